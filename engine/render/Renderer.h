@@ -1,0 +1,73 @@
+#pragma once
+// What nodes draw with. The headless backend counts and discards; the SDL
+// backend rasterises. Every call takes the node's world transform and a
+// rectangle in the node's own frame, so rotated and scaled nodes draw right.
+#include <string>
+
+#include "engine/base/Types.h"
+
+namespace engine {
+
+// An image to draw: a texture file (or atlas image) with an optional source region.
+// A missing texture is drawn as a labelled box of the requested size.
+struct ImageRef {
+    std::string texture;   // resolved file name, or "" for a placeholder
+    std::string label;     // shown on placeholders (usually the frame or file name)
+    Rect region;           // region in the texture, in pixels; empty = whole texture
+    bool rotated = false;  // region stored rotated in the atlas
+};
+
+struct TextStyle {
+    std::string font;      // resource name of the font, e.g. "fonts/msyh.ttf"
+    float size = 20;
+    Color4B color{255, 255, 255, 255};
+    int hAlign = 0;        // 0 left, 1 centre, 2 right
+    int vAlign = 0;        // 0 top, 1 centre, 2 bottom
+    float outlineSize = 0;
+    Color4B outlineColor{0, 0, 0, 255};
+    float wrapWidth = 0;   // 0 = no wrapping
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void beginFrame(const Color4B& clear) = 0;
+    virtual void endFrame() = 0;
+    virtual void fillRect(const AffineTransform& world, const Rect& local, const Color4B& color) = 0;
+    virtual void drawImage(const AffineTransform& world, const Rect& local, const ImageRef& image,
+                           const Color4B& tint, bool grey) = 0;
+    virtual void drawText(const AffineTransform& world, const Rect& local, const std::string& utf8,
+                          const TextStyle& style) = 0;
+    virtual void drawLine(const AffineTransform& world, const Vec2& from, const Vec2& to, float width,
+                          const Color4B& color) = 0;
+    // Clipping to a rectangle of a node's frame; nests.
+    virtual void pushClip(const AffineTransform& world, const Rect& local) = 0;
+    virtual void popClip() = 0;
+    // Measures text as it would be drawn; the headless backend estimates.
+    virtual Size measureText(const std::string& utf8, const TextStyle& style) = 0;
+    // Writes the last finished frame to a PNG; false when this backend cannot.
+    virtual bool saveScreenshot(const std::string& /*path*/) { return false; }
+};
+
+// Draws nothing; counts calls so that benchmarks and tests can see the work.
+class HeadlessRenderer : public Renderer {
+public:
+    void beginFrame(const Color4B&) override { calls_ = 0; }
+    void endFrame() override {}
+    void fillRect(const AffineTransform&, const Rect&, const Color4B&) override { ++calls_; }
+    void drawImage(const AffineTransform&, const Rect&, const ImageRef&, const Color4B&, bool) override { ++calls_; }
+    void drawText(const AffineTransform&, const Rect&, const std::string&, const TextStyle&) override { ++calls_; }
+    void drawLine(const AffineTransform&, const Vec2&, const Vec2&, float, const Color4B&) override { ++calls_; }
+    void pushClip(const AffineTransform&, const Rect&) override {}
+    void popClip() override {}
+    Size measureText(const std::string& utf8, const TextStyle& style) override;
+    int drawCallsLastFrame() const { return calls_; }
+
+private:
+    int calls_ = 0;
+};
+
+// Counts UTF-8 code points: CJK and other wide characters count as one full em.
+Size estimateTextSize(const std::string& utf8, const TextStyle& style);
+
+} // namespace engine

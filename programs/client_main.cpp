@@ -1,0 +1,109 @@
+// The desktop host of the game client: parses development options, sets up
+// the engine and runs frames.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TreeDump.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+struct Options {
+    bool headless = true;
+    double seconds = 3.0;
+    std::string platform = "linux";
+    std::string writable;
+    std::string settings;
+    bool dumpTree = false;
+    std::string screenshot;
+};
+
+void printHelp()
+{
+    std::puts(
+        "usage: client [options]\n"
+        "  --headless            draw nothing, run on a virtual clock (the default without a display)\n"
+        "  --window              open a window\n"
+        "  --seconds N           run N seconds of frames, then exit (default 3; 0 = until closed)\n"
+        "  --platform NAME       act as android, ios, windows, mac or linux\n"
+        "  --writable DIR        the writable folder (key-value store, downloads, records)\n"
+        "  --settings FILE       the build settings file\n"
+        "  --dump-tree           print the visible scene tree when the run ends\n"
+        "  --screenshot FILE     write a PNG of the last frame (window or off-screen drawing)\n"
+        "  --help                this text");
+}
+
+bool parse(int argc, char** argv, Options& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "client: %s needs a value\n", a.c_str());
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            printHelp();
+            std::exit(0);
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--window") {
+            o.headless = false;
+        } else if (a == "--seconds") {
+            if (!value(v)) return false;
+            o.seconds = std::atof(v.c_str());
+        } else if (a == "--platform") {
+            if (!value(o.platform)) return false;
+        } else if (a == "--writable") {
+            if (!value(o.writable)) return false;
+        } else if (a == "--settings") {
+            if (!value(o.settings)) return false;
+        } else if (a == "--dump-tree") {
+            o.dumpTree = true;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else {
+            std::fprintf(stderr, "client: unknown option %s (see --help)\n", a.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options opt;
+    if (!parse(argc, argv, opt)) return 2;
+
+    using namespace engine;
+    Director* d = Director::getInstance();
+    d->setDesignResolutionSize(960, 640, ResolutionPolicy::FixedHeight);
+    auto scene = Scene::create("StartScene");
+    auto bg = LayerColor::create({16, 24, 40, 255});
+    bg->setName("background");
+    scene->addChild(bg.get());
+    d->runWithScene(scene.get());
+
+    const float dt = 1.f / 60.f;
+    const long frames = opt.seconds > 0 ? static_cast<long>(opt.seconds * 60) : -1;
+    for (long f = 0; (frames < 0 || f < frames) && !d->isEnded(); ++f) d->tick(dt);
+
+    if (opt.dumpTree) std::cout << dumpTree(d->getRunningScene());
+    logInfo("client: ran ", d->getTotalFrames(), " frames");
+    Director::reset();
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "src/app/Const.h"
+
+int GuildMemeberMaxCount = 100;
