@@ -1,0 +1,52 @@
+#include "core/game/AudioManager.h"
+
+#include <memory>
+
+namespace tolv {
+
+namespace {
+std::unique_ptr<AudioManager>& current()
+{
+    static std::unique_ptr<AudioManager> instance;
+    return instance;
+}
+} // namespace
+
+AudioManager* AudioManager::getInstance()
+{
+    auto& instance = current();
+    if (!instance) instance.reset(new AudioManager());
+    return instance.get();
+}
+
+void AudioManager::destroyInstance()
+{
+    current().reset();
+}
+
+void AudioManager::playSoundEffect(const std::string& path)
+{
+    record({Request::Kind::SoundEffect, path, false});
+}
+
+void AudioManager::playBackgroundMusic(const std::string& path, bool loop)
+{
+    music_ = path;
+    musicLoops_ = loop;
+    record({Request::Kind::BackgroundMusic, path, loop});
+}
+
+void AudioManager::stopBackgroundMusic()
+{
+    music_.clear();
+    musicLoops_ = false;
+    record({Request::Kind::StopBackgroundMusic, "", false});
+}
+
+void AudioManager::record(Request request)
+{
+    if (requests_.size() == kRecordLimit) requests_.pop_front();
+    requests_.push_back(std::move(request));
+}
+
+} // namespace tolv

@@ -1,0 +1,123 @@
+#pragma once
+// The character the player has in the game: values, bag, equipment, tasks. It exists from
+// entering the game to leaving it; message handlers keep it current through the setters
+// before the system's listeners run.
+#include "core/game/ItemInfo.h"
+#include "core/game/TaskData.h"
+#include "engine/base/Ref.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tolv {
+
+// The largest bag and storage a character can have.
+inline constexpr int BagMaxCapacity = 100;
+inline constexpr int StorageMaxCapacity = 100;
+
+class MainPlayerModel : public engine::Ref {
+public:
+    // None while no character is in the game.
+    static MainPlayerModel* getInstance();
+    // At enter game: a fresh model, replacing any earlier one.
+    static MainPlayerModel* createInstance();
+    // At exit game. Holders of a RefPtr keep their object alive; it is just no longer current.
+    static void destroyInstance();
+
+    const std::string& getName() const { return name_; }
+    int getLevel() const { return level_; }
+    // A Sex member.
+    int getSex() const { return sex_; }
+    // A Job member.
+    int getCareer() const { return career_; }
+    int getHP() const { return hp_; }
+    int getMaxHP() const { return maxHp_; }
+    int getVipLevel() const { return vipLevel_; }
+    int getObjID() const { return objId_; }
+    // "" outside any guild.
+    const std::string& getGuildName() const { return guildName_; }
+    int getGoldNum() const { return gold_; }
+    int getBindGoldNum() const { return bindGold_; }
+    int getYBNum() const { return yb_; }
+    int getBindYBNum() const { return bindYb_; }
+    int getCreditPoint() const { return creditPoint_; }
+    int getGuildMemberInfoVersion() const { return guildMemberInfoVersion_; }
+    int getRecruitInfoVersion() const { return recruitInfoVersion_; }
+
+    void setName(std::string name) { name_ = std::move(name); }
+    void setLevel(int level) { level_ = level; }
+    void setSex(int sex) { sex_ = sex; }
+    void setCareer(int career) { career_ = career; }
+    void setHP(int hp) { hp_ = hp; }
+    void setMaxHP(int maxHp) { maxHp_ = maxHp; }
+    void setVipLevel(int level) { vipLevel_ = level; }
+    void setObjID(int id) { objId_ = id; }
+    void setGuildName(std::string name) { guildName_ = std::move(name); }
+    void setGoldNum(int n) { gold_ = n; }
+    void setBindGoldNum(int n) { bindGold_ = n; }
+    void setYBNum(int n) { yb_ = n; }
+    void setBindYBNum(int n) { bindYb_ = n; }
+    void setCreditPoint(int n) { creditPoint_ = n; }
+    void setGuildMemberInfoVersion(int v) { guildMemberInfoVersion_ = v; }
+    void setRecruitInfoVersion(int v) { recruitInfoVersion_ = v; }
+
+    // Bag: positions 0 to BagMaxCapacity - 1; the open cells are the first getBagCapacity.
+    int getBagCapacity() const { return bagCapacity_; }
+    // Clamped to 0..BagMaxCapacity.
+    void setBagCapacity(int capacity);
+    // None for an empty or impossible position.
+    ItemInfo* getBagItemInfoWithPos(int pos) const;
+    // Puts an item at a position (none empties it); false for a position outside the bag.
+    bool setBagItem(int pos, engine::RefPtr<ItemInfo> item);
+    void clearBag();
+    // Pieces of that item id in the whole bag, all stacks together.
+    int getBagItemTotalCnt(int itemId) const;
+
+    int getStorageCapacity() const { return storageCapacity_; }
+    // Clamped to 0..StorageMaxCapacity.
+    void setStorageCapacity(int capacity);
+
+    // Equipment by EquipPos slot; none for an empty or unknown slot.
+    ItemInfo* getEquipInfoWithPos(int pos) const;
+    bool setEquip(int pos, engine::RefPtr<ItemInfo> item);
+
+    // None for a task the player does not have.
+    TaskData* getTaskDataWithID(int taskId) const;
+    // Adds the task or replaces the one with the same id.
+    void setTaskData(engine::RefPtr<TaskData> task);
+    void removeTaskData(int taskId);
+
+    bool getIsAutoFindPath() const { return autoFindPath_; }
+    void setIsAutoFindPath(bool on) { autoFindPath_ = on; }
+    void stopAutoFindPath() { autoFindPath_ = false; }
+
+private:
+    MainPlayerModel();
+
+    std::string name_;
+    int level_ = 0;
+    int sex_ = 0;
+    int career_ = 0;
+    int hp_ = 0;
+    int maxHp_ = 0;
+    int vipLevel_ = 0;
+    int objId_ = 0;
+    std::string guildName_;
+    int gold_ = 0;
+    int bindGold_ = 0;
+    int yb_ = 0;
+    int bindYb_ = 0;
+    int creditPoint_ = 0;
+    int guildMemberInfoVersion_ = 0;
+    int recruitInfoVersion_ = 0;
+
+    int bagCapacity_ = 0;
+    int storageCapacity_ = 0;
+    std::vector<engine::RefPtr<ItemInfo>> bag_;
+    std::vector<engine::RefPtr<ItemInfo>> equips_;
+    std::map<int, engine::RefPtr<TaskData>> tasks_;
+    bool autoFindPath_ = false;
+};
+
+} // namespace tolv
