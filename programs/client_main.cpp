@@ -9,7 +9,12 @@
 #include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlInput.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/TreeDump.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -17,9 +22,11 @@
 namespace {
 
 struct Options {
-    bool headless = true;
+    // Default: a window when a display is there, headless otherwise.
+    bool headless = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
     double seconds = 3.0;
     std::string platform = "linux";
+    std::string resources;
     std::string writable;
     std::string settings;
     bool dumpTree = false;
@@ -35,6 +42,7 @@ void printHelp()
         "  --seconds N           run N seconds of frames, then exit (default 3; 0 = until closed)\n"
         "  --platform NAME       act as android, ios, windows, mac or linux\n"
         "  --writable DIR        the writable folder (key-value store, downloads, records)\n"
+        "  --root DIR            the folder that holds res/ (default: the source tree)\n"
         "  --settings FILE       the build settings file\n"
         "  --dump-tree           print the visible scene tree when the run ends\n"
         "  --screenshot FILE     write a PNG of the last frame (window or off-screen drawing)\n"
@@ -66,6 +74,8 @@ bool parse(int argc, char** argv, Options& o)
             o.seconds = std::atof(v.c_str());
         } else if (a == "--platform") {
             if (!value(o.platform)) return false;
+        } else if (a == "--root") {
+            if (!value(o.resources)) return false;
         } else if (a == "--writable") {
             if (!value(o.writable)) return false;
         } else if (a == "--settings") {
@@ -90,8 +100,34 @@ int main(int argc, char** argv)
     if (!parse(argc, argv, opt)) return 2;
 
     using namespace engine;
+    auto platform = Application::platformFromName(opt.platform);
+    if (!platform) {
+        std::fprintf(stderr, "client: unknown platform %s\n", opt.platform.c_str());
+        return 2;
+    }
+    Application::getInstance().setTargetPlatform(*platform);
+    FileUtils& files = FileUtils::getInstance();
+    files.setResourceRoot(opt.resources.empty() ? SOURCE_ROOT_DIR : opt.resources);
+    if (!opt.writable.empty()) files.setWritablePath(opt.writable);
+
     Director* d = Director::getInstance();
     d->setDesignResolutionSize(960, 640, ResolutionPolicy::FixedHeight);
+
+    auto resolve = [](const std::string& name) { return FileUtils::getInstance().fullPathForFilename(name); };
+    FontRegistry::getInstance().setResolver(resolve);
+    bool windowed = false;
+    if (!opt.headless || !opt.screenshot.empty()) {
+        SdlRendererOptions ro;
+        ro.resolve = resolve;
+        ro.title = "Tolv";
+        ro.mode = opt.headless ? SdlRendererOptions::Mode::Offscreen : SdlRendererOptions::Mode::Auto;
+        if (auto r = SdlRenderer::create(ro)) {
+            windowed = r->isWindowed();
+            d->setRenderer(std::move(r));
+        } else {
+            logWarn("client: no drawing backend, running headless");
+        }
+    }
     auto scene = Scene::create("StartScene");
     auto bg = LayerColor::create({16, 24, 40, 255});
     bg->setName("background");
@@ -100,9 +136,24 @@ int main(int argc, char** argv)
 
     const float dt = 1.f / 60.f;
     const long frames = opt.seconds > 0 ? static_cast<long>(opt.seconds * 60) : -1;
-    for (long f = 0; (frames < 0 || f < frames) && !d->isEnded(); ++f) d->tick(dt);
+    auto next = std::chrono::steady_clock::now();
+    for (long f = 0; (frames < 0 || f < frames) && !d->isEnded() && !Application::getInstance().isEnded(); ++f) {
+        if (windowed) {
+            // A window runs in real time; headless runs as fast as the frames go.
+            pumpEvents();
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
+        d->tick(dt);
+    }
 
     if (opt.dumpTree) std::cout << dumpTree(d->getRunningScene());
+    if (!opt.screenshot.empty()) {
+        if (d->getRenderer() && d->getRenderer()->saveScreenshot(opt.screenshot))
+            logInfo("client: screenshot written");
+        else
+            logError("client: could not write the screenshot");
+    }
     logInfo("client: ran ", d->getTotalFrames(), " frames");
     Director::reset();
     return 0;

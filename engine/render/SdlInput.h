@@ -1,0 +1,14 @@
+#pragma once
+// Desktop input for the SDL backend: mouse and touch become the director's
+// touches (in design coordinates), the keys that stand for the phone's
+// buttons become its key codes, and closing the window ends the director.
+//   back:   Escape, Backspace or the Android back key
+//   menu:   F1 or the Menu key
+//   enter:  Return, and the keypad's Enter as its own code
+namespace engine {
+
+// Handles every pending SDL event. The client's main loop calls it once per
+// frame, before Director::tick. Does nothing while SDL is not running events.
+void pumpEvents();
+
+} // namespace engine

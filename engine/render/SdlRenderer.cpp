@@ -1,0 +1,486 @@
+#include "engine/render/SdlRenderer.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/SdlHandles.h"
+#include "engine/render/SdlTexts.h"
+#include "engine/render/SdlTextures.h"
+#include "engine/render/SdlViewport.h"
+#include "engine/scene/Director.h"
+
+#include <SDL_image.h>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace engine {
+
+using namespace sdl;
+
+namespace {
+
+// Corners of a quad in drawing order: bottom-left, bottom-right, top-right, top-left.
+using Quad = std::array<Vec2, 4>;
+
+Quad corners(const Rect& r)
+{
+    return {Vec2{r.getMinX(), r.getMinY()}, Vec2{r.getMaxX(), r.getMinY()}, Vec2{r.getMaxX(), r.getMaxY()},
+            Vec2{r.getMinX(), r.getMaxY()}};
+}
+
+// Points this far out come only from broken transforms; they are not drawn.
+constexpr float kFar = 1e6f;
+bool onSheet(Vec2 p)
+{
+    return std::fabs(p.x) < kFar && std::fabs(p.y) < kFar;
+} // false for NaN too
+
+// A quad (bottom-left, bottom-right, top-right, top-left) that lies on the screen as
+// it does in its image: not turned, not mirrored.
+bool isUpright(const SDL_Vertex* v)
+{
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    const bool placed = same(v[0].position.y, v[1].position.y) && same(v[2].position.y, v[3].position.y) &&
+                        same(v[0].position.x, v[3].position.x) && same(v[1].position.x, v[2].position.x) &&
+                        v[1].position.x > v[0].position.x && v[3].position.y < v[0].position.y;
+    const bool mapped = v[0].tex_coord.x == v[3].tex_coord.x && v[1].tex_coord.x == v[2].tex_coord.x &&
+                        v[0].tex_coord.y == v[1].tex_coord.y && v[2].tex_coord.y == v[3].tex_coord.y &&
+                        v[1].tex_coord.x >= v[0].tex_coord.x && v[3].tex_coord.y <= v[0].tex_coord.y;
+    return placed && mapped;
+}
+
+SDL_Color sdlColor(const Color4B& c)
+{
+    return {c.r, c.g, c.b, c.a};
+}
+
+Color4B withAlpha(Color4B c, float factor)
+{
+    c.a = static_cast<uint8_t>(std::clamp(c.a * factor, 0.f, 255.f));
+    return c;
+}
+
+bool displayPresent()
+{
+#ifdef __linux__
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+bool isRealVideoDriver()
+{
+    const char* d = SDL_GetCurrentVideoDriver();
+    return d && std::string(d) != "dummy" && std::string(d) != "offscreen";
+}
+
+} // namespace
+
+struct SdlRenderer::Impl {
+    SdlRendererOptions options;
+    Size pixels;
+    bool video = false; // this renderer started SDL video
+    WindowPtr window;
+    SurfacePtr frame; // off-screen: the frame itself
+    RendererPtr renderer;
+    TexturePtr frameTexture; // window: frames are drawn here, then shown, so they can be read back later
+    std::unique_ptr<TextureCache> textures;
+    std::unique_ptr<TextCache> texts;
+
+    SdlViewport view;
+    std::vector<SDL_Rect> clips;
+    bool clippedOut = false; // the innermost clip is empty
+    uint64_t finished = 0;
+    std::multimap<uint64_t, std::string> shots;
+
+    ~Impl() { close(); }
+    void close()
+    {
+        // Textures belong to the renderer, the renderer to the window, the window to video.
+        texts.reset();
+        textures.reset();
+        frameTexture.reset();
+        renderer.reset();
+        window.reset();
+        frame.reset();
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        video = false;
+    }
+
+    bool openWindow();
+    bool openOffscreen();
+
+    SdlViewport currentView() const { return SdlViewport::fromDirector(*Director::getInstance(), pixels); }
+    void quad(SDL_Texture* texture, const AffineTransform& world, const Quad& local, const SDL_FPoint* uv,
+              const Color4B& color, bool snap = false);
+    void pixelLine(Vec2 a, Vec2 b, float widthPx, const Color4B& color);
+    void placeholder(const AffineTransform& world, const Rect& local, const std::string& label, float alpha);
+    void text(const AffineTransform& world, const Rect& local, const std::string& utf8,
+              const TextStyle& style);
+    void pushClip(const AffineTransform& world, const Rect& local);
+    void popClip();
+    void applyClip();
+    SurfacePtr readFrame();
+};
+
+bool SdlRenderer::Impl::openWindow()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logInfo("sdl: no video (", SDL_GetError(), ")");
+        return false;
+    }
+    video = true;
+    if (!isRealVideoDriver()) {
+        logInfo("sdl: video driver \"", SDL_GetCurrentVideoDriver(), "\" shows nothing");
+        return false;
+    }
+    window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  int(pixels.width), int(pixels.height), SDL_WINDOW_SHOWN));
+    if (!window) {
+        logInfo("sdl: no window (", SDL_GetError(), ")");
+        return false;
+    }
+    renderer.reset(
+        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
+    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (renderer)
+        frameTexture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_TARGET, int(pixels.width),
+                                             int(pixels.height)));
+    if (!renderer || !frameTexture) {
+        logInfo("sdl: no renderer for the window (", SDL_GetError(), ")");
+        return false;
+    }
+    return true;
+}
+
+bool SdlRenderer::Impl::openOffscreen()
+{
+    frame.reset(SDL_CreateRGBSurfaceWithFormat(0, int(pixels.width), int(pixels.height), 32,
+                                               SDL_PIXELFORMAT_ARGB8888));
+    if (frame) renderer.reset(SDL_CreateSoftwareRenderer(frame.get()));
+    if (!renderer) {
+        logError("sdl: no off-screen frame of ", pixels.width, "x", pixels.height, " (", SDL_GetError(), ")");
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::create(const SdlRendererOptions& options)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->options = options;
+    const Size frame = Director::getInstance()->getFrameSize();
+    impl->pixels = {options.width > 0 ? float(options.width) : std::round(frame.width),
+                    options.height > 0 ? float(options.height) : std::round(frame.height)};
+    if (impl->pixels.width < 1 || impl->pixels.height < 1) {
+        logError("sdl: frame size ", impl->pixels.width, "x", impl->pixels.height, " is empty");
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+
+    using Mode = SdlRendererOptions::Mode;
+    bool ready = false;
+    if (options.mode == Mode::Window || (options.mode == Mode::Auto && displayPresent())) {
+        ready = impl->openWindow();
+        if (!ready) impl->close(); // nothing half-open stays behind the fallback
+    }
+    if (!ready && (options.mode == Mode::Window || !impl->openOffscreen())) return nullptr;
+
+    SDL_SetRenderDrawBlendMode(impl->renderer.get(), SDL_BLENDMODE_BLEND);
+    impl->textures = std::make_unique<TextureCache>(impl->renderer.get(), options.resolve);
+    impl->texts = std::make_unique<TextCache>(impl->renderer.get(), options.textCacheEntries);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(impl->renderer.get(), &info);
+    logInfo("sdl: drawing ", impl->window ? "in a window" : "off-screen", " at ", impl->pixels.width, "x",
+            impl->pixels.height, " (", info.name ? info.name : "?", ")");
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
+}
+
+SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlRenderer::~SdlRenderer() = default;
+
+bool SdlRenderer::isWindowed() const
+{
+    return impl_->window != nullptr;
+}
+Size SdlRenderer::getPixelSize() const
+{
+    return impl_->pixels;
+}
+uint64_t SdlRenderer::framesFinished() const
+{
+    return impl_->finished;
+}
+size_t SdlRenderer::textCacheSize() const
+{
+    return impl_->texts->size();
+}
+
+void SdlRenderer::purgeCaches()
+{
+    impl_->textures->clear();
+    impl_->texts->clear();
+}
+
+void SdlRenderer::beginFrame(const Color4B& clear)
+{
+    Impl& m = *impl_;
+    m.view = m.currentView();
+    if (m.frameTexture) SDL_SetRenderTarget(m.renderer.get(), m.frameTexture.get());
+    m.clips.clear();
+    m.applyClip();
+    // The screen has no transparency: the clear colour is always opaque.
+    SDL_SetRenderDrawColor(m.renderer.get(), clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(m.renderer.get());
+}
+
+void SdlRenderer::endFrame()
+{
+    Impl& m = *impl_;
+    m.clips.clear();
+    m.applyClip();
+    SDL_RenderFlush(m.renderer.get());
+    if (m.window) {
+        SDL_SetRenderTarget(m.renderer.get(), nullptr);
+        SDL_RenderCopy(m.renderer.get(), m.frameTexture.get(), nullptr, nullptr);
+        SDL_RenderPresent(m.renderer.get());
+    }
+    ++m.finished;
+    auto [from, to] = m.shots.equal_range(m.finished);
+    for (auto it = from; it != to; ++it) saveScreenshot(it->second);
+    m.shots.erase(from, to);
+}
+
+void SdlRenderer::screenshotAfterFrame(uint64_t frame, const std::string& path)
+{
+    if (frame <= impl_->finished) {
+        logWarn("sdl: frame ", frame, " is already drawn; no screenshot for ", path);
+        return;
+    }
+    impl_->shots.emplace(frame, path);
+}
+
+void SdlRenderer::Impl::quad(SDL_Texture* texture, const AffineTransform& world, const Quad& local,
+                             const SDL_FPoint* uv, const Color4B& color, bool snap)
+{
+    if (clippedOut || color.a == 0) return;
+    SDL_Vertex v[5];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = view.toPixels(world.apply(local[i]));
+        if (!onSheet(p)) return;
+        v[i].position = {p.x, p.y};
+        v[i].color = sdlColor(color);
+        v[i].tex_coord = uv ? uv[i] : SDL_FPoint{0, 0};
+    }
+    if (snap) {
+        // Text drawn on whole pixels stays sharp.
+        const float dx = std::round(v[3].position.x) - v[3].position.x;
+        const float dy = std::round(v[3].position.y) - v[3].position.y;
+        for (auto& vx : v) vx.position.x += dx, vx.position.y += dy;
+    }
+    if (isUpright(v)) {
+        static const int kTwo[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer.get(), texture, v, 4, kTwo, 6);
+        return;
+    }
+    // SDL's software renderer takes two triangles that make a screen-aligned rectangle
+    // for a plain copy and loses a quarter turn on the way. Four triangles around the
+    // centre never look like one.
+    v[4] = v[0];
+    for (int i = 1; i < 4; ++i) {
+        v[4].position.x += v[i].position.x, v[4].position.y += v[i].position.y;
+        v[4].tex_coord.x += v[i].tex_coord.x, v[4].tex_coord.y += v[i].tex_coord.y;
+    }
+    v[4].position.x /= 4, v[4].position.y /= 4, v[4].tex_coord.x /= 4, v[4].tex_coord.y /= 4;
+    static const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+    SDL_RenderGeometry(renderer.get(), texture, v, 5, kFan, 12);
+}
+
+void SdlRenderer::Impl::pixelLine(Vec2 a, Vec2 b, float widthPx, const Color4B& color)
+{
+    const Vec2 d = b - a;
+    const float len = d.length();
+    if (!(len > 0) || !onSheet(a) || !onSheet(b) || clippedOut || color.a == 0) return;
+    const Vec2 n = Vec2(-d.y, d.x) * (std::max(1.f, widthPx) / 2 / len);
+    SDL_Vertex v[4];
+    const Vec2 p[4] = {a + n, b + n, b - n, a - n};
+    for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, p[i].y}, sdlColor(color), {0, 0}};
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer.get(), nullptr, v, 4, kIndices, 6);
+}
+
+void SdlRenderer::fillRect(const AffineTransform& world, const Rect& local, const Color4B& color)
+{
+    impl_->quad(nullptr, world, corners(local), nullptr, color);
+}
+
+void SdlRenderer::Impl::placeholder(const AffineTransform& world, const Rect& local, const std::string& label,
+                                    float alpha)
+{
+    quad(nullptr, world, corners(local), nullptr, withAlpha({110, 120, 160, 110}, alpha));
+    const Quad c = corners(local);
+    for (int i = 0; i < 4; ++i)
+        pixelLine(view.toPixels(world.apply(c[i])), view.toPixels(world.apply(c[(i + 1) % 4])), 1,
+                  withAlpha({210, 215, 235, 220}, alpha));
+    // A name too small to read is left out.
+    const float size = std::min(12.f, local.size.height * 0.8f);
+    if (label.empty() || size < 6 || local.size.width < 12) return;
+    TextStyle style;
+    style.size = size;
+    style.color = withAlpha({235, 235, 245, 230}, alpha);
+    style.hAlign = style.vAlign = 1;
+    style.wrapWidth = local.size.width;
+    pushClip(world, local); // the name stays inside its box
+    text(world, local, label, style);
+    popClip();
+}
+
+void SdlRenderer::drawImage(const AffineTransform& world, const Rect& local, const ImageRef& image,
+                            const Color4B& tint, bool grey)
+{
+    Impl& m = *impl_;
+    const TextureCache::Texture t =
+        image.texture.empty() ? TextureCache::Texture{} : m.textures->get(image.texture, grey);
+    // The region is clamped to the texture: an atlas entry must not read outside its image.
+    Rect r = image.region.size.width > 0 && image.region.size.height > 0
+                 ? image.region
+                 : Rect(0, 0, float(t.width), float(t.height));
+    const float x0 = std::max(0.f, r.getMinX()), y0 = std::max(0.f, r.getMinY());
+    const float x1 = std::min(float(t.width), r.getMaxX()), y1 = std::min(float(t.height), r.getMaxY());
+    if (!t.texture || x1 <= x0 || y1 <= y0) {
+        const std::string label =
+            !image.label.empty() ? image.label : std::filesystem::path(image.texture).filename().string();
+        m.placeholder(world, local, label, tint.a / 255.f);
+        return;
+    }
+    const float u0 = x0 / t.width, u1 = x1 / t.width, v0 = y0 / t.height, v1 = y1 / t.height;
+    // Texture rows run downwards, the node's y upwards. A rotated region holds the
+    // image turned a quarter clockwise: its top edge is the region's right edge.
+    const SDL_FPoint straight[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+    const SDL_FPoint rotated[4] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
+    m.quad(t.texture, world, corners(local), image.rotated ? rotated : straight, tint);
+}
+
+void SdlRenderer::Impl::text(const AffineTransform& world, const Rect& local, const std::string& utf8,
+                             const TextStyle& style)
+{
+    const float scale = view.textScale();
+    const TextCache::Text t = texts->get(utf8, style, scale);
+    if (!t.texture) return;
+    const float w = t.width / scale, h = t.height / scale;
+    const float k[3] = {0, 0.5f, 1};
+    const float x = local.getMinX() + (local.size.width - w) * k[std::clamp(style.hAlign, 0, 2)];
+    // Top alignment puts the text against the box's upper edge; y runs upwards.
+    const float y = local.getMaxY() - h - (local.size.height - h) * k[std::clamp(style.vAlign, 0, 2)];
+    static const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    quad(t.texture, world, corners(Rect(x, y, w, h)), uv, Color4B(255, 255, 255, style.color.a), true);
+}
+
+void SdlRenderer::drawText(const AffineTransform& world, const Rect& local, const std::string& utf8,
+                           const TextStyle& style)
+{
+    impl_->text(world, local, utf8, style);
+}
+
+void SdlRenderer::drawLine(const AffineTransform& world, const Vec2& from, const Vec2& to, float width,
+                           const Color4B& color)
+{
+    Impl& m = *impl_;
+    // The line thickens with the node's scale, like everything else it draws.
+    const float nodeScale = std::sqrt(std::fabs(world.a * world.d - world.b * world.c));
+    const float widthPx = width * nodeScale * (m.view.scale.x + m.view.scale.y) / 2;
+    m.pixelLine(m.view.toPixels(world.apply(from)), m.view.toPixels(world.apply(to)), widthPx, color);
+}
+
+void SdlRenderer::Impl::applyClip()
+{
+    clippedOut = !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0);
+    SDL_RenderSetClipRect(renderer.get(), clips.empty() || clippedOut ? nullptr : &clips.back());
+}
+
+void SdlRenderer::Impl::pushClip(const AffineTransform& world, const Rect& local)
+{
+    float minX = kFar, minY = kFar, maxX = -kFar, maxY = -kFar;
+    for (const Vec2& q : corners(local)) {
+        const Vec2 p = view.toPixels(world.apply(q));
+        if (!onSheet(p)) continue;
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    SDL_Rect r{int(std::floor(minX)), int(std::floor(minY)), 0, 0};
+    r.w = int(std::ceil(maxX)) - r.x;
+    r.h = int(std::ceil(maxY)) - r.y;
+    const SDL_Rect outer =
+        clips.empty() ? SDL_Rect{0, 0, int(pixels.width), int(pixels.height)} : clips.back();
+    SDL_Rect inside{};
+    if (!SDL_IntersectRect(&r, &outer, &inside)) inside = {0, 0, 0, 0};
+    clips.push_back(inside);
+    applyClip();
+}
+
+void SdlRenderer::Impl::popClip()
+{
+    if (clips.empty()) return;
+    clips.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::pushClip(const AffineTransform& world, const Rect& local)
+{
+    impl_->pushClip(world, local);
+}
+void SdlRenderer::popClip()
+{
+    impl_->popClip();
+}
+
+Size SdlRenderer::measureText(const std::string& utf8, const TextStyle& style)
+{
+    const float scale = impl_->currentView().textScale();
+    if (auto px = impl_->texts->measure(utf8, style, scale)) return {px->width / scale, px->height / scale};
+    return estimateTextSize(utf8, style);
+}
+
+SurfacePtr SdlRenderer::Impl::readFrame()
+{
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, int(pixels.width), int(pixels.height), 32,
+                                                SDL_PIXELFORMAT_ARGB8888));
+    if (!s) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer.get());
+    SDL_SetRenderTarget(renderer.get(), frameTexture.get());
+    const int rc =
+        SDL_RenderReadPixels(renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
+    SDL_SetRenderTarget(renderer.get(), previous);
+    return rc == 0 ? std::move(s) : nullptr;
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& path)
+{
+    Impl& m = *impl_;
+    if (m.finished == 0) {
+        logWarn("sdl: no frame drawn yet; no screenshot for ", path);
+        return false;
+    }
+    SurfacePtr read;
+    SDL_Surface* s = m.frame.get();
+    if (!s) {
+        read = m.readFrame();
+        s = read.get();
+    }
+    if (!s || IMG_SavePNG(s, path.c_str()) != 0) {
+        logError("sdl: cannot write screenshot ", path, ": ", SDL_GetError());
+        return false;
+    }
+    logInfo("sdl: screenshot written to ", path);
+    return true;
+}
+
+} // namespace engine

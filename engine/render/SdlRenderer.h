@@ -1,0 +1,70 @@
+#pragma once
+// The SDL2 drawing backend: into a window when a display is there, else into
+// an off-screen frame of the same size. Both modes draw the same way and can
+// write the last finished frame to a PNG.
+#include "engine/render/Renderer.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct SdlRendererOptions {
+    enum class Mode {
+        Auto,      // a window when video starts with a real display, else off-screen
+        Window,    // a window or nothing
+        Offscreen, // never a window
+    };
+    Mode mode = Mode::Auto;
+    std::string title = "client";
+    // Frame size in pixels; 0 takes the director's frame size.
+    int width = 0, height = 0;
+    // Resource name -> full path, "" when missing; used for texture files that are not
+    // already full paths. Without one, names are taken as paths.
+    std::function<std::string(const std::string&)> resolve;
+    // Rendered texts kept for reuse, least recently drawn dropped first.
+    size_t textCacheEntries = 256;
+};
+
+class SdlRenderer : public Renderer {
+public:
+    // Empty when SDL cannot draw in the mode asked for; the reason is logged.
+    static std::unique_ptr<SdlRenderer> create(const SdlRendererOptions& options = {});
+    ~SdlRenderer() override;
+
+    bool isWindowed() const;
+    Size getPixelSize() const;
+
+    void beginFrame(const Color4B& clear) override;
+    void endFrame() override;
+    void fillRect(const AffineTransform& world, const Rect& local, const Color4B& color) override;
+    void drawImage(const AffineTransform& world, const Rect& local, const ImageRef& image,
+                   const Color4B& tint, bool grey) override;
+    void drawText(const AffineTransform& world, const Rect& local, const std::string& utf8,
+                  const TextStyle& style) override;
+    void drawLine(const AffineTransform& world, const Vec2& from, const Vec2& to, float width,
+                  const Color4B& color) override;
+    void pushClip(const AffineTransform& world, const Rect& local) override;
+    void popClip() override;
+    Size measureText(const std::string& utf8, const TextStyle& style) override;
+    // Between frames this is the last finished frame; false before the first one.
+    bool saveScreenshot(const std::string& path) override;
+
+    // Writes a PNG to `path` right after the n-th frame this renderer finishes (from 1).
+    void screenshotAfterFrame(uint64_t frame, const std::string& path);
+    uint64_t framesFinished() const;
+
+    // Drops loaded textures and rendered texts, and looks resource names up again.
+    void purgeCaches();
+    size_t textCacheSize() const;
+
+private:
+    struct Impl;
+    explicit SdlRenderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace engine

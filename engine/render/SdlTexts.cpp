@@ -1,0 +1,160 @@
+#include "engine/render/SdlTexts.h"
+
+#include "engine/base/Log.h"
+
+#include <cmath>
+
+namespace engine::sdl {
+
+namespace {
+
+int toPixels(float units, float pxPerUnit)
+{
+    return std::max(1, static_cast<int>(std::lround(units * pxPerUnit)));
+}
+
+SDL_Color sdlColor(const Color4B& c, bool opaque)
+{
+    return {c.r, c.g, c.b, opaque ? Uint8(255) : c.a};
+}
+
+// Fonts are opened per file, face, size and outline; rendered texts add their own fields.
+std::string fontKey(const FontFile& file, int px, int outlinePx)
+{
+    return file.path + '\n' + std::to_string(file.faceIndex) + (file.bold ? "b" : "") + '\n' +
+           std::to_string(px) + '\n' + std::to_string(outlinePx) + '\n';
+}
+
+int wrappedAlign(int hAlign)
+{
+    return hAlign == 1   ? TTF_WRAPPED_ALIGN_CENTER
+           : hAlign == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                         : TTF_WRAPPED_ALIGN_LEFT;
+}
+
+} // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, size_t capacity)
+    : renderer_(renderer), capacity_(std::max<size_t>(1, capacity))
+{
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) logError("text: SDL_ttf did not start: ", TTF_GetError());
+}
+
+TextCache::~TextCache()
+{
+    clear();
+    fonts_.clear();
+    if (ttfReady_) TTF_Quit();
+}
+
+void TextCache::clear()
+{
+    index_.clear();
+    lru_.clear();
+}
+
+TTF_Font* TextCache::font(const FontFile& file, int px, int outlinePx)
+{
+    if (!ttfReady_ || file.path.empty()) return nullptr;
+    const std::string key = fontKey(file, px, outlinePx);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+    FontPtr f(TTF_OpenFontIndex(file.path.c_str(), px, file.faceIndex));
+    if (f) {
+        if (file.bold) TTF_SetFontStyle(f.get(), TTF_STYLE_BOLD);
+        if (outlinePx > 0) TTF_SetFontOutline(f.get(), outlinePx);
+    } else {
+        logWarn("text: cannot open font ", file.path, ": ", TTF_GetError());
+    }
+    return fonts_.emplace(key, std::move(f)).first->second.get();
+}
+
+TextCache::Raster TextCache::rasterFor(const std::string& utf8, const TextStyle& style, float pxPerUnit)
+{
+    Raster r;
+    r.file = FontRegistry::getInstance().lookup(style.font);
+    r.px = toPixels(style.size, pxPerUnit);
+    r.outlinePx = style.outlineSize > 0 ? toPixels(style.outlineSize, pxPerUnit) : 0;
+    r.wrapPx = style.wrapWidth > 0 ? toPixels(style.wrapWidth, pxPerUnit) : 0;
+    r.multiline = r.wrapPx > 0 || utf8.find('\n') != std::string::npos;
+    return r;
+}
+
+SurfacePtr TextCache::render(const std::string& utf8, const TextStyle& style, const Raster& r)
+{
+    auto layer = [&](TTF_Font* f, SDL_Color c, int wrapPx) -> SurfacePtr {
+        if (!f) return nullptr;
+        if (!r.multiline) return SurfacePtr(TTF_RenderUTF8_Blended(f, utf8.c_str(), c));
+        TTF_SetFontWrappedAlign(f, wrappedAlign(style.hAlign));
+        return SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), c, static_cast<Uint32>(wrapPx)));
+    };
+    SurfacePtr text = layer(font(r.file, r.px, 0), sdlColor(style.color, true), r.wrapPx);
+    if (!text || r.outlinePx == 0) return text;
+    // The outline is the same text drawn fatter underneath, so it grows by the outline on each side.
+    SurfacePtr under = layer(font(r.file, r.px, r.outlinePx), sdlColor(style.outlineColor, false),
+                             r.wrapPx > 0 ? r.wrapPx + 2 * r.outlinePx : 0);
+    if (!under) return text;
+    SDL_Rect at{r.outlinePx, r.outlinePx, text->w, text->h};
+    SDL_SetSurfaceBlendMode(text.get(), SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(text.get(), nullptr, under.get(), &at);
+    return under;
+}
+
+TextCache::Text TextCache::get(const std::string& utf8, const TextStyle& style, float pxPerUnit)
+{
+    if (utf8.empty() || !ttfReady_) return {};
+    const Raster r = rasterFor(utf8, style, pxPerUnit);
+    if (r.file.path.empty()) return {};
+    // Alpha stays out of the key: fades then reuse one texture.
+    const Color4B& c = style.color;
+    const Color4B o = r.outlinePx ? style.outlineColor : Color4B(0, 0, 0, 0);
+    std::string key = fontKey(r.file, r.px, r.outlinePx) + std::to_string(r.wrapPx) + '\n' +
+                      std::to_string(r.multiline ? style.hAlign : 0) + '\n';
+    for (uint8_t byte : {c.r, c.g, c.b, o.r, o.g, o.b, o.a}) key += char(byte);
+    key += utf8;
+    if (auto it = index_.find(key); it != index_.end()) {
+        lru_.splice(lru_.begin(), lru_, it->second);
+        const Entry& e = *it->second;
+        return {e.texture.get(), e.width, e.height};
+    }
+    Entry e;
+    e.key = std::move(key);
+    if (SurfacePtr s = render(utf8, style, r)) {
+        e.texture.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
+        e.width = s->w;
+        e.height = s->h;
+    }
+    if (e.texture) {
+        SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+    } else {
+        // Kept as a failure so that it is not retried every frame.
+        logWarn("text: cannot draw a text of ", utf8.size(), " bytes: ", TTF_GetError());
+        e.width = e.height = 0;
+    }
+    lru_.push_front(std::move(e));
+    index_[lru_.front().key] = lru_.begin();
+    while (lru_.size() > capacity_) {
+        index_.erase(lru_.back().key);
+        lru_.pop_back();
+    }
+    const Entry& front = lru_.front();
+    return {front.texture.get(), front.width, front.height};
+}
+
+std::optional<Size> TextCache::measure(const std::string& utf8, const TextStyle& style, float pxPerUnit)
+{
+    const Raster r = rasterFor(utf8, style, pxPerUnit);
+    TTF_Font* f = font(r.file, r.px, 0);
+    if (!f) return std::nullopt;
+    if (utf8.empty() || (!r.multiline && r.outlinePx == 0)) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) return std::nullopt;
+        return Size(float(w), float(h));
+    }
+    // Wrapped and outlined texts are measured by drawing them; the draw that follows reuses it.
+    Text t = get(utf8, style, pxPerUnit);
+    if (!t.texture) return std::nullopt;
+    return Size(float(t.width), float(t.height));
+}
+
+} // namespace engine::sdl

@@ -1,0 +1,61 @@
+#pragma once
+// Texts rasterised with SDL2_ttf through the font registry, kept in a bounded
+// least-recently-used cache so that a screen full of labels does not render
+// each of them every frame.
+#include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlHandles.h"
+
+#include <list>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace engine::sdl {
+
+class TextCache {
+public:
+    TextCache(SDL_Renderer* renderer, size_t capacity);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    struct Text {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0; // pixels
+    };
+    // `pxPerUnit` turns the style's design sizes into pixels. The text is drawn in
+    // the style's colour at full alpha: callers apply the alpha when drawing.
+    // Empty when there is nothing to draw or no font.
+    Text get(const std::string& utf8, const TextStyle& style, float pxPerUnit);
+    // Size in pixels as get() would draw it; none when no font can be opened.
+    std::optional<Size> measure(const std::string& utf8, const TextStyle& style, float pxPerUnit);
+
+    size_t size() const { return lru_.size(); }
+    void clear();
+
+private:
+    struct Raster {
+        FontFile file;
+        int px = 0, outlinePx = 0, wrapPx = 0;
+        bool multiline = false;
+    };
+    Raster rasterFor(const std::string& utf8, const TextStyle& style, float pxPerUnit);
+    TTF_Font* font(const FontFile& file, int px, int outlinePx);
+    SurfacePtr render(const std::string& utf8, const TextStyle& style, const Raster& r);
+
+    SDL_Renderer* renderer_;
+    size_t capacity_;
+    bool ttfReady_ = false;
+    std::map<std::string, FontPtr> fonts_; // a null font = could not be opened
+    struct Entry {
+        std::string key;
+        TexturePtr texture;
+        int width = 0, height = 0;
+    };
+    std::list<Entry> lru_; // most recent first
+    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+};
+
+} // namespace engine::sdl

@@ -1,0 +1,477 @@
+// The SDL backend drawing off-screen: what lands in the PNG, not how pretty it is.
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/SdlViewport.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "support/TestApp.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace engine;
+
+namespace {
+
+// A node that draws whatever the test asks, in its own frame.
+class Painter : public Node {
+public:
+    std::function<void(Renderer&, const AffineTransform&, float)> paint;
+    void draw(Renderer& r, const AffineTransform& world, float opacity) override
+    {
+        if (paint) paint(r, world, opacity);
+    }
+};
+
+// A PNG read back into 32-bit pixels, origin top-left.
+class Picture {
+public:
+    explicit Picture(const std::string& path)
+    {
+        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+            surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Picture() { SDL_FreeSurface(surface_); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    bool valid() const { return surface_ != nullptr; }
+    int width() const { return surface_->w; }
+    int height() const { return surface_->h; }
+    Color4B at(int x, int y) const
+    {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) +
+                                                          y * surface_->pitch);
+        const Uint32 p = row[x];
+        return {Uint8(p >> 16), Uint8(p >> 8), Uint8(p), Uint8(p >> 24)};
+    }
+    // Pixels matching `pred` inside [x0,x1) x [y0,y1), with their bounding box.
+    struct Found {
+        int count = 0, minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+    };
+    Found find(int x0, int y0, int x1, int y1, const std::function<bool(Color4B)>& pred) const
+    {
+        Found f;
+        for (int y = std::max(0, y0); y < std::min(height(), y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(width(), x1); ++x)
+                if (pred(at(x, y))) {
+                    ++f.count;
+                    f.minX = std::min(f.minX, x), f.maxX = std::max(f.maxX, x);
+                    f.minY = std::min(f.minY, y), f.maxY = std::max(f.maxY, y);
+                }
+        return f;
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+bool near(Color4B c, Color4B want, int tolerance = 12)
+{
+    return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+           std::abs(c.b - want.b) <= tolerance;
+}
+
+constexpr Color4B kBackground{20, 40, 80, 255};
+constexpr Color4B kYellow{255, 230, 0, 255};
+
+class SdlOffscreen : public testsupport::TestApp {
+protected:
+    void SetUp() override
+    {
+        TestApp::SetUp();
+        // No display is needed, and none is opened even when there is one.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        Director::getInstance()->setFrameSize({960, 640});
+        Director::getInstance()->setDesignResolutionSize(960, 640, ResolutionPolicy::ShowAll);
+        useRenderer({});
+    }
+
+    void useRenderer(SdlRendererOptions options)
+    {
+        options.mode = SdlRendererOptions::Mode::Offscreen;
+        auto r = SdlRenderer::create(options);
+        ASSERT_NE(r, nullptr);
+        renderer_ = r.get();
+        Director::getInstance()->setRenderer(std::move(r));
+    }
+
+    SdlRenderer& renderer() { return *renderer_; }
+
+    Painter* addPainter(std::function<void(Renderer&, const AffineTransform&, float)> paint)
+    {
+        auto p = createNode<Painter>();
+        p->paint = std::move(paint);
+        scene()->addChild(p.get());
+        return p.get();
+    }
+
+    void addBackground(Color4B c = kBackground) { scene()->addChild(LayerColor::create(c).get(), -1); }
+
+    // Draws one frame and reads it back.
+    std::unique_ptr<Picture> shoot(const std::string& name = "frame.png")
+    {
+        advanceFrames(1);
+        const std::string path = (writableDir() / name).string();
+        EXPECT_TRUE(renderer().saveScreenshot(path));
+        return std::make_unique<Picture>(path);
+    }
+
+    // Writes a PNG of w x h split in two colours, left and right (or top and bottom).
+    std::string writeTwoColourPng(const std::string& name, int w, int h, bool splitVertically, Color4B first,
+                                  Color4B second)
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        const SDL_Rect a = splitVertically ? SDL_Rect{0, 0, w / 2, h} : SDL_Rect{0, 0, w, h / 2};
+        const SDL_Rect b =
+            splitVertically ? SDL_Rect{w / 2, 0, w - w / 2, h} : SDL_Rect{0, h / 2, w, h - h / 2};
+        SDL_FillRect(s, &a, SDL_MapRGBA(s->format, first.r, first.g, first.b, first.a));
+        SDL_FillRect(s, &b, SDL_MapRGBA(s->format, second.r, second.g, second.b, second.a));
+        const std::string path = (writableDir() / name).string();
+        EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+        SDL_FreeSurface(s);
+        return path;
+    }
+
+private:
+    SdlRenderer* renderer_ = nullptr;
+};
+
+TEST_F(SdlOffscreen, ChineseTextOverALayerLandsInAPngOfTheFrameSize)
+{
+    addBackground();
+    const Rect box(100, 400, 500, 80); // design units; pixels 100..600 x 160..240
+    addPainter([&](Renderer& r, const AffineTransform& world, float) {
+        TextStyle style;
+        style.font = "fonts/msyh.ttf";
+        style.size = 40;
+        style.color = kYellow;
+        r.drawText(world, box, "中文测试 OK", style);
+    });
+    EXPECT_FALSE(renderer().isWindowed());
+    auto pic = shoot("chinese.png");
+    ASSERT_TRUE(pic->valid());
+    EXPECT_EQ(pic->width(), 960);
+    EXPECT_EQ(pic->height(), 640);
+
+    auto yellow = [](Color4B c) { return near(c, kYellow, 40); };
+    const auto inBox = pic->find(100, 160, 600, 240, yellow);
+    EXPECT_GT(inBox.count, 300) << "the text is not drawn in its box";
+    EXPECT_EQ(pic->find(0, 0, 960, 640, yellow).count, inBox.count) << "text drawn outside its box";
+    EXPECT_TRUE(near(pic->at(800, 500), kBackground));
+    EXPECT_TRUE(near(pic->at(5, 5), kBackground));
+}
+
+struct AlignCase {
+    int hAlign, vAlign;
+    int wantMinX, wantMaxX, wantMinY, wantMaxY; // -1: not checked
+};
+
+TEST_F(SdlOffscreen, TextIsAlignedInsideItsBox)
+{
+    // Box in pixels: x 100..700, y 100..300; the text is about 4 ems wide.
+    const Rect box(100, 340, 600, 200);
+    const AlignCase cases[] = {
+        {0, 0, 100, 260, 100, 150}, // left, top
+        {1, 1, 320, 480, 175, 225}, // centre, centre
+        {2, 2, 540, 700, 250, 300}, // right, bottom
+    };
+    for (const AlignCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "hAlign " << c.hAlign << " vAlign " << c.vAlign);
+        scene()->removeAllChildren();
+        addBackground();
+        addPainter([&](Renderer& r, const AffineTransform& world, float) {
+            TextStyle style;
+            style.size = 32;
+            style.color = kYellow;
+            style.hAlign = c.hAlign;
+            style.vAlign = c.vAlign;
+            r.drawText(world, box, "中文测试", style);
+        });
+        auto pic = shoot();
+        const auto f = pic->find(0, 0, 960, 640, [](Color4B px) { return near(px, kYellow, 60); });
+        ASSERT_GT(f.count, 100);
+        EXPECT_GE(f.minX, c.wantMinX);
+        EXPECT_LE(f.maxX, c.wantMaxX);
+        EXPECT_GE(f.minY, c.wantMinY);
+        EXPECT_LE(f.maxY, c.wantMaxY);
+    }
+}
+
+TEST_F(SdlOffscreen, MissingOrUnreadableImagesDrawAsLabelledBoxes)
+{
+    std::ofstream(writableDir() / "not-an-image.png") << "plain text";
+    const ImageRef cases[] = {
+        {"", "missing_frame.png", {}, false},
+        {(writableDir() / "no-such-file.png").string(), "", {}, false},
+        {(writableDir() / "not-an-image.png").string(), "", {}, false},
+    };
+    for (const ImageRef& image : cases) {
+        SCOPED_TRACE(image.texture + image.label);
+        scene()->removeAllChildren();
+        addBackground({0, 0, 0, 255});
+        // Pixels 200..400 x 340..440.
+        addPainter([&](Renderer& r, const AffineTransform& world, float) {
+            r.drawImage(world, Rect(200, 200, 200, 100), image, {255, 255, 255, 255}, false);
+        });
+        auto pic = shoot();
+        auto black = [](Color4B c) { return c.r == 0 && c.g == 0 && c.b == 0; };
+        EXPECT_TRUE(black(pic->at(150, 390))) << "drawn outside the box";
+        EXPECT_FALSE(black(pic->at(220, 350))) << "no translucent fill";
+        const int fill = pic->at(220, 350).r;
+        EXPECT_GT(pic->find(250, 337, 350, 344, [&](Color4B c) { return c.r > fill + 60; }).count, 50)
+            << "no border";
+        const auto label = pic->find(202, 342, 398, 438, [](Color4B c) { return c.r > 200 && c.g > 200; });
+        EXPECT_GT(label.count, 20) << "no label";
+    }
+}
+
+TEST_F(SdlOffscreen, ImagesFollowTheNodeTransformRegionTintAndGrey)
+{
+    const Color4B red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    const std::string file = writeTwoColourPng("lr.png", 40, 20, true, red, blue);
+    // The same picture stored a quarter turn clockwise, as an atlas keeps rotated frames.
+    const std::string turned = writeTwoColourPng("tb.png", 20, 40, false, red, blue);
+
+    struct Case {
+        const char* what;
+        ImageRef image;
+        float rotation;
+        float scaleX;
+        bool grey;
+        Color4B tint;
+        // Probe points in pixels and the colour each must have.
+        std::vector<std::pair<SDL_Point, Color4B>> probes;
+    };
+    const Color4B white{255, 255, 255, 255};
+    // The node sits at design (300, 300) = pixel (300, 340), size 80x40, anchor at its origin.
+    const std::vector<Case> cases = {
+        {"straight", {file, "", {}, false}, 0, 1, false, white, {{{310, 320}, red}, {{370, 320}, blue}}},
+        {"right half only", {file, "", Rect(20, 0, 20, 20), false}, 0, 1, false, white, {{{310, 320}, blue}}},
+        {"stored rotated",
+         {turned, "", Rect(0, 0, 20, 40), true},
+         0,
+         1,
+         false,
+         white,
+         {{{310, 320}, red}, {{370, 320}, blue}}},
+        // A quarter turn clockwise takes the node's +x downwards: red ends up above blue.
+        {"rotated node", {file, "", {}, false}, 90, 1, false, white, {{{320, 350}, red}, {{320, 410}, blue}}},
+        // Mirrored about the node's origin at x = 300: drawn over 220..300, red on the right.
+        {"mirrored node",
+         {file, "", {}, false},
+         0,
+         -1,
+         false,
+         white,
+         {{{290, 320}, red}, {{230, 320}, blue}}},
+        {"tinted", {file, "", {}, false}, 0, 1, false, {0, 255, 0, 255}, {{{310, 320}, {0, 0, 0, 255}}}},
+        {"half transparent",
+         {file, "", {}, false},
+         0,
+         1,
+         false,
+         {255, 255, 255, 128},
+         {{{310, 320}, {128, 0, 0, 255}}}},
+        {"grey", {file, "", {}, false}, 0, 1, true, white, {{{310, 320}, {76, 76, 76, 255}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene()->removeAllChildren();
+        addBackground({0, 0, 0, 255});
+        Painter* p = addPainter([&](Renderer& r, const AffineTransform& world, float) {
+            r.drawImage(world, Rect(0, 0, 80, 40), c.image, c.tint, c.grey);
+        });
+        p->setContentSize({80, 40});
+        p->setPosition(300, 300);
+        p->setRotation(c.rotation);
+        p->setScaleX(c.scaleX);
+        auto pic = shoot();
+        for (const auto& [at, want] : c.probes)
+            EXPECT_TRUE(near(pic->at(at.x, at.y), want, 16))
+                << "at " << at.x << "," << at.y << ": " << int(pic->at(at.x, at.y).r) << " "
+                << int(pic->at(at.x, at.y).g) << " " << int(pic->at(at.x, at.y).b);
+    }
+}
+
+TEST_F(SdlOffscreen, ClipsNestAsIntersections)
+{
+    addBackground({0, 0, 0, 255});
+    addPainter([](Renderer& r, const AffineTransform& world, float) {
+        const Rect whole(0, 0, 960, 640);
+        r.pushClip(world, Rect(100, 100, 200, 200)); // pixels 100..300 x 340..540
+        r.pushClip(world, Rect(250, 250, 200, 200)); // pixels 250..450 x 190..390
+        r.fillRect(world, whole, {255, 255, 255, 255});
+        r.pushClip(world, Rect(700, 700, 10, 10)); // off the frame: nothing passes
+        r.fillRect(world, whole, {255, 0, 0, 255});
+        r.popClip();
+        r.popClip();
+        r.popClip();
+        r.popClip(); // one too many is ignored
+        r.fillRect(world, Rect(800, 0, 100, 100), {0, 255, 0, 255});
+    });
+    auto pic = shoot();
+    EXPECT_TRUE(near(pic->at(275, 365), {255, 255, 255, 255})) << "inside both";
+    EXPECT_TRUE(near(pic->at(150, 500), {0, 0, 0, 255})) << "inside the outer only";
+    EXPECT_TRUE(near(pic->at(400, 250), {0, 0, 0, 255})) << "inside the inner only";
+    EXPECT_EQ(pic->find(0, 0, 960, 640, [](Color4B c) { return c.r > 200 && c.g < 50; }).count, 0);
+    EXPECT_TRUE(near(pic->at(850, 600), {0, 255, 0, 255})) << "clipping outlived its pops";
+}
+
+TEST_F(SdlOffscreen, AlphaBlendsAndTheFrameScaleShrinksAndFlips)
+{
+    // Half the design size: every design unit is half a pixel; y grows upwards.
+    Director::getInstance()->setFrameSize({480, 320});
+    useRenderer({});
+    addBackground({0, 0, 0, 255});
+    addPainter([](Renderer& r, const AffineTransform& world, float) {
+        r.fillRect(world, Rect(0, 0, 100, 100), {255, 0, 0, 255});
+        r.fillRect(world, Rect(0, 0, 100, 100), {0, 0, 255, 128});
+    });
+    auto pic = shoot();
+    EXPECT_EQ(pic->width(), 480);
+    EXPECT_TRUE(near(pic->at(10, 310), {127, 0, 128, 255}, 3));
+    EXPECT_TRUE(near(pic->at(60, 310), {0, 0, 0, 255})) << "wider than 50 pixels";
+    EXPECT_TRUE(near(pic->at(10, 260), {0, 0, 0, 255})) << "taller than 50 pixels, or not at the bottom";
+}
+
+TEST(SdlViewportMapping, FollowsThePolicyBarsAndVisibleOrigin)
+{
+    struct Case {
+        Size frame, pixels;
+        ResolutionPolicy policy;
+        Vec2 design, wantPixel;
+    };
+    const Case cases[] = {
+        {{960, 640}, {960, 640}, ResolutionPolicy::ShowAll, {0, 0}, {0, 640}},
+        {{1136, 640}, {1136, 640}, ResolutionPolicy::ShowAll, {0, 0}, {88, 640}}, // bars left and right
+        {{1136, 640}, {1136, 640}, ResolutionPolicy::FixedHeight, {960, 640}, {960, 0}}, // wider design area
+        {{1136, 640}, {1136, 640}, ResolutionPolicy::NoBorder, {480, 320}, {568, 320}},
+        {{960, 640}, {480, 320}, ResolutionPolicy::ShowAll, {960, 640}, {480, 0}}, // smaller frame
+    };
+    for (const Case& c : cases) {
+        Director::reset();
+        Director* d = Director::getInstance();
+        d->setFrameSize(c.frame);
+        d->setDesignResolutionSize(960, 640, c.policy);
+        const SdlViewport v = SdlViewport::fromDirector(*d, c.pixels);
+        const Vec2 px = v.toPixels(c.design);
+        EXPECT_NEAR(px.x, c.wantPixel.x, 0.01) << int(c.policy);
+        EXPECT_NEAR(px.y, c.wantPixel.y, 0.01) << int(c.policy);
+        const Vec2 back = v.toWorld(px);
+        EXPECT_NEAR(back.x, c.design.x, 0.01);
+        EXPECT_NEAR(back.y, c.design.y, 0.01);
+    }
+    Director::reset();
+}
+
+TEST_F(SdlOffscreen, ScreenshotsAfterChosenFramesAndNotBeforeTheFirst)
+{
+    EXPECT_FALSE(renderer().saveScreenshot((writableDir() / "early.png").string()));
+    const auto second = writableDir() / "second.png";
+    renderer().screenshotAfterFrame(2, second.string());
+    addBackground();
+    advanceFrames(1);
+    EXPECT_FALSE(std::filesystem::exists(second));
+    advanceFrames(1);
+    EXPECT_TRUE(std::filesystem::exists(second));
+    EXPECT_TRUE(Picture(second.string()).valid());
+    EXPECT_EQ(renderer().framesFinished(), 2u);
+    // A screenshot into a folder that does not exist fails and says so.
+    EXPECT_FALSE(renderer().saveScreenshot((writableDir() / "no" / "such" / "dir.png").string()));
+}
+
+TEST_F(SdlOffscreen, MeasuresTextWithTheFont)
+{
+    TextStyle style;
+    style.font = "fonts/msyh.ttf";
+    style.size = 20;
+    const Size shortText = renderer().measureText("中文", style);
+    const Size longText = renderer().measureText("中文测试中文", style);
+    EXPECT_GT(shortText.width, 0);
+    EXPECT_GT(longText.width, shortText.width * 2);
+    EXPECT_NEAR(longText.height, shortText.height, 0.5);
+
+    TextStyle wrapped = style;
+    wrapped.wrapWidth = 50;
+    const Size lines = renderer().measureText("中文测试中文", wrapped);
+    EXPECT_LE(lines.width, 50.5);
+    EXPECT_GT(lines.height, longText.height * 2);
+
+    TextStyle outlined = style;
+    outlined.outlineSize = 2;
+    EXPECT_NEAR(renderer().measureText("中文", outlined).width, shortText.width + 4, 1);
+
+    EXPECT_EQ(renderer().measureText("", style).width, 0);
+}
+
+TEST_F(SdlOffscreen, RenderedTextsAreReusedAndTheirCacheIsBounded)
+{
+    SdlRendererOptions small;
+    small.textCacheEntries = 8;
+    useRenderer(small);
+    int variant = 0;
+    addPainter([&](Renderer& r, const AffineTransform& world, float) {
+        TextStyle style;
+        for (int i = 0; i < 20; ++i)
+            r.drawText(world, Rect(0, 0, 100, 30), "行 " + std::to_string(variant + i), style);
+    });
+    advanceFrames(1);
+    EXPECT_EQ(renderer().textCacheSize(), 8u);
+
+    renderer().purgeCaches();
+    scene()->removeAllChildren();
+    addPainter([](Renderer& r, const AffineTransform& world, float opacity) {
+        TextStyle style;
+        style.color.a = static_cast<uint8_t>(255 * opacity);
+        r.drawText(world, Rect(0, 0, 100, 30), "同一行", style);
+    });
+    advanceFrames(2);
+    EXPECT_EQ(renderer().textCacheSize(), 1u);
+    scene()->getChildren().front()->setOpacity(100); // fading keeps the rendered text
+    advanceFrames(2);
+    EXPECT_EQ(renderer().textCacheSize(), 1u);
+}
+
+TEST_F(SdlOffscreen, AutoModeWithoutARealDisplayDrawsOffscreen)
+{
+    SdlRendererOptions options;
+    options.mode = SdlRendererOptions::Mode::Auto;
+    auto r = SdlRenderer::create(options); // the dummy driver set up for the test shows nothing
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(r->isWindowed());
+    options.mode = SdlRendererOptions::Mode::Window;
+    EXPECT_EQ(SdlRenderer::create(options), nullptr);
+}
+
+// Runs only where a display is there (for instance under xvfb-run).
+TEST_F(SdlOffscreen, WindowModeDrawsAndReadsBackWhenADisplayIsThere)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    unsetenv("SDL_VIDEODRIVER");
+    SdlRendererOptions options;
+    options.mode = SdlRendererOptions::Mode::Window;
+    auto r = SdlRenderer::create(options);
+    if (!r) GTEST_SKIP() << "the display does not open windows";
+    SdlRenderer* window = r.get();
+    Director::getInstance()->setRenderer(std::move(r));
+    EXPECT_TRUE(window->isWindowed());
+    addBackground({0, 200, 0, 255});
+    advanceFrames(2);
+    const std::string path = (writableDir() / "window.png").string();
+    ASSERT_TRUE(window->saveScreenshot(path));
+    Picture pic(path);
+    ASSERT_TRUE(pic.valid());
+    EXPECT_EQ(pic.width(), 960);
+    EXPECT_TRUE(near(pic.at(480, 320), {0, 200, 0, 255}));
+}
+
+} // namespace
