@@ -1,0 +1,39 @@
+#pragma once
+// The numbers that the core itself posts or hears. The system's full tables
+// (NetMsgID, LocalMsgID) hold the same values.
+
+namespace tolv {
+
+// Connection events, posted as net messages without an object.
+namespace NetEvent {
+inline constexpr int LOGIN_SERVER_CONNECTED = 1;
+inline constexpr int LOGIN_SERVER_DISCONNECTED = 2;
+inline constexpr int LOGIN_SERVER_CONNECTFAILED = 3;
+inline constexpr int GAME_SERVER_CONNECTED = 4;
+inline constexpr int GAME_SERVER_DISCONNECTED = 5;
+inline constexpr int GAME_SERVER_CONNECTFAILED = 6;
+inline constexpr int DNS_SERVER_CONNECTED = 7;
+inline constexpr int DNS_SERVER_DISCONNECTED = 8;
+inline constexpr int DNS_SERVER_CONNECTFAILED = 9;
+} // namespace NetEvent
+
+// Local messages.
+namespace CoreLocalMsg {
+// Posted by the core.
+inline constexpr int LM_LOADING_PROGRESS = 2; // LM_LoadingProgress
+inline constexpr int LM_CLOSE_LOADING_VIEW = 3;
+inline constexpr int LM_LOADING_COMPLETE = 6;
+inline constexpr int LM_SHOW_UIROOT_VIEW = 12;
+inline constexpr int LM_COMBAT_SCORE_CHANGED = 100; // LM_CombatScoreChanged
+inline constexpr int LM_START_AUTORECONNECT = 401;
+inline constexpr int LM_RELOGIN = 402;
+inline constexpr int LM_TIP_ITEM = 501; // LM_TipItem
+inline constexpr int LM_VOICE = 1300;   // LM_GeneralInfo with a JSON text
+// Posted by the system for the core.
+inline constexpr int LM_MAP_CLICKED = 4; // LM_MapClicked
+inline constexpr int LM_LOW_MEMORY_WARNING = 11;
+inline constexpr int LM_FIND_PATH_TO_NPC = 202; // LM_FindPathToNpc
+inline constexpr int LM_EXIT_GAME = 400;        // ends the stay in the game
+} // namespace CoreLocalMsg
+
+} // namespace tolv

@@ -1,0 +1,97 @@
+#pragma once
+// Payloads of local messages: built with create() and setters by the poster,
+// read with getters by the listeners.
+#include "core/msg/MsgObject.h"
+#include "engine/base/Types.h"
+
+#include <string>
+
+namespace tolv {
+
+#define TOLV_LOCAL_MSG(Class)                                                                                \
+public:                                                                                                      \
+    static engine::RefPtr<Class> create()                                                                    \
+    {                                                                                                        \
+        return engine::RefPtr<Class>(new Class());                                                           \
+    }                                                                                                        \
+                                                                                                             \
+private:                                                                                                     \
+    Class() = default;
+
+#define TOLV_LOCAL_FIELD(Type, Name, Init)                                                                   \
+public:                                                                                                      \
+    const Type& get##Name() const                                                                            \
+    {                                                                                                        \
+        return m_##Name;                                                                                     \
+    }                                                                                                        \
+    void set##Name(Type v)                                                                                   \
+    {                                                                                                        \
+        m_##Name = std::move(v);                                                                             \
+    }                                                                                                        \
+                                                                                                             \
+private:                                                                                                     \
+    Type m_##Name = Init;
+
+// One text; local JSON messages carry their JSON in it.
+class LM_GeneralInfo final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_GeneralInfo)
+    TOLV_LOCAL_FIELD(std::string, ContentString, {})
+};
+
+// A floating tip (LM_TIP_NORMAL).
+class LM_TipInfo final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_TipInfo)
+    TOLV_LOCAL_FIELD(std::string, Text, {})
+};
+
+// LM_SHOW_LOADING_VIEW.
+class LM_ShowLoading final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_ShowLoading)
+    TOLV_LOCAL_FIELD(bool, IsFake, false)
+    TOLV_LOCAL_FIELD(std::string, CharName, {})
+};
+
+// LM_MAP_CLICKED: the clicked grid cell.
+class LM_MapClicked final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_MapClicked)
+    TOLV_LOCAL_FIELD(engine::Vec2, GridPos, {})
+};
+
+// LM_FIND_PATH_TO_NPC.
+class LM_FindPathToNpc final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_FindPathToNpc)
+    TOLV_LOCAL_FIELD(std::string, Name, {})
+    TOLV_LOCAL_FIELD(int, GridPosX, 0)
+    TOLV_LOCAL_FIELD(int, GridPosY, 0)
+};
+
+// LM_OPEN_PRIVATE_CHAT.
+class LM_OpenPrivateChat final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_OpenPrivateChat)
+    TOLV_LOCAL_FIELD(std::string, PlayerName, {})
+};
+
+// LM_LOADING_PROGRESS: 0 to 100.
+class LM_LoadingProgress final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_LoadingProgress)
+    TOLV_LOCAL_FIELD(int, Percent, 0)
+};
+
+// LM_TIP_ITEM: an item the player got, for the item tip.
+class LM_TipItem final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_TipItem)
+    TOLV_LOCAL_FIELD(int, ItemID, 0)
+    TOLV_LOCAL_FIELD(int, Count, 0)
+};
+
+// LM_COMBAT_SCORE_CHANGED: the score now and how much it changed.
+class LM_CombatScoreChanged final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_CombatScoreChanged)
+    TOLV_LOCAL_FIELD(int, CurScore, 0)
+    TOLV_LOCAL_FIELD(int, Change, 0)
+};
+
+#undef TOLV_LOCAL_MSG
+#undef TOLV_LOCAL_FIELD
+
+} // namespace tolv

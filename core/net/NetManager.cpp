@@ -1,0 +1,233 @@
+#include "core/net/NetManager.h"
+
+#include "core/msg/CoreMsgIds.h"
+#include "core/msg/NetMessages.h"
+#include "core/net/Connection.h"
+#include "core/net/Loopback.h"
+#include "core/net/TcpTransport.h"
+#include "engine/base/Log.h"
+
+namespace tolv {
+namespace {
+
+// Not destroyed at exit: the poll and message registries it leaves may be gone by then.
+NetManager* instance = nullptr;
+
+} // namespace
+
+NetManager* NetManager::getInstance()
+{
+    if (!instance) instance = new NetManager();
+    return instance;
+}
+
+void NetManager::resetInstance()
+{
+    delete instance;
+    instance = nullptr;
+}
+
+NetManager::NetManager()
+    : tcp_(std::make_unique<net::TcpTransport>()),
+      links_{{
+          Link("gateway", NetEvent::DNS_SERVER_CONNECTED, NetEvent::DNS_SERVER_DISCONNECTED,
+               NetEvent::DNS_SERVER_CONNECTFAILED),
+          Link("login", NetEvent::LOGIN_SERVER_CONNECTED, NetEvent::LOGIN_SERVER_DISCONNECTED,
+               NetEvent::LOGIN_SERVER_CONNECTFAILED),
+          Link("game", NetEvent::GAME_SERVER_CONNECTED, NetEvent::GAME_SERVER_DISCONNECTED,
+               NetEvent::GAME_SERVER_CONNECTFAILED),
+      }}
+{
+    poller_ = engine::io::addPoller([this] { poll(); });
+    exitObserver_ = MsgCenter::getInstance()->addLocalObserver([this](int msgId, MsgObject*) {
+        if (msgId == CoreLocalMsg::LM_EXIT_GAME) inStay_ = false;
+    });
+}
+
+NetManager::~NetManager()
+{
+    engine::io::removePoller(poller_);
+    MsgCenter::getInstance()->removeObserver(exitObserver_);
+    for (Link& l : links_) drop(l);
+}
+
+void NetManager::connect(LinkKind kind, const std::string& address, int port)
+{
+    Link& l = link(kind);
+    if (isGame(l)) inStay_ = false; // the old game link is given up on purpose
+    drop(l);
+    l.address = address;
+    l.port = port;
+    l.hasAddress = true;
+    open(l);
+}
+
+void NetManager::reconnect(LinkKind kind, bool /*flag*/)
+{
+    Link& l = link(kind);
+    if (isGame(l)) inStay_ = false;
+    drop(l);
+    if (!l.hasAddress) {
+        engine::logWarn("net: no earlier ", l.name, " address to reconnect to");
+        l.conn = net::makeFailedConnection("no earlier address");
+        return;
+    }
+    open(l);
+}
+
+void NetManager::disconnect(LinkKind kind)
+{
+    Link& l = link(kind);
+    if (isGame(l)) inStay_ = false;
+    if (l.conn) engine::logInfo("net: ", l.name, " link closed");
+    drop(l);
+}
+
+void NetManager::send(LinkKind kind, int msgId, const NetMsgObject* msg)
+{
+    Link& l = link(kind);
+    const wire::MessageSpec* spec = wire::findMessage(wire::Direction::ClientToServer, msgId);
+    if (!spec) {
+        engine::logError("net: no client message ", msgId, "; nothing sent");
+        return;
+    }
+    wire::WireMessage message;
+    if (msg) {
+        if (msg->getDirection() != wire::Direction::ClientToServer || msg->getMsgID() != msgId) {
+            engine::logError("net: ", spec->idName, " given an object of message ", msg->getMsgID(),
+                             "; nothing sent");
+            return;
+        }
+        message = msg->toWire();
+    } else {
+        message = *wire::WireMessage::make(wire::Direction::ClientToServer, msgId);
+    }
+    if (!l.conn) {
+        engine::logWarn("net: ", spec->idName, " not sent: no ", l.name, " link");
+        return;
+    }
+    wire::EncodeResult encoded = wire::encodeFrame(wire::Direction::ClientToServer, message);
+    if (!encoded.ok()) {
+        engine::logError("net: not sent: ", encoded.error);
+        return;
+    }
+    engine::logDebug("net: ", spec->idName, " to the ", l.name, " link");
+    l.conn->send(std::move(encoded.frame));
+}
+
+bool NetManager::isConnected(LinkKind kind) const
+{
+    const Link& l = link(kind);
+    return l.conn && l.up;
+}
+
+void NetManager::poll()
+{
+    // A listener that pumps the I/O itself must not re-enter the links.
+    if (polling_) return;
+    polling_ = true;
+    tcp_->poll();
+    for (Link& l : links_) drain(l);
+    polling_ = false;
+}
+
+void NetManager::open(Link& l)
+{
+    engine::logInfo("net: connecting the ", l.name, " link to ", l.address, ":", l.port);
+    if (l.port <= 0 || l.port > 65535) {
+        l.conn = net::makeFailedConnection("bad port");
+        return;
+    }
+    if (auto server = findLoopbackEndpoint(l.address, l.port))
+        l.conn = net::openLoopbackConnection(std::move(server));
+    else
+        l.conn = tcp_->open(l.address, l.port);
+}
+
+void NetManager::drop(Link& l)
+{
+    if (l.conn) l.conn->close();
+    l.conn.reset();
+    l.up = false;
+    l.decoder.reset();
+    ++l.generation;
+}
+
+void NetManager::drain(Link& l)
+{
+    if (!l.conn) return;
+    const std::uint64_t generation = l.generation;
+    l.conn->poll();
+    // Listeners run from here and may replace or drop this very link: stop as soon as they do.
+    while (l.generation == generation) {
+        std::optional<net::LinkEvent> event = l.conn->takeEvent();
+        if (!event) break;
+        switch (event->kind) {
+        case net::LinkEvent::Kind::Up:
+            l.up = true;
+            engine::logInfo("net: ", l.name, " link connected");
+            postEvent(l.connectedEvent);
+            break;
+        case net::LinkEvent::Kind::Failed:
+            engine::logWarn("net: ", l.name, " link failed to connect: ", event->reason);
+            drop(l);
+            postEvent(l.failedEvent);
+            break;
+        case net::LinkEvent::Kind::Closed:
+            lose(l, event->reason);
+            break;
+        case net::LinkEvent::Kind::Bytes:
+            l.decoder.feed(event->bytes);
+            while (l.generation == generation) {
+                std::optional<wire::DecodedFrame> frame = l.decoder.next();
+                if (!frame) break;
+                handleFrame(l, *frame);
+            }
+            break;
+        }
+    }
+}
+
+void NetManager::handleFrame(Link& l, wire::DecodedFrame& frame)
+{
+    switch (frame.status) {
+    case wire::FrameStatus::Dropped:
+        engine::logWarn("net: ", l.name, " link dropped a frame: ", frame.error);
+        return;
+    case wire::FrameStatus::Fatal:
+        lose(l, frame.error);
+        return;
+    case wire::FrameStatus::Message:
+        break;
+    }
+    engine::RefPtr<NetMsgObject> msg = createNetMsgObject(wire::Direction::ServerToClient, frame.message);
+    if (!msg) {
+        engine::logWarn("net: ", l.name, " link: no class for message ", frame.number);
+        return;
+    }
+    const bool entersGame = isGame(l) && frame.number == SM_EnterGame::kMsgID;
+    // Set first, so that a disconnect asked for by a listener ends the stay again.
+    if (entersGame) inStay_ = true;
+    MsgCenter::getInstance()->dispatchNetMsg(frame.number, msg.get());
+    if (entersGame) {
+        MsgCenter::getInstance()->postLocalMsg(CoreLocalMsg::LM_SHOW_UIROOT_VIEW);
+        MsgCenter::getInstance()->postLocalMsg(CoreLocalMsg::LM_CLOSE_LOADING_VIEW);
+    }
+}
+
+void NetManager::lose(Link& l, const std::string& reason)
+{
+    engine::logWarn("net: ", l.name, " link lost: ", reason);
+    const bool inStay = isGame(l) && inStay_;
+    if (isGame(l)) inStay_ = false;
+    drop(l);
+    postEvent(l.disconnectedEvent);
+    if (inStay) MsgCenter::getInstance()->postLocalMsg(CoreLocalMsg::LM_START_AUTORECONNECT);
+}
+
+void NetManager::postEvent(int event)
+{
+    MsgCenter::getInstance()->dispatchNetMsg(event, nullptr);
+}
+
+} // namespace tolv

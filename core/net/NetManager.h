@@ -1,0 +1,120 @@
+#pragma once
+// The three server links (gateway, login server, game server), at most one
+// of each. Every outcome arrives later, at a poll, as a connection event
+// (a net message without object, numbers in core/msg/CoreMsgIds.h) or as
+// a server message, through the message centre and in the order received.
+// The core never reconnects on its own: callers count their retries.
+//
+// A link goes to an in-process server when its address is registered in the
+// loopback endpoint table (core/net/Loopback.h), otherwise over TCP.
+//
+// The stay in the game: once SM_ENTERGAME has reached its listeners, the
+// manager posts LM_SHOW_UIROOT_VIEW and then LM_CLOSE_LOADING_VIEW. When the
+// game link is lost during a stay it posts GAME_SERVER_DISCONNECTED and then
+// LM_START_AUTORECONNECT. A stay ends at LM_EXIT_GAME, at a disconnect or a
+// new connect of the game link, and at such a loss.
+#include "core/msg/MsgCenter.h"
+#include "core/net/Connection.h"
+#include "core/wire/Codec.h"
+#include "engine/base/IoPoll.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tolv {
+
+namespace net {
+class TcpTransport;
+} // namespace net
+
+enum class LinkKind { DNS, Login, Game };
+
+class NetManager {
+public:
+    static NetManager* getInstance();
+    // Drops every link without events (tests, and a full restart); not
+    // from inside a listener.
+    static void resetInstance();
+
+    // Connecting again replaces the link of that kind; the old one closes without an event.
+    void connectDNSServer(const std::string& address, int port) { connect(LinkKind::DNS, address, port); }
+    void connectLoginServer(const std::string& address, int port) { connect(LinkKind::Login, address, port); }
+    void connectGameServer(const std::string& address, int port) { connect(LinkKind::Game, address, port); }
+    // Connect to the last address of that link again. The flag is accepted
+    // for the callers and changes nothing. Without an earlier address the
+    // attempt fails with the connect-failed event.
+    void reconnectDNSServer(bool flag = false) { reconnect(LinkKind::DNS, flag); }
+    void reconnectLoginServer(bool flag = false) { reconnect(LinkKind::Login, flag); }
+    void reconnectGameServer(bool flag = false) { reconnect(LinkKind::Game, flag); }
+    // Closes the link; asked for, so no disconnected event follows.
+    void disconnectDNSServer() { disconnect(LinkKind::DNS); }
+    void disconnectLoginServer() { disconnect(LinkKind::Login); }
+    void disconnectGameServer() { disconnect(LinkKind::Game); }
+    // Encodes and sends a client message. Without an object, the message goes
+    // with every field empty. A number the table lacks, an object of another
+    // number, or a link that is not there sends nothing (and logs why).
+    void sendMsgToDNSServer(int msgId, const NetMsgObject* msg = nullptr) { send(LinkKind::DNS, msgId, msg); }
+    void sendMsgToLoginServer(int msgId, const NetMsgObject* msg = nullptr)
+    {
+        send(LinkKind::Login, msgId, msg);
+    }
+    void sendMsgToGameServer(int msgId, const NetMsgObject* msg = nullptr)
+    {
+        send(LinkKind::Game, msgId, msg);
+    }
+
+    void connect(LinkKind kind, const std::string& address, int port);
+    void reconnect(LinkKind kind, bool flag = false);
+    void disconnect(LinkKind kind);
+    void send(LinkKind kind, int msgId, const NetMsgObject* msg);
+
+    bool isConnected(LinkKind kind) const;
+    bool isInGameStay() const { return inStay_; }
+
+    // Runs the links: registered with the frame tick's I/O polling, so only
+    // tests call it (through engine::io::pollAll).
+    void poll();
+
+    ~NetManager();
+    NetManager(const NetManager&) = delete;
+    NetManager& operator=(const NetManager&) = delete;
+
+private:
+    struct Link {
+        Link(const char* n, int connected, int disconnected, int failed)
+            : name(n), connectedEvent(connected), disconnectedEvent(disconnected), failedEvent(failed)
+        {}
+        const char* name;
+        int connectedEvent, disconnectedEvent, failedEvent;
+        std::string address;
+        int port = 0;
+        bool hasAddress = false;
+        std::unique_ptr<net::Connection> conn;
+        wire::FrameDecoder decoder{wire::Direction::ServerToClient};
+        bool up = false;
+        std::uint64_t generation = 0; // changes whenever the connection is replaced or dropped
+    };
+
+    NetManager();
+    Link& link(LinkKind kind) { return links_[static_cast<std::size_t>(kind)]; }
+    const Link& link(LinkKind kind) const { return links_[static_cast<std::size_t>(kind)]; }
+    bool isGame(const Link& l) const { return &l == &link(LinkKind::Game); }
+
+    void open(Link& l);
+    void drop(Link& l);
+    void drain(Link& l);
+    void handleFrame(Link& l, wire::DecodedFrame& frame);
+    void lose(Link& l, const std::string& reason);
+    static void postEvent(int event);
+
+    std::unique_ptr<net::TcpTransport> tcp_;
+    std::array<Link, 3> links_;
+    bool inStay_ = false;
+    bool polling_ = false;
+    engine::io::PollerId poller_ = 0;
+    MsgCenter::ObserverId exitObserver_ = 0;
+};
+
+} // namespace tolv

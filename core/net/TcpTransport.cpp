@@ -1,0 +1,161 @@
+#include "core/net/TcpTransport.h"
+
+#include "engine/base/Log.h"
+
+#include <array>
+#include <asio.hpp>
+
+namespace tolv::net {
+namespace {
+
+using asio::ip::tcp;
+
+// Shared with the pending completions, which may outlive the connection
+// object: after close() they find `closed` set and do nothing.
+struct TcpState : std::enable_shared_from_this<TcpState> {
+    explicit TcpState(asio::io_context& io) : socket(io), resolver(io) {}
+
+    tcp::socket socket;
+    tcp::resolver resolver;
+    std::deque<LinkEvent> events;
+    std::deque<wire::Bytes> writes;
+    std::array<std::uint8_t, 16 * 1024> readBuf{};
+    bool up = false, closed = false, writing = false;
+
+    void start(const std::string& host, int port)
+    {
+        resolver.async_resolve(
+            host, std::to_string(port),
+            [self = shared_from_this()](const asio::error_code& ec, tcp::resolver::results_type results) {
+                if (self->closed) return;
+                if (ec) return self->fail("cannot resolve the address: " + ec.message());
+                self->connect(results);
+            });
+    }
+
+    void connect(const tcp::resolver::results_type& results)
+    {
+        asio::async_connect(socket, results,
+                            [self = shared_from_this()](const asio::error_code& ec, const tcp::endpoint&) {
+                                if (self->closed) return;
+                                if (ec) return self->fail("cannot connect: " + ec.message());
+                                asio::error_code ignored;
+                                self->socket.set_option(tcp::no_delay(true), ignored);
+                                self->up = true;
+                                self->events.push_back({LinkEvent::Kind::Up, {}, {}});
+                                self->read();
+                                self->write();
+                            });
+    }
+
+    void read()
+    {
+        socket.async_read_some(asio::buffer(readBuf), [self = shared_from_this()](const asio::error_code& ec,
+                                                                                  std::size_t n) {
+            if (self->closed) return;
+            if (n > 0)
+                self->events.push_back({LinkEvent::Kind::Bytes,
+                                        wire::Bytes(self->readBuf.begin(),
+                                                    self->readBuf.begin() + static_cast<std::ptrdiff_t>(n)),
+                                        {}});
+            if (ec) return self->lose(ec == asio::error::eof ? "closed by the server" : ec.message());
+            self->read();
+        });
+    }
+
+    void write()
+    {
+        if (writing || writes.empty() || !up) return;
+        writing = true;
+        asio::async_write(socket, asio::buffer(writes.front()),
+                          [self = shared_from_this()](const asio::error_code& ec, std::size_t) {
+                              if (self->closed) return;
+                              self->writing = false;
+                              if (ec) return self->lose("cannot send: " + ec.message());
+                              self->writes.pop_front();
+                              self->write();
+                          });
+    }
+
+    void fail(std::string reason)
+    {
+        shut();
+        events.push_back({LinkEvent::Kind::Failed, {}, std::move(reason)});
+    }
+
+    void lose(std::string reason)
+    {
+        shut();
+        events.push_back({LinkEvent::Kind::Closed, {}, std::move(reason)});
+    }
+
+    // Stops all I/O; completions still pending see `closed` and return.
+    void shut()
+    {
+        closed = true;
+        writes.clear();
+        asio::error_code ignored;
+        resolver.cancel();
+        socket.shutdown(tcp::socket::shutdown_both, ignored);
+        socket.close(ignored);
+    }
+};
+
+class TcpConnection final : public Connection {
+public:
+    explicit TcpConnection(std::shared_ptr<TcpState> state) : state_(std::move(state)) {}
+    ~TcpConnection() override { close(); }
+
+    void send(wire::Bytes frame) override
+    {
+        if (state_->closed) return;
+        state_->writes.push_back(std::move(frame));
+        state_->write();
+    }
+
+    void close() override
+    {
+        if (!state_->closed) state_->shut();
+        state_->events.clear();
+    }
+
+    std::optional<LinkEvent> takeEvent() override
+    {
+        if (state_->events.empty()) return std::nullopt;
+        LinkEvent e = std::move(state_->events.front());
+        state_->events.pop_front();
+        return e;
+    }
+
+private:
+    std::shared_ptr<TcpState> state_;
+};
+
+} // namespace
+
+struct TcpTransport::Impl {
+    asio::io_context io;
+};
+
+TcpTransport::TcpTransport() : impl_(std::make_unique<Impl>()) {}
+
+TcpTransport::~TcpTransport() = default;
+
+std::unique_ptr<Connection> TcpTransport::open(const std::string& host, int port)
+{
+    auto state = std::make_shared<TcpState>(impl_->io);
+    state->start(host, port);
+    return std::make_unique<TcpConnection>(std::move(state));
+}
+
+void TcpTransport::poll()
+{
+    try {
+        impl_->io.restart();
+        impl_->io.poll();
+    } catch (const std::exception& e) {
+        engine::logError("net: TCP poll failed: ", e.what());
+    }
+}
+
+} // namespace tolv::net
