@@ -1,6 +1,6 @@
 #include "core/game/GameController.h"
 
-#include "core/game/Cipher.h"
+#include "core/wire/Cipher.h"
 #include "core/game/PrivateFile.h"
 #include "engine/base/Log.h"
 

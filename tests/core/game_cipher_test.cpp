@@ -1,4 +1,4 @@
-#include "core/game/Cipher.h"
+#include "core/wire/Cipher.h"
 #include "core/game/GameController.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 // DES with Base64 for enciphered service replies, and MD5 for signatures and password
-// digests. Header-only on purpose: the development backend does not link the core, yet it
+// digests. Header-only on purpose: the development backend shares only the wire library with the core, yet it
 // must encipher and sign exactly as the client deciphers and checks.
 //
 // DES mode: single DES in ECB, each 8-byte block on its own, with PKCS#5/7 filling: 1 to 8
