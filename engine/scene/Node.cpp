@@ -362,6 +362,26 @@ void Node::visit(Renderer& r, const AffineTransform& parentWorld, float parentOp
     for (; i < kids.size(); ++i) kids[i]->visit(r, world, opacity);
 }
 
+void Node::setComponent(const std::string& key, NodeComponent* component)
+{
+    auto it = std::find_if(components_.begin(), components_.end(), [&](auto& e) { return e.first == key; });
+    if (it != components_.end()) {
+        if (component)
+            it->second = component;
+        else
+            components_.erase(it);
+    } else if (component) {
+        components_.emplace_back(key, component);
+    }
+}
+
+NodeComponent* Node::getComponent(const std::string& key) const
+{
+    for (auto& [k, c] : components_)
+        if (k == key) return c.get();
+    return nullptr;
+}
+
 RefPtr<Node> Node::createEmpty() const { return Node::create(); }
 
 void Node::copyPropertiesTo(Node& n) const
@@ -378,6 +398,8 @@ void Node::copyPropertiesTo(Node& n) const
     n.visible_ = visible_;
     n.opacity_ = opacity_;
     n.color_ = color_;
+    for (auto& [key, c] : components_)
+        if (auto copy = c->cloneComponent()) n.setComponent(key, copy.get());
 }
 
 RefPtr<Node> Node::clone() const

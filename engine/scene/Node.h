@@ -16,6 +16,14 @@ class Action;
 class Renderer;
 class Scene;
 
+// Data an engine module keeps on a node under a key (the layout loader's relayout
+// rules, a nested layout's timeline).
+class NodeComponent : public Ref {
+public:
+    // What a clone of the node gets; nothing by default.
+    virtual RefPtr<NodeComponent> cloneComponent() const { return nullptr; }
+};
+
 class Node : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
@@ -61,6 +69,9 @@ public:
     void setUserData(void* data) { userData_ = data; }
     Ref* getUserObject() const { return userObject_.get(); }
     void setUserObject(Ref* obj) { userObject_ = obj; }
+    // One component per key; null removes it.
+    void setComponent(const std::string& key, NodeComponent* component);
+    NodeComponent* getComponent(const std::string& key) const;
 
     // --- ordering
     int getLocalZOrder() const { return localZ_; }
@@ -180,6 +191,7 @@ private:
     std::string name_;
     void* userData_ = nullptr;
     RefPtr<Ref> userObject_;
+    std::vector<std::pair<std::string, RefPtr<NodeComponent>>> components_;
     int localZ_ = 0;
     uint64_t arrival_ = 0;
     Vec2 position_;

@@ -1,0 +1,147 @@
+#include "engine/ui/ImageSource.h"
+
+#include "engine/base/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::ui {
+
+bool ImageSource::load(const std::string& name, TextureResType type)
+{
+    clear();
+    name_ = name;
+    type_ = type;
+    if (name.empty()) return false;
+    if (type == TextureResType::Plist)
+        frame_ = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    else
+        texture_ = TextureCache::getInstance()->addImage(name);
+    if (!found()) logDebug(type == TextureResType::Plist ? "no frame: " : "no image: ", name);
+    return found();
+}
+
+void ImageSource::setFrame(SpriteFrame* frame)
+{
+    clear();
+    if (!frame) return;
+    frame_ = frame;
+    name_ = frame->getName();
+    type_ = TextureResType::Plist;
+}
+
+void ImageSource::clear()
+{
+    name_.clear();
+    frame_.reset();
+    texture_.reset();
+}
+
+Texture* ImageSource::getTexture() const
+{
+    return frame_ ? frame_->getTexture() : texture_.get();
+}
+
+Size ImageSource::naturalSize() const
+{
+    if (frame_) return frame_->getOriginalSize();
+    if (texture_) return texture_->getContentSize();
+    return {};
+}
+
+ImageRef ImageSource::pictureRef() const
+{
+    if (frame_) return frame_->imageRef();
+    return ImageRef{texture_ ? texture_->getPath() : std::string(), name_, {}, false};
+}
+
+namespace {
+// Mirrors the local frame about the middle of `box`.
+AffineTransform mirrored(const AffineTransform& world, const Rect& box, bool flipX, bool flipY)
+{
+    AffineTransform m;
+    if (flipX) {
+        m.a = -1;
+        m.tx = 2 * box.getMidX();
+    }
+    if (flipY) {
+        m.d = -1;
+        m.ty = 2 * box.getMidY();
+    }
+    return world.concat(m);
+}
+} // namespace
+
+void ImageSource::draw(Renderer& r, const AffineTransform& world, const Rect& dest, const Color4B& tint,
+                       bool grey, bool flipX, bool flipY) const
+{
+    if (empty()) return;
+    const AffineTransform w = (flipX || flipY) ? mirrored(world, dest, flipX, flipY) : world;
+    Rect where = dest;
+    if (frame_) {
+        // A trimmed frame draws its stored picture where it sits in the untrimmed frame.
+        const Size orig = frame_->getOriginalSize(), trimmed = frame_->getTrimmedSize();
+        const Vec2 off = frame_->getOffset();
+        if (orig.width > 0 && orig.height > 0 && (orig != trimmed || off != Vec2())) {
+            const float sx = dest.size.width / orig.width, sy = dest.size.height / orig.height;
+            where =
+                Rect(dest.origin.x + off.x * sx, dest.origin.y + (orig.height - off.y - trimmed.height) * sy,
+                     trimmed.width * sx, trimmed.height * sy);
+        }
+    }
+    r.drawImage(w, where, pictureRef(), tint, grey);
+}
+
+void ImageSource::drawNineSlice(Renderer& r, const AffineTransform& world, const Rect& dest, const Rect& caps,
+                                const Color4B& tint, bool grey) const
+{
+    if (empty()) return;
+    if (!found()) {
+        r.drawImage(world, dest, pictureRef(), tint, grey);
+        return;
+    }
+    const Size pic = frame_ ? frame_->getTrimmedSize() : texture_->getContentSize();
+    const ImageRef whole = pictureRef();
+    const Rect base = frame_ ? frame_->getRect() : Rect(0, 0, pic.width, pic.height);
+
+    // Source edges (from the top-left) and destination edges (from the bottom-left).
+    float left = pic.width / 3, right = pic.width / 3, top = pic.height / 3, bottom = pic.height / 3;
+    if (caps.size.width > 0 && caps.size.height > 0) {
+        left = std::clamp(caps.origin.x, 0.f, pic.width);
+        top = std::clamp(caps.origin.y, 0.f, pic.height);
+        right = std::clamp(pic.width - caps.getMaxX(), 0.f, pic.width - left);
+        bottom = std::clamp(pic.height - caps.getMaxY(), 0.f, pic.height - top);
+    }
+    // Corners shrink together when the box is smaller than they are.
+    const float kx =
+        left + right > dest.size.width && left + right > 0 ? dest.size.width / (left + right) : 1;
+    const float ky =
+        top + bottom > dest.size.height && top + bottom > 0 ? dest.size.height / (top + bottom) : 1;
+    const float dl = left * kx, dr = right * kx, dt = top * ky, db = bottom * ky;
+
+    const float su[4] = {0, left, pic.width - right, pic.width};
+    const float sv[4] = {0, top, pic.height - bottom, pic.height};
+    const float dx[4] = {0, dl, dest.size.width - dr, dest.size.width};
+    const float dy[4] = {dest.size.height, dest.size.height - dt, db, 0}; // row i spans dy[i+1]..dy[i]
+
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const float u = su[col], v = sv[row], w = su[col + 1] - su[col], h = sv[row + 1] - sv[row];
+            const float x0 = dx[col], x1 = dx[col + 1], y0 = dy[row + 1], y1 = dy[row];
+            if (w <= 0 || h <= 0 || x1 - x0 <= 0 || y1 - y0 <= 0) continue;
+            ImageRef piece = whole;
+            // A rotated picture is stored turned a quarter clockwise: its (u, v) lies at
+            // (height - v, u) of the stored region.
+            piece.region = whole.rotated ? Rect(base.origin.x + pic.height - v - h, base.origin.y + u, h, w)
+                                         : Rect(base.origin.x + u, base.origin.y + v, w, h);
+            r.drawImage(world, Rect(dest.origin.x + x0, dest.origin.y + y0, x1 - x0, y1 - y0), piece, tint,
+                        grey);
+        }
+}
+
+Color4B tintOf(const Color3B& c, float opacity)
+{
+    return Color4B(c.r, c.g, c.b, static_cast<uint8_t>(std::lround(255 * std::clamp(opacity, 0.f, 1.f))));
+}
+
+} // namespace engine::ui
