@@ -3,6 +3,7 @@
 #include "engine/render/SdlViewport.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
+#include "engine/ui/TextField.h"
 
 #include <SDL.h>
 #include <map>
@@ -119,8 +120,24 @@ void pumpEvents()
         case SDL_FINGERMOTION:
             finger(e, events);
             break;
+        case SDL_TEXTINPUT:
+            if (ui::Ime::current()) ui::Ime::insertText(e.text.text);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            // While a text field has the keyboard, editing keys edit instead of acting as
+            // the phone's keys.
+            if (ui::Ime::current()) {
+                const SDL_Keycode k = e.key.keysym.sym;
+                if (k == SDLK_BACKSPACE) {
+                    if (e.type == SDL_KEYDOWN) ui::Ime::deleteBackward();
+                    break;
+                }
+                if (k == SDLK_RETURN) {
+                    if (e.type == SDL_KEYDOWN && !e.key.repeat) ui::Ime::pressReturn();
+                    break;
+                }
+            }
             const KeyCode code = keyFor(e.key.keysym.sym);
             if (code != KeyCode::None && !e.key.repeat) events.dispatchKey(code, e.type == SDL_KEYDOWN);
             break;
