@@ -1,0 +1,66 @@
+#include "engine/network/HttpRequest.h"
+
+namespace engine {
+
+bool HttpRequest::open(const std::string& method, const std::string& url)
+{
+    if (method != "GET" && method != "POST") return false;
+    RefPtr<HttpRequest> keep(this); // aborting drops the in-flight hold
+    abort();
+    transfer_ = HttpTransfer{};
+    transfer_.method = method;
+    transfer_.url = url;
+    readyState_ = kOpened;
+    return true;
+}
+
+void HttpRequest::setRequestHeader(const std::string& name, const std::string& value)
+{
+    transfer_.headers.emplace_back(name, value);
+}
+
+bool HttpRequest::send(const std::string& body)
+{
+    if (readyState_ != kOpened || transferId_) return false;
+    status_ = 0;
+    response_.clear();
+    HttpTransfer transfer = transfer_;
+    transfer.body = body;
+    transfer.timeoutSeconds = timeoutSeconds_;
+
+    HttpTransferHandler handler;
+    handler.onData = [this](std::string_view chunk) {
+        readyState_ = kLoading;
+        response_.append(chunk);
+    };
+    handler.onDone = [this](const HttpResult& result) { onDone(result); };
+
+    self_ = this;
+    transport_ = currentHttpTransport();
+    transferId_ = transport_->start(std::move(transfer), std::move(handler));
+    return true;
+}
+
+void HttpRequest::abort()
+{
+    if (transferId_) transport_->cancel(*transferId_);
+    transferId_.reset();
+    readyState_ = kUnsent;
+    status_ = 0;
+    response_.clear();
+    auto hold = std::move(self_);
+    // `hold` may be the last reference: nothing below this line may touch the request.
+}
+
+void HttpRequest::onDone(const HttpResult& result)
+{
+    auto hold = std::move(self_);
+    transferId_.reset();
+    readyState_ = kDone;
+    status_ = result.status;
+    if (status_ == 0) response_.clear();
+    // A copy: the callback may replace itself, or open and send the request again.
+    if (auto callback = callback_) callback(*this);
+}
+
+} // namespace engine
