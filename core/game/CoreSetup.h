@@ -1,0 +1,30 @@
+#pragma once
+// Puts the core's services together for a run: where they keep their files, the
+// data tables, the loading messages, and the main player kept up to date from the
+// server messages that carry it, before any listener of those messages runs.
+#include <string>
+
+namespace tolv {
+
+struct CoreSetup {
+    std::string writablePath; // account records, device address
+    std::string dataFolder;   // the folder holding the data tables (res/)
+};
+
+// Safe to call again (a restart in tests): the previous bindings are replaced.
+void setupCore(const CoreSetup& setup);
+void teardownCore();
+
+// The core's own numbers of the integer values it applies to the main player.
+namespace CoreIntValue {
+inline constexpr int INTVALUE_GAMEGOLD = 1;
+inline constexpr int INTVALUE_BINDGAMEGOLD = 2;
+inline constexpr int INTVALUE_GOLD = 3;
+inline constexpr int INTVALUE_BINDGOLD = 4;
+inline constexpr int INTVALUE_LEVEL = 8;
+inline constexpr int INTVALUE_VIP_LEVEL = 30;
+inline constexpr int INTVALUE_BAG_SPACE = 31;
+inline constexpr int INTVALUE_STORE_SPACE = 32;
+} // namespace CoreIntValue
+
+} // namespace tolv

@@ -1,0 +1,155 @@
+// The main player follows the server messages that carry it, before any listener
+// of those messages runs; loading progress reaches the message centre.
+#include <gtest/gtest.h>
+
+#include "core/game/CoreSetup.h"
+#include "core/game/GameController.h"
+#include "core/game/MainPlayerModel.h"
+#include "core/msg/CoreMsgIds.h"
+#include "core/msg/LocalMessages.h"
+#include "core/msg/MsgCenter.h"
+#include "core/msg/NetMessages.h"
+#include "support/TestApp.h"
+
+using namespace tolv;
+
+namespace {
+
+class Listener : public engine::Ref {};
+
+class CoreSetupTest : public testsupport::TestApp {
+protected:
+    void SetUp() override
+    {
+        TestApp::SetUp();
+        MsgCenter::resetInstance();
+        MainPlayerModel::destroyInstance();
+        setupCore({writableDir().string(), ""});
+    }
+    void TearDown() override
+    {
+        teardownCore();
+        MainPlayerModel::destroyInstance();
+        MsgCenter::resetInstance();
+        TestApp::TearDown();
+    }
+
+    void enterGame()
+    {
+        auto m = SM_EnterGame::create();
+        m->setObjID(77);
+        m->setName("测试角色");
+        m->setLevel(12);
+        m->setGoldNum(500);
+        m->setMaxHP(300);
+        m->setHP(250);
+        m->setBagCapacity(40);
+        MsgCenter::getInstance()->dispatchNetMsg(SM_EnterGame::kMsgID, m.get());
+    }
+
+    engine::RefPtr<Listener> target = engine::makeRef<Listener>();
+};
+
+TEST_F(CoreSetupTest, ListenersOfEnterGameSeeThePlayerAlreadyFilled)
+{
+    std::string seen;
+    MsgCenter::getInstance()->addNetMsgListener(SM_EnterGame::kMsgID, target.get(), [&](int, MsgObject*) {
+        if (auto* p = MainPlayerModel::getInstance()) seen = p->getName() + "/" + std::to_string(p->getLevel());
+    });
+    EXPECT_EQ(MainPlayerModel::getInstance(), nullptr);
+    enterGame();
+    EXPECT_EQ(seen, "测试角色/12");
+    EXPECT_EQ(GameController::getInstance()->getMainPlayer()->getBagCapacity(), 40);
+}
+
+TEST_F(CoreSetupTest, IntValuesOfThePlayerApplyAndOthersAreIgnored)
+{
+    enterGame();
+    struct Case {
+        int objId, type;
+        long long value;
+        int gold, level, yb;
+    };
+    const Case cases[] = {
+        {77, CoreIntValue::INTVALUE_GOLD, 900, 900, 12, 0},
+        {78, CoreIntValue::INTVALUE_GOLD, 1, 900, 12, 0},     // another object
+        {77, CoreIntValue::INTVALUE_LEVEL, 13, 900, 13, 0},
+        {77, CoreIntValue::INTVALUE_GAMEGOLD, 5'000'000'000LL, 900, 13, 2147483647}, // clamped
+        {77, 999, 4, 900, 13, 2147483647},                      // unknown kind
+    };
+    for (const Case& c : cases) {
+        auto m = SM_IntValueChanged::create();
+        m->setObjID(c.objId);
+        m->setType(c.type);
+        m->setValue(c.value);
+        MsgCenter::getInstance()->dispatchNetMsg(SM_IntValueChanged::kMsgID, m.get());
+        MainPlayerModel* p = MainPlayerModel::getInstance();
+        EXPECT_EQ(p->getGoldNum(), c.gold);
+        EXPECT_EQ(p->getLevel(), c.level);
+        EXPECT_EQ(p->getYBNum(), c.yb);
+    }
+}
+
+TEST_F(CoreSetupTest, BagFollowsListAddAndDelete)
+{
+    enterGame();
+    auto list = SM_BagItemList::create();
+    BagItem a;
+    a.setPos(0);
+    a.setItemID(1001);
+    a.setQuality(3);
+    a.setStarNum(-1);
+    a.setCount(5);
+    BagItem b = a;
+    b.setPos(99); // outside the 40 open cells is still a bag position
+    b.setItemID(1002);
+    b.setStarNum(2);
+    list->setItems({a, b});
+    MsgCenter::getInstance()->dispatchNetMsg(SM_BagItemList::kMsgID, list.get());
+    MainPlayerModel* p = MainPlayerModel::getInstance();
+    ASSERT_NE(p->getBagItemInfoWithPos(0), nullptr);
+    EXPECT_FALSE(p->getBagItemInfoWithPos(0)->hasStarNum());
+    EXPECT_EQ(p->getBagItemTotalCnt(1001), 5);
+
+    auto del = SM_BagItemDel::create();
+    del->setPos(0);
+    MsgCenter::getInstance()->dispatchNetMsg(SM_BagItemDel::kMsgID, del.get());
+    EXPECT_EQ(p->getBagItemInfoWithPos(0), nullptr);
+
+    auto add = SM_BagItemAdd::create();
+    BagItem bad = a;
+    bad.setPos(-3); // a bad position from the server is refused, not a crash
+    add->setItem(bad);
+    MsgCenter::getInstance()->dispatchNetMsg(SM_BagItemAdd::kMsgID, add.get());
+    EXPECT_EQ(p->getBagItemTotalCnt(1001), 0);
+}
+
+TEST_F(CoreSetupTest, ExitGameKeepsThePlayerForItsListenersThenDropsIt)
+{
+    enterGame();
+    bool playerDuringExit = false;
+    MsgCenter::getInstance()->addLocalMsgListener(CoreLocalMsg::LM_EXIT_GAME, target.get(), [&](int, MsgObject*) {
+        playerDuringExit = MainPlayerModel::getInstance() != nullptr;
+    });
+    MsgCenter::getInstance()->postLocalMsg(CoreLocalMsg::LM_EXIT_GAME);
+    EXPECT_TRUE(playerDuringExit);
+    advanceFrames(1);
+    EXPECT_EQ(MainPlayerModel::getInstance(), nullptr);
+}
+
+TEST_F(CoreSetupTest, LoadingProgressArrivesWithItsPercentThenCompletes)
+{
+    std::vector<int> seen;
+    auto* mc = MsgCenter::getInstance();
+    mc->addLocalMsgListener(CoreLocalMsg::LM_LOADING_PROGRESS, target.get(), [&](int, MsgObject* m) {
+        if (auto* p = msgCast<LM_LoadingProgress>(m)) seen.push_back(p->getPercent());
+    });
+    mc->addLocalMsgListener(CoreLocalMsg::LM_LOADING_COMPLETE, target.get(), [&](int, MsgObject*) { seen.push_back(-1); });
+    GameController::getInstance()->startLoading();
+    advanceFrames(10);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), -1);
+    EXPECT_EQ(seen[seen.size() - 2], 100);
+}
+
+} // namespace
