@@ -1,0 +1,239 @@
+#include "src/config.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+#include <optional>
+
+using nlohmann::json;
+
+int DEBUG = 0;
+bool GAME_SHOW_DEBUG_WINDOW = false;
+std::string GAMEVERSION;
+bool GAME_HAS_GUIDE = false;
+bool GAME_OPEN_SWITCH = false;
+int PACK_SPLIT_MODE = 0;
+PackConfigInfo PACK_CONFIG;
+
+std::string YAYA_APPID;
+int LOGIN_SERVER_MODE = 0;
+int ClientPacketID = 0;
+int g_packageID = 0;
+std::string g_parametorRequestURL;
+std::string g_serverConfigDESKey;
+ApplicationInfo ClientAppInfo;
+
+namespace config {
+namespace {
+
+std::string g_settingsFile = kDefaultSettingsFile;
+std::string g_parametorOverride;
+AppSettings g_appSettings;
+std::string g_desktopBundleId;
+
+// Reads typed settings of one group and remembers the first problem, so that a
+// group is taken whole or not at all.
+class GroupReader {
+public:
+    GroupReader(const json& doc, const char* group) : GroupReader(&doc, group, group) {}
+
+    const json* field(const char* key, json::value_t type, const char* expected)
+    {
+        if (!obj_) return nullptr;
+        auto it = obj_->find(key);
+        bool fits = it != obj_->end() &&
+                    (it->type() == type ||
+                     (type == json::value_t::number_integer && it->type() == json::value_t::number_unsigned));
+        if (!fits) {
+            fail(key, std::string("is missing or not ") + expected);
+            return nullptr;
+        }
+        return &*it;
+    }
+    int integer(const char* key)
+    {
+        const json* v = field(key, json::value_t::number_integer, "an integer");
+        return v ? v->get<int>() : 0;
+    }
+    bool boolean(const char* key)
+    {
+        const json* v = field(key, json::value_t::boolean, "true or false");
+        return v && v->get<bool>();
+    }
+    std::string text(const char* key)
+    {
+        const json* v = field(key, json::value_t::string, "a text");
+        return v ? v->get<std::string>() : std::string();
+    }
+    GroupReader sub(const char* key) { return GroupReader(obj_, key, group_ + "." + key); }
+    void absorb(const GroupReader& other)
+    {
+        if (ok() && !other.ok()) error_ = other.error_;
+    }
+    void fail(const std::string& key, const std::string& why)
+    {
+        if (ok()) error_ = "setting " + group_ + (key.empty() ? "" : "." + key) + " " + why;
+    }
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+private:
+    GroupReader(const json* parent, const char* key, std::string name) : group_(std::move(name))
+    {
+        auto it = parent ? parent->find(key) : json::const_iterator();
+        if (parent && it != parent->end() && it->is_object())
+            obj_ = &*it;
+        else
+            fail("", "is missing or not an object");
+    }
+
+    std::string group_;
+    const json* obj_ = nullptr;
+    std::string error_;
+};
+
+std::optional<json> readSettingsFile()
+{
+    auto& files = engine::FileUtils::getInstance();
+    std::string path = files.fullPathForFilename(g_settingsFile);
+    std::string text = path.empty() ? std::string() : files.getStringFromFile(path);
+    if (text.empty()) {
+        engine::logError("config: settings file '", g_settingsFile, "' is missing or empty");
+        return std::nullopt;
+    }
+    json doc = json::parse(text, nullptr, false);
+    if (!doc.is_object()) {
+        engine::logError("config: settings file '", g_settingsFile, "' is not a JSON object");
+        return std::nullopt;
+    }
+    return doc;
+}
+
+bool report(const GroupReader& r)
+{
+    if (!r.ok()) engine::logError("config: ", r.error(), " in '", g_settingsFile, "'");
+    return r.ok();
+}
+
+} // namespace
+
+void setSettingsFile(std::string path)
+{
+    g_settingsFile = path.empty() ? kDefaultSettingsFile : std::move(path);
+}
+const std::string& settingsFile()
+{
+    return g_settingsFile;
+}
+void setParametorUrlOverride(std::string url)
+{
+    // The query is appended to the address as it stands.
+    if (!url.empty() && url.find('?') == std::string::npos)
+        url += '?';
+    else if (!url.empty() && url.back() != '?' && url.back() != '&')
+        url += '&';
+    g_parametorOverride = std::move(url);
+}
+const AppSettings& appSettings()
+{
+    return g_appSettings;
+}
+const std::string& desktopBundleId()
+{
+    return g_desktopBundleId;
+}
+
+std::string parametorUrlForMode(int mode, const std::string& productionHost, const std::string& sandboxHost)
+{
+    switch (mode) {
+    case 1:
+        return sandboxHost + kParametorPath;
+    case -1:
+    case 0:
+    case 2:
+        return productionHost + kParametorPath;
+    default:
+        return {};
+    }
+}
+
+bool loadAppSettings(const json& doc)
+{
+    GroupReader r(doc, "app");
+    AppSettings extras;
+    int debug = r.integer("DEBUG");
+    extras.frameworkLayer = r.boolean("frameworkLayer");
+    extras.frameStatistics = r.boolean("frameStatistics");
+    extras.implicitSharedNames = r.boolean("implicitSharedNames");
+    if (const json* res = r.field("designResolution", json::value_t::array, "[width, height]")) {
+        if (res->size() == 2 && (*res)[0].is_number() && (*res)[1].is_number() &&
+            (*res)[0].get<float>() > 0 && (*res)[1].get<float>() > 0)
+            extras.designResolution = {(*res)[0].get<float>(), (*res)[1].get<float>()};
+        else
+            r.fail("designResolution", "is not two positive numbers");
+    }
+    bool showDebug = r.boolean("GAME_SHOW_DEBUG_WINDOW");
+    std::string version = r.text("GAMEVERSION");
+    bool hasGuide = r.boolean("GAME_HAS_GUIDE");
+    bool openSwitch = r.boolean("GAME_OPEN_SWITCH");
+    int splitMode = r.integer("PACK_SPLIT_MODE");
+    GroupReader pack = r.sub("PACK_CONFIG");
+    PackConfigInfo packConfig{pack.text("URL"), pack.integer("threadCount")};
+    r.absorb(pack);
+    if (!report(r)) return false;
+
+    DEBUG = debug;
+    g_appSettings = extras;
+    GAME_SHOW_DEBUG_WINDOW = showDebug;
+    GAMEVERSION = version;
+    GAME_HAS_GUIDE = hasGuide;
+    GAME_OPEN_SWITCH = openSwitch;
+    PACK_SPLIT_MODE = splitMode;
+    PACK_CONFIG = packConfig;
+    return true;
+}
+
+bool loadClientSettings(const json& doc)
+{
+    GroupReader r(doc, "client");
+    std::string voiceId = r.text("YAYA_APPID");
+    int mode = r.integer("LOGIN_SERVER_MODE");
+    int packetId = r.integer("ClientPacketID");
+    GroupReader hosts = r.sub("parameterHosts");
+    std::string production = hosts.text("production");
+    std::string sandbox = hosts.text("sandbox");
+    r.absorb(hosts);
+    std::string desKey = r.text("g_serverConfigDESKey");
+    if (r.ok() && desKey.size() != 8) r.fail("g_serverConfigDESKey", "is not 8 characters");
+    GroupReader app = r.sub("ClientAppInfo");
+    ApplicationInfo appInfo{app.text("bid"), app.text("packageName"), app.text("versionCode")};
+    r.absorb(app);
+    std::string bundleId = r.text("desktopBundleId");
+    std::string url = parametorUrlForMode(mode, production, sandbox);
+    if (r.ok() && url.empty()) r.fail("LOGIN_SERVER_MODE", "is not one of -1, 0, 1, 2");
+    if (!report(r)) return false;
+
+    YAYA_APPID = voiceId;
+    LOGIN_SERVER_MODE = mode;
+    ClientPacketID = packetId;
+    g_packageID = packetId;
+    g_parametorRequestURL = g_parametorOverride.empty() ? url : g_parametorOverride;
+    g_serverConfigDESKey = desKey;
+    ClientAppInfo = appInfo;
+    g_desktopBundleId = bundleId;
+    return true;
+}
+
+bool loadAppSettings()
+{
+    auto doc = readSettingsFile();
+    return doc && loadAppSettings(*doc);
+}
+
+bool loadClientSettings()
+{
+    auto doc = readSettingsFile();
+    return doc && loadClientSettings(*doc);
+}
+
+} // namespace config

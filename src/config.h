@@ -1,0 +1,78 @@
+#pragma once
+// The build settings: fixed for a build, read from the one settings file of the
+// project. The application settings are loaded once by the entry; the client
+// settings every time the update screen's module is loaded.
+#include "engine/base/Types.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+struct PackConfigInfo {
+    std::string URL; // address of the split-package list
+    int threadCount = 0;
+};
+
+// The application record that the parameter request reports.
+struct ApplicationInfo {
+    std::string bid;
+    std::string packageName;
+    std::string versionCode;
+};
+
+// Application settings.
+extern int DEBUG;
+extern bool GAME_SHOW_DEBUG_WINDOW;
+extern std::string GAMEVERSION;
+extern bool GAME_HAS_GUIDE;
+extern bool GAME_OPEN_SWITCH;
+extern int PACK_SPLIT_MODE;
+extern PackConfigInfo PACK_CONFIG;
+
+// Client settings.
+extern std::string YAYA_APPID;
+extern int LOGIN_SERVER_MODE;
+extern int ClientPacketID;
+extern int g_packageID;
+extern std::string g_parametorRequestURL;
+// Deciphers the parameter reply. Never log it.
+extern std::string g_serverConfigDESKey;
+extern ApplicationInfo ClientAppInfo;
+
+namespace config {
+
+// Resource name (through the search paths) or full path of the settings file.
+inline constexpr const char* kDefaultSettingsFile = "settings/build.json";
+// The path every parameter-service address ends in.
+inline constexpr const char* kParametorPath = "/game/clientinfo2/?";
+
+void setSettingsFile(std::string path);
+const std::string& settingsFile();
+
+// A whole parameter-service address to use in place of the one the server mode
+// selects (development); "" drops it. It outlives reloads of the client settings.
+void setParametorUrlOverride(std::string url);
+
+// Application settings that are not shared names.
+struct AppSettings {
+    bool frameworkLayer = true;
+    bool frameStatistics = false;
+    bool implicitSharedNames = false;
+    engine::Size designResolution{960, 640};
+};
+const AppSettings& appSettings();
+// Bundle identifier that desktop builds report.
+const std::string& desktopBundleId();
+
+// Each loads its group from the settings file. On a missing file, bad JSON or a
+// missing or ill-typed setting it logs what is wrong, changes nothing and returns false.
+bool loadAppSettings();
+bool loadClientSettings();
+// The same from a settings document already read (tests, tools).
+bool loadAppSettings(const nlohmann::json& doc);
+bool loadClientSettings(const nlohmann::json& doc);
+
+// Parameter-service base address for a server mode: the sandbox host for 1, the
+// production host for 0, 2 and -1; "" for any other mode.
+std::string parametorUrlForMode(int mode, const std::string& productionHost, const std::string& sandboxHost);
+
+} // namespace config
