@@ -1,0 +1,29 @@
+#pragma once
+// The JSON function call to the game server and the local JSON messages.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace tolv {
+class MsgObject;
+} // namespace tolv
+
+// The value of a JSON text; null ("no value") for text that is not JSON.
+nlohmann::json JsonMsg_decode(std::string_view text);
+// The text with every escaped slash "\/" written as "/".
+std::string JsonMsg_unescapeSlashes(std::string_view text);
+// The JSON text of a value; an empty object is "{}".
+std::string JsonMsg_encode(const nlohmann::json& value);
+// A reply's JSON text decoded: an empty text is an empty object, a text that is
+// not JSON gives null.
+nlohmann::json JsonMsg_replyData(std::string_view jsonText);
+
+// Sends CM_REQ_JSONFUNCTION: a table is encoded, a text sent unchanged, nothing
+// sends an empty text.
+void JsonMsg_postToGameServer(int moduleID, int funcID, const nlohmann::json& data = nullptr);
+
+// Posts a local message whose payload is the table as JSON in an LM_GeneralInfo;
+// nothing for ids at or below LM_SCRIPT_JSON_MSG_BASEID.
+void postScriptMsg(int id, const nlohmann::json& payload);
+// The decoded payload of such a message.
+nlohmann::json recvScriptMsg(int id, tolv::MsgObject* msg);
