@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "core/game/CoreSetup.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -18,6 +19,7 @@
 #include "engine/render/TreeDump.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "src/main.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ struct Options {
     std::string resources;
     std::string writable;
     std::string settings;
+    std::string paramUrl;
     bool dumpTree = false;
     std::string screenshot;
 };
@@ -44,6 +47,7 @@ void printHelp()
         "  --writable DIR        the writable folder (key-value store, downloads, records)\n"
         "  --root DIR            the folder that holds res/ (default: the source tree)\n"
         "  --settings FILE       the build settings file\n"
+        "  --param-url URL       the client-parameter service to ask\n"
         "  --dump-tree           print the visible scene tree when the run ends\n"
         "  --screenshot FILE     write a PNG of the last frame (window or off-screen drawing)\n"
         "  --help                this text");
@@ -80,6 +84,8 @@ bool parse(int argc, char** argv, Options& o)
             if (!value(o.writable)) return false;
         } else if (a == "--settings") {
             if (!value(o.settings)) return false;
+        } else if (a == "--param-url") {
+            if (!value(o.paramUrl)) return false;
         } else if (a == "--dump-tree") {
             o.dumpTree = true;
         } else if (a == "--screenshot") {
@@ -111,7 +117,7 @@ int main(int argc, char** argv)
     if (!opt.writable.empty()) files.setWritablePath(opt.writable);
 
     Director* d = Director::getInstance();
-    d->setDesignResolutionSize(960, 640, ResolutionPolicy::FixedHeight);
+    tolv::setupCore({files.getWritablePath(), files.getResourceRoot() + "/res"});
 
     auto resolve = [](const std::string& name) { return FileUtils::getInstance().fullPathForFilename(name); };
     FontRegistry::getInstance().setResolver(resolve);
@@ -128,11 +134,8 @@ int main(int argc, char** argv)
             logWarn("client: no drawing backend, running headless");
         }
     }
-    auto scene = Scene::create("StartScene");
-    auto bg = LayerColor::create({16, 24, 40, 255});
-    bg->setName("background");
-    scene->addChild(bg.get());
-    d->runWithScene(scene.get());
+    setStartupOptions({opt.settings, opt.paramUrl});
+    if (!startup()) return 1;
 
     const float dt = 1.f / 60.f;
     const long frames = opt.seconds > 0 ? static_cast<long>(opt.seconds * 60) : -1;

@@ -1,0 +1,79 @@
+#pragma once
+// The development backend: every web service the client calls and the
+// gateway, login and game servers, on 127.0.0.1 only. Started and stopped
+// by this object; it runs on its own threads.
+//
+//   devserver::Backend backend;
+//   devserver::Options options;
+//   options.dataDir = "/tmp/dev";
+//   options.httpPort = 0;                        // any free port; read it back
+//   if (!backend.start(options, &error)) ...
+//   backend.parameterUrl();                      // where the client fetches its parameters
+#include "devserver/GameServerHandler.h"
+#include "devserver/ServiceKeys.h"
+
+#include <memory>
+#include <string>
+
+namespace devserver {
+
+// The development builds' value of the client's parameter-reply key.
+inline constexpr const char* kDevelopmentDesKey = "Tq7LmeRb";
+// The development builds' value of the install report's 20-character check key.
+inline constexpr const char* kDevelopmentInstallCheckKey = "tolvDevInstallCheck1";
+
+struct Options {
+    std::string dataDir;  // accounts, characters and keys; made when missing
+    std::string resDir;   // files of the resource update service; "" is <dataDir>/update
+    int httpPort = 18080; // each port: 0 takes any free one
+    int gatewayPort = 4300;
+    int loginPort = 4301;
+    int gamePort = 4302;
+    // False: the game servers open no socket and serve only in-process
+    // sessions; the ports above are then only the addresses handed out.
+    bool tcpGameServers = true;
+    std::string desKey = kDevelopmentDesKey;
+    std::string installCheckKey = kDevelopmentInstallCheckKey;
+    std::string updateVersion = "1.2.1"; // the resource version offered as a package
+    bool warRuleWindow = true;           // the login server opens its rules window
+};
+
+class Backend {
+public:
+    Backend();
+    ~Backend();
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
+    // False, with the reason, when a folder, the database or a port cannot be had;
+    // nothing is left running then.
+    bool start(const Options& options, std::string* error = nullptr);
+    void stop();
+    bool isRunning() const;
+
+    // The bound ports (the handed-out ones for in-process game servers); 0 when stopped.
+    int httpPort() const;
+    int gatewayPort() const;
+    int loginPort() const;
+    int gamePort() const;
+    std::string host() const { return "127.0.0.1"; }
+    // "http://127.0.0.1:<httpPort>"
+    std::string baseUrl() const;
+    // The parameter-service address the client appends its query to (ends in "?").
+    std::string parameterUrl() const;
+
+    // For in-process sessions; null when stopped. They stay usable by sessions
+    // already open after stop().
+    std::shared_ptr<GameServerHandler> gateway() const;
+    std::shared_ptr<GameServerHandler> loginServer() const;
+    std::shared_ptr<GameServerHandler> gameServer() const;
+
+    // The keys handed out with the parameters (empty when stopped).
+    const ServiceKeys& keys() const;
+
+private:
+    struct Running;
+    std::unique_ptr<Running> running_;
+};
+
+} // namespace devserver

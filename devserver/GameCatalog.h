@@ -1,0 +1,50 @@
+#pragma once
+// The fixed content of the development world: its game areas, the notice,
+// the store's products and the canned replies of the JSON function call.
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devserver {
+
+struct AreaInfo {
+    int id = 0;     // ServerID, also the AreaID the client selects
+    int showId = 0; // ShowServerID
+    std::string name;
+    int status = 0; // Param1
+    int tags = 0;   // Param2: codes::newArea, codes::recommend
+};
+
+// More than eight areas, one of them recommended.
+const std::vector<AreaInfo>& gameAreas();
+const AreaInfo* findArea(int id);
+
+// The notice board's rich text, in the markup of the client's rich-text label.
+std::string noticeMarkup();
+// {"itemid", "productid"} of every recharge item.
+nlohmann::json productList();
+
+// What a JSON reply may read of the character in play.
+struct PlayerView {
+    std::int64_t roleId = 0;
+    std::int64_t createTime = 0; // seconds
+    std::string name;
+    int level = 1;
+};
+
+struct JsonReply {
+    int moduleId = 0;
+    int funcId = 0;
+    std::string json;
+};
+
+// The reply to a request, carrying the request's module and function; none
+// when the catalogue has nothing for that module (the client then sees no reply).
+std::optional<JsonReply> answerJsonFunction(int moduleId, int funcId, const std::string& requestJson,
+                                            const PlayerView& player);
+// What the server sends by itself right after SM_ENTERGAME, in order.
+std::vector<JsonReply> enterGameReplies(const PlayerView& player);
+
+} // namespace devserver

@@ -1,0 +1,40 @@
+#pragma once
+// Codes that the game servers and the client agree on beyond the wire
+// format: they travel inside message fields.
+namespace devserver::codes {
+
+// Window kinds of SM_OPENWINDOW (the client's ClientWindowType).
+inline constexpr int cwAuthenWindow = 1;
+inline constexpr int cwMessageBox = 2;
+inline constexpr int cwNotice = 3;
+inline constexpr int cwWarRule = 4;
+inline constexpr int cwRoleReName = 5;
+inline constexpr int cwScriptDialog = 6;
+inline constexpr int cwStorage = 7;
+inline constexpr int cwTaskPanel = 8;
+
+// Bits of a server entry's Param2 (the client's AreaServerTag).
+inline constexpr int newArea = 1;
+inline constexpr int recommend = 2;
+
+// Status of a server entry's Param1; the picker shows one image per value.
+inline constexpr int kStatusSmooth = 1;
+inline constexpr int kStatusBusy = 2;
+inline constexpr int kStatusFull = 3;
+
+// Error codes of SM_LOGIN_ACK.
+inline constexpr int kLoginAccepted = 0;
+inline constexpr int kLoginRefused = 1;
+
+// Module ids and function ids of the JSON function call used here.
+inline constexpr int MODULE_ID_CLIENT_GUIDE = 7;
+inline constexpr int kRoleInfoFunc = 2; // the role information sent on entering
+inline constexpr int MODULE_ID_FLYINGSHOES = 15;
+inline constexpr int MODULE_ID_GUILD_BOSS = 31;
+inline constexpr int MODULE_ID_HPMP_STRENGTH = 48;
+inline constexpr int MODULE_ID_INNER_STRENGTH = 49;
+inline constexpr int MODULE_ID_MODULE_MANAGER = 100;
+inline constexpr int FUNC_ID_SEND_MODULE_SWITCH_INFO = 1;
+inline constexpr int FUNC_ID_QUERY_MODULE_HOT = 2;
+
+} // namespace devserver::codes

@@ -1,0 +1,91 @@
+#include "devserver/GameServerHandler.h"
+
+#include "devserver/Log.h"
+
+namespace devserver {
+
+void MailboxLink::send(const WireMessage& message)
+{
+    std::lock_guard lock(mutex_);
+    if (!closed_) messages_.push_back(message);
+}
+
+void MailboxLink::close()
+{
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+}
+
+MailboxLink::Mail MailboxLink::take()
+{
+    std::lock_guard lock(mutex_);
+    Mail mail{std::move(messages_), closed_};
+    messages_.clear();
+    return mail;
+}
+
+namespace {
+
+class FrameLink final : public SessionLink {
+public:
+    FrameLink(FrameSession::Writer write, FrameSession::Closer close)
+        : write_(std::move(write)), close_(std::move(close))
+    {}
+
+    void send(const WireMessage& message) override
+    {
+        tolv::wire::EncodeResult encoded =
+            tolv::wire::encodeFrame(tolv::wire::Direction::ServerToClient, message);
+        if (!encoded.ok()) {
+            logError("game link: message ", message.id, " not sent: ", encoded.error);
+            return;
+        }
+        write_(std::move(encoded.frame));
+    }
+
+    void close() override { close_(); }
+
+private:
+    FrameSession::Writer write_;
+    FrameSession::Closer close_;
+};
+
+} // namespace
+
+FrameSession::FrameSession(GameServerHandler& handler, Writer write, Closer close)
+    : session_(handler.openSession(std::make_shared<FrameLink>(std::move(write), std::move(close))))
+{}
+
+FrameSession::~FrameSession()
+{
+    closed();
+}
+
+bool FrameSession::feed(std::span<const std::uint8_t> bytes)
+{
+    if (closed_) return false;
+    decoder_.feed(bytes);
+    while (auto frame = decoder_.next()) {
+        switch (frame->status) {
+        case tolv::wire::FrameStatus::Message:
+            session_->onMessage(frame->message);
+            break;
+        case tolv::wire::FrameStatus::Dropped:
+            logWarn("game link: frame ", frame->number, " dropped: ", frame->error);
+            break;
+        case tolv::wire::FrameStatus::Fatal:
+            logWarn("game link: closing, ", frame->error);
+            return false;
+        }
+    }
+    return !decoder_.failed();
+}
+
+void FrameSession::closed()
+{
+    if (closed_) return;
+    closed_ = true;
+    session_->onClosed();
+}
+
+} // namespace devserver

@@ -1,0 +1,66 @@
+#pragma once
+// What the three game servers share: the store, the addresses they hand
+// out, the session numbers from area selection to game connect, and who is
+// online (for the kick-off of an older link on a second login).
+#include "devserver/Store.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace devserver {
+
+struct GameAddresses {
+    std::string host = "127.0.0.1";
+    int loginPort = 0;
+    int gamePort = 0;
+};
+
+class GameWorld {
+public:
+    static constexpr std::chrono::seconds kSessionLifetime{300};
+
+    GameWorld(std::shared_ptr<Store> store, GameAddresses addresses, bool warRuleWindow)
+        : store_(std::move(store)), addresses_(std::move(addresses)), warRuleWindow_(warRuleWindow)
+    {}
+
+    Store& store() { return *store_; }
+    const GameAddresses& addresses() const { return addresses_; }
+    bool warRuleWindow() const { return warRuleWindow_; }
+
+    // A new session number for a game connect to the area.
+    std::int64_t issueSession(int areaId);
+    // The area of a session number, once: a number is used up by its game connect.
+    std::optional<int> takeSession(std::int64_t sessionId);
+
+    // Marks the account online on a link; `kick` of the link that held it
+    // before runs (outside the world's lock).
+    using Kick = std::function<void()>;
+    void claimAccount(std::int64_t accountId, const void* owner, Kick kick);
+    // The link goes away; only its own claim is dropped.
+    void releaseAccount(std::int64_t accountId, const void* owner);
+
+private:
+    struct PendingSession {
+        int areaId;
+        std::chrono::steady_clock::time_point issued;
+    };
+    struct Claim {
+        const void* owner;
+        Kick kick;
+    };
+
+    std::shared_ptr<Store> store_;
+    GameAddresses addresses_;
+    bool warRuleWindow_;
+    std::mutex mutex_;
+    std::map<std::int64_t, PendingSession> sessions_;
+    std::map<std::int64_t, Claim> online_;
+};
+
+} // namespace devserver

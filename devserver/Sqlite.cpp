@@ -1,0 +1,130 @@
+#include "devserver/Sqlite.h"
+
+#include "devserver/Log.h"
+
+#include <sqlite3.h>
+#include <utility>
+
+namespace devserver::sql {
+
+Statement::Statement(Statement&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)),
+      failed_(other.failed_)
+{}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        if (stmt_) sqlite3_finalize(stmt_);
+        db_ = std::exchange(other.db_, nullptr);
+        stmt_ = std::exchange(other.stmt_, nullptr);
+        failed_ = other.failed_;
+    }
+    return *this;
+}
+
+Statement::~Statement()
+{
+    if (stmt_) sqlite3_finalize(stmt_);
+}
+
+Statement& Statement::bind(int index, std::int64_t value)
+{
+    if (stmt_ && sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) failed_ = true;
+    return *this;
+}
+
+Statement& Statement::bind(int index, std::string_view value)
+{
+    if (stmt_ && sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()),
+                                   SQLITE_TRANSIENT) != SQLITE_OK)
+        failed_ = true;
+    return *this;
+}
+
+bool Statement::step()
+{
+    if (!stmt_ || failed_) return false;
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) {
+        failed_ = true;
+        // A broken constraint is an expected answer of the caller's; the text names no value.
+        if ((rc & 0xFF) != SQLITE_CONSTRAINT) logError("database: ", sqlite3_errmsg(db_));
+    }
+    return false;
+}
+
+bool Statement::run()
+{
+    while (step()) {}
+    return stmt_ && !failed_;
+}
+
+std::int64_t Statement::intAt(int column) const
+{
+    return stmt_ ? sqlite3_column_int64(stmt_, column) : 0;
+}
+
+std::string Statement::textAt(int column) const
+{
+    if (!stmt_) return {};
+    const unsigned char* text = sqlite3_column_text(stmt_, column);
+    int size = sqlite3_column_bytes(stmt_, column);
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size))
+                : std::string();
+}
+
+Database::~Database()
+{
+    if (db_) sqlite3_close(db_);
+}
+
+bool Database::open(const std::string& path, std::string* error)
+{
+    if (sqlite3_open_v2(path.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        if (error) *error = db_ ? sqlite3_errmsg(db_) : "cannot open the database";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    // WAL with normal syncing: a committed row survives a crash of the backend, and
+    // opening a fresh file stays quick.
+    return exec("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+}
+
+bool Database::exec(const char* sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        logError("database: ", message ? message : "statement failed");
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+Statement Database::prepare(std::string_view sql)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+        logError("database: ", sqlite3_errmsg(db_));
+        return {};
+    }
+    return Statement(db_, stmt);
+}
+
+std::int64_t Database::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(db_);
+}
+
+int Database::changes() const
+{
+    return sqlite3_changes(db_);
+}
+
+} // namespace devserver::sql

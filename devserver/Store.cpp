@@ -1,0 +1,261 @@
+#include "devserver/Store.h"
+
+#include "devserver/Crypto.h"
+#include "devserver/Log.h"
+
+#include <chrono>
+
+namespace devserver {
+
+namespace {
+
+constexpr const char* kSchema = R"sql(
+BEGIN;
+CREATE TABLE IF NOT EXISTS accounts (
+    id INTEGER PRIMARY KEY,
+    user_name TEXT NOT NULL UNIQUE,
+    guest INTEGER NOT NULL,
+    device TEXT NOT NULL DEFAULT '',
+    pass_salt TEXT NOT NULL DEFAULT '',
+    pass_hash TEXT NOT NULL DEFAULT '',
+    created INTEGER NOT NULL,
+    last_login INTEGER NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX IF NOT EXISTS guest_per_device ON accounts(device) WHERE guest = 1;
+CREATE TABLE IF NOT EXISTS tokens (
+    digest TEXT PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    issued INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS characters (
+    id INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    area_id INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    level INTEGER NOT NULL,
+    career INTEGER NOT NULL,
+    sex INTEGER NOT NULL,
+    created INTEGER NOT NULL,
+    play_order INTEGER NOT NULL DEFAULT 0,
+    UNIQUE (area_id, name)
+);
+CREATE TABLE IF NOT EXISTS installs (
+    id INTEGER PRIMARY KEY,
+    platform TEXT NOT NULL,
+    market TEXT NOT NULL,
+    mac TEXT NOT NULL,
+    received INTEGER NOT NULL
+);
+COMMIT;
+)sql";
+
+std::int64_t nowSeconds()
+{
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+constexpr int kGuestNameTries = 20;
+
+} // namespace
+
+bool Store::open(const std::string& path, std::string* error)
+{
+    std::lock_guard lock(mutex_);
+    if (!db_.open(path, error)) return false;
+    if (!db_.exec(kSchema)) {
+        if (error) *error = "cannot set up the tables of " + path;
+        return false;
+    }
+    return true;
+}
+
+std::optional<Account> Store::accountWhere(const char* sql, std::string_view value)
+{
+    auto st = db_.prepare(sql);
+    st.bind(1, value);
+    if (!st.step()) return std::nullopt;
+    return Account{st.intAt(0), st.textAt(1), st.intAt(2) != 0};
+}
+
+std::optional<Account> Store::account(std::int64_t id)
+{
+    std::lock_guard lock(mutex_);
+    auto st = db_.prepare("SELECT id, user_name, guest FROM accounts WHERE id = ?1");
+    st.bind(1, id);
+    if (!st.step()) return std::nullopt;
+    return Account{st.intAt(0), st.textAt(1), st.intAt(2) != 0};
+}
+
+std::optional<Account> Store::guestAccount(const std::string& device)
+{
+    std::lock_guard lock(mutex_);
+    if (auto found =
+            accountWhere("SELECT id, user_name, guest FROM accounts WHERE guest = 1 AND device = ?1", device))
+        return found;
+    for (int attempt = 0; attempt < kGuestNameTries; ++attempt) {
+        // Guest names have digits only after the prefix; a formal name may collide, so retry.
+        std::string name = "guest" + std::to_string(10000000 + crypto::randomNumber() % 90000000);
+        auto st =
+            db_.prepare("INSERT INTO accounts (user_name, guest, device, created) VALUES (?1, 1, ?2, ?3)");
+        st.bind(1, name).bind(2, device).bind(3, nowSeconds());
+        if (st.run()) return Account{db_.lastInsertId(), name, true};
+    }
+    logError("accounts: no free guest name");
+    return std::nullopt;
+}
+
+StoreResult Store::registerAccount(const std::string& userName, const std::string& passDigest)
+{
+    std::lock_guard lock(mutex_);
+    if (accountWhere("SELECT id, user_name, guest FROM accounts WHERE user_name = ?1", userName))
+        return StoreResult::NameTaken;
+    std::string salt = crypto::randomHex(16);
+    auto st = db_.prepare(
+        "INSERT INTO accounts (user_name, guest, pass_salt, pass_hash, created) VALUES (?1, 0, ?2, ?3, ?4)");
+    st.bind(1, userName).bind(2, salt).bind(3, crypto::passwordHash(passDigest, salt)).bind(4, nowSeconds());
+    return st.run() ? StoreResult::Done : StoreResult::Failed;
+}
+
+std::optional<Account> Store::checkPassword(const std::string& userName, const std::string& passDigest)
+{
+    std::lock_guard lock(mutex_);
+    auto st = db_.prepare(
+        "SELECT id, user_name, pass_salt, pass_hash FROM accounts WHERE user_name = ?1 AND guest = 0");
+    st.bind(1, userName);
+    if (!st.step()) return std::nullopt;
+    if (!crypto::equalConstantTime(crypto::passwordHash(passDigest, st.textAt(2)), st.textAt(3)))
+        return std::nullopt;
+    return Account{st.intAt(0), st.textAt(1), false};
+}
+
+StoreResult Store::bindGuest(std::int64_t accountId, const std::string& userName,
+                             const std::string& passDigest)
+{
+    std::lock_guard lock(mutex_);
+    if (accountWhere("SELECT id, user_name, guest FROM accounts WHERE user_name = ?1", userName))
+        return StoreResult::NameTaken;
+    std::string salt = crypto::randomHex(16);
+    auto st = db_.prepare("UPDATE accounts SET user_name = ?1, guest = 0, pass_salt = ?2, pass_hash = ?3 "
+                          "WHERE id = ?4 AND guest = 1");
+    st.bind(1, userName).bind(2, salt).bind(3, crypto::passwordHash(passDigest, salt)).bind(4, accountId);
+    if (!st.run()) return StoreResult::Failed;
+    return db_.changes() == 1 ? StoreResult::Done : StoreResult::NotFound;
+}
+
+std::int64_t Store::touchLogin(std::int64_t accountId)
+{
+    std::lock_guard lock(mutex_);
+    auto read = db_.prepare("SELECT last_login FROM accounts WHERE id = ?1");
+    read.bind(1, accountId);
+    std::int64_t before = read.step() ? read.intAt(0) : 0;
+    auto write = db_.prepare("UPDATE accounts SET last_login = ?1 WHERE id = ?2");
+    write.bind(1, nowSeconds()).bind(2, accountId).run();
+    return before;
+}
+
+std::string Store::issueToken(std::int64_t accountId)
+{
+    std::lock_guard lock(mutex_);
+    std::int64_t now = nowSeconds();
+    db_.prepare("DELETE FROM tokens WHERE issued < ?1").bind(1, now - kTokenLifetimeSeconds).run();
+    std::string token = crypto::randomHex(32);
+    auto st = db_.prepare("INSERT INTO tokens (digest, account_id, issued) VALUES (?1, ?2, ?3)");
+    st.bind(1, crypto::sha256Hex(token)).bind(2, accountId).bind(3, now);
+    return st.run() ? token : std::string();
+}
+
+std::optional<std::int64_t> Store::tokenAccount(const std::string& token)
+{
+    if (token.empty()) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    auto st = db_.prepare("SELECT account_id FROM tokens WHERE digest = ?1 AND issued >= ?2");
+    st.bind(1, crypto::sha256Hex(token)).bind(2, nowSeconds() - kTokenLifetimeSeconds);
+    if (!st.step()) return std::nullopt;
+    return st.intAt(0);
+}
+
+void Store::revokeTokens(std::int64_t accountId)
+{
+    std::lock_guard lock(mutex_);
+    db_.prepare("DELETE FROM tokens WHERE account_id = ?1").bind(1, accountId).run();
+}
+
+std::vector<Character> Store::characters(std::int64_t accountId, int areaId)
+{
+    std::lock_guard lock(mutex_);
+    auto st = db_.prepare("SELECT id, name, level, career, sex, created, play_order FROM characters "
+                          "WHERE account_id = ?1 AND area_id = ?2 ORDER BY id");
+    st.bind(1, accountId).bind(2, areaId);
+    std::vector<Character> out;
+    while (st.step()) {
+        out.push_back({st.intAt(0), st.textAt(1), static_cast<int>(st.intAt(2)),
+                       static_cast<int>(st.intAt(3)), static_cast<int>(st.intAt(4)), st.intAt(5),
+                       st.intAt(6)});
+    }
+    return out;
+}
+
+StoreResult Store::createCharacter(std::int64_t accountId, int areaId, const std::string& name, int career,
+                                   int sex)
+{
+    std::lock_guard lock(mutex_);
+    auto count = db_.prepare("SELECT COUNT(*) FROM characters WHERE account_id = ?1 AND area_id = ?2");
+    count.bind(1, accountId).bind(2, areaId);
+    if (count.step() && count.intAt(0) >= kCharactersPerArea) return StoreResult::Full;
+    auto taken = db_.prepare("SELECT 1 FROM characters WHERE area_id = ?1 AND name = ?2");
+    taken.bind(1, areaId).bind(2, name);
+    if (taken.step()) return StoreResult::NameTaken;
+    auto st = db_.prepare("INSERT INTO characters (account_id, area_id, name, level, career, sex, created) "
+                          "VALUES (?1, ?2, ?3, 1, ?4, ?5, ?6)");
+    st.bind(1, accountId).bind(2, areaId).bind(3, name).bind(4, career).bind(5, sex).bind(6, nowSeconds());
+    return st.run() ? StoreResult::Done : StoreResult::Failed;
+}
+
+StoreResult Store::deleteCharacter(std::int64_t accountId, int areaId, const std::string& name)
+{
+    std::lock_guard lock(mutex_);
+    auto st = db_.prepare("DELETE FROM characters WHERE account_id = ?1 AND area_id = ?2 AND name = ?3");
+    st.bind(1, accountId).bind(2, areaId).bind(3, name);
+    if (!st.run()) return StoreResult::Failed;
+    return db_.changes() == 1 ? StoreResult::Done : StoreResult::NotFound;
+}
+
+std::optional<Character> Store::playCharacter(std::int64_t accountId, int areaId, const std::string& name)
+{
+    std::lock_guard lock(mutex_);
+    // A running number rather than a time: two selections within a second keep their order.
+    auto mark = db_.prepare("UPDATE characters SET play_order = (SELECT COALESCE(MAX(play_order), 0) + 1 "
+                            "FROM characters WHERE account_id = ?1 AND area_id = ?2) "
+                            "WHERE account_id = ?1 AND area_id = ?2 AND name = ?3");
+    mark.bind(1, accountId).bind(2, areaId).bind(3, name);
+    if (!mark.run() || db_.changes() != 1) return std::nullopt;
+    auto st = db_.prepare("SELECT id, name, level, career, sex, created, play_order FROM characters "
+                          "WHERE account_id = ?1 AND area_id = ?2 AND name = ?3");
+    st.bind(1, accountId).bind(2, areaId).bind(3, name);
+    if (!st.step()) return std::nullopt;
+    return Character{st.intAt(0),
+                     st.textAt(1),
+                     static_cast<int>(st.intAt(2)),
+                     static_cast<int>(st.intAt(3)),
+                     static_cast<int>(st.intAt(4)),
+                     st.intAt(5),
+                     st.intAt(6)};
+}
+
+bool Store::recordInstall(const std::string& platform, const std::string& market, const std::string& mac)
+{
+    std::lock_guard lock(mutex_);
+    auto st = db_.prepare("INSERT INTO installs (platform, market, mac, received) VALUES (?1, ?2, ?3, ?4)");
+    st.bind(1, platform).bind(2, market).bind(3, mac).bind(4, nowSeconds());
+    return st.run();
+}
+
+int Store::installCount()
+{
+    std::lock_guard lock(mutex_);
+    auto st = db_.prepare("SELECT COUNT(*) FROM installs");
+    return st.step() ? static_cast<int>(st.intAt(0)) : 0;
+}
+
+} // namespace devserver

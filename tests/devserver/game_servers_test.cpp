@@ -1,0 +1,380 @@
+#include "core/wire/MessageIds.h"
+#include "devserver/GameCodes.h"
+#include "devserver/GameServers.h"
+#include "devserver_fixture.h"
+#include "wire_client.h"
+
+#include <algorithm>
+
+namespace {
+
+namespace id = tolv::wire::id;
+namespace codes = devserver::codes;
+using devtest::clientMessage;
+using devtest::WireClient;
+using nlohmann::json;
+using tolv::wire::WireMessage;
+
+std::int64_t intOf(const WireMessage& m, const char* name)
+{
+    const auto* v = m.field(name);
+    return v ? v->asInt() : -1;
+}
+
+std::string textOf(const WireMessage& m, const char* name)
+{
+    const auto* v = m.field(name);
+    return v ? v->asText() : std::string();
+}
+
+class GameServersTest : public devtest::BackendTest {
+protected:
+    // Login server: area selection gives a session number for the game server.
+    std::int64_t selectArea(int areaId)
+    {
+        WireClient login;
+        EXPECT_TRUE(login.connect(backend_.loginPort()));
+        login.send(clientMessage(id::CM_SELECT_SERVER, {{"AreaID", areaId}}));
+        auto reply = login.expect(id::SM_SELECT_AREA);
+        if (!reply) {
+            ADD_FAILURE() << "no SM_SELECT_AREA";
+            return 0;
+        }
+        EXPECT_EQ(textOf(*reply, "GateIP"), "127.0.0.1");
+        EXPECT_EQ(intOf(*reply, "Port"), backend_.gamePort());
+        return intOf(*reply, "SessionID");
+    }
+
+    // The game server's road up to an accepted login, with the given access token.
+    bool enter(WireClient& game, const std::string& token, int areaId = 3)
+    {
+        std::int64_t session = selectArea(areaId);
+        if (!game.connect(backend_.gamePort())) return false;
+        game.send(clientMessage(id::CM_GAME_CONNECT, {{"SessionID", session}}));
+        auto auth = game.expect(id::SM_OPENWINDOW);
+        if (!auth || intOf(*auth, "WinType") != codes::cwAuthenWindow) return false;
+        game.send(clientMessage(id::CM_LOGIN, {{"LoginInfo", token + "//phone-1/0/1/2/0"}}));
+        auto ack = game.expect(id::SM_LOGIN_ACK);
+        return ack && intOf(*ack, "ErrorCode") == codes::kLoginAccepted;
+    }
+
+    std::string characterList(WireClient& game)
+    {
+        game.send(clientMessage(id::CM_DB_QUERYCHR));
+        auto list = game.expect(id::SM_DB_QUERYCHR_ACK);
+        return list ? textOf(*list, "CharInfo") : "<no reply>";
+    }
+
+    // Creation succeeds with a list; a refusal is a message box and no list.
+    std::optional<WireMessage> create(WireClient& game, const std::string& info)
+    {
+        game.send(clientMessage(id::CM_DB_CREATECHR, {{"CreateCharInfo", info}}));
+        return game.receive();
+    }
+};
+
+TEST_F(GameServersTest, GatewayListsMoreThanEightAreasWithARecommendedOne)
+{
+    WireClient gateway;
+    ASSERT_TRUE(gateway.connect(backend_.gatewayPort()));
+    gateway.send(clientMessage(id::CM_REQ_SERVERLIST, {{"ChannelID", 1}}));
+    auto reply = gateway.expect(id::SM_ACK_SERVERLIST);
+    ASSERT_TRUE(reply);
+    const auto& entries = reply->field("ServerList")->asList();
+    ASSERT_GT(entries.size(), 8u);
+
+    const auto& spec = *reply->spec->body.fields[0].record;
+    auto value = [&](const tolv::wire::WireRecord& e, const char* name) {
+        return tolv::wire::fieldOf(spec, e, name);
+    };
+    int recommended = 0;
+    std::vector<std::int64_t> ids;
+    for (const auto& e : entries) {
+        if (value(e, "Param2")->asInt() & codes::recommend) ++recommended;
+        ids.push_back(value(e, "ServerID")->asInt());
+        EXPECT_FALSE(value(e, "ServerName")->asText().empty());
+        EXPECT_EQ(value(e, "LoginGateIP")->asText(), "127.0.0.1");
+        EXPECT_EQ(value(e, "LoginGatePort")->asInt(), backend_.loginPort());
+    }
+    EXPECT_GE(recommended, 1);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "area ids repeat";
+}
+
+TEST_F(GameServersTest, LoginServerOpensItsRulesWindowBeforeTheAreaAnswer)
+{
+    WireClient login;
+    ASSERT_TRUE(login.connect(backend_.loginPort()));
+    login.send(clientMessage(id::CM_SELECT_SERVER, {{"AreaID", 2}}));
+    auto rules = login.receive();
+    ASSERT_TRUE(rules);
+    EXPECT_EQ(rules->id, id::SM_OPENWINDOW);
+    EXPECT_EQ(intOf(*rules, "WinType"), codes::cwWarRule);
+    // The answer comes whether or not the window was closed.
+    auto area = login.receive();
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->id, id::SM_SELECT_AREA);
+    EXPECT_GT(intOf(*area, "SessionID"), 0);
+
+    login.send(clientMessage(id::CM_SELECT_SERVER, {{"AreaID", 999}}));
+    auto refused = login.expect(id::SM_OPENWINDOW);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(intOf(*refused, "WinType"), codes::cwMessageBox);
+    EXPECT_TRUE(login.closedByServer());
+}
+
+TEST_F(GameServersTest, CharactersAreCreatedListedDeletedAndSelected)
+{
+    WireClient game;
+    ASSERT_TRUE(enter(game, guestToken("dev-road")));
+    EXPECT_EQ(characterList(game), "");
+
+    auto made = create(game, "道长/3/2");
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->id, id::SM_DB_QUERYCHR_ACK);
+    EXPECT_EQ(textOf(*made, "CharInfo"), "道长/1/3/2#0");
+
+    made = create(game, "Warrior/1/1");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(textOf(*made, "CharInfo"), "道长/1/3/2#Warrior/1/1/1#0");
+    // Two characters fill the area.
+    auto full = create(game, "Third/2/1");
+    ASSERT_TRUE(full);
+    EXPECT_EQ(intOf(*full, "WinType"), codes::cwMessageBox);
+
+    // Selecting marks the character played last, and enters the game.
+    game.send(clientMessage(id::CM_SELECTCHR, {{"SelectCharInfo", "Warrior"}}));
+    ASSERT_TRUE(game.expect(id::SM_ENTERGAME));
+    auto pushed = game.expect(id::SM_ACK_JSONFUNCTION);
+    ASSERT_TRUE(pushed);
+    EXPECT_EQ(characterList(game), "道长/1/3/2#Warrior/1/1/1#1");
+
+    // In the game a JSON request gets its module's record with the same ids.
+    game.send(clientMessage(id::CM_REQ_JSONFUNCTION,
+                            {{"ModuleID", codes::MODULE_ID_FLYINGSHOES}, {"FuncID", 4}, {"JsonData", ""}}));
+    std::optional<WireMessage> answer;
+    while ((answer = game.expect(id::SM_ACK_JSONFUNCTION)) &&
+           intOf(*answer, "ModuleID") != codes::MODULE_ID_FLYINGSHOES) {}
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(intOf(*answer, "FuncID"), 4);
+    EXPECT_TRUE(json::parse(textOf(*answer, "JsonData"), nullptr, false).contains("ShoesNum"));
+
+    // A new link deletes on the character screens.
+    WireClient again;
+    ASSERT_TRUE(enter(again, guestToken("dev-road")));
+    again.send(clientMessage(id::CM_DB_DELETECHR, {{"CharName", "道长"}}));
+    auto after = again.expect(id::SM_DB_QUERYCHR_ACK);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(textOf(*after, "CharInfo"), "Warrior/1/1/1#0");
+}
+
+TEST_F(GameServersTest, CreationRefusesBadNamesWithAMessageAndNoList)
+{
+    WireClient game;
+    ASSERT_TRUE(enter(game, guestToken("dev-names")));
+    WireClient other;
+    ASSERT_TRUE(enter(other, guestToken("dev-names-2")));
+    auto taken = create(other, "Taken/1/1");
+    ASSERT_TRUE(taken);
+    ASSERT_EQ(taken->id, id::SM_DB_QUERYCHR_ACK);
+
+    const std::vector<std::string> refused = {
+        "a/b/1/1",  "/1/1",   "x#y/1/1",    "Taken/1/1",     "Name/4/1",
+        "Name/1/3", "Name/1", "Name/one/1", "Tab\tName/1/1", std::string(40, 'n') + "/1/1"};
+    for (const std::string& info : refused) {
+        auto reply = create(game, info);
+        ASSERT_TRUE(reply) << info;
+        EXPECT_EQ(reply->id, id::SM_OPENWINDOW) << info;
+        EXPECT_EQ(intOf(*reply, "WinType"), codes::cwMessageBox) << info;
+        EXPECT_FALSE(textOf(*reply, "Info").empty()) << info;
+    }
+    EXPECT_EQ(characterList(game), "");
+    // The same name on another area is free.
+    WireClient elsewhere;
+    ASSERT_TRUE(enter(elsewhere, guestToken("dev-names"), 5));
+    auto made = create(elsewhere, "Taken/1/1");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->id, id::SM_DB_QUERYCHR_ACK);
+}
+
+TEST_F(GameServersTest, SecondLoginOfTheSameAccountKicksTheFirstOff)
+{
+    const std::string token = guestToken("dev-kick");
+    WireClient first;
+    ASSERT_TRUE(enter(first, token));
+    ASSERT_TRUE(create(first, "Kicked/1/1"));
+    first.send(clientMessage(id::CM_SELECTCHR, {{"SelectCharInfo", "Kicked"}}));
+    ASSERT_TRUE(first.expect(id::SM_ENTERGAME));
+
+    WireClient second;
+    ASSERT_TRUE(enter(second, guestToken("dev-kick")));
+    ASSERT_TRUE(first.expect(id::SM_KICKOFF));
+    EXPECT_TRUE(first.closedByServer());
+    // The newer link carries on.
+    EXPECT_EQ(characterList(second), "Kicked/1/1/1#0");
+
+    // Another account is not touched.
+    WireClient stranger;
+    ASSERT_TRUE(enter(stranger, guestToken("dev-other")));
+    EXPECT_FALSE(second.expect(id::SM_KICKOFF, std::chrono::milliseconds(200)));
+}
+
+TEST_F(GameServersTest, BadSessionAndBadTokenAreRefused)
+{
+    WireClient game;
+    ASSERT_TRUE(game.connect(backend_.gamePort()));
+    game.send(clientMessage(id::CM_GAME_CONNECT, {{"SessionID", 12345}}));
+    auto refused = game.expect(id::SM_OPENWINDOW);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(intOf(*refused, "WinType"), codes::cwMessageBox);
+    EXPECT_TRUE(game.closedByServer());
+
+    // A session number serves one game connect.
+    std::int64_t session = selectArea(1);
+    WireClient once, twice;
+    ASSERT_TRUE(once.connect(backend_.gamePort()));
+    once.send(clientMessage(id::CM_GAME_CONNECT, {{"SessionID", session}}));
+    auto auth = once.expect(id::SM_OPENWINDOW);
+    ASSERT_TRUE(auth);
+    EXPECT_EQ(intOf(*auth, "WinType"), codes::cwAuthenWindow);
+    ASSERT_TRUE(twice.connect(backend_.gamePort()));
+    twice.send(clientMessage(id::CM_GAME_CONNECT, {{"SessionID", session}}));
+    EXPECT_TRUE(twice.closedByServer());
+
+    once.send(clientMessage(id::CM_LOGIN, {{"LoginInfo", "forged-token//phone/0/1/2/0"}}));
+    auto ack = once.expect(id::SM_LOGIN_ACK);
+    ASSERT_TRUE(ack);
+    EXPECT_NE(intOf(*ack, "ErrorCode"), codes::kLoginAccepted);
+    // Nothing of the account is served after a refusal.
+    once.send(clientMessage(id::CM_DB_QUERYCHR));
+    EXPECT_FALSE(once.expect(id::SM_DB_QUERYCHR_ACK, std::chrono::milliseconds(200)));
+}
+
+TEST_F(GameServersTest, BrokenFramesAreDroppedAndAFatalOneClosesTheLink)
+{
+    WireClient gateway;
+    ASSERT_TRUE(gateway.connect(backend_.gatewayPort()));
+    // Unknown message number 999: dropped, the link stays.
+    gateway.sendRaw({0, 0, 0, 3, 1, 0x03, 0xE7});
+    gateway.send(clientMessage(id::CM_REQ_SERVERLIST, {{"ChannelID", 1}}));
+    EXPECT_TRUE(gateway.expect(id::SM_ACK_SERVERLIST));
+    // Another protocol version cannot be framed any further.
+    gateway.sendRaw({0, 0, 0, 3, 9, 0, 150});
+    EXPECT_TRUE(gateway.closedByServer());
+}
+
+TEST_F(GameServersTest, AccountsCharactersAndKeysOutliveARestart)
+{
+    json firstGuest = getJson("/oauth/login.html?" + devtest::signedQuery({{"app_id", "2"},
+                                                                           {"dev_code", "dev-persist"},
+                                                                           {"username", ""},
+                                                                           {"userpass", ""},
+                                                                           {"plat_type", "2"},
+                                                                           {"login_type", "2"}},
+                                                                          backend_.keys().signKey));
+    const devserver::ServiceKeys keysBefore = backend_.keys();
+    {
+        WireClient game;
+        ASSERT_TRUE(enter(game, firstGuest.value("access_token", "")));
+        ASSERT_TRUE(create(game, "Lasting/2/2"));
+        game.send(clientMessage(id::CM_SELECTCHR, {{"SelectCharInfo", "Lasting"}}));
+        ASSERT_TRUE(game.expect(id::SM_ENTERGAME));
+    }
+
+    restartBackend();
+    EXPECT_EQ(backend_.keys().signKey, keysBefore.signKey);
+    EXPECT_EQ(backend_.keys().passwordSuffix, keysBefore.passwordSuffix);
+
+    // A token granted before the restart still logs in, and the same guest comes back.
+    WireClient game;
+    ASSERT_TRUE(enter(game, firstGuest.value("access_token", "")));
+    EXPECT_EQ(characterList(game), "Lasting/1/2/2#0");
+    json againGuest = getJson("/oauth/login.html?" + devtest::signedQuery({{"app_id", "2"},
+                                                                           {"dev_code", "dev-persist"},
+                                                                           {"username", ""},
+                                                                           {"userpass", ""},
+                                                                           {"plat_type", "2"},
+                                                                           {"login_type", "2"}},
+                                                                          backend_.keys().signKey));
+    EXPECT_EQ(againGuest.value("username", "?"), firstGuest.value("username", "!"));
+}
+
+// The same servers without sockets, as an embedding client reaches them.
+class InProcessTest : public devtest::BackendTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(data_.path().empty());
+        devserver::Options o = options();
+        o.tcpGameServers = false;
+        o.gatewayPort = 4300;
+        o.loginPort = 4301;
+        o.gamePort = 4302;
+        startBackend(o);
+    }
+
+    struct Link {
+        std::shared_ptr<devserver::MailboxLink> box = std::make_shared<devserver::MailboxLink>();
+        std::shared_ptr<devserver::GameSession> session;
+        // Sends one client message and gives what the server sent since the last call.
+        devserver::MailboxLink::Mail send(const WireMessage& m)
+        {
+            session->onMessage(m);
+            return box->take();
+        }
+    };
+
+    Link open(const std::shared_ptr<devserver::GameServerHandler>& handler)
+    {
+        Link link;
+        link.session = handler->openSession(link.box);
+        return link;
+    }
+};
+
+TEST_F(InProcessTest, RoadWithoutSocketsAndKickOffThroughTheMailbox)
+{
+    EXPECT_EQ(backend_.gamePort(), 4302);
+    Link gateway = open(backend_.gateway());
+    auto list = gateway.send(clientMessage(id::CM_REQ_SERVERLIST, {{"ChannelID", 1}}));
+    ASSERT_EQ(list.messages.size(), 1u);
+    EXPECT_GT(list.messages[0].field("ServerList")->asList().size(), 8u);
+
+    const std::string token = guestToken("dev-embedded");
+    auto enterGame = [&](Link& game) {
+        Link login = open(backend_.loginServer());
+        auto area = login.send(clientMessage(id::CM_SELECT_SERVER, {{"AreaID", 1}}));
+        ASSERT_FALSE(area.messages.empty());
+        const WireMessage& select = area.messages.back();
+        ASSERT_EQ(select.id, id::SM_SELECT_AREA);
+        EXPECT_EQ(intOf(select, "Port"), 4302);
+        auto auth =
+            game.send(clientMessage(id::CM_GAME_CONNECT, {{"SessionID", intOf(select, "SessionID")}}));
+        ASSERT_EQ(auth.messages.size(), 1u);
+        auto ack = game.send(clientMessage(id::CM_LOGIN, {{"LoginInfo", token + "//p/0/1/2/0"}}));
+        ASSERT_EQ(ack.messages.size(), 1u);
+        EXPECT_EQ(intOf(ack.messages[0], "ErrorCode"), codes::kLoginAccepted);
+    };
+
+    Link first = open(backend_.gameServer());
+    enterGame(first);
+    Link second = open(backend_.gameServer());
+    enterGame(second);
+    auto kicked = first.box->take();
+    ASSERT_EQ(kicked.messages.size(), 1u);
+    EXPECT_EQ(kicked.messages[0].id, id::SM_KICKOFF);
+    EXPECT_TRUE(kicked.closed);
+    EXPECT_FALSE(second.box->take().closed);
+}
+
+TEST(CharacterListText, FollowsTheListFormat)
+{
+    using devserver::Character;
+    EXPECT_EQ(devserver::characterListText({}), "");
+    EXPECT_EQ(devserver::characterListText({Character{1, "A", 45, 1, 2, 0, 0}}), "A/45/1/2#0");
+    EXPECT_EQ(
+        devserver::characterListText({Character{1, "A", 1, 1, 1, 0, 3}, Character{2, "B", 9, 2, 1, 0, 7}}),
+        "A/1/1/1#B/9/2/1#1");
+}
+
+} // namespace
