@@ -20,6 +20,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "src/main.h"
+#include "EmbeddedBackend.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ struct Options {
     std::string writable;
     std::string settings;
     std::string paramUrl;
+    bool noBackend = false;
     bool dumpTree = false;
     std::string screenshot;
 };
@@ -47,7 +49,8 @@ void printHelp()
         "  --writable DIR        the writable folder (key-value store, downloads, records)\n"
         "  --root DIR            the folder that holds res/ (default: the source tree)\n"
         "  --settings FILE       the build settings file\n"
-        "  --param-url URL       the client-parameter service to ask\n"
+        "  --param-url URL       the client-parameter service to ask (no embedded backend then)\n"
+        "  --no-backend          do not start the embedded development backend\n"
         "  --dump-tree           print the visible scene tree when the run ends\n"
         "  --screenshot FILE     write a PNG of the last frame (window or off-screen drawing)\n"
         "  --help                this text");
@@ -86,6 +89,8 @@ bool parse(int argc, char** argv, Options& o)
             if (!value(o.settings)) return false;
         } else if (a == "--param-url") {
             if (!value(o.paramUrl)) return false;
+        } else if (a == "--no-backend") {
+            o.noBackend = true;
         } else if (a == "--dump-tree") {
             o.dumpTree = true;
         } else if (a == "--screenshot") {
@@ -134,23 +139,30 @@ int main(int argc, char** argv)
             logWarn("client: no drawing backend, running headless");
         }
     }
-    setStartupOptions({opt.settings, opt.paramUrl});
+    // Without another parameter address, the client plays against the backend inside it.
+    EmbeddedBackend backend;
+    std::string paramUrl = opt.paramUrl;
+    if (paramUrl.empty() && !opt.noBackend) {
+        if (!backend.start(files.getWritablePath() + "devserver", files.getResourceRoot()))
+            return 1;
+        paramUrl = backend.parameterUrl();
+    }
+    setStartupOptions({opt.settings, paramUrl});
     if (!startup()) return 1;
 
     const float dt = 1.f / 60.f;
     const long frames = opt.seconds > 0 ? static_cast<long>(opt.seconds * 60) : -1;
     auto next = std::chrono::steady_clock::now();
     for (long f = 0; (frames < 0 || f < frames) && !d->isEnded() && !Application::getInstance().isEnded(); ++f) {
-        if (windowed) {
-            // A window runs in real time; headless runs as fast as the frames go.
-            pumpEvents();
-            next += std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
-        }
+        // Frames run in real time, with or without a window: the servers answer in real time.
+        if (windowed) pumpEvents();
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
         d->tick(dt);
     }
 
     if (opt.dumpTree) std::cout << dumpTree(d->getRunningScene());
+    backend.stop();
     if (!opt.screenshot.empty()) {
         if (d->getRenderer() && d->getRenderer()->saveScreenshot(opt.screenshot))
             logInfo("client: screenshot written");

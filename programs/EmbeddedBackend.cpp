@@ -1,0 +1,134 @@
+#include "EmbeddedBackend.h"
+
+#include <map>
+#include <vector>
+
+#include "core/net/Loopback.h"
+#include "devserver/Backend.h"
+#include "devserver/GameServerHandler.h"
+#include "engine/base/IoPoll.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+// One backend server seen as an in-process endpoint of the core's links.
+class HandlerBridge final : public tolv::LoopbackServer {
+public:
+    explicit HandlerBridge(std::shared_ptr<devserver::GameServerHandler> handler) : handler_(std::move(handler)) {}
+
+    bool acceptConnection(const std::shared_ptr<tolv::LoopbackPeer>& peer) override
+    {
+        auto link = std::make_shared<devserver::MailboxLink>();
+        auto session = handler_->openSession(link);
+        if (!session) return false;
+        links_[peer.get()] = {peer, link, session};
+        deliver(links_[peer.get()]);
+        return true;
+    }
+
+    void onMessage(const std::shared_ptr<tolv::LoopbackPeer>& peer, const tolv::wire::WireMessage& message) override
+    {
+        auto it = links_.find(peer.get());
+        if (it == links_.end()) return;
+        it->second.session->onMessage(message);
+        deliver(it->second);
+    }
+
+    void onClosed(const std::shared_ptr<tolv::LoopbackPeer>& peer) override
+    {
+        auto it = links_.find(peer.get());
+        if (it == links_.end()) return;
+        auto session = it->second.session;
+        links_.erase(it);
+        session->onClosed();
+    }
+
+    // A session can be written to from another one (a kick-off), so every
+    // mailbox is drained once a frame too.
+    void drainAll()
+    {
+        std::vector<void*> keys;
+        for (auto& [key, link] : links_) keys.push_back(key);
+        for (void* key : keys) {
+            auto it = links_.find(key);
+            if (it != links_.end()) deliver(it->second);
+        }
+    }
+
+private:
+    struct Link {
+        std::shared_ptr<tolv::LoopbackPeer> peer;
+        std::shared_ptr<devserver::MailboxLink> mailbox;
+        std::shared_ptr<devserver::GameSession> session;
+    };
+
+    void deliver(Link& link)
+    {
+        auto mail = link.mailbox->take();
+        for (const auto& m : mail.messages) link.peer->send(m);
+        if (mail.closed) link.peer->close();
+    }
+
+    std::shared_ptr<devserver::GameServerHandler> handler_;
+    std::map<void*, Link> links_;
+};
+
+constexpr const char* kHost = "127.0.0.1";
+
+} // namespace
+
+struct EmbeddedBackend::Bridges {
+    std::vector<std::pair<int, std::shared_ptr<HandlerBridge>>> servers;
+    engine::io::PollerId poller = 0;
+};
+
+EmbeddedBackend::EmbeddedBackend() = default;
+EmbeddedBackend::~EmbeddedBackend() { stop(); }
+
+bool EmbeddedBackend::start(const std::string& dataDir, const std::string& resourceRoot)
+{
+    (void)resourceRoot;
+    backend_ = std::make_unique<devserver::Backend>();
+    devserver::Options o;
+    o.dataDir = dataDir;
+    o.httpPort = 0; // any free port: the client is told where
+    o.tcpGameServers = false;
+    std::string error;
+    if (!backend_->start(o, &error)) {
+        engine::logError("embedded backend: ", error);
+        backend_.reset();
+        return false;
+    }
+    bridges_ = std::make_unique<Bridges>();
+    const std::pair<int, std::shared_ptr<devserver::GameServerHandler>> servers[] = {
+        {backend_->gatewayPort(), backend_->gateway()},
+        {backend_->loginPort(), backend_->loginServer()},
+        {backend_->gamePort(), backend_->gameServer()},
+    };
+    for (auto& [port, handler] : servers) {
+        auto bridge = std::make_shared<HandlerBridge>(handler);
+        tolv::registerLoopbackEndpoint(kHost, port, bridge);
+        bridges_->servers.emplace_back(port, bridge);
+    }
+    Bridges* b = bridges_.get();
+    bridges_->poller = engine::io::addPoller([b] {
+        for (auto& [port, bridge] : b->servers) bridge->drainAll();
+    });
+    engine::logInfo("embedded backend: web services on port ", backend_->httpPort());
+    return true;
+}
+
+void EmbeddedBackend::stop()
+{
+    if (bridges_) {
+        engine::io::removePoller(bridges_->poller);
+        for (auto& [port, bridge] : bridges_->servers) tolv::unregisterLoopbackEndpoint(kHost, port);
+        bridges_.reset();
+    }
+    if (backend_) {
+        backend_->stop();
+        backend_.reset();
+    }
+}
+
+std::string EmbeddedBackend::parameterUrl() const { return backend_ ? backend_->parameterUrl() : std::string(); }

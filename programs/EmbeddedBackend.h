@@ -1,0 +1,27 @@
+#pragma once
+// The development backend inside the client process: its web services on a
+// loopback port, and its gateway, login and game servers reached through the
+// core's in-process links (no game sockets), so a plain run needs nothing else.
+#include <memory>
+#include <string>
+
+namespace devserver {
+class Backend;
+}
+
+class EmbeddedBackend {
+public:
+    EmbeddedBackend();
+    ~EmbeddedBackend();
+
+    // False, with the reason logged, when the backend cannot start.
+    bool start(const std::string& dataDir, const std::string& resourceRoot);
+    void stop();
+    // Where the client asks for its parameters.
+    std::string parameterUrl() const;
+
+private:
+    struct Bridges;
+    std::unique_ptr<devserver::Backend> backend_;
+    std::unique_ptr<Bridges> bridges_;
+};
