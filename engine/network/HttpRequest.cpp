@@ -33,9 +33,10 @@ bool HttpRequest::send(const std::string& body)
         readyState_ = kLoading;
         response_.append(chunk);
     };
-    handler.onDone = [this](const HttpResult& result) { onDone(result); };
+    // The transport's record of the transfer holds the request while it is in flight, so a
+    // transfer that is cancelled or dropped by its transport lets the request go too.
+    handler.onDone = [this, keep = RefPtr<HttpRequest>(this)](const HttpResult& result) { onDone(result); };
 
-    self_ = this;
     transport_ = currentHttpTransport();
     transferId_ = transport_->start(std::move(transfer), std::move(handler));
     return true;
@@ -43,18 +44,17 @@ bool HttpRequest::send(const std::string& body)
 
 void HttpRequest::abort()
 {
+    RefPtr<HttpRequest> keep(this); // cancelling drops the transfer's hold
     if (transferId_) transport_->cancel(*transferId_);
     transferId_.reset();
     readyState_ = kUnsent;
     status_ = 0;
     response_.clear();
-    auto hold = std::move(self_);
-    // `hold` may be the last reference: nothing below this line may touch the request.
 }
 
 void HttpRequest::onDone(const HttpResult& result)
 {
-    auto hold = std::move(self_);
+    RefPtr<HttpRequest> keep(this); // the transport lets its record go after this call
     transferId_.reset();
     readyState_ = kDone;
     status_ = result.status;

@@ -57,7 +57,6 @@ private:
     std::string response_;
     std::shared_ptr<HttpTransport> transport_;
     std::optional<HttpTransport::Id> transferId_;
-    RefPtr<HttpRequest> self_; // held while in flight
 };
 
 } // namespace engine

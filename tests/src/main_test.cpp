@@ -36,8 +36,10 @@ TEST_F(StartupTest, ParamUrlOptionPointsTheRequestElsewhere)
     http->route("GET", "http://127.0.0.1:18080/game/clientinfo2/", {200, parametorReply(parametors())});
     start();
     ASSERT_TRUE(runToMainView());
-    ASSERT_EQ(http->requests().size(), 1u);
+    // The main scene asks for more once it runs; the parameters went where the option said.
+    ASSERT_FALSE(http->requests().empty());
     EXPECT_EQ(http->requests()[0].path(), "http://127.0.0.1:18080/game/clientinfo2/");
+    EXPECT_EQ(http->requestsTo("http://127.0.0.1:18080/game/clientinfo2/").size(), 1u);
 }
 
 class ErrorHandlerTest : public StartupTest {

@@ -87,12 +87,14 @@ void FakeHttp::poll()
 {
     std::vector<Id> ids;
     for (auto& [id, p] : pending_) ids.push_back(id);
+    std::weak_ptr<int> alive = alive_;
     for (Id id : ids) {
         auto it = pending_.find(id);
         if (it == pending_.end()) continue; // cancelled by an earlier callback of this poll
         auto p = it->second;                // kept alive while its callbacks run
         if (p->reply.never || --p->wait > 0) continue;
         deliver(id, *p);
+        if (alive.expired()) return; // the callback released the last owner of this transport
     }
     if (pending_.empty() && poller_) {
         engine::io::removePoller(*poller_);
@@ -132,8 +134,20 @@ ScopedFakeHttp::ScopedFakeHttp()
     : fake_(std::make_shared<FakeHttp>()), previous_(engine::setHttpTransport(fake_))
 {}
 
+void FakeHttp::abandonPending()
+{
+    auto dropped = std::move(pending_);
+    pending_.clear();
+    if (poller_) {
+        engine::io::removePoller(*poller_);
+        poller_.reset();
+    }
+    dropped.clear(); // the requests' handlers go last, outside the map
+}
+
 ScopedFakeHttp::~ScopedFakeHttp()
 {
+    fake_->abandonPending();
     engine::setHttpTransport(previous_);
 }
 

@@ -47,6 +47,9 @@ public:
     // Requests whose address without query starts with `prefix`.
     std::vector<Request> requestsTo(const std::string& prefix) const;
     size_t pendingCount() const { return pending_.size(); }
+    // Forgets every unanswered transfer without calling it back. A request in flight
+    // holds its transport, so a test's leftover requests would otherwise keep both alive.
+    void abandonPending();
 
     Id start(engine::HttpTransfer transfer, engine::HttpTransferHandler handler) override;
     void cancel(Id id) override;
@@ -72,6 +75,9 @@ private:
     std::map<Id, std::shared_ptr<Pending>> pending_;
     Id next_ = 1;
     std::optional<engine::io::PollerId> poller_;
+    // Expires with this object: a request whose answer drops the last owner of the
+    // transport (a fire-and-forget request outliving its test) ends the poll safely.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // Puts a fresh FakeHttp in place of the process-wide transport for its lifetime.

@@ -1,0 +1,141 @@
+#include "MainSceneFixture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ProgressTimer.h"
+#include "engine/ui/Text.h"
+
+#include <fstream>
+
+namespace mainscenetest {
+namespace {
+
+using engine::Node;
+
+class Probe : public engine::Ref {};
+
+class LoadingViewTest : public MainSceneTest {
+protected:
+    void SetUp() override
+    {
+        MainSceneTest::SetUp();
+        auto* center = tolv::MsgCenter::getInstance();
+        center->addLocalMsgListener(LocalMsgID::LM_JOYSTICK_OFF, &probe,
+                                    [this](int, tolv::MsgObject*) { joystick.push_back("off"); });
+        center->addLocalMsgListener(LocalMsgID::LM_JOYSTICK_ON, &probe,
+                                    [this](int, tolv::MsgObject*) { joystick.push_back("on"); });
+        showMain();
+    }
+    void TearDown() override
+    {
+        tolv::MsgCenter::getInstance()->removeAllListeners(&probe);
+        MainSceneTest::TearDown();
+    }
+    LoadingView* loading() { return dynamic_cast<LoadingView*>(child(ViewTag::LoadingViewTag)); }
+    void progress(int percent)
+    {
+        auto p = tolv::LM_LoadingProgress::create();
+        p->setPercent(percent);
+        post(LocalMsgID::LM_LOADING_PROGRESS, p.get());
+    }
+
+    Probe probe;
+    std::vector<std::string> joystick;
+};
+
+TEST_F(LoadingViewTest, FollowsTheCoreAndAsksToEnterOnEveryCompletion)
+{
+    showLoading("Hero");
+    ASSERT_NE(loading(), nullptr);
+    EXPECT_EQ(loading()->getLocalZOrder(), ViewZOrder::LoadingViewZOrder);
+    EXPECT_EQ(joystick, std::vector<std::string>{"off"});
+    auto* bar = loading()->getLoadingBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getPercentage(), 0);
+    EXPECT_EQ(bar->getType(), engine::ui::ProgressTimer::Type::Bar);
+
+    advanceFrames(8); // the core's steps: 20 .. 100, then the completion
+    EXPECT_EQ(bar->getPercentage(), 100);
+    EXPECT_EQ(take(NetMsgID::CM_SELECTCHR).size(), 1u);
+
+    progress(50);
+    progress(150); // ignored
+    EXPECT_EQ(bar->getPercentage(), 50);
+    post(LocalMsgID::LM_LOADING_COMPLETE);
+    auto again = take(NetMsgID::CM_SELECTCHR);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(tolv::CM_SelectChar::fromWire(again[0])->getSelectCharInfo(), "Hero");
+}
+
+TEST_F(LoadingViewTest, ClosesOneSecondAfterTheLastCloseMessage)
+{
+    showLoading();
+    post(LocalMsgID::LM_CLOSE_LOADING_VIEW);
+    advanceSeconds(0.6f);
+    post(LocalMsgID::LM_CLOSE_LOADING_VIEW); // restarts the delay
+    advanceSeconds(0.6f);
+    ASSERT_NE(loading(), nullptr);
+    advanceSeconds(0.5f);
+    EXPECT_EQ(loading(), nullptr);
+    EXPECT_EQ(joystick, (std::vector<std::string>{"off", "on"}));
+}
+
+TEST_F(LoadingViewTest, AFakeLoadingFillsTheBarWithoutTheCore)
+{
+    showLoading("Hero", true);
+    EXPECT_FALSE(tolv::GameController::getInstance()->isLoading());
+    advanceSeconds(1.05f);
+    EXPECT_EQ(loading()->getLoadingBar()->getPercentage(), 100);
+    EXPECT_TRUE(take(NetMsgID::CM_SELECTCHR).empty());
+    ASSERT_NE(loading(), nullptr) << "it waits for the core like any other";
+}
+
+TEST_F(LoadingViewTest, HintsChangeEveryThreeSecondsAndTheListIsReadOnce)
+{
+    showLoading();
+    auto* hint = find<engine::ui::Text>("Text_Tip", loading());
+    ASSERT_NE(hint, nullptr);
+    const auto& tips = LoadingView::loadingTips();
+    ASSERT_FALSE(tips.empty());
+    EXPECT_NE(std::find(tips.begin(), tips.end(), hint->getString()), tips.end());
+
+    // A second screen in the run reuses the list even when the file is gone.
+    std::filesystem::path file = writableDir() / "res" / "data" / "config";
+    std::filesystem::create_directories(file);
+    std::ofstream(file / "LoadingTips.json") << "[]";
+    engine::FileUtils::getInstance().setSearchPaths({(writableDir() / "res").string() + "/", "res/"});
+    post(LocalMsgID::LM_RELOGIN);
+    showLoading();
+    EXPECT_FALSE(LoadingView::loadingTips().empty());
+}
+
+TEST_F(LoadingViewTest, AnEmptyHintListShowsNoHint)
+{
+    std::filesystem::path folder = writableDir() / "data" / "config";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "LoadingTips.json") << "not json";
+    engine::FileUtils::getInstance().setSearchPaths({writableDir().string() + "/", "res/"});
+    showLoading();
+    EXPECT_TRUE(LoadingView::loadingTips().empty());
+    auto* hint = find<engine::ui::Text>("Text_Tip", loading());
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->getString(), "");
+    advanceSeconds(3.1f);
+    EXPECT_EQ(hint->getString(), "");
+}
+
+TEST_F(LoadingViewTest, NoTouchReachesTheLayersBeneath)
+{
+    auto below = engine::ui::Button::create();
+    int taps = 0;
+    below->setContentSize({960, 640});
+    below->setTouchEnabled(true);
+    below->addClickEventListener([&](engine::Ref*) { ++taps; });
+    root()->addChild(below.get(), ViewZOrder::UIRootViewZOrder);
+    tapAt({480, 320});
+    EXPECT_EQ(taps, 1);
+    showLoading();
+    tapAt({480, 320});
+    EXPECT_EQ(taps, 1);
+}
+
+} // namespace
+} // namespace mainscenetest
