@@ -89,7 +89,7 @@ private:
     {
         WireMessage reply = serverMessage(id::SM_ACK_SERVERLIST, {});
         WireValue* list = reply.field("ServerList");
-        const tolv::wire::RecordSpec* entrySpec = reply.spec ? reply.spec->body.fields[0].record : nullptr;
+        const tolv::wire::RecordSpec* entrySpec = reply.schema ? reply.schema->body.fields[0].record : nullptr;
         if (!list || !list->list() || !entrySpec) return reply;
         const GameAddresses& where = world_->addresses();
         for (const AreaInfo& area : gameAreas()) {

@@ -32,9 +32,9 @@ constexpr KeySpec kKeys[] = {
     {"createordermd5key", &ServiceKeys::orderSignKey, 24, false},
 };
 
-bool usable(const std::string& value, const KeySpec& spec)
+bool usable(const std::string& value, const KeySpec& schema)
 {
-    return spec.exact ? value.size() == spec.length : !value.empty();
+    return schema.exact ? value.size() == schema.length : !value.empty();
 }
 
 // Written through a file created owner-only, then renamed into place.
@@ -85,16 +85,16 @@ std::optional<ServiceKeys> loadServiceKeys(const std::string& dataDir, std::stri
 
     ServiceKeys keys;
     bool changed = false;
-    for (const KeySpec& spec : kKeys) {
+    for (const KeySpec& schema : kKeys) {
         std::string value;
-        if (auto it = stored.find(spec.name); it != stored.end() && it->is_string())
+        if (auto it = stored.find(schema.name); it != stored.end() && it->is_string())
             value = it->get<std::string>();
-        if (!usable(value, spec)) {
-            value = crypto::randomAlnum(spec.length);
-            stored[spec.name] = value;
+        if (!usable(value, schema)) {
+            value = crypto::randomAlnum(schema.length);
+            stored[schema.name] = value;
             changed = true;
         }
-        keys.*spec.field = value;
+        keys.*schema.field = value;
     }
     if (changed && !writeOwnerOnly(path, stored.dump(2) + "\n", error)) return std::nullopt;
     return keys;

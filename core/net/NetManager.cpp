@@ -86,15 +86,15 @@ void NetManager::disconnect(LinkKind kind)
 void NetManager::send(LinkKind kind, int msgId, const NetMsgObject* msg)
 {
     Link& l = link(kind);
-    const wire::MessageSpec* spec = wire::findMessage(wire::Direction::ClientToServer, msgId);
-    if (!spec) {
+    const wire::MessageSpec* schema = wire::findMessage(wire::Direction::ClientToServer, msgId);
+    if (!schema) {
         engine::logError("net: no client message ", msgId, "; nothing sent");
         return;
     }
     wire::WireMessage message;
     if (msg) {
         if (msg->getDirection() != wire::Direction::ClientToServer || msg->getMsgID() != msgId) {
-            engine::logError("net: ", spec->idName, " given an object of message ", msg->getMsgID(),
+            engine::logError("net: ", schema->idName, " given an object of message ", msg->getMsgID(),
                              "; nothing sent");
             return;
         }
@@ -103,7 +103,7 @@ void NetManager::send(LinkKind kind, int msgId, const NetMsgObject* msg)
         message = *wire::WireMessage::make(wire::Direction::ClientToServer, msgId);
     }
     if (!l.conn) {
-        engine::logWarn("net: ", spec->idName, " not sent: no ", l.name, " link");
+        engine::logWarn("net: ", schema->idName, " not sent: no ", l.name, " link");
         return;
     }
     wire::EncodeResult encoded = wire::encodeFrame(wire::Direction::ClientToServer, message);
@@ -111,7 +111,7 @@ void NetManager::send(LinkKind kind, int msgId, const NetMsgObject* msg)
         engine::logError("net: not sent: ", encoded.error);
         return;
     }
-    engine::logDebug("net: ", spec->idName, " to the ", l.name, " link");
+    engine::logDebug("net: ", schema->idName, " to the ", l.name, " link");
     l.conn->send(std::move(encoded.frame));
 }
 

@@ -47,10 +47,10 @@ public:
     }
 
     // Fills `error` with the path of the first field that cannot be written.
-    bool record(const RecordSpec& spec, const WireRecord& values, std::string& error)
+    bool record(const RecordSpec& schema, const WireRecord& values, std::string& error)
     {
-        for (std::size_t i = 0; i < spec.fields.size(); ++i)
-            if (!value(spec.fields[i], values[i], error)) return false;
+        for (std::size_t i = 0; i < schema.fields.size(); ++i)
+            if (!value(schema.fields[i], values[i], error)) return false;
         return true;
     }
 
@@ -126,10 +126,10 @@ public:
         return false;
     }
 
-    bool record(const RecordSpec& spec, WireRecord& out, std::string& error)
+    bool record(const RecordSpec& schema, WireRecord& out, std::string& error)
     {
-        out.reserve(spec.fields.size());
-        for (const FieldSpec& f : spec.fields) {
+        out.reserve(schema.fields.size());
+        for (const FieldSpec& f : schema.fields) {
             WireValue v;
             if (!value(f, v, error)) return false;
             out.push_back(std::move(v));
@@ -222,31 +222,31 @@ EncodeResult encodeFrame(Direction direction, const WireMessage& message)
 {
     EncodeResult result;
     try {
-        const MessageSpec* spec = findMessage(direction, message.id);
-        if (!spec) {
+        const MessageSpec* schema = findMessage(direction, message.id);
+        if (!schema) {
             result.error = "message " + std::to_string(message.id) + " is not in the table";
             return result;
         }
-        if (!matches(spec->body, message.fields)) {
-            result.error = std::string(spec->idName) + ": fields do not match the table";
+        if (!matches(schema->body, message.fields)) {
+            result.error = std::string(schema->idName) + ": fields do not match the table";
             return result;
         }
         Bytes& out = result.frame;
         out.resize(kLengthPrefixBytes);
         out.push_back(kProtocolVersion);
-        out.push_back(static_cast<std::uint8_t>(spec->number >> 8));
-        out.push_back(static_cast<std::uint8_t>(spec->number & 0xFF));
+        out.push_back(static_cast<std::uint8_t>(schema->number >> 8));
+        out.push_back(static_cast<std::uint8_t>(schema->number & 0xFF));
         Writer w(out);
         std::string error;
-        if (!w.record(spec->body, message.fields, error)) {
+        if (!w.record(schema->body, message.fields, error)) {
             result.frame.clear();
-            result.error = std::string(spec->idName) + ": " + error;
+            result.error = std::string(schema->idName) + ": " + error;
             return result;
         }
         std::size_t length = out.size() - kLengthPrefixBytes;
         if (length > kMaxFrameBytes) {
             result.frame.clear();
-            result.error = std::string(spec->idName) + ": frame is over the limit";
+            result.error = std::string(schema->idName) + ": frame is over the limit";
             return result;
         }
         for (int i = 0; i < 4; ++i)
@@ -273,24 +273,24 @@ DecodedFrame decodeBody(Direction direction, std::span<const std::uint8_t> body)
             return out;
         }
         out.number = (int{body[1]} << 8) | int{body[2]};
-        const MessageSpec* spec = findMessage(direction, out.number);
-        if (!spec) {
+        const MessageSpec* schema = findMessage(direction, out.number);
+        if (!schema) {
             out.error = "unknown message " + std::to_string(out.number);
             return out;
         }
         Reader r(body.subspan(kBodyHeaderBytes));
         WireRecord fields;
         std::string error;
-        if (!r.record(spec->body, fields, error)) {
-            out.error = std::string(spec->idName) + ": " + error;
+        if (!r.record(schema->body, fields, error)) {
+            out.error = std::string(schema->idName) + ": " + error;
             return out;
         }
         if (r.remaining() != 0) {
-            out.error = std::string(spec->idName) + ": bytes after the last field";
+            out.error = std::string(schema->idName) + ": bytes after the last field";
             return out;
         }
         out.status = FrameStatus::Message;
-        out.message = WireMessage{out.number, spec, std::move(fields)};
+        out.message = WireMessage{out.number, schema, std::move(fields)};
     } catch (const std::bad_alloc&) {
         out.status = FrameStatus::Dropped;
         out.message = {};

@@ -94,19 +94,19 @@ const WireValue* fieldOf(const RecordSpec& record, const WireRecord& values, std
 
 std::optional<WireMessage> WireMessage::make(Direction direction, int number)
 {
-    const MessageSpec* spec = findMessage(direction, number);
-    if (!spec) return std::nullopt;
-    return WireMessage{number, spec, defaultRecord(spec->body)};
+    const MessageSpec* schema = findMessage(direction, number);
+    if (!schema) return std::nullopt;
+    return WireMessage{number, schema, defaultRecord(schema->body)};
 }
 
 WireValue* WireMessage::field(std::string_view name)
 {
-    return spec ? fieldOf(spec->body, fields, name) : nullptr;
+    return schema ? fieldOf(schema->body, fields, name) : nullptr;
 }
 
 const WireValue* WireMessage::field(std::string_view name) const
 {
-    return spec ? fieldOf(spec->body, fields, name) : nullptr;
+    return schema ? fieldOf(schema->body, fields, name) : nullptr;
 }
 
 } // namespace tolv::wire

@@ -63,13 +63,13 @@ const WireValue* fieldOf(const RecordSpec& record, const WireRecord& values, std
 
 struct WireMessage {
     int id = 0;
-    const MessageSpec* spec = nullptr; // set for messages of the table
+    const MessageSpec* schema = nullptr; // set for messages of the table
     WireRecord fields;
 
     // A message of the table with every field at its empty value; none when unknown.
     static std::optional<WireMessage> make(Direction direction, int number);
 
-    // Field by name; null without a spec or for a name the message lacks.
+    // Field by name; null without a schema or for a name the message lacks.
     WireValue* field(std::string_view name);
     const WireValue* field(std::string_view name) const;
 };

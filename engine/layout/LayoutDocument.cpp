@@ -112,19 +112,19 @@ public:
         }
         const size_t before = problems_.size();
         for (auto& [key, value] : obj.items()) {
-            const FieldSpec* spec = find(specs, key);
-            if (!spec) {
+            const FieldSpec* schema = find(specs, key);
+            if (!schema) {
                 problem(where, "unknown field '" + key + "'");
-            } else if (!hasKind(value, *spec)) {
-                problem(where, "'" + key + "' must be " + describeKind(*spec));
-            } else if (spec->kind == K::Object && spec->sub) {
-                checkFields(value, where + "/" + key, {spec->sub});
+            } else if (!hasKind(value, *schema)) {
+                problem(where, "'" + key + "' must be " + describeKind(*schema));
+            } else if (schema->kind == K::Object && schema->sub) {
+                checkFields(value, where + "/" + key, {schema->sub});
             }
         }
         for (auto* list : specs)
-            for (auto& spec : *list)
-                if (spec.required && !obj.contains(spec.key))
-                    problem(where, "missing required field '" + std::string(spec.key) + "'");
+            for (auto& schema : *list)
+                if (schema.required && !obj.contains(schema.key))
+                    problem(where, "missing required field '" + std::string(schema.key) + "'");
         return clean(before);
     }
 

@@ -118,9 +118,9 @@ std::optional<ImageName> readImage(const Json& v)
     return ImageName{name.get<std::string>(), frame};
 }
 
-std::string describeKind(const FieldSpec& spec)
+std::string describeKind(const FieldSpec& schema)
 {
-    switch (spec.kind) {
+    switch (schema.kind) {
     case FieldKind::Bool:
         return "true or false";
     case FieldKind::Int:
@@ -145,8 +145,8 @@ std::string describeKind(const FieldSpec& spec)
         return "{\"frame\": name} or {\"file\": name}";
     case FieldKind::Choice: {
         std::string s = "one of";
-        for (size_t i = 0; i < spec.choices.size(); ++i)
-            s += (i ? ", \"" : " \"") + std::string(spec.choices[i]) + "\"";
+        for (size_t i = 0; i < schema.choices.size(); ++i)
+            s += (i ? ", \"" : " \"") + std::string(schema.choices[i]) + "\"";
         return s;
     }
     case FieldKind::Object:
@@ -159,9 +159,9 @@ std::string describeKind(const FieldSpec& spec)
     return "?";
 }
 
-bool hasKind(const Json& v, const FieldSpec& spec)
+bool hasKind(const Json& v, const FieldSpec& schema)
 {
-    switch (spec.kind) {
+    switch (schema.kind) {
     case FieldKind::Bool:
         return readBool(v).has_value();
     case FieldKind::Int:
@@ -185,8 +185,8 @@ bool hasKind(const Json& v, const FieldSpec& spec)
     case FieldKind::Image:
         return readImage(v).has_value();
     case FieldKind::Choice:
-        return v.is_string() && std::find(spec.choices.begin(), spec.choices.end(),
-                                          v.get_ref<const std::string&>()) != spec.choices.end();
+        return v.is_string() && std::find(schema.choices.begin(), schema.choices.end(),
+                                          v.get_ref<const std::string&>()) != schema.choices.end();
     case FieldKind::Object:
         return v.is_object();
     case FieldKind::List:

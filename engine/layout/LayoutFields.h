@@ -62,9 +62,9 @@ struct FieldSpec {
 };
 
 // What a value of this kind must look like, for problem texts.
-std::string describeKind(const FieldSpec& spec);
+std::string describeKind(const FieldSpec& schema);
 // True when the value has the field's kind (objects: only that it is an object).
-bool hasKind(const Json& v, const FieldSpec& spec);
+bool hasKind(const Json& v, const FieldSpec& schema);
 
 // Typed access to the fields of a checked object; absent or ill-typed fields give none.
 class FieldReader {

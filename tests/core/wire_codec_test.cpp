@@ -11,7 +11,7 @@ namespace {
 
 // Distinct, non-empty values for every field of a record, so that a field
 // written in the wrong place or dropped shows up.
-WireRecord sampleRecord(const RecordSpec& spec, int& seed);
+WireRecord sampleRecord(const RecordSpec& schema, int& seed);
 
 WireValue sampleValue(const FieldSpec& f, int& seed)
 {
@@ -36,17 +36,17 @@ WireValue sampleValue(const FieldSpec& f, int& seed)
     return {};
 }
 
-WireRecord sampleRecord(const RecordSpec& spec, int& seed)
+WireRecord sampleRecord(const RecordSpec& schema, int& seed)
 {
     WireRecord r;
-    for (const FieldSpec& f : spec.fields) r.push_back(sampleValue(f, seed));
+    for (const FieldSpec& f : schema.fields) r.push_back(sampleValue(f, seed));
     return r;
 }
 
-WireMessage sampleMessage(const MessageSpec& spec)
+WireMessage sampleMessage(const MessageSpec& schema)
 {
-    int seed = spec.number;
-    return WireMessage{spec.number, &spec, sampleRecord(spec.body, seed)};
+    int seed = schema.number;
+    return WireMessage{schema.number, &schema, sampleRecord(schema.body, seed)};
 }
 
 Bytes withPrefix(Bytes body)
@@ -76,22 +76,22 @@ std::vector<DecodedFrame> drain(FrameDecoder& d)
 
 TEST(WireCodec, EveryMessageOfTheTableRoundTripsThroughCodecAndClass)
 {
-    for (const MessageSpec& spec : allMessages()) {
-        SCOPED_TRACE(spec.idName);
-        WireMessage sent = sampleMessage(spec);
-        FrameDecoder decoder(spec.direction);
-        decoder.feed(encodeOrFail(spec.direction, sent));
+    for (const MessageSpec& schema : allMessages()) {
+        SCOPED_TRACE(schema.idName);
+        WireMessage sent = sampleMessage(schema);
+        FrameDecoder decoder(schema.direction);
+        decoder.feed(encodeOrFail(schema.direction, sent));
         auto frames = drain(decoder);
         ASSERT_EQ(frames.size(), 1u);
         ASSERT_EQ(frames[0].status, FrameStatus::Message) << frames[0].error;
-        EXPECT_EQ(frames[0].message.id, spec.number);
-        EXPECT_EQ(frames[0].message.spec, &spec);
+        EXPECT_EQ(frames[0].message.id, schema.number);
+        EXPECT_EQ(frames[0].message.schema, &schema);
         EXPECT_EQ(frames[0].message.fields, sent.fields);
 
         // The generated class keeps every field in its place.
-        auto object = tolv::createNetMsgObject(spec.direction, frames[0].message);
+        auto object = tolv::createNetMsgObject(schema.direction, frames[0].message);
         ASSERT_TRUE(object);
-        EXPECT_EQ(object->getMsgID(), spec.number);
+        EXPECT_EQ(object->getMsgID(), schema.number);
         EXPECT_EQ(object->toWire().fields, sent.fields);
     }
 }
@@ -270,7 +270,7 @@ TEST(WireCodec, EncoderRefusesWhatTheDecoderWouldNotAccept)
 
     // A frame over the limit, made of many records that are each fine.
     auto list = WireMessage::make(Direction::ServerToClient, id::SM_ACK_SERVERLIST);
-    const RecordSpec& entry = *list->spec->body.fields[0].record;
+    const RecordSpec& entry = *list->schema->body.fields[0].record;
     WireRecord big = defaultRecord(entry);
     *fieldOf(entry, big, "ServerName") = WireValue(std::string(64 * 1024, 'n'));
     for (int i = 0; i < 17; ++i) list->field("ServerList")->list()->push_back(big);

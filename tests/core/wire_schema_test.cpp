@@ -96,7 +96,7 @@ TEST(WireSchema, LookupsAndIdsAgree)
 
     auto made = WireMessage::make(Direction::ServerToClient, id::SM_GUILD_OP_RESULT);
     ASSERT_TRUE(made);
-    EXPECT_TRUE(matches(made->spec->body, made->fields));
+    EXPECT_TRUE(matches(made->schema->body, made->fields));
     EXPECT_EQ(made->field("GuildVersionInfo")->asRecord().size(), 2u);
     EXPECT_EQ(made->field("NoSuchField"), nullptr);
     EXPECT_FALSE(WireMessage::make(Direction::ClientToServer, id::SM_GUILD_OP_RESULT));

@@ -83,9 +83,9 @@ TEST_F(GameServersTest, GatewayListsMoreThanEightAreasWithARecommendedOne)
     const auto& entries = reply->field("ServerList")->asList();
     ASSERT_GT(entries.size(), 8u);
 
-    const auto& spec = *reply->spec->body.fields[0].record;
+    const auto& schema = *reply->schema->body.fields[0].record;
     auto value = [&](const tolv::wire::WireRecord& e, const char* name) {
-        return tolv::wire::fieldOf(spec, e, name);
+        return tolv::wire::fieldOf(schema, e, name);
     };
     int recommended = 0;
     std::vector<std::int64_t> ids;
