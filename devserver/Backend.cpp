@@ -116,6 +116,8 @@ bool Backend::start(const Options& options, std::string* error)
 
     auto world = std::make_shared<GameWorld>(store, GameAddresses{host(), run->loginPort, run->gamePort},
                                              options.warRuleWindow);
+    if (options.cutFirstGameLink >= 0)
+        world->setCutFirstGameLink(std::chrono::milliseconds(static_cast<long long>(options.cutFirstGameLink * 1000)));
     run->gateway = makeGateway(world);
     run->login = makeLoginServer(world);
     run->game = makeGameServer(world);
@@ -128,6 +130,8 @@ bool Backend::start(const Options& options, std::string* error)
     settings.installCheckKey = options.installCheckKey;
     settings.updateVersion = options.updateVersion;
     settings.updateRoot = resDir;
+    settings.failPackageDownloads = options.failPackageDownloads;
+    settings.wrongSignKey = options.wrongSignKey;
     run->services = std::make_unique<HttpServices>(settings, *store, run->keys);
     run->services->install(run->http);
     if (!run->startHttp()) return fail(error, "the web services did not start");

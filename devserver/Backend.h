@@ -36,6 +36,11 @@ struct Options {
     std::string installCheckKey = kDevelopmentInstallCheckKey;
     std::string updateVersion = "1.2.1"; // the resource version offered as a package
     bool warRuleWindow = true;           // the login server opens its rules window
+
+    // Faults, for the end-to-end tests of the client.
+    int failPackageDownloads = 0;  // the first N package downloads answer 503
+    double cutFirstGameLink = -1;  // seconds after its entry, the first game link is closed; <0 never
+    bool wrongSignKey = false;     // the parameters hand out a sign key the account service refuses
 };
 
 class Backend {

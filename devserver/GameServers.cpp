@@ -372,6 +372,7 @@ private:
                                                      {"BagCapacity", std::int64_t{40}},
                                                      {"StorageCapacity", std::int64_t{40}}}));
         for (const JsonReply& reply : enterGameReplies(player_)) send(reply);
+        world_->onEnteredGame(link_);
     }
 
     void jsonFunction(const WireMessage& message)

@@ -1,6 +1,7 @@
 #include "devserver/GameWorld.h"
 
 #include "devserver/Crypto.h"
+#include "devserver/Log.h"
 
 namespace devserver {
 
@@ -44,6 +45,23 @@ void GameWorld::releaseAccount(std::int64_t accountId, const void* owner)
     std::lock_guard lock(mutex_);
     auto it = online_.find(accountId);
     if (it != online_.end() && it->second.owner == owner) online_.erase(it);
+}
+
+void GameWorld::onEnteredGame(std::weak_ptr<SessionLink> link)
+{
+    std::lock_guard lock(mutex_);
+    if (cutAfter_.count() < 0 || cutDone_) return;
+    cutDone_ = true;
+    cutter_ = std::jthread([this, link = std::move(link), after = cutAfter_](std::stop_token stop) {
+        std::mutex m;
+        std::unique_lock wait(m);
+        // Wakes early only when the world goes away.
+        if (cutWait_.wait_for(wait, stop, after, [&stop] { return stop.stop_requested(); })) return;
+        if (auto l = link.lock()) {
+            logInfo("game server: cutting the game link as asked");
+            l->close();
+        }
+    });
 }
 
 } // namespace devserver

@@ -2,9 +2,11 @@
 // What the three game servers share: the store, the addresses they hand
 // out, the session numbers from area selection to game connect, and who is
 // online (for the kick-off of an older link on a second login).
+#include "devserver/GameServerHandler.h"
 #include "devserver/Store.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -12,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace devserver {
 
@@ -45,6 +48,12 @@ public:
     // The link goes away; only its own claim is dropped.
     void releaseAccount(std::int64_t accountId, const void* owner);
 
+    // A fault for the end-to-end tests: the first link that enters the game is
+    // closed by the server this long after the entry. Off when negative.
+    void setCutFirstGameLink(std::chrono::milliseconds after) { cutAfter_ = after; }
+    // Called on each entry into the game; closes that link later when the cut is still due.
+    void onEnteredGame(std::weak_ptr<SessionLink> link);
+
 private:
     struct PendingSession {
         int areaId;
@@ -61,6 +70,10 @@ private:
     std::mutex mutex_;
     std::map<std::int64_t, PendingSession> sessions_;
     std::map<std::int64_t, Claim> online_;
+    std::chrono::milliseconds cutAfter_{-1};
+    bool cutDone_ = false;
+    std::condition_variable_any cutWait_;
+    std::jthread cutter_; // last: stopped and joined before the rest goes
 };
 
 } // namespace devserver

@@ -69,7 +69,7 @@ json clientParameters(const HttpSettings& s, const ServiceKeys& keys)
         {"loginpwdkey", keys.passwordSuffix},
         {"createorderdeskey", keys.orderDesKey},
         {"createordermd5key", keys.orderSignKey},
-        {"authsignkey", keys.signKey},
+        {"authsignkey", s.wrongSignKey ? keys.signKey + "-wrong" : keys.signKey},
         {"authappkey", keys.appSecret},
         {"hotup", "true"},
         {"updateurl", s.baseUrl + "/update/"},
@@ -140,6 +140,15 @@ void HttpServices::install(httplib::Server& server)
         replyJson(res, {{"ret", 1}, {"msg", ""}});
     });
 
+    if (settings_.failPackageDownloads > 0) {
+        server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+            bool package = req.path.starts_with("/update/") && req.path.ends_with(".zip");
+            if (!package || failedDownloads_.fetch_add(1) >= settings_.failPackageDownloads)
+                return httplib::Server::HandlerResponse::Unhandled;
+            res.status = 503;
+            return httplib::Server::HandlerResponse::Handled;
+        });
+    }
     if (!server.set_mount_point("/update", settings_.updateRoot))
         logError("http: cannot serve the update folder ", settings_.updateRoot);
 }

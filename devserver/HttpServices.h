@@ -5,6 +5,7 @@
 #include "devserver/ServiceKeys.h"
 #include "devserver/Store.h"
 
+#include <atomic>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -24,6 +25,8 @@ struct HttpSettings {
     int publisherId = 1;
     int payType = 1;
     int authType = 1;
+    int failPackageDownloads = 0; // the first N package downloads answer 503
+    bool wrongSignKey = false;    // hand out a sign key that the account service refuses
 };
 
 // The parameter object that the parameter reply carries enciphered: every key the client reads.
@@ -39,6 +42,7 @@ private:
     Store& store_;
     const ServiceKeys& keys_;
     AccountService accounts_;
+    std::atomic<int> failedDownloads_{0};
 };
 
 } // namespace devserver

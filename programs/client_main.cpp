@@ -2,9 +2,11 @@
 // the engine and runs frames.
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -21,6 +23,7 @@
 #include "engine/scene/Scene.h"
 #include "src/main.h"
 #include "EmbeddedBackend.h"
+#include "Tour.h"
 
 namespace {
 
@@ -36,6 +39,10 @@ struct Options {
     bool noBackend = false;
     bool dumpTree = false;
     std::string screenshot;
+    // The scripted tour: the default without a display unless a run time is given.
+    bool tour = false;
+    bool secondsGiven = false;
+    tour::TourOptions tourOptions;
 };
 
 void printHelp()
@@ -53,6 +60,16 @@ void printHelp()
         "  --no-backend          do not start the embedded development backend\n"
         "  --dump-tree           print the visible scene tree when the run ends\n"
         "  --screenshot FILE     write a PNG of the last frame (window or off-screen drawing)\n"
+        "  --tour                play the main road by itself (the default without a display,\n"
+        "                        unless --seconds is given); exits 0 only when every step is reached\n"
+        "  --out DIR             the tour's pictures, one PNG per step (default: tour/ in the writable folder)\n"
+        "  --rounds N            play the road N times, signing out after each stay (default 2:\n"
+        "                        the first creates a character, the next select it)\n"
+        "  --idle S              seconds of each stay in the game (default 1)\n"
+        "  --for S               start no new round after S seconds (with a large --rounds: a soak)\n"
+        "  --no-pictures         the tour draws nothing\n"
+        "  --expect-reconnect    the tour waits for the game link to be cut and restored\n"
+        "  --step-timeout S      seconds a tour step may take (default 30)\n"
         "  --help                this text");
 }
 
@@ -79,6 +96,7 @@ bool parse(int argc, char** argv, Options& o)
         } else if (a == "--seconds") {
             if (!value(v)) return false;
             o.seconds = std::atof(v.c_str());
+            o.secondsGiven = true;
         } else if (a == "--platform") {
             if (!value(o.platform)) return false;
         } else if (a == "--root") {
@@ -95,11 +113,32 @@ bool parse(int argc, char** argv, Options& o)
             o.dumpTree = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--tour") {
+            o.tour = true;
+        } else if (a == "--out") {
+            if (!value(o.tourOptions.outDir)) return false;
+        } else if (a == "--rounds") {
+            if (!value(v)) return false;
+            o.tourOptions.rounds = std::max(1, std::atoi(v.c_str()));
+        } else if (a == "--idle") {
+            if (!value(v)) return false;
+            o.tourOptions.idleSeconds = std::max(0.0, std::atof(v.c_str()));
+        } else if (a == "--for") {
+            if (!value(v)) return false;
+            o.tourOptions.forSeconds = std::max(0.0, std::atof(v.c_str()));
+        } else if (a == "--no-pictures") {
+            o.tourOptions.pictures = false;
+        } else if (a == "--expect-reconnect") {
+            o.tourOptions.expectReconnect = true;
+        } else if (a == "--step-timeout") {
+            if (!value(v)) return false;
+            o.tourOptions.stepTimeout = std::max(1.0, std::atof(v.c_str()));
         } else {
             std::fprintf(stderr, "client: unknown option %s (see --help)\n", a.c_str());
             return false;
         }
     }
+    if (o.headless && !o.secondsGiven) o.tour = true;
     return true;
 }
 
@@ -127,7 +166,9 @@ int main(int argc, char** argv)
     auto resolve = [](const std::string& name) { return FileUtils::getInstance().fullPathForFilename(name); };
     FontRegistry::getInstance().setResolver(resolve);
     bool windowed = false;
-    if (!opt.headless || !opt.screenshot.empty()) {
+    if (opt.tour && opt.tourOptions.outDir.empty()) opt.tourOptions.outDir = files.getWritablePath() + "tour";
+    // The tour's pictures need drawing, off-screen without a display.
+    if (!opt.headless || !opt.screenshot.empty() || (opt.tour && opt.tourOptions.pictures)) {
         SdlRendererOptions ro;
         ro.resolve = resolve;
         ro.title = "Tolv";
@@ -150,15 +191,31 @@ int main(int argc, char** argv)
     setStartupOptions({opt.settings, paramUrl});
     if (!startup()) return 1;
 
+    std::optional<tour::Tour> tour;
+    if (opt.tour) {
+        if (opt.tourOptions.pictures) std::cout << "tour: pictures in " << opt.tourOptions.outDir << "\n";
+        tour.emplace(opt.tourOptions, std::cout);
+        // Nobody watches a headless tour: only its pictures are drawn.
+        if (opt.headless) d->setDrawEveryFrame(false);
+    }
     const float dt = 1.f / 60.f;
-    const long frames = opt.seconds > 0 ? static_cast<long>(opt.seconds * 60) : -1;
-    auto next = std::chrono::steady_clock::now();
+    const long frames = opt.tour || opt.seconds <= 0 ? -1 : static_cast<long>(opt.seconds * 60);
+    const auto start = std::chrono::steady_clock::now();
+    auto next = start;
     for (long f = 0; (frames < 0 || f < frames) && !d->isEnded() && !Application::getInstance().isEnded(); ++f) {
         // Frames run in real time, with or without a window: the servers answer in real time.
         if (windowed) pumpEvents();
         next += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(next);
         d->tick(dt);
+        if (tour && !tour->update(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()))
+            break;
+    }
+    int status = 0;
+    if (tour && !tour->succeeded()) {
+        std::cout << "tour: failed at " << (tour->failure().empty() ? "the end of the run" : tour->failure())
+                  << "\n";
+        status = 1;
     }
 
     if (opt.dumpTree) std::cout << dumpTree(d->getRunningScene());
@@ -171,5 +228,5 @@ int main(int argc, char** argv)
     }
     logInfo("client: ran ", d->getTotalFrames(), " frames");
     Director::reset();
-    return 0;
+    return status;
 }

@@ -26,6 +26,10 @@ void printUsage(const char* program)
         "  --install-check-key KEY key of the install report's check value (default: the development key)\n"
         "  --update-version V      resource version offered as a package (default 1.2.1)\n"
         "  --no-war-rule           the login server opens no rules window\n"
+        "Faults, for the end-to-end tests:\n"
+        "  --fail-downloads N      the first N package downloads answer 503\n"
+        "  --cut-game-link S       the server closes the first game link S seconds after its entry\n"
+        "  --wrong-sign-key        the parameters hand out a sign key that the account service refuses\n"
         "  --help                  this text\n"
         "Everything listens on 127.0.0.1 only.\n",
         program);
@@ -37,6 +41,24 @@ bool parsePort(std::string_view text, int& port)
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > 65535) return false;
     port = value;
+    return true;
+}
+
+bool parseCount(std::string_view text, int& count)
+{
+    int value = -1;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0) return false;
+    count = value;
+    return true;
+}
+
+bool parseSeconds(std::string_view text, double& seconds)
+{
+    double value = -1;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > 3600) return false;
+    seconds = value;
     return true;
 }
 
@@ -55,6 +77,10 @@ int main(int argc, char** argv)
         }
         if (arg == "--no-war-rule") {
             options.warRuleWindow = false;
+            continue;
+        }
+        if (arg == "--wrong-sign-key") {
+            options.wrongSignKey = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -81,12 +107,16 @@ int main(int argc, char** argv)
             options.installCheckKey = value;
         else if (arg == "--update-version")
             options.updateVersion = value;
+        else if (arg == "--fail-downloads")
+            ok = parseCount(value, options.failPackageDownloads);
+        else if (arg == "--cut-game-link")
+            ok = parseSeconds(value, options.cutFirstGameLink);
         else {
             std::fprintf(stderr, "%s: unknown option %s (see --help)\n", argv[0], argv[i - 1]);
             return 2;
         }
         if (!ok) {
-            std::fprintf(stderr, "%s: %s takes a port from 0 to 65535\n", argv[0], argv[i - 1]);
+            std::fprintf(stderr, "%s: %s: bad value %s (see --help)\n", argv[0], argv[i - 1], argv[i]);
             return 2;
         }
     }

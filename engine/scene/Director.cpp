@@ -92,13 +92,17 @@ void Director::tick(float dt)
     setNextScene();
     scheduler_->update(dt);
     actions_->update(dt);
-    if (renderer_ && running_) {
-        renderer_->beginFrame({0, 0, 0, 255});
-        RefPtr<Scene> s = running_;
-        AffineTransform base;
-        s->visit(*renderer_, base, 1.f);
-        renderer_->endFrame();
-    }
+    if (drawEveryFrame_) drawFrame();
+}
+
+void Director::drawFrame()
+{
+    if (!renderer_ || !running_) return;
+    renderer_->beginFrame({0, 0, 0, 255});
+    RefPtr<Scene> s = running_;
+    AffineTransform base;
+    s->visit(*renderer_, base, 1.f);
+    renderer_->endFrame();
 }
 
 void Director::setRenderer(std::unique_ptr<Renderer> r) { renderer_ = std::move(r); }

@@ -36,6 +36,12 @@ public:
 
     void tick(float dt);
 
+    // Draws the running scene as it stands now.
+    void drawFrame();
+    // Off: tick() draws nothing, and frames are drawn only on request (a run that
+    // nobody watches and that only needs some pictures).
+    void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+
     void setRenderer(std::unique_ptr<Renderer> r);
     Renderer* getRenderer() const { return renderer_.get(); }
 
@@ -72,6 +78,7 @@ private:
     std::unique_ptr<ActionManager> actions_;
     std::unique_ptr<EventDispatcher> events_;
     std::unique_ptr<Renderer> renderer_;
+    bool drawEveryFrame_ = true;
     RefPtr<Scene> running_, next_;
     Size frameSize_{960, 640};
     Size designSize_{960, 640};

@@ -1,0 +1,72 @@
+#pragma once
+// The scripted tour of the main road: the client plays it by itself, the way a
+// player would (taps on named buttons through the real touch dispatcher), and
+// reports one line per step. Used without a display, by the end-to-end tests
+// and by the soak benchmark.
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+}
+
+namespace tour {
+
+struct TourOptions {
+    std::string outDir;          // a PNG per step goes here
+    // How many times to play the road in one run. The first creates a character,
+    // the second signs in again and selects it.
+    int rounds = 2;
+    double forSeconds = 0;       // > 0: no new round starts after this long (rounds still caps)
+    bool pictures = true;
+    double idleSeconds = 1.0;    // the stay in the game of each round
+    bool expectReconnect = false; // the link is cut in the game: wait for the way back
+    double stepTimeout = 30.0;   // seconds a step may take
+};
+
+// One step of the road: reached when `reached` holds; `act` then moves on.
+struct TourStep {
+    std::string name;
+    std::function<bool()> reached;
+    std::function<void()> act;
+};
+
+class Tour {
+public:
+    Tour(TourOptions options, std::ostream& out);
+
+    // Call once per frame, after the director's tick. False once the tour has ended.
+    bool update(double now);
+    bool succeeded() const { return done_ && failed_.empty(); }
+    const std::string& failure() const { return failed_; }
+
+private:
+    void buildRound(int round, double now);
+    void react(double now);
+    void finishStep(double now);
+    void screenshot(const std::string& name);
+
+    TourOptions options_;
+    std::ostream& out_;
+    std::vector<TourStep> steps_;
+    std::size_t next_ = 0;
+    int stepNumber_ = 0;
+    int round_ = 0;
+    double stepStart_ = -1;
+    double lastReaction_ = -1e9;
+    double idleUntil_ = -1;
+    bool retryCreation_ = false;
+    bool done_ = false;
+    std::string failed_;
+};
+
+// Anywhere below `root` (the running scene when null), visible in the tree; null when missing.
+engine::Node* findVisible(const std::string& name, engine::Node* root = nullptr);
+// This process's resident memory; 0 where the system does not tell.
+long residentKilobytes();
+// A began and an ended touch at the node's centre.
+void tapNode(engine::Node* node);
+
+} // namespace tour

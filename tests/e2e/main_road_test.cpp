@@ -1,0 +1,157 @@
+// The client and the backend as two programs, over TCP and HTTP on loopback:
+// the client plays its tour and its exit status says whether every step was reached.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "Process.h"
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// How often the text occurs in the whole.
+int count(const std::string& whole, const std::string& text)
+{
+    int n = 0;
+    for (auto at = whole.find(text); at != std::string::npos; at = whole.find(text, at + text.size())) ++n;
+    return n;
+}
+
+class MainRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::path(::testing::TempDir()) / (std::string("e2e-") + info->name() + "-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override
+    {
+        client_.reset();
+        server_.reset();
+        if (!HasFailure()) fs::remove_all(dir_);
+    }
+
+    // The backend with its game servers on TCP; the gateway on the port the client knows.
+    void startServer(std::vector<std::string> extra = {}, int httpPort = 0)
+    {
+        std::vector<std::string> args = {"--data",       (dir_ / "server").string(), "--http-port",
+                                         std::to_string(httpPort), "--login-port", "0",
+                                         "--game-port",  "0"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        server_ = std::make_unique<e2e::Process>(DEVSERVER_EXE, args, dir_ / ("server" + std::to_string(++runs_)));
+        ASSERT_TRUE(server_->started());
+        ASSERT_TRUE(server_->waitForOutput("game server:", 20s)) << server_->err();
+        std::smatch m;
+        std::string out = server_->out();
+        ASSERT_TRUE(std::regex_search(out, m, std::regex("parameters: (\\S+)"))) << out;
+        paramUrl_ = m[1];
+    }
+
+    void startClient(std::vector<std::string> extra = {})
+    {
+        std::vector<std::string> args = {"--tour", "--headless", "--param-url", paramUrl_,
+                                         "--writable", (dir_ / "client").string() + "/", "--out",
+                                         (dir_ / "shots").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        client_ = std::make_unique<e2e::Process>(CLIENT_EXE, args, dir_ / ("client" + std::to_string(++runs_)));
+        ASSERT_TRUE(client_->started());
+    }
+
+    // The client's exit status; fails the test when it does not end in time.
+    int clientStatus()
+    {
+        auto status = client_->wait(180s);
+        EXPECT_TRUE(status) << "the client did not end\n" << client_->out();
+        return status.value_or(-1);
+    }
+
+    std::string report() const { return client_->out() + "\n--- client log\n" + client_->err(); }
+
+    fs::path dir_;
+    std::string paramUrl_;
+    std::unique_ptr<e2e::Process> server_, client_;
+    int runs_ = 0;
+};
+
+TEST_F(MainRoad, EveryStepIsReachedAndPicturedAndASecondRunFindsTheCharacter)
+{
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(startClient());
+    ASSERT_EQ(clientStatus(), 0) << report();
+    const std::string first = client_->out();
+    EXPECT_NE(first.find("tour: all 12 steps reached"), std::string::npos) << first;
+    const std::vector<std::string> steps = {"start",  "update",  "guest login", "server picker",
+                                            "character creation", "loading", "in game", "leave",
+                                            "login", "character selection", "loading", "in game"};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        std::string line = "tour: step " + std::to_string(i + 1) + " " + steps[i];
+        EXPECT_NE(first.find(line), std::string::npos) << line << "\n" << first;
+        char name[64];
+        std::snprintf(name, sizeof name, "%02zu-", i + 1);
+        std::string file = name + std::regex_replace(steps[i], std::regex(" "), "-") + ".png";
+        EXPECT_GT(fs::exists(dir_ / "shots" / file) ? fs::file_size(dir_ / "shots" / file) : 0u, 1000u) << file;
+    }
+
+    // Same device, same backend: the package is in place and the account and character are found.
+    ASSERT_NO_FATAL_FAILURE(startClient());
+    ASSERT_EQ(clientStatus(), 0) << report();
+    EXPECT_EQ(count(server_->err(), "res_1.2.1.zip -> 200"), 1) << "one download in two runs";
+    EXPECT_NE(client_->out().find("character selection"), std::string::npos);
+}
+
+TEST_F(MainRoad, TheParameterServiceDownAtFirstIsRetriedUntilItAnswers)
+{
+    const int port = e2e::freePort();
+    ASSERT_GT(port, 0);
+    paramUrl_ = "http://127.0.0.1:" + std::to_string(port) + "/game/clientinfo2/?";
+    ASSERT_NO_FATAL_FAILURE(startClient());
+    ASSERT_TRUE(client_->waitForOutput("asks to try again", 60s)) << report();
+    ASSERT_NO_FATAL_FAILURE(startServer({}, port));
+    ASSERT_EQ(clientStatus(), 0) << report();
+    EXPECT_NE(client_->out().find("tour: all 12 steps reached"), std::string::npos) << report();
+}
+
+TEST_F(MainRoad, AFailedPackageDownloadIsRetriedAndInstalled)
+{
+    ASSERT_NO_FATAL_FAILURE(startServer({"--fail-downloads", "1"}));
+    ASSERT_NO_FATAL_FAILURE(startClient());
+    ASSERT_EQ(clientStatus(), 0) << report();
+    EXPECT_EQ(count(server_->err(), "res_1.2.1.zip -> 503"), 1);
+    EXPECT_EQ(count(server_->err(), "res_1.2.1.zip -> 200"), 1);
+    EXPECT_EQ(count(client_->out(), "the update screen asks to try again"), 1) << report();
+    EXPECT_TRUE(fs::exists(dir_ / "client" / "update"));
+}
+
+TEST_F(MainRoad, AGameLinkCutInTheGameReconnectsIntoTheGame)
+{
+    ASSERT_NO_FATAL_FAILURE(startServer({"--cut-game-link", "1"}));
+    ASSERT_NO_FATAL_FAILURE(startClient({"--expect-reconnect"}));
+    ASSERT_EQ(clientStatus(), 0) << report();
+    const std::string out = client_->out();
+    EXPECT_NE(out.find("link cut"), std::string::npos) << out;
+    EXPECT_NE(out.find("back in game"), std::string::npos) << out;
+    EXPECT_NE(server_->err().find("cutting the game link"), std::string::npos);
+}
+
+TEST_F(MainRoad, ABadAccountSignatureIsRefusedAndTheRefusalShown)
+{
+    ASSERT_NO_FATAL_FAILURE(startServer({"--wrong-sign-key"}));
+    ASSERT_NO_FATAL_FAILURE(startClient({"--step-timeout", "5"}));
+    EXPECT_EQ(clientStatus(), 1) << report();
+    const std::string out = client_->out();
+    EXPECT_NE(out.find("guest login: not reached"), std::string::npos) << out;
+    EXPECT_NE(out.find("签名校验失败"), std::string::npos) << "the service's answer is shown\n" << out;
+    EXPECT_NE(server_->err().find("login refused, bad sign"), std::string::npos);
+}
+
+} // namespace
