@@ -5,7 +5,6 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Text.h"
 #include "src/app/ModuleRegistry.h"
-#include "src/app/views/SharedWidgetHooks.h"
 
 using engine::Node;
 using engine::RefPtr;
@@ -13,11 +12,7 @@ using engine::RefPtr;
 namespace {
 constexpr const char* kLayout = "csb/CombatScoreIncrease.csb";
 
-const ModuleRegistry::Registrar kModule("app/views/CombatScoreIncreaseView", [] {
-    SharedWidgetHooks::slots().createCombatScoreView = [](int curScore, int change) {
-        return RefPtr<Node>(CombatScoreIncreaseView::create(curScore, change));
-    };
-});
+const ModuleRegistry::Registrar kModule("app/views/CombatScoreIncreaseView", [] {});
 } // namespace
 
 RefPtr<CombatScoreIncreaseView> CombatScoreIncreaseView::create(long long currentCombatScore,

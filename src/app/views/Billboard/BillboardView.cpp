@@ -69,31 +69,16 @@ std::string BillboardView::requestURL()
 void BillboardView::onEnter()
 {
     Layer::onEnter();
-    showTouchBlockPanel();
+    touchBlock_.show(this);
     requestBillboardContent();
 }
 
 void BillboardView::onExit()
 {
-    hideTouchBlockPanel();
+    touchBlock_.hide();
     clearHttpRequestHandler();
     unschedule(kTimeOutKey);
     Layer::onExit();
-}
-
-void BillboardView::showTouchBlockPanel()
-{
-    if (touchBlockPanel_) return;
-    auto panel = LoginCommon::createWaitingPanel();
-    addChild(panel.get(), LoginCommon::kWaitingZOrder);
-    touchBlockPanel_ = panel.get();
-}
-
-void BillboardView::hideTouchBlockPanel()
-{
-    if (!touchBlockPanel_) return;
-    touchBlockPanel_->removeFromParent();
-    touchBlockPanel_ = nullptr;
 }
 
 void BillboardView::clearHttpRequestHandler()
@@ -158,7 +143,7 @@ void BillboardView::onHttpRequestStateChanged(engine::HttpRequest& request)
         removeFromParent();
         return;
     }
-    hideTouchBlockPanel();
+    touchBlock_.hide();
     clearHttpRequestHandler();
     unschedule(kTimeOutKey);
     displayContent(decodeContent(content->get<std::string>()));

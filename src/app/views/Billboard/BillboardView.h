@@ -5,12 +5,9 @@
 // itself silently.
 #include "engine/network/HttpRequest.h"
 #include "engine/scene/Scene.h"
+#include "src/app/views/Login/LoginCommon.h"
 
 #include <string>
-
-namespace engine::ui {
-class Layout;
-} // namespace engine::ui
 
 // Set once a board has been added; a run shows at most one.
 extern bool g_billboardOpened;
@@ -38,14 +35,12 @@ public:
     std::string typeName() const override { return "BillboardView"; }
 
 private:
-    void showTouchBlockPanel();
-    void hideTouchBlockPanel();
     void requestBillboardContent();
     void clearHttpRequestHandler();
     void onHttpRequestTimeOut();
     void onHttpRequestStateChanged(engine::HttpRequest& request);
     void displayContent(const std::string& text);
 
-    engine::ui::Layout* touchBlockPanel_ = nullptr; // a child while set
+    LoginCommon::WaitingVeil touchBlock_;
     engine::RefPtr<engine::HttpRequest> request_;
 };

@@ -3,6 +3,8 @@
 #include "core/game/AudioManager.h"
 #include "core/msg/LocalMessages.h"
 #include "core/msg/MsgCenter.h"
+#include "core/msg/NetMessages.h"
+#include "core/net/NetManager.h"
 #include "engine/base/Log.h"
 #include "engine/layout/ChildLookup.h"
 #include "engine/layout/LayoutLoader.h"
@@ -10,10 +12,17 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "src/app/Const.h"
+#include "src/app/LocalMsgID.h"
+#include "src/app/views/Billboard/BillboardView.h"
+#include "src/app/views/Login/LoginHandshake.h"
+#include "src/app/views/Login/Login_ServerSelectView.h"
 #include "src/app/views/MainView.h"
+#include "src/app/views/SelectRoles.h"
 #include "src/app/views/common/MessageBoxView.h"
+#include "src/config.h"
 
 namespace LoginCommon {
 
@@ -39,6 +48,21 @@ engine::RefPtr<engine::ui::Layout> createWaitingPanel()
     waiting->runAction(engine::RepeatForever::create(engine::RotateBy::create(1, 360).get()).get());
     panel->addChild(waiting.get());
     return panel;
+}
+
+void WaitingVeil::show(engine::Node* screen)
+{
+    if (panel_ || !screen) return;
+    auto panel = createWaitingPanel();
+    screen->addChild(panel.get(), kWaitingZOrder);
+    panel_ = panel.get();
+}
+
+void WaitingVeil::hide()
+{
+    if (!panel_) return;
+    panel_->removeFromParent();
+    panel_ = nullptr;
 }
 
 void playClickSound()
@@ -124,4 +148,229 @@ void LoginSubView::onEnter()
     auto layout = LoginCommon::loadCentredLayout(this, layoutName());
     layout_ = layout.get();
     if (layout_) bindLayout(layout_);
+}
+
+// --- LoginRoad
+
+namespace {
+
+constexpr const char* kGatewayRetryKey = "LoginRoad.gatewayRetry";
+
+tolv::NetManager* net()
+{
+    return tolv::NetManager::getInstance();
+}
+
+} // namespace
+
+bool LoginRoad::init()
+{
+    if (!Layer::init()) return false;
+    setName("LoginView");
+    return true;
+}
+
+void LoginRoad::stopBackGroundMusic()
+{
+    tolv::AudioManager::getInstance()->stopBackgroundMusic();
+}
+
+void LoginRoad::onEnter()
+{
+    Layer::onEnter();
+    tolv::AudioManager::getInstance()->playBackgroundMusic(kMusic, true);
+    if (auto background = LoginCommon::loadCentredLayout(this, kBackgroundLayout)) {
+        background->setPosition(LoginCommon::screenCentre());
+        if (auto* version = background->findChildByName<engine::ui::Text>("lab_version"))
+            version->setString(kVersionPrefix + GAMEVERSION);
+    }
+
+    ServerRoad::Handlers road;
+    road.onDNSServerConnected = [this] { onDNSServerConnected(); };
+    road.onDNSServerConnnectFailed = [this] { onDNSServerConnnectFailed(); };
+    road.onLoginServerConnected = [this] { onLoginServerConnected(); };
+    road.onLoginServerConnnectFailed = [this] { onLoginServerConnnectFailed(); };
+    road.onGameServerConnected = [this] { onGameServerConnected(); };
+    road.onGameServerConnnectFailed = [this] { onGameServerConnnectFailed(); };
+    road.onServerListInfo = [this](tolv::SM_AckServerList* list) { onServerListInfo(list); };
+    road.onOpenWindowInfo = [this](const tolv::SM_OpenWindow& w) { onOpenWindowInfo(w); };
+    road.onGateInfo = [this](const tolv::SM_SelectArea& g) { onGateInfo(g); };
+    road.onAuthenResponse = [this](const tolv::SM_LoginAck& a) { onAuthenResponse(a); };
+    road.onCharInfo = [this](const tolv::SM_QueryCharAck& c) { onCharInfo(c); };
+    ServerRoad::addListeners(this, road);
+    tolv::MsgCenter::getInstance()->addLocalMsgListener(
+        LocalMsgID::LM_LOGIN_CHANGE_SELECTED_SERVER, this,
+        [this](int, tolv::MsgObject* msg) { onChangeSelectedServer(msg); });
+}
+
+void LoginRoad::onExit()
+{
+    ServerRoad::removeListeners(this);
+    tolv::MsgCenter::getInstance()->removeLocalMsgListener(LocalMsgID::LM_LOGIN_CHANGE_SELECTED_SERVER, this);
+    unschedule(kGatewayRetryKey);
+    Layer::onExit();
+}
+
+// --- touch blocker
+
+void LoginRoad::showTouchBlockPanel()
+{
+    touchBlock_.show(this);
+}
+
+void LoginRoad::hideTouchBlockPanel()
+{
+    touchBlock_.hide();
+}
+
+// --- the chosen server
+
+void LoginRoad::bindEnterGamePanel(engine::Node* panel)
+{
+    auto* info = engine::seekChild(panel, "Panel_ServerSelectInfo");
+    serverNameText_ = info ? engine::seekChild<engine::ui::Text>(info, "Text_ServerName") : nullptr;
+    if (serverNameText_ && curSelectedServerInfo)
+        serverNameText_->setString(curSelectedServerInfo->displayName());
+    LoginCommon::onClick(info, "Button_ChangeServer", [this] { showServerSelectView(); });
+    LoginCommon::onClick(panel, "Button_EnterGame", [this] { onEnterGameClicked(); });
+}
+
+void LoginRoad::showServerSelectView()
+{
+    if (!serverInfo || !curSelectedServerInfo) return;
+    addChild(Login_ServerSelectView::create(serverInfo, curSelectedServerInfo).get());
+}
+
+void LoginRoad::putServerOnAccount(const ServerInfo& server)
+{
+    if (!curSelectedUserAccountInfoTable) return;
+    curSelectedUserAccountInfoTable->serverID = server.serverID;
+    curSelectedUserAccountInfoTable->serverName = server.serverName;
+}
+
+void LoginRoad::onChangeSelectedServer(tolv::MsgObject* msg)
+{
+    auto server = ServerInfo::fromJson(LoginCommon::readLoginMsg(msg));
+    if (!server) {
+        engine::logWarn("login: server change without a server, ignored");
+        return;
+    }
+    curSelectedServerInfo = std::make_shared<ServerInfo>(*server);
+    putServerOnAccount(*server);
+    if (serverNameText_) serverNameText_->setString(server->displayName());
+}
+
+void LoginRoad::onEnterGameClicked()
+{
+    if (!curSelectedServerInfo) return;
+    makeAccountForEntering();
+    putServerOnAccount(*curSelectedServerInfo);
+    showTouchBlockPanel();
+    net()->connectLoginServer(curSelectedServerInfo->loginGateIP, curSelectedServerInfo->loginGatePort);
+}
+
+void LoginRoad::refuseLogin(const char* message)
+{
+    net()->disconnectGameServer();
+    hideTouchBlockPanel();
+    showViewAfterRefusal();
+    if (message) LoginCommon::showMessageBox(message);
+}
+
+// --- the server road
+
+void LoginRoad::onDNSServerConnected()
+{
+    unschedule(kGatewayRetryKey);
+    ServerRoad::requestServerList();
+}
+
+void LoginRoad::onDNSServerConnnectFailed()
+{
+    // Retried for as long as the screen lives, one attempt per pause.
+    unschedule(kGatewayRetryKey);
+    scheduleOnce([](float) { net()->reconnectDNSServer(false); }, ServerRoad::kRetryPauseSeconds,
+                 kGatewayRetryKey);
+}
+
+void LoginRoad::onServerListInfo(tolv::SM_AckServerList* msg)
+{
+    BillboardView::showBillboard(this, kBillboardZOrder, 0);
+    if (!msg) return;
+    readAccountForServerList();
+    const int lastLoginServerID =
+        curSelectedUserAccountInfoTable ? curSelectedUserAccountInfoTable->serverID : 0;
+    auto build = buildServerListInfo(msg->getServerList(), lastLoginServerID);
+    if (!build) return; // an empty list: the gateway link stays open
+    if (build->lastLogin)
+        curSelectedServerInfo = build->lastLogin;
+    else if (!curSelectedServerInfo)
+        curSelectedServerInfo = build->list->recommendedServerGroup.back();
+    serverInfo = build->list;
+    showEnterGamePanel();
+    net()->disconnectDNSServer();
+}
+
+void LoginRoad::onLoginServerConnected()
+{
+    if (curSelectedServerInfo) ServerRoad::selectServer(curSelectedServerInfo->serverID);
+}
+
+void LoginRoad::onLoginServerConnnectFailed()
+{
+    hideTouchBlockPanel();
+}
+
+void LoginRoad::onOpenWindowInfo(const tolv::SM_OpenWindow& window)
+{
+    switch (static_cast<int>(window.getWinType())) {
+    case ClientWindowType::cwWarRule:
+        ServerRoad::answerWarRule(window);
+        break;
+    case ClientWindowType::cwAuthenWindow:
+        onAuthenWindow();
+        break;
+    case ClientWindowType::cwMessageBox:
+        hideTouchBlockPanel(); // the scene root shows the text
+        break;
+    default:
+        break;
+    }
+}
+
+void LoginRoad::onGateInfo(const tolv::SM_SelectArea& gate)
+{
+    sessionID = gate.getSessionID();
+    net()->disconnectLoginServer();
+    net()->connectGameServer(gate.getGateIP(), static_cast<int>(gate.getPort()));
+}
+
+void LoginRoad::onGameServerConnected()
+{
+    ServerRoad::connectGame(sessionID);
+}
+
+void LoginRoad::onGameServerConnnectFailed()
+{
+    hideTouchBlockPanel();
+}
+
+void LoginRoad::onAuthenResponse(const tolv::SM_LoginAck& ack)
+{
+    if (ack.getErrorCode() != 0) {
+        refuseLogin();
+        return;
+    }
+    onLoginAccepted(ack);
+    ServerRoad::queryCharacters();
+}
+
+void LoginRoad::onCharInfo(const tolv::SM_QueryCharAck& chars)
+{
+    if (!curSelectedServerInfo) {
+        engine::logWarn("login: character list without a server, ignored");
+        return;
+    }
+    showCharacterScreen(chars.getCharInfo(), curSelectedServerInfo->serverID,
+                        curSelectedServerInfo->serverName);
 }

@@ -1,30 +1,18 @@
 #include "src/app/views/Login/LoginView.h"
 
-#include "core/game/AudioManager.h"
 #include "core/msg/MsgCenter.h"
 #include "core/msg/NetMessages.h"
-#include "core/net/NetManager.h"
 #include "engine/base/Log.h"
-#include "engine/layout/ChildLookup.h"
-#include "engine/ui/Layout.h"
-#include "engine/ui/Text.h"
-#include "src/app/Const.h"
 #include "src/app/LocalMsgID.h"
 #include "src/app/ModuleRegistry.h"
-#include "src/app/views/Billboard/BillboardView.h"
-#include "src/app/views/CreateRoles.h"
 #include "src/app/views/Login/LoginCommon.h"
 #include "src/app/views/Login/LoginHandshake.h"
 #include "src/app/views/Login/Login_FormalAccountLoginView.h"
 #include "src/app/views/Login/Login_InitView.h"
 #include "src/app/views/Login/Login_ManualLoginView.h"
 #include "src/app/views/Login/Login_RegisterView.h"
-#include "src/app/views/Login/Login_ServerSelectView.h"
 #include "src/app/views/Login/Login_TempAccountBindView.h"
 #include "src/app/views/Login/Login_TempAccountLoginView.h"
-#include "src/app/views/MainView.h"
-#include "src/app/views/SelectRoles.h"
-#include "src/config.h"
 
 #include <algorithm>
 #include <array>
@@ -34,24 +22,18 @@ using engine::RefPtr;
 namespace {
 
 constexpr const char* kTimeOutKey = "LoginView.accountTimeOut";
-constexpr const char* kGatewayRetryKey = "LoginView.gatewayRetry";
 
 const ModuleRegistry::Registrar kModule("app/views/Login/LoginView", [] {
     SharedWidgetHooks::slots().createLoginView = [] { return RefPtr<engine::Node>(LoginView::create()); };
 });
 
+// LM_LOGIN_CHANGE_SELECTED_SERVER is LoginRoad's.
 constexpr std::array kLocalIds = {
-    LocalMsgID::LM_LOGIN_SHOW_SERVER_SELECTE_VIEW,
-    LocalMsgID::LM_LOGIN_CHANGE_SELECTED_SERVER,
-    LocalMsgID::LM_LOGIN_CHANGE_SELECTED_USER_ACCOUNT,
-    LocalMsgID::LM_LOGIN_TEMP_ACCOUNT_LOGIN,
-    LocalMsgID::LM_LOGIN_SHOW_MANUAL_LOGIN_VIEW,
-    LocalMsgID::LM_LOGIN_SHOW_INIT_LOGIN_VIEW,
-    LocalMsgID::LM_LOGIN_FORMAL_ACCOUNT_LOGIN,
-    LocalMsgID::LM_LOGIN_SHOW_REGISTER_VIEW,
-    LocalMsgID::LM_LOGIN_REGISTER_LOGIN,
-    LocalMsgID::LM_LOGIN_SHOW_TEMP_ACCOUNT_BIND_VIEW,
-    LocalMsgID::LM_LOGIN_SHOW_TEMP_ACCOUNT_LOGIN_VIEW,
+    LocalMsgID::LM_LOGIN_SHOW_SERVER_SELECTE_VIEW,    LocalMsgID::LM_LOGIN_CHANGE_SELECTED_USER_ACCOUNT,
+    LocalMsgID::LM_LOGIN_TEMP_ACCOUNT_LOGIN,          LocalMsgID::LM_LOGIN_SHOW_MANUAL_LOGIN_VIEW,
+    LocalMsgID::LM_LOGIN_SHOW_INIT_LOGIN_VIEW,        LocalMsgID::LM_LOGIN_FORMAL_ACCOUNT_LOGIN,
+    LocalMsgID::LM_LOGIN_SHOW_REGISTER_VIEW,          LocalMsgID::LM_LOGIN_REGISTER_LOGIN,
+    LocalMsgID::LM_LOGIN_SHOW_TEMP_ACCOUNT_BIND_VIEW, LocalMsgID::LM_LOGIN_SHOW_TEMP_ACCOUNT_LOGIN_VIEW,
     LocalMsgID::LM_LOGIN_BIND_ACCOUNT_LOGIN,
 };
 
@@ -76,59 +58,29 @@ RefPtr<LoginView> LoginView::create()
 
 bool LoginView::init()
 {
-    if (!Layer::init()) return false;
-    setName("LoginView");
+    if (!LoginRoad::init()) return false;
     accountRequest_ = std::make_unique<AccountService::PendingRequest>(*this, kTimeOutKey);
     return true;
-}
-
-void LoginView::stopBackGroundMusic()
-{
-    tolv::AudioManager::getInstance()->stopBackgroundMusic();
 }
 
 // --- entering and leaving
 
 void LoginView::onEnter()
 {
-    Layer::onEnter();
-    tolv::AudioManager::getInstance()->playBackgroundMusic(kMusic, true);
-
-    if (auto background = LoginCommon::loadCentredLayout(this, kBackgroundLayout)) {
-        background->setPosition(LoginCommon::screenCentre());
-        if (auto* version = background->findChildByName<engine::ui::Text>("lab_version"))
-            version->setString(kVersionPrefix + GAMEVERSION);
-    }
-
+    LoginRoad::onEnter();
     userAccountInfoTable = loadUserAccountData();
     curSelectedUserAccountInfoTable = loadLastLoginUserAccountInfo();
     showFirstView();
-
-    ServerRoad::Handlers road;
-    road.onDNSServerConnected = [this] { onDNSServerConnected(); };
-    road.onDNSServerConnnectFailed = [this] { onDNSServerConnnectFailed(); };
-    road.onLoginServerConnected = [this] { onLoginServerConnected(); };
-    road.onLoginServerConnnectFailed = [this] { onLoginServerConnnectFailed(); };
-    road.onGameServerConnected = [this] { onGameServerConnected(); };
-    road.onGameServerConnnectFailed = [this] { onGameServerConnnectFailed(); };
-    road.onServerListInfo = [this](tolv::SM_AckServerList* list) { onServerListInfo(list); };
-    road.onOpenWindowInfo = [this](const tolv::SM_OpenWindow& w) { onOpenWindowInfo(w); };
-    road.onGateInfo = [this](const tolv::SM_SelectArea& g) { onGateInfo(g); };
-    road.onAuthenResponse = [this](const tolv::SM_LoginAck& a) { onAuthenResponse(a); };
-    road.onCharInfo = [this](const tolv::SM_QueryCharAck& c) { onCharInfo(c); };
-    ServerRoad::addListeners(this, road);
     addLocalListeners();
 }
 
 void LoginView::onExit()
 {
-    ServerRoad::removeListeners(this);
     removeLocalListeners();
-    unschedule(kGatewayRetryKey);
     clearHttpRequestTimeOutCallback();
     clearHttpRequestHandler();
     hideTouchBlockPanel();
-    Layer::onExit();
+    LoginRoad::onExit();
 }
 
 void LoginView::addLocalListeners()
@@ -139,8 +91,6 @@ void LoginView::addLocalListeners()
     };
     auto show = [this](auto make) { return [this, make](tolv::MsgObject*) { showChildView(make()); }; };
     on(LocalMsgID::LM_LOGIN_SHOW_SERVER_SELECTE_VIEW, [this](tolv::MsgObject*) { showServerSelectView(); });
-    on(LocalMsgID::LM_LOGIN_CHANGE_SELECTED_SERVER,
-       [this](tolv::MsgObject* m) { onChangeSelectedServer(m); });
     on(LocalMsgID::LM_LOGIN_CHANGE_SELECTED_USER_ACCOUNT,
        [this](tolv::MsgObject* m) { onChangeSelectedUserAccount(m); });
     on(LocalMsgID::LM_LOGIN_TEMP_ACCOUNT_LOGIN, [this](tolv::MsgObject*) { onTempAccountLogin(); });
@@ -190,7 +140,7 @@ void LoginView::removeChildView()
 {
     if (loginChildView) loginChildView->removeFromParent();
     loginChildView = nullptr;
-    defaultSelectedServerNameText = nullptr;
+    forgetEnterGamePanel();
 }
 
 void LoginView::showAccountView(const UserAccountInfo& record)
@@ -261,51 +211,7 @@ void LoginView::showEnterGamePanel()
     if (!panel) return;
     panel->removeFromParent();
     showChildView(panel);
-    auto* info = engine::seekChild(panel.get(), "Panel_ServerSelectInfo");
-    defaultSelectedServerNameText =
-        info ? engine::seekChild<engine::ui::Text>(info, "Text_ServerName") : nullptr;
-    if (defaultSelectedServerNameText && curSelectedServerInfo)
-        defaultSelectedServerNameText->setString(curSelectedServerInfo->displayName());
-    LoginCommon::onClick(info, "Button_ChangeServer", [this] { showServerSelectView(); });
-    LoginCommon::onClick(panel.get(), "Button_EnterGame", [this] { onEnterGameClicked(); });
-}
-
-void LoginView::showServerSelectView()
-{
-    if (!serverInfo || !curSelectedServerInfo) return;
-    addChild(Login_ServerSelectView::create(serverInfo, curSelectedServerInfo).get());
-}
-
-void LoginView::onChangeSelectedServer(tolv::MsgObject* msg)
-{
-    auto server = ServerInfo::fromJson(LoginCommon::readLoginMsg(msg));
-    if (!server) {
-        engine::logWarn("login: server change without a server, ignored");
-        return;
-    }
-    curSelectedServerInfo = std::make_shared<ServerInfo>(*server);
-    if (curSelectedUserAccountInfoTable) {
-        curSelectedUserAccountInfoTable->serverID = server->serverID;
-        curSelectedUserAccountInfoTable->serverName = server->serverName;
-    }
-    if (defaultSelectedServerNameText) defaultSelectedServerNameText->setString(server->displayName());
-}
-
-// --- touch blocker
-
-void LoginView::showTouchBlockPanel()
-{
-    if (touchBlockPanel) return;
-    auto panel = LoginCommon::createWaitingPanel();
-    addChild(panel.get(), LoginCommon::kWaitingZOrder);
-    touchBlockPanel = panel.get();
-}
-
-void LoginView::hideTouchBlockPanel()
-{
-    if (!touchBlockPanel) return;
-    touchBlockPanel->removeFromParent();
-    touchBlockPanel = nullptr;
+    bindEnterGamePanel(panel.get());
 }
 
 // --- account logins
@@ -484,128 +390,17 @@ void LoginView::rememberAccount(const std::string& uniqueID)
     saveAccountInfo(*curSelectedUserAccountInfoTable, *userAccountInfoTable);
 }
 
-// --- the server road
+// --- the game login
 
-void LoginView::onDNSServerConnected()
+void LoginView::onAuthenWindow()
 {
-    unschedule(kGatewayRetryKey);
-    ServerRoad::requestServerList();
+    if (auto loginInfo = LoginInfo::accountCentre(accessToken))
+        ServerRoad::sendLogin(*loginInfo);
+    else
+        refuseLogin(ServerRoad::kBadLoginInfoText);
 }
 
-void LoginView::onDNSServerConnnectFailed()
+void LoginView::onLoginAccepted(const tolv::SM_LoginAck& ack)
 {
-    // Retried for as long as the screen lives, one attempt per pause.
-    unschedule(kGatewayRetryKey);
-    scheduleOnce([](float) { tolv::NetManager::getInstance()->reconnectDNSServer(false); },
-                 ServerRoad::kRetryPauseSeconds, kGatewayRetryKey);
-}
-
-void LoginView::onServerListInfo(tolv::SM_AckServerList* msg)
-{
-    BillboardView::showBillboard(this, kBillboardZOrder, 0);
-    if (!msg) return;
-    const int lastLoginServerID =
-        curSelectedUserAccountInfoTable ? curSelectedUserAccountInfoTable->serverID : 0;
-    auto build = buildServerListInfo(msg->getServerList(), lastLoginServerID);
-    if (!build) return; // an empty list: the gateway link stays open
-    if (build->lastLogin)
-        curSelectedServerInfo = build->lastLogin;
-    else if (!curSelectedServerInfo)
-        curSelectedServerInfo = build->list->recommendedServerGroup.back();
-    serverInfo = build->list;
-    showEnterGamePanel();
-    tolv::NetManager::getInstance()->disconnectDNSServer();
-}
-
-void LoginView::onEnterGameClicked()
-{
-    if (!curSelectedServerInfo) return;
-    if (curSelectedUserAccountInfoTable) {
-        curSelectedUserAccountInfoTable->serverID = curSelectedServerInfo->serverID;
-        curSelectedUserAccountInfoTable->serverName = curSelectedServerInfo->serverName;
-    }
-    showTouchBlockPanel();
-    tolv::NetManager::getInstance()->connectLoginServer(curSelectedServerInfo->loginGateIP,
-                                                        curSelectedServerInfo->loginGatePort);
-}
-
-void LoginView::onLoginServerConnected()
-{
-    if (curSelectedServerInfo) ServerRoad::selectServer(curSelectedServerInfo->serverID);
-}
-
-void LoginView::onLoginServerConnnectFailed()
-{
-    hideTouchBlockPanel();
-}
-
-void LoginView::onOpenWindowInfo(const tolv::SM_OpenWindow& window)
-{
-    switch (window.getWinType()) {
-    case ClientWindowType::cwWarRule:
-        ServerRoad::answerWarRule(window);
-        break;
-    case ClientWindowType::cwAuthenWindow:
-        if (auto loginInfo = LoginInfo::accountCentre(accessToken)) {
-            ServerRoad::sendLogin(*loginInfo);
-        } else {
-            tolv::NetManager::getInstance()->disconnectGameServer();
-            hideTouchBlockPanel();
-            showViewAfterRefusal();
-            LoginCommon::showMessageBox(ServerRoad::kBadLoginInfoText);
-        }
-        break;
-    case ClientWindowType::cwMessageBox:
-        hideTouchBlockPanel(); // the scene root shows the text
-        break;
-    default:
-        break;
-    }
-}
-
-void LoginView::onGateInfo(const tolv::SM_SelectArea& gate)
-{
-    sessionID = gate.getSessionID();
-    auto* net = tolv::NetManager::getInstance();
-    net->disconnectLoginServer();
-    net->connectGameServer(gate.getGateIP(), static_cast<int>(gate.getPort()));
-}
-
-void LoginView::onGameServerConnected()
-{
-    ServerRoad::connectGame(sessionID);
-}
-
-void LoginView::onGameServerConnnectFailed()
-{
-    hideTouchBlockPanel();
-}
-
-void LoginView::onAuthenResponse(const tolv::SM_LoginAck& ack)
-{
-    if (ack.getErrorCode() == 0) {
-        rememberAccount(ack.getUniqueID());
-        ServerRoad::queryCharacters();
-        return;
-    }
-    tolv::NetManager::getInstance()->disconnectGameServer();
-    hideTouchBlockPanel();
-    showViewAfterRefusal();
-}
-
-void LoginView::onCharInfo(const tolv::SM_QueryCharAck& chars)
-{
-    auto* root = MainView::getInstance();
-    if (!root || !curSelectedServerInfo) {
-        engine::logWarn("login: character list without a scene root or a server, ignored");
-        return;
-    }
-    const int serverID = curSelectedServerInfo->serverID;
-    const std::string serverName = curSelectedServerInfo->serverName;
-    if (chars.getCharInfo().empty()) {
-        if (auto screen = CreateRoles::create(std::nullopt, serverID, serverName))
-            root->addChild(screen.get(), ViewZOrder::createRolesZOrder, ViewTag::createRolesViewTag);
-    } else if (auto screen = SelectRoles::create(chars.getCharInfo(), serverID, serverName)) {
-        root->addChild(screen.get(), ViewZOrder::selectRolesZOrder, ViewTag::selectRolesViewTag);
-    }
+    rememberAccount(ack.getUniqueID());
 }

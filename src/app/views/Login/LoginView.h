@@ -1,50 +1,25 @@
 #pragma once
-// The login screen of the account-centre build: music and background, one login
-// sub-view at a time, the account logins through the account service, the road
-// through the gateway, login and game servers, the enter-game panel with the chosen
-// server and the server picker. Sub-views ask for work through LM_LOGIN_* messages.
+// The login screen of the account-centre build: one login sub-view at a time and the
+// account logins through the account service; an access token granted opens the
+// server road of LoginRoad, whose enter-game panel stands as the sub-view and whose
+// game login sends the token. Sub-views ask for work through LM_LOGIN_* messages.
 // The screen ends when a character screen takes over or the scene root removes it.
-#include "engine/scene/Scene.h"
 #include "src/app/views/Login/AccountService.h"
+#include "src/app/views/Login/LoginCommon.h"
 #include "src/app/views/Login/ServerInfo.h"
 #include "src/app/views/Login/UserAccountInfo.h"
-#include "src/app/views/SharedWidgetHooks.h"
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
-namespace engine::ui {
-class Layout;
-class Text;
-} // namespace engine::ui
-namespace tolv {
-class MsgObject;
-class SM_AckServerList;
-class SM_LoginAck;
-class SM_OpenWindow;
-class SM_QueryCharAck;
-class SM_SelectArea;
-} // namespace tolv
-
 // Used inside the login screen only.
 enum class LoginType { none, tempAccountLogin, formalAccountLogin, registerLogin, tempAccountBindLogin };
 
-class LoginView : public engine::Layer, public LoginStageScreen {
+class LoginView : public LoginRoad {
 public:
-    static constexpr const char* kMusic = "sound/101.mp3";
-    static constexpr const char* kBackgroundLayout = "csb/Login/LoginBG.csb";
-    static constexpr const char* kEnterGameLayout = "csb/Login/Login_EnterGame.csb";
-    static constexpr const char* kVersionPrefix = "版本号：";
-    static constexpr int kBillboardZOrder = 100;
-
     static engine::RefPtr<LoginView> create();
     bool init() override;
-
-    void stopBackGroundMusic() override;
-    void showTouchBlockPanel();
-    void hideTouchBlockPanel();
 
     // --- account logins
     void onTempAccountLogin();
@@ -64,21 +39,19 @@ public:
 
     // --- state, for the screens that follow and for tests
     engine::Node* getLoginChildView() const { return loginChildView; }
-    engine::Node* getTouchBlockPanel() const { return touchBlockPanel; }
-    const std::optional<UserAccountInfo>& getCurrentAccount() const
-    {
-        return curSelectedUserAccountInfoTable;
-    }
     const std::optional<UserAccountData>& getAccountList() const { return userAccountInfoTable; }
-    const std::shared_ptr<ServerListInfo>& getServerListInfo() const { return serverInfo; }
-    const ServerInfoPtr& getSelectedServer() const { return curSelectedServerInfo; }
     LoginType getLoginType() const { return loginType; }
     int getLoginStep() const { return loginStep; }
     bool isAccountRequestPending() const { return accountRequest_ && accountRequest_->isPending(); }
 
     void onEnter() override;
     void onExit() override;
-    std::string typeName() const override { return "LoginView"; }
+
+protected:
+    void showEnterGamePanel() override;
+    void onAuthenWindow() override;
+    void onLoginAccepted(const tolv::SM_LoginAck& ack) override;
+    void showViewAfterRefusal() override;
 
 private:
     // sub-views
@@ -86,11 +59,7 @@ private:
     void removeChildView();
     void showFirstView();
     void showAccountView(const UserAccountInfo& record);
-    void showViewAfterRefusal();
-    void showEnterGamePanel();
-    void showServerSelectView();
     void onChangeSelectedUserAccount(tolv::MsgObject* msg);
-    void onChangeSelectedServer(tolv::MsgObject* msg);
     void addLocalListeners();
     void removeLocalListeners();
 
@@ -100,31 +69,11 @@ private:
     void endRequest();
     void rememberAccount(const std::string& uniqueID);
 
-    // the server road
-    void onDNSServerConnected();
-    void onDNSServerConnnectFailed();
-    void onServerListInfo(tolv::SM_AckServerList* msg);
-    void onEnterGameClicked();
-    void onLoginServerConnected();
-    void onLoginServerConnnectFailed();
-    void onOpenWindowInfo(const tolv::SM_OpenWindow& window);
-    void onGateInfo(const tolv::SM_SelectArea& gate);
-    void onGameServerConnected();
-    void onGameServerConnnectFailed();
-    void onAuthenResponse(const tolv::SM_LoginAck& ack);
-    void onCharInfo(const tolv::SM_QueryCharAck& chars);
-
     std::optional<UserAccountData> userAccountInfoTable;
-    std::optional<UserAccountInfo> curSelectedUserAccountInfoTable;
     std::optional<UserAccountInfo> tempAccountBindAccountInfoTable;
-    engine::Node* loginChildView = nullptr;  // a child while set
-    engine::Node* touchBlockPanel = nullptr; // a child while set
-    std::shared_ptr<ServerListInfo> serverInfo;
-    ServerInfoPtr curSelectedServerInfo;
-    engine::ui::Text* defaultSelectedServerNameText = nullptr;
+    engine::Node* loginChildView = nullptr; // a child while set
     LoginType loginType = LoginType::none;
     int loginStep = 0;
     std::string accessToken;
-    std::int64_t sessionID = 0;
     std::unique_ptr<AccountService::PendingRequest> accountRequest_;
 };

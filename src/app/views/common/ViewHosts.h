@@ -3,9 +3,11 @@
 // UI root, found by their documented tags on every call so that a stale pointer can
 // never be handed out.
 //
-// HAND-OVER POINT: these lookups stand for MainView::getInstance and
-// UIRootView::getInstance (with its message-box container slot) until those classes
-// exist; they use the same tags and depths, so the callers need not change.
+// Unlike MainView::getInstance and UIRootView::getInstance, these lookups take any node
+// at the tag, not only those classes: the shared widgets stay below the screens that use
+// them (the UI root itself includes the message-box container), and their tests stand a
+// plain layer in for each root. The tags and depths are the roots' own; ViewHosts.cpp
+// checks that they agree.
 #include "engine/scene/Node.h"
 
 namespace ViewHosts {

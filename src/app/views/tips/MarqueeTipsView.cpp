@@ -9,7 +9,6 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Label.h"
 #include "src/app/ModuleRegistry.h"
-#include "src/app/views/SharedWidgetHooks.h"
 
 #include <algorithm>
 
@@ -17,14 +16,7 @@ using engine::Node;
 using engine::RefPtr;
 
 namespace {
-const ModuleRegistry::Registrar kModule("app/views/tips/MarqueeTipsView", [] {
-    auto& slots = SharedWidgetHooks::slots();
-    slots.createMarqueeTipsView = [] { return RefPtr<Node>(MarqueeTipsView::create()); };
-    slots.showMarquee = [](Node* view, const std::string& text, bool richText, int colorID) {
-        if (auto* marquee = dynamic_cast<MarqueeTipsView*>(view))
-            marquee->showMarqueeTipsView(text, richText, colorID);
-    };
-});
+const ModuleRegistry::Registrar kModule("app/views/tips/MarqueeTipsView", [] {});
 } // namespace
 
 RefPtr<MarqueeTipsView> MarqueeTipsView::create()

@@ -7,7 +7,6 @@
 #include "src/app/Const.h"
 #include "src/app/ModuleRegistry.h"
 #include "src/app/views/Game_Common.h"
-#include "src/app/views/SharedWidgetHooks.h"
 #include "src/app/views/Widget_ItemIcon.h"
 
 using engine::Node;
@@ -23,17 +22,7 @@ constexpr uint8_t kFadedOpacity = 100;
 // Frame steps add up to 0.5 only approximately.
 constexpr float kTimeSlack = 1e-4f;
 
-const ModuleRegistry::Registrar kModule("app/views/tips/TipsView", [] {
-    auto& slots = SharedWidgetHooks::slots();
-    slots.createTipsView = [] { return RefPtr<Node>(TipsView::create()); };
-    slots.goneWordTips = [](Node* view, const std::string& text) {
-        if (auto* tips = dynamic_cast<TipsView*>(view)) tips->goneWordTipsView(text);
-    };
-    slots.getItemTips = [](Node* view, int pictureID, int count, int quality, const std::string& name) {
-        if (auto* tips = dynamic_cast<TipsView*>(view))
-            tips->getItemTipsView(pictureID, count, quality, name);
-    };
-});
+const ModuleRegistry::Registrar kModule("app/views/tips/TipsView", [] {});
 
 RefPtr<engine::ui::Label> tipLabel(const std::string& text, const engine::Color4B& colour)
 {

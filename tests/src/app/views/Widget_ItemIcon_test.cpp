@@ -173,6 +173,42 @@ TEST_F(ItemIconTest, CreateItemIconFillsThePanelAndOpensTheBriefWhenTouchable)
     }
 }
 
+TEST_F(ItemIconTest, AnItemTheTablesLackStillFillsTheCellAndOpensItsBrief)
+{
+    ServerItemInfoView::resetRequests();
+    auto panel = engine::Layer::create();
+    uiRoot->addChild(panel.get());
+    Widget_ItemIcon::createItemIcon(panel.get(), 777, 5, true);
+    ASSERT_EQ(panel->getChildrenCount(), 1u);
+    auto* icon = dynamic_cast<Widget_ItemIcon*>(panel->getChildren()[0].get());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getContentSize(), Widget_ItemIcon_ContentSize) << "the cell keeps its shape";
+    EXPECT_EQ(icon->getChildByTag(Widget_ItemIcon::QualityBg), nullptr);
+    EXPECT_EQ(icon->getChildByTag(Widget_ItemIcon::Icon), nullptr);
+    EXPECT_EQ(label(icon, Widget_ItemIcon::Count)->getString(), "5");
+    tap(icon);
+    EXPECT_EQ(ServerItemInfoView::lastRequest(), (ServerItemInfoView::Request{777, true}));
+
+    for (std::optional<long long> single : {std::optional<long long>(1), std::optional<long long>()}) {
+        Widget_ItemIcon::createItemIcon(panel.get(), 140, single, false);
+        auto* gold = dynamic_cast<Widget_ItemIcon*>(panel->getChildren()[0].get());
+        EXPECT_EQ(panel->getChildrenCount(), 1u) << "the old icon goes";
+        EXPECT_EQ(gold->getChildByTag(Widget_ItemIcon::Count), nullptr) << "no count for one or none";
+        EXPECT_EQ(sprite(gold, Widget_ItemIcon::QualityBg)->getResourceName(), "img_equipQuality_1.png");
+        EXPECT_EQ(sprite(gold, Widget_ItemIcon::Icon)->getResourceName(), "itm0140.png");
+    }
+}
+
+TEST_F(ItemIconTest, AQualityWithoutAFrameKeepsTheFrameShown)
+{
+    auto icon = Widget_ItemIcon::create();
+    icon->setEquipQualityBg(9);
+    EXPECT_EQ(icon->getChildByTag(Widget_ItemIcon::QualityBg), nullptr);
+    icon->setEquipQualityBg(2);
+    icon->setEquipQualityBg(9);
+    EXPECT_EQ(sprite(icon, Widget_ItemIcon::QualityBg)->getResourceName(), "img_equipQuality_3.png");
+}
+
 TEST_F(ItemIconTest, HelperShortcutsBuildTheirLayers)
 {
     auto icon = game_getEquipIconEx(140, 0, 6, false);
