@@ -19,8 +19,9 @@ namespace devserver {
 
 // The development builds' value of the client's parameter-reply key.
 inline constexpr const char* kDevelopmentDesKey = "Tq7LmeRb";
-// The development builds' value of the install report's 20-character check key.
-inline constexpr const char* kDevelopmentInstallCheckKey = "tolvDevInstallCheck1";
+// The development builds' value of the install report's 20-character check key;
+// it equals the client's (res/settings/installtrack.json).
+inline constexpr const char* kDevelopmentInstallCheckKey = "tolvInstallTrack2026";
 
 struct Options {
     std::string dataDir;  // accounts, characters and keys; made when missing

@@ -91,10 +91,17 @@ bool EmbeddedBackend::start(const std::string& dataDir, const std::string& resou
     backend_ = std::make_unique<devserver::Backend>();
     devserver::Options o;
     o.dataDir = dataDir;
-    o.httpPort = 0; // any free port: the client is told where
+    // The port of the build settings when it is free, so that the services the client
+    // does not learn from its parameters (the install report) reach this backend too;
+    // any free port otherwise, which the client is told.
+    o.httpPort = devserver::Options{}.httpPort;
     o.tcpGameServers = false;
     std::string error;
     if (!backend_->start(o, &error)) {
+        o.httpPort = 0;
+        error.clear();
+    }
+    if (!backend_->isRunning() && !backend_->start(o, &error)) {
         engine::logError("embedded backend: ", error);
         backend_.reset();
         return false;
