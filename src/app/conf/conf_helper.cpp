@@ -1,5 +1,7 @@
 #include "src/app/conf/conf_helper.h"
 
+#include "src/app/RelateFrameID.h"
+
 #include "core/game/GameController.h"
 #include "core/game/MainPlayerModel.h"
 #include "engine/base/Log.h"
@@ -12,13 +14,6 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-
-// The social window's guild-boss page.
-// HAND-OVER POINT: a frame number of our own until the social window's shared
-// RelateFrameID table exists.
-namespace RelateFrameID {
-constexpr int GuildBossID = 6;
-} // namespace RelateFrameID
 
 // Panels are named as PanelID members and resolved when the action runs, so an id
 // that the router's table does not hold yet refuses the action instead of opening

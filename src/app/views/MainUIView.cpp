@@ -1,58 +1,649 @@
 #include "src/app/views/MainUIView.h"
 
+#include "core/game/AudioManager.h"
+#include "core/game/GameController.h"
+#include "core/game/MainPlayerModel.h"
 #include "core/msg/MsgCenter.h"
+#include "core/msg/NetMessages.h"
+#include "engine/base/Log.h"
+#include "engine/layout/ChildLookup.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/layout/Relayout.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Action.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/resources/SpriteFrame.h"
+#include "src/app/Const.h"
 #include "src/app/Game_Helper.h"
+#include "src/app/Game_Helper_Plat.h"
 #include "src/app/LocalMsgID.h"
+#include "src/app/NetMsgID.h"
+#include "src/app/PanelID.h"
+#include "src/app/views/Activity/ActivityInfoView.h"
+#include "src/app/views/helper/HelperView.h"
 #include "src/app/views/Game_Common.h"
+#include "src/app/views/MainView.h"
+#include "src/app/views/UIRootView.h"
 #include "src/app/views/Widget_Common.h"
+#include "src/app/views/guide/View_guide.h"
 
-engine::RefPtr<MainUIView> MainUIView::create()
+#include <algorithm>
+#include <climits>
+#include <ctime>
+
+using engine::Node;
+using engine::RefPtr;
+using nlohmann::json;
+
+namespace {
+constexpr const char* kSwitchSound = "sound/104.mp3";
+constexpr int kFeatureSound = 112;
+constexpr int kTaskSlideTag = 0x7a51; // the slide-out's end step, when no tracker carries it
+
+// Loaded at enter for the screen and the panels it opens.
+constexpr const char* kSpriteSheets[] = {
+    "res/image/ui/ui_relation.plist", "res/image/ui/ui_task.plist",
+    "res/image/ui/ui_reward.plist",   "res/image/ui/ui_guildBoss.plist",
+    "res/image/ui/ui_suit.plist",     "res/image/ui/ui_gem.plist",
+    "res/emoji/emoji.plist",          "ui_mojie.plist",
+};
+
+void playSound(const char* path)
+{
+    tolv::AudioManager::getInstance()->playSoundEffect(path);
+}
+
+// Sized to the visible screen, centred and laid out again.
+void fitToScreen(Node* node)
+{
+    auto* director = engine::Director::getInstance();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    const engine::Size visible = director->getVisibleSize();
+    node->setContentSize(visible);
+    node->setAnchorPoint({0.5f, 0.5f});
+    node->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    engine::relayout(node);
+}
+
+int clampToInt(long long v)
+{
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+// A frame id the panels read as a number: none unless it is a whole number.
+std::optional<int> frameNumber(const json& frameID)
+{
+    if (frameID.is_number_integer()) return clampToInt(frameID.get<long long>());
+    return std::nullopt;
+}
+
+// Current and maximum as "cur/max" and the bar's percent; a maximum of 0 is an empty bar.
+void showValuePair(engine::ui::LoadingBar* bar, engine::ui::Text* text, long long cur, long long max)
+{
+    if (bar) bar->setPercent(max > 0 ? static_cast<float>(static_cast<double>(cur) / max * 100.0) : 0.f);
+    if (text) text->setString(std::to_string(cur) + "/" + std::to_string(max));
+}
+
+std::string jsonText(const json& v)
+{
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_null()) return "";
+    return v.dump();
+}
+} // namespace
+
+RefPtr<MainUIView> MainUIView::create()
 {
     return engine::createNode<MainUIView>();
 }
 
-void MainUIView::setPanelHandler(int panelID, PanelHandler handler)
+bool MainUIView::init()
 {
-    handlers_[panelID] = std::move(handler);
+    if (!Layer::init()) return false;
+    setName("MainUIView");
+    return true;
 }
+
+// --- enter and exit
 
 void MainUIView::onEnter()
 {
     Layer::onEnter();
-    tolv::MsgCenter::getInstance()->addLocalMsgListener(
-        LocalMsgID::LM_SCRIPT_ACTION_OPEN_PANEL, this,
-        [this](int, tolv::MsgObject* msg) { onOpenPanel(msg); });
+    auto* frames = engine::ui::SpriteFrameCache::getInstance();
+    for (const char* sheet : kSpriteSheets) frames->addSpriteFramesWithFile(sheet);
+    addListeners();
+    registerPanelRoutes();
+    // HAND-OVER POINT: the team-state singleton (Model_SNS_Team) is taken here and
+    // released in onExit once the social subsystem provides it.
+    buildMainLayout();
+    buildUpperButtonGroup();
+    refreshRoleInfo();
+    JsonMsg_postToGameServer(ModuleID::MODULE_ID_FLYINGSHOES, MODULE_FLYINGSHOES_FUNCTION::SEND_QUERYINFO,
+                             json::object());
+    JsonMsg_postToGameServer(ModuleID::MODULE_ID_GROUPCOPY, GROUPCOPY_FUNCID::FUNC_CONFIGINFO);
 }
 
 void MainUIView::onExit()
 {
-    tolv::MsgCenter::getInstance()->removeLocalMsgListener(LocalMsgID::LM_SCRIPT_ACTION_OPEN_PANEL, this);
+    removeListeners();
+    stopTimers();
     Layer::onExit();
+}
+
+void MainUIView::stopTimers()
+{
+    for (auto* entry : {&deviceTimeUpdateEntry, &deviceNetStateUpdateEntry, &deviceBatteryLevelUpdateEntry}) {
+        if (*entry) unschedule(*entry);
+        *entry = 0;
+    }
+}
+
+void MainUIView::addListeners()
+{
+    auto* center = tolv::MsgCenter::getInstance();
+    auto bind = [this](void (MainUIView::*handler)(tolv::MsgObject*)) {
+        return [this, handler](int, tolv::MsgObject* msg) { (this->*handler)(msg); };
+    };
+    center->addNetMsgListener(NetMsgID::SM_PLAYER_ABILITY, this, bind(&MainUIView::onMainPlayerAbility));
+    center->addLocalMsgListener(LocalMsgID::LM_MAIN_PLAYER_HPMP_CHANGED, this,
+                                bind(&MainUIView::onShowHPChanged));
+    center->addNetMsgListener(NetMsgID::SM_INTVALUE_CHANGED, this, bind(&MainUIView::intValueChanged));
+    center->addLocalMsgListener(LocalMsgID::LM_RESTORE_BATTLE_UI, this, bind(&MainUIView::clickMap));
+    center->addLocalMsgListener(LocalMsgID::LM_SHOW_TASK_LIST, this, bind(&MainUIView::showTaskList));
+    center->addLocalMsgListener(LocalMsgID::LM_SCRIPT_ACTION_OPEN_PANEL, this,
+                                bind(&MainUIView::onOpenPanel));
+    center->addNetMsgListener(NetMsgID::SM_MOBILE_CLIENT_TIP, this, bind(&MainUIView::onClientTip));
+    center->addNetMsgListener(NetMsgID::SM_ACK_JSONFUNCTION, this, bind(&MainUIView::onRecv_JsonMsg));
+    // HAND-OVER POINT: the listeners of the later screen parts join here in their place
+    // of the order (auto-fight and path-finding states, another player's equipment, the
+    // target brief, the top loading bar, level gifts, the reward centre, titles and
+    // experience), as do those waiting for core payloads (see the header).
+}
+
+void MainUIView::removeListeners()
+{
+    tolv::MsgCenter::getInstance()->removeAllListeners(this);
+}
+
+// --- building
+
+void MainUIView::buildMainLayout()
+{
+    mainLayout = engine::LayoutLoader::createNode(kLayout);
+    if (!mainLayout) {
+        engine::logError("MainUIView: the screen's layout is missing");
+        return;
+    }
+    fitToScreen(mainLayout.get());
+    addChild(mainLayout.get());
+    Node* root = mainLayout.get();
+    using engine::seekChild;
+    namespace ui = engine::ui;
+
+    Node* roleInfo = engine::childOf(root, "Node_RoleInfo");
+    for (int i = 0; i < 6; ++i)
+        roleIcon[i] =
+            roleInfo ? seekChild<ui::ImageView>(roleInfo, "charIcon_" + std::to_string(i + 1)) : nullptr;
+    combatScoreText = seekChild<ui::TextAtlas>(root, "AtlasLabel_CombatScore");
+    // HAND-OVER POINT: the combat score of the player (getCombatScore) is set here once
+    // the core keeps it; until then the layout's text stands until INTVALUE_COMBAT_SCORE.
+    ShowHP = seekChild<ui::Text>(root, "Text_ShowHP");
+    ShowMP = seekChild<ui::Text>(root, "Text_ShowMP");
+    Role_RedBar = seekChild<ui::LoadingBar>(root, "Role_RedBar");
+    Role_BlueBar = seekChild<ui::LoadingBar>(root, "Role_BlueBar");
+    Text_RoleName = seekChild<ui::Text>(root, "Text_RoleName");
+    Text_RoleLevel = seekChild<ui::Text>(root, "Text_RoleLevel");
+    vip_node = seekChild(root, "Node_vip");
+    btn_limit = seekChild(root, "btn_limit");
+    btn_boss = seekChild(root, "btn_boss");
+    // HAND-OVER POINT: the challenge and boss buttons' inner layouts, and node_bar of the
+    // top progress bar, are built here by their own parts; both buttons start hidden.
+    if (btn_limit) btn_limit->setVisible(false);
+    if (btn_boss) btn_boss->setVisible(false);
+    // HAND-OVER POINT: the attack-mode selector is added here.
+
+    Button_RoleTask = seekChild<ui::Widget>(root, "Button_open");
+    removeTask = seekChild<ui::Widget>(root, "Button_close");
+    if (Button_RoleTask) {
+        Button_RoleTask->setVisible(false);
+        addClickEventListenerEx(
+            Button_RoleTask,
+            [this](engine::Ref*) {
+                Button_RoleTask->setVisible(false);
+                if (roleTaskView) roleTaskView->setVisible(true);
+                TaskAction(false);
+            },
+            kFeatureSound);
+    }
+    if (removeTask)
+        addClickEventListenerEx(
+            removeTask,
+            [this](engine::Ref*) {
+                removeTask->setVisible(false);
+                TaskAction(true);
+            },
+            kFeatureSound);
+    // HAND-OVER POINT: the task tracker, then the chat preview and the chat window, are
+    // created here.
+
+    // Map area.
+    MapName = seekChild<ui::Text>(root, "Text_MapName");
+    Text_RolePos = seekChild<ui::Text>(root, "Text_RolePosition");
+    SafeAreaLabel = seekChild<ui::Text>(root, "Text_SafeArea");
+    PKAreaLabel = seekChild<ui::Text>(root, "Text_PKArea");
+    if (auto* smallMap = seekChild<ui::Button>(root, "Button_SmallMap"))
+        smallMap->setPressedActionEnabled(false);
+    // HAND-OVER POINT: Button_SmallMap opens the map panel, and the map name, the grid
+    // position and the safe-area label are read at enter, once the map panel and the
+    // core's map model exist.
+
+    if (Node* device = seekChild(root, "Sprite_DeviceState")) {
+        deviceTimeText = seekChild<ui::Text>(device, "Text_Time");
+        deviceNetStateImage = seekChild<ui::ImageView>(device, "Image_NetState");
+        deviceBatteryLevelBar = seekChild<ui::LoadingBar>(device, "LoadingBar_BatteryLevel");
+    }
+    updateDeviceTime();
+    updateNetState();
+    updateBatteryLevel();
+    deviceTimeUpdateEntry = schedule([this](float) { updateDeviceTime(); }, kClockSeconds);
+    deviceNetStateUpdateEntry = schedule([this](float) { updateNetState(); }, kNetStateSeconds);
+    deviceBatteryLevelUpdateEntry = schedule([this](float) { updateBatteryLevel(); }, kBatterySeconds);
+
+    if (Node* smallMapArea = engine::childOf(root, "Node_SmallMap"))
+        rightGroupButtons = engine::childOf(smallMapArea, "btn_group");
+    // HAND-OVER POINT: the reward group is built here.
+
+    if (Node* btnGroup = engine::childOf(root, "Node_BtnGroup"))
+        panel_1 = engine::childOf(btnGroup, "Panel_1");
+    if (panel_1) {
+        appearPos = panel_1->getPosition();
+        disappearPos = {appearPos.x, appearPos.y - kPanelDrop};
+        panel_1->setPosition(disappearPos);
+        panel_1->setVisible(false);
+    }
+    isSwitch = false;
+    if (auto* switchButton = seekChild<ui::Widget>(root, "btn_switch"))
+        switchButton->addClickEventListener([this](engine::Ref*) { onSwitchButton(); });
+    // HAND-OVER POINT: the feature buttons of the lower panel and the right group, btn_vip,
+    // the experience bar with its per-frame update, the target brief holder and the hero
+    // swap widget in Node_HeroOnboardInfo are bound and built here.
+}
+
+void MainUIView::buildUpperButtonGroup()
+{
+    upperButtonGroupNode = engine::LayoutLoader::createNode(kUpperButtonGroupLayout);
+    if (!upperButtonGroupNode) {
+        engine::logError("MainUIView: the upper button group's layout is missing");
+        return;
+    }
+    fitToScreen(upperButtonGroupNode.get());
+    addChild(upperButtonGroupNode.get());
+    panel_on = engine::seekChild(upperButtonGroupNode.get(), "panel_on");
+    panel_off = engine::seekChild(upperButtonGroupNode.get(), "panel_off");
+    auto* fold = panel_on ? engine::seekChild<engine::ui::Widget>(panel_on, "Button_Fold") : nullptr;
+    auto* unfold = panel_off ? engine::seekChild<engine::ui::Widget>(panel_off, "Button_Unfold") : nullptr;
+    if (fold)
+        addClickEventListenerEx(
+            fold, [this](engine::Ref*) { onFoldButton(true); }, kFeatureSound);
+    if (unfold)
+        addClickEventListenerEx(
+            unfold, [this](engine::Ref*) { onFoldButton(false); }, kFeatureSound);
+    // The first page is panel_on, shown as a tap on Button_Unfold shows it (with its sound).
+    playSound("sound/112.mp3");
+    onFoldButton(false);
+    // HAND-OVER POINT: the feature buttons of both pages, the joystick and the skill
+    // wheel come here.
+}
+
+// --- modes and pages
+
+void MainUIView::showWhichPartView(bool battle)
+{
+    if (battle)
+        buttonPanelDisappear();
+    else
+        buttonPanelAppear();
+    // HAND-OVER POINT: the skill wheel, the joystick and the chat preview slide in for
+    // battle mode and out for menu mode.
+}
+
+void MainUIView::buttonPanelAppear()
+{
+    if (!panel_1) return;
+    panel_1->stopAllActions();
+    panel_1->setVisible(true);
+    panel_1->runAction(engine::MoveTo::create(kPanelSlideSeconds, appearPos).get());
+}
+
+void MainUIView::buttonPanelDisappear()
+{
+    if (!panel_1) return;
+    panel_1->stopAllActions();
+    panel_1->setVisible(false);
+    panel_1->runAction(engine::MoveTo::create(kPanelSlideSeconds, disappearPos).get());
+}
+
+void MainUIView::onSwitchButton()
+{
+    const bool wasMenu = isSwitch;
+    isSwitch = !isSwitch;
+    playSound(kSwitchSound);
+    showWhichPartView(wasMenu);
+}
+
+void MainUIView::switchCommonGroupBtn(bool flag)
+{
+    if (flag == isSwitch) onSwitchButton();
+}
+
+void MainUIView::clickMap(tolv::MsgObject*)
+{
+    isSwitch = false;
+    showWhichPartView(true);
+}
+
+void MainUIView::onFoldButton(bool fold)
+{
+    if (panel_on) panel_on->setVisible(!fold);
+    if (panel_off) panel_off->setVisible(fold);
+}
+
+// --- task tracker toggle
+
+void MainUIView::TaskAction(bool hide)
+{
+    const float shift = hide ? -kTaskShift : kTaskShift;
+    if (hide) {
+        if (btn_limit) btn_limit->stopAllActions();
+        if (roleTaskView) roleTaskView->stopAllActions();
+        stopActionByTag(kTaskSlideTag);
+    }
+    for (Node* button : {btn_limit, btn_boss})
+        if (button) button->runAction(engine::MoveBy::create(kTaskSlideSeconds, {shift, 0}).get());
+    // HAND-OVER POINT: the two stored slots of the challenge and boss buttons shift with them.
+
+    // The other toggle shows only once the slide has ended, so a tap cannot start a second one.
+    engine::ui::Widget* next = hide ? Button_RoleTask : removeTask;
+    auto done = engine::CallFunc::create([this, hide, next] {
+        if (hide && roleTaskView) roleTaskView->setVisible(false);
+        if (next) next->setVisible(true);
+    });
+    if (roleTaskView) {
+        roleTaskView->runAction(
+            engine::Sequence::create(engine::MoveTo::create(kTaskSlideSeconds, {hide ? -kTaskShift : 0.f, 0}),
+                                     done)
+                .get());
+    } else {
+        auto step = engine::Sequence::create(engine::DelayTime::create(kTaskSlideSeconds), done);
+        step->setTag(kTaskSlideTag);
+        runAction(step.get());
+    }
+}
+
+void MainUIView::showTaskList(tolv::MsgObject*)
+{
+    if (!removeTask || removeTask->isVisible()) return;
+    removeTask->setVisible(true);
+    if (Button_RoleTask) Button_RoleTask->setVisible(false);
+    if (roleTaskView && !roleTaskView->isVisible()) {
+        roleTaskView->setVisible(true);
+        TaskAction(false);
+    }
+}
+
+// --- role card
+
+void MainUIView::refreshRoleInfo()
+{
+    const tolv::MainPlayerModel* player = tolv::MainPlayerModel::getInstance();
+    if (!player) return;
+    const std::string& name = player->getName();
+    if (Text_RoleName) Text_RoleName->setString(name.substr(0, name.find('/')));
+    const int career = player->getCareer();
+    if (career >= 1 && career <= 3) showCharIcon((career - 1) * 2 + (player->getSex() == 1 ? 1 : 2));
+    showPlayerVipLevel(player->getVipLevel());
+    if (Text_RoleLevel) Text_RoleLevel->setString(std::to_string(player->getLevel()));
+}
+
+void MainUIView::onMainPlayerAbility(tolv::MsgObject*)
+{
+    refreshRoleInfo();
+}
+
+void MainUIView::showCharIcon(int index)
+{
+    if (index < 1 || index > 6) return;
+    for (int i = 0; i < 6; ++i)
+        if (roleIcon[i]) roleIcon[i]->setVisible(i + 1 == index);
+}
+
+void MainUIView::showPlayerVipLevel(int vipLevel)
+{
+    if (!vip_node) return;
+    vip_node->removeAllChildren();
+    auto digit = [this](int d, float x) {
+        // A digit picture of the sheet; a missing frame draws as its labelled box.
+        auto image = engine::ui::ImageView::create();
+        image->loadTexture("recharge_vip_" + std::to_string(d) + ".png", engine::ui::TextureResType::Plist);
+        image->setPosition(x, 0);
+        vip_node->addChild(image.get());
+    };
+    if (vipLevel < 0) return; // no rank to show
+    if (vipLevel < 10) {
+        digit(vipLevel, 0);
+        return;
+    }
+    digit(vipLevel / 10, -8);
+    digit(vipLevel % 10, 5);
+}
+
+void MainUIView::onShowHPChanged(tolv::MsgObject*)
+{
+    const tolv::MainPlayerModel* player = tolv::MainPlayerModel::getInstance();
+    if (!player) return;
+    showValuePair(Role_RedBar, ShowHP, player->getHP(), player->getMaxHP());
+    // HAND-OVER POINT: MP and its maximum join here (Role_BlueBar, ShowMP) once the core
+    // keeps them.
+}
+
+void MainUIView::intValueChanged(tolv::MsgObject* msg)
+{
+    auto* change = tolv::msgCast<tolv::SM_IntValueChanged>(msg);
+    const tolv::MainPlayerModel* player = tolv::MainPlayerModel::getInstance();
+    if (!change || !player || change->getObjID() != player->getObjID()) return;
+    const long long value = change->getValue();
+    switch (change->getType()) {
+    case IntValueType::INTVALUE_COMBAT_SCORE:
+        if (combatScoreText) combatScoreText->setString(std::to_string(value));
+        break;
+    case IntValueType::INTVALUE_VIP_LEVEL:
+        showPlayerVipLevel(clampToInt(value));
+        break;
+    case IntValueType::INTVALUE_LEVEL: {
+        if (engine::Application::getInstance().getTargetPlatform() != engine::Platform::Android) break;
+        const json account =
+            JsonMsg_decode(tolv::GameController::getInstance()->getLastLoginUserAccountInfo());
+        const json serverID = account.is_object() ? account.value("serverID", json()) : json();
+        GameUserInfo info;
+        info.action = GameUserInfo::kActionLevelUp;
+        info.server = serverID;
+        info.serverName = jsonText(serverID);
+        info.money = player->getYBNum();
+        info.level = player->getLevel();
+        info.name = player->getName();
+        info.upgradeTime = static_cast<long long>(engine::Application::getInstance().getTime());
+        info.vip = player->getVipLevel();
+        info.partName = player->getGuildName();
+        postMsgToPlat_user_setGameUserInfo(info);
+        break;
+    }
+    // HAND-OVER POINT: INTVALUE_EXP and the temporary prize values go to the experience
+    // bar and the prize panel once they are built.
+    default:
+        break;
+    }
+}
+
+// --- map area
+
+void MainUIView::onShowPlayerPosition(long long x, long long y)
+{
+    if (Text_RolePos) Text_RolePos->setString(std::to_string(x) + ":" + std::to_string(y));
+}
+
+void MainUIView::onSafeAreaStatusUpdate(bool inSafeArea)
+{
+    if (SafeAreaLabel) SafeAreaLabel->setVisible(inSafeArea);
+    if (PKAreaLabel) PKAreaLabel->setVisible(!inSafeArea);
+}
+
+void MainUIView::onShowMapName(const std::string& mapName)
+{
+    if (MapName) MapName->setString(mapName);
+}
+
+void MainUIView::onShowExtButton(long long buttonID, long long status)
+{
+    if (buttonID == ButtonID::BUTTONID_UPPERGROUP) {
+        if (!upperButtonGroupNode) return;
+        if (status == ButtonStatus::invisible)
+            upperButtonGroupNode->setVisible(false);
+        else if (status == ButtonStatus::visible)
+            upperButtonGroupNode->setVisible(true);
+    } else if (buttonID == ButtonID::BUTTONID_RIGHTGROUP) {
+        if (rightGroupButtons) rightGroupButtons->setVisible(status == ButtonStatus::visible);
+    }
+}
+
+void MainUIView::updateDeviceTime()
+{
+    if (!deviceTimeText) return;
+    const std::time_t now = static_cast<std::time_t>(engine::Application::getInstance().getTime());
+    std::tm local{};
+    char text[16] = {};
+    if (localtime_r(&now, &local) && std::strftime(text, sizeof text, "%H:%M", &local) > 0)
+        deviceTimeText->setString(text);
+}
+
+void MainUIView::updateNetState()
+{
+    if (deviceNetStateImage)
+        deviceNetStateImage->loadTexture("mainUI_device_netState_" + std::to_string(getNetState()) + ".png",
+                                         engine::ui::TextureResType::Plist);
+}
+
+void MainUIView::updateBatteryLevel()
+{
+    if (deviceBatteryLevelBar) deviceBatteryLevelBar->setPercent(static_cast<float>(getBatteryLevel()));
+}
+
+// --- panel router
+
+void MainUIView::registerGotoViewHandler(int panelID, GotoViewHandler handler)
+{
+    handlers_gotoView[panelID] = std::move(handler);
+}
+
+void MainUIView::registerPanelRoutes()
+{
+    // The activity centre on the activity's page (the frame id is its module id).
+    registerGotoViewHandler(PanelID::ActivityPanel, [](const json& frameID) {
+        if (UIRootView* ui = UIRootView::getInstance())
+            ui->addGeneralView(ActivityInfoView::create(frameNumber(frameID)).get());
+    });
+    // The game helper on the category of the frame id (the first without one).
+    registerGotoViewHandler(PanelID::GameHelpPanel, [](const json& frameID) {
+        if (UIRootView* ui = UIRootView::getInstance())
+            ui->addHelperView(HelperView::create(frameNumber(frameID)).get());
+    });
+    // HAND-OVER POINT: the other panels of the router (recharge, shop, character tabs,
+    // bag, skills, social, gems, forging, heroes, VIP, welfare, draws, rankings, copies,
+    // arena, mine, outfit treasure) register here as their modules are built; until then
+    // their ids open nothing.
+}
+
+void MainUIView::doAction_gotoView(std::optional<int> panelID, const json& frameID, const json& closeOthers,
+                                   const std::optional<std::string>& text)
+{
+    if (!panelID) return;
+    auto it = handlers_gotoView.find(*panelID);
+    if (it != handlers_gotoView.end()) {
+        if (!closeOthers.is_null() && closeOthers != false)
+            NotifyCenter::getInstance()->postNotify(NotifyTag::GOTO_MAINSCENE);
+        GotoViewHandler handler = it->second; // the table may change during the call
+        handler(frameID);
+        return;
+    }
+    const std::optional<std::string> message = text && !text->empty() ? text : std::nullopt;
+    if (*panelID == PanelID::LessMoneyDialog)
+        showLessResDialog(LessResErrorCode::Less_Money, message);
+    else if (*panelID == PanelID::LessYuanbaoDialog)
+        showLessResDialog(LessResErrorCode::Less_YuanBao, message);
+    else if (*panelID == PanelID::LessPropDialog)
+        showLessResDialog(LessResErrorCode::Less_Prop, message);
 }
 
 void MainUIView::onOpenPanel(tolv::MsgObject* msg)
 {
-    nlohmann::json request = recvScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_OPEN_PANEL, msg);
-    if (!request.is_object() || !request.contains("panelID") || !request["panelID"].is_number()) return;
-    int panelID = request["panelID"].get<int>();
-    nlohmann::json frameID = request.value("frameID", nlohmann::json());
-    auto it = handlers_.find(panelID);
-    if (it != handlers_.end()) {
-        if (request.value("isCloseOtherDlg", nlohmann::json()) == true)
-            NotifyCenter::getInstance()->postNotify(NotifyTag::GOTO_MAINSCENE);
-        PanelHandler handler = it->second; // the handler may change the table
-        handler(frameID);
-        return;
-    }
+    const json request = recvScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_OPEN_PANEL, msg);
+    if (!request.is_object()) return;
+    const auto panel = request.find("panelID");
+    if (panel == request.end() || !panel->is_number()) return;
+    // A fraction or an id beyond the table's range names no panel.
+    if (!panel->is_number_integer()) return;
+    const long long id = panel->get<long long>();
+    if (id < INT_MIN || id > INT_MAX) return;
     std::optional<std::string> text;
-    // The server's text; "" counts as none.
-    if (request.contains("text") && request["text"].is_string() &&
-        !request["text"].get<std::string>().empty())
-        text = request["text"].get<std::string>();
-    if (panelID == PanelID::LessMoneyDialog)
-        showLessResDialog(LessResErrorCode::Less_Money, text);
-    else if (panelID == PanelID::LessYuanbaoDialog)
-        showLessResDialog(LessResErrorCode::Less_YuanBao, text);
-    else if (panelID == PanelID::LessPropDialog)
-        showLessResDialog(LessResErrorCode::Less_Prop, text);
+    if (auto t = request.find("text"); t != request.end() && t->is_string()) text = t->get<std::string>();
+    doAction_gotoView(static_cast<int>(id), request.value("frameID", json()),
+                      request.value("isCloseOtherDlg", json()), text);
+}
+
+void MainUIView::onClientTip(tolv::MsgObject* msg)
+{
+    auto* tip = tolv::msgCast<tolv::SM_MobileClientTip>(msg);
+    if (!tip || View_Guide::isGuide()) return; // dropped while a guide runs
+    const long long type = tip->getTipType();
+    if (type == TipsType::openPanel) {
+        const long long id = tip->getParam1();
+        if (id < INT_MIN || id > INT_MAX) return;
+        doAction_gotoView(static_cast<int>(id), tip->getParam2(), tip->getParam3() == 0, tip->getStrParam());
+    } else if (type == TipsType::closePanel) {
+        postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_CLOSE_PANEL, {{"panelID", tip->getParam1()}});
+    }
+    // HAND-OVER POINT: addSkill and addEquip show the new-skill and gained-item notices
+    // once those notices are built.
+}
+
+void MainUIView::onRecv_JsonMsg(tolv::MsgObject* msg)
+{
+    auto* reply = tolv::msgCast<tolv::SM_AckJsonFunction>(msg);
+    if (!reply) return;
+    if (reply->getModuleID() == ModuleID::MODULE_ID_GROUPCOPY &&
+        reply->getFuncID() == GROUPCOPY_FUNCID::FUNC_CONFIGINFO) {
+        const json data = JsonMsg_decode(reply->getJsonData());
+        if (!data.is_array()) {
+            engine::logWarn("MainUIView: group-copy records are not a list");
+            return;
+        }
+        baseInfo_groupCopy = data;
+    }
+    // HAND-OVER POINT: the challenge, boss, level-gift and server-notice replies are read
+    // here by their parts.
+}
+
+std::optional<json> MainUIView::groupCopyIcon(const json& copyID) const
+{
+    if (!baseInfo_groupCopy || copyID.is_null()) return std::nullopt;
+    for (const json& record : *baseInfo_groupCopy) {
+        if (!record.is_object() || record.value("copyid", json()) != copyID) continue;
+        auto ico = record.find("ico");
+        if (ico == record.end() || ico->is_null()) return std::nullopt;
+        return *ico;
+    }
+    return std::nullopt;
 }

@@ -1,35 +1,187 @@
 #pragma once
-// The in-game screen: a layer of the in-game UI root that is also the router of
-// open-panel requests. The main-game-screen subsystem grows the screen and fills the
-// handler table; until then the table is empty and only the missing-resource dialogs open.
+// The in-game screen: the full-screen layer of the in-game UI root that shows the
+// player's own state (role card, HP, VIP, combat score), the map area (map name,
+// position, safe or PK area, clock, network and battery), the lower and upper button
+// groups with the battle and menu modes, and the task-list toggle. It is also the
+// router that opens every feature panel by its PanelID, from open-panel messages, the
+// server's client tips and direct calls.
+//
+// HAND-OVER POINT: the children of the later screen parts (attack-mode selector, task
+// tracker, chat preview and window, joystick, skill wheel, hero swap widget, target
+// brief, experience bar, challenge and boss buttons, reward group), the buttons'
+// red-dot, module-switch and guide bindings, and the router entries of panels that are
+// not built yet come with their own modules; each place is marked where they plug in.
 #include "engine/scene/Scene.h"
+#include "src/app/NamedTable.h"
 
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 
 namespace tolv {
 class MsgObject;
 } // namespace tolv
+namespace engine::ui {
+class Button;
+class ImageView;
+class LoadingBar;
+class Text;
+class TextAtlas;
+class Widget;
+} // namespace engine::ui
+
+// The button groups that the server shows or hides (SM_SHOW_EXTBUTTON), and how.
+// clang-format off
+#define BUTTON_ID_LIST(X) X(BUTTONID_UPPERGROUP, 1) X(BUTTONID_RIGHTGROUP, 2)
+#define BUTTON_STATUS_LIST(X) X(invisible, 0) X(visible, 1)
+#define GROUPCOPY_FUNCID_LIST(X) X(FUNC_CONFIGINFO, 1) X(FUNC_WARNING_INFO, 2)
+// clang-format on
+namespace ButtonID {
+NAMED_TABLE(int, BUTTON_ID_LIST)
+} // namespace ButtonID
+namespace ButtonStatus {
+NAMED_TABLE(int, BUTTON_STATUS_LIST)
+} // namespace ButtonStatus
+// Function ids of the group-copy module of the JSON function call; the game server's.
+namespace GROUPCOPY_FUNCID {
+NAMED_TABLE(int, GROUPCOPY_FUNCID_LIST)
+} // namespace GROUPCOPY_FUNCID
+#undef BUTTON_ID_LIST
+#undef BUTTON_STATUS_LIST
+#undef GROUPCOPY_FUNCID_LIST
 
 class MainUIView : public engine::Layer {
 public:
-    // Opens a panel; gets the request's "frameID" (null when absent).
-    using PanelHandler = std::function<void(const nlohmann::json& frameID)>;
+    static constexpr const char* kLayout = "csb/MainUIView.csb";
+    static constexpr const char* kUpperButtonGroupLayout = "csb/UpperButtonGroup.csb";
+    static constexpr float kClockSeconds = 60;
+    static constexpr float kNetStateSeconds = 30;
+    static constexpr float kBatterySeconds = 60;
+    static constexpr float kPanelSlideSeconds = 0.5f;
+    static constexpr float kPanelDrop = 200;
+    static constexpr float kTaskSlideSeconds = 0.3f;
+    static constexpr float kTaskShift = 210;
+
+    // Opens a panel; gets the request's frame id (null when absent).
+    using GotoViewHandler = std::function<void(const nlohmann::json& frameID)>;
 
     static engine::RefPtr<MainUIView> create();
+    bool init() override;
 
-    // The router's table, by PanelID value; a later handler replaces the earlier one.
-    void setPanelHandler(int panelID, PanelHandler handler);
-    std::size_t panelHandlerCount() const { return handlers_.size(); }
-
+    // --- panel router
+    // A later handler for the same id replaces the earlier one.
+    void registerGotoViewHandler(int panelID, GotoViewHandler handler);
+    bool hasGotoViewHandler(int panelID) const { return handlers_gotoView.count(panelID) > 0; }
+    std::size_t gotoViewHandlerCount() const { return handlers_gotoView.size(); }
+    // Opens the panel of the id. closeOthers closes the open panels first when it is
+    // present and not false; the text is the message of the missing-resource dialogs.
+    void doAction_gotoView(std::optional<int> panelID, const nlohmann::json& frameID = nullptr,
+                           const nlohmann::json& closeOthers = nullptr,
+                           const std::optional<std::string>& text = std::nullopt);
     // LM_SCRIPT_ACTION_OPEN_PANEL.
     void onOpenPanel(tolv::MsgObject* msg);
+    // SM_MOBILE_CLIENT_TIP.
+    void onClientTip(tolv::MsgObject* msg);
+    // The group-copy records of the last reply; none before the first.
+    const std::optional<nlohmann::json>& getGroupCopyBaseInfo() const { return baseInfo_groupCopy; }
+    // The icon of the first group-copy record of that copy id; none without records,
+    // without a match or when the match has no icon.
+    std::optional<nlohmann::json> groupCopyIcon(const nlohmann::json& copyID) const;
+
+    // --- modes and pages
+    // true: battle mode (lower panel hidden); false: menu mode.
+    void showWhichPartView(bool battle);
+    // Toggles like btn_switch, only when the flag equals the current mode flag.
+    void switchCommonGroupBtn(bool flag);
+    void buttonPanelAppear();
+    void buttonPanelDisappear();
+    bool getIsSwitch() const { return isSwitch; }
+    // Slides the task tracker out (true) or in (false).
+    void TaskAction(bool hide);
+
+    // --- role card and map area
+    // Shows portrait 1..6 and hides the others; other indexes change nothing.
+    void showCharIcon(int index);
+    void showPlayerVipLevel(int vipLevel);
+    // HAND-OVER POINT: the core has no payloads yet for LM_MAIN_PLAYER_POS_UPDATE,
+    // LM_SAFE_AREA_STATUS_UPDATE, LM_MAP_NAME_UPDATE and SM_SHOW_EXTBUTTON, nor the
+    // player's grid position, the map's name and the safe-area flag; their listeners
+    // call these once it has.
+    void onShowPlayerPosition(long long x, long long y);
+    void onSafeAreaStatusUpdate(bool inSafeArea);
+    void onShowMapName(const std::string& mapName);
+    void onShowExtButton(long long buttonID, long long status);
+
+    // --- message handlers
+    void onMainPlayerAbility(tolv::MsgObject* msg);
+    void onShowHPChanged(tolv::MsgObject* msg);
+    void intValueChanged(tolv::MsgObject* msg);
+    void clickMap(tolv::MsgObject* msg);
+    void showTaskList(tolv::MsgObject* msg);
+    void onRecv_JsonMsg(tolv::MsgObject* msg);
+
+    // The two layouts; none before enter or when a layout is missing.
+    engine::Node* getMainLayout() const { return mainLayout.get(); }
+    engine::Node* getUpperButtonGroup() const { return upperButtonGroupNode.get(); }
+    engine::Node* getButtonPanel() const { return panel_1; }
 
     void onEnter() override;
     void onExit() override;
     std::string typeName() const override { return "MainUIView"; }
 
 private:
-    std::map<int, PanelHandler> handlers_;
+    void addListeners();
+    void removeListeners();
+    void registerPanelRoutes();
+    void buildMainLayout();
+    void buildUpperButtonGroup();
+    void refreshRoleInfo();
+    void onSwitchButton();
+    void onFoldButton(bool fold);
+    void updateDeviceTime();
+    void updateNetState();
+    void updateBatteryLevel();
+    void stopTimers();
+
+    std::map<int, GotoViewHandler> handlers_gotoView;
+    std::optional<nlohmann::json> baseInfo_groupCopy;
+
+    engine::RefPtr<engine::Node> mainLayout;
+    engine::RefPtr<engine::Node> upperButtonGroupNode;
+    // Widgets of the layouts (owned by them); none when the layout lacks them.
+    engine::ui::ImageView* roleIcon[6] = {};
+    engine::ui::TextAtlas* combatScoreText = nullptr;
+    engine::ui::Text* ShowHP = nullptr;
+    engine::ui::Text* ShowMP = nullptr;
+    engine::ui::LoadingBar* Role_RedBar = nullptr;
+    engine::ui::LoadingBar* Role_BlueBar = nullptr;
+    engine::ui::Text* Text_RoleName = nullptr;
+    engine::ui::Text* Text_RoleLevel = nullptr;
+    engine::Node* vip_node = nullptr;
+    engine::ui::Text* Text_RolePos = nullptr;
+    engine::ui::Text* SafeAreaLabel = nullptr;
+    engine::ui::Text* PKAreaLabel = nullptr;
+    engine::ui::Text* MapName = nullptr;
+    engine::ui::Text* deviceTimeText = nullptr;
+    engine::ui::ImageView* deviceNetStateImage = nullptr;
+    engine::ui::LoadingBar* deviceBatteryLevelBar = nullptr;
+    engine::Node* panel_1 = nullptr;
+    engine::Node* rightGroupButtons = nullptr;
+    engine::ui::Widget* Button_RoleTask = nullptr; // Button_open
+    engine::ui::Widget* removeTask = nullptr;      // Button_close
+    engine::Node* btn_limit = nullptr;
+    engine::Node* btn_boss = nullptr;
+    engine::Node* panel_on = nullptr;
+    engine::Node* panel_off = nullptr;
+    // HAND-OVER POINT: the task tracker (TaskListView) is created here once it is built.
+    engine::Node* roleTaskView = nullptr;
+
+    engine::Vec2 appearPos, disappearPos;
+    bool isSwitch = false;
+
+    engine::Scheduler::Handle deviceTimeUpdateEntry = 0;
+    engine::Scheduler::Handle deviceNetStateUpdateEntry = 0;
+    engine::Scheduler::Handle deviceBatteryLevelUpdateEntry = 0;
 };

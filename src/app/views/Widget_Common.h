@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 #include "src/app/NamedTable.h"
+#include "src/app/PanelID.h" // the missing-resource dialog opens panels by id
 
 #include <functional>
 #include <optional>
@@ -27,23 +28,6 @@ class ItemInfo;
 class MainPlayerModel;
 } // namespace tolv
 class Widget_ItemIcon;
-
-// Panel ids of the in-game router; the numbers are the server's (client tips).
-// HAND-OVER POINT: only the members the shared widgets name; the full table belongs
-// with the router of the in-game screen.
-// clang-format off
-#define PANEL_ID_LIST(X)                                                            \
-    X(ShopPanel, 8)                                                                 \
-    X(RechargePanel, 14)                                                            \
-    X(LotteryGoldPanel, 26)                                                         \
-    X(LessMoneyDialog, 101)                                                         \
-    X(LessYuanbaoDialog, 102)                                                       \
-    X(LessPropDialog, 103)
-// clang-format on
-namespace PanelID {
-NAMED_TABLE(int, PANEL_ID_LIST)
-} // namespace PanelID
-#undef PANEL_ID_LIST
 
 // --- sprites and pictures
 

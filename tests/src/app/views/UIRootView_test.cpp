@@ -230,7 +230,7 @@ TEST_F(UIRootTest, ThePanelRouterRunsItsHandlersAndOpensTheMissingResourceDialog
     NotifyCenter::getInstance()->addObserver(
         observer.get(), [&](const json&) { ++closes; }, NotifyTag::GOTO_MAINSCENE);
     json frame = "unset";
-    ui->getMainUIView()->setPanelHandler(PanelID::ShopPanel, [&](const json& f) { frame = f; });
+    ui->getMainUIView()->registerGotoViewHandler(PanelID::ShopPanel, [&](const json& f) { frame = f; });
 
     postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_OPEN_PANEL, {{"panelID", "8"}}); // not a number: ignored
     EXPECT_EQ(frame, "unset");

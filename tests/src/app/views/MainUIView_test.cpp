@@ -1,0 +1,531 @@
+#include "MainSceneFixture.h"
+#include "core/game/AudioManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "src/app/Game_Helper.h"
+#include "src/app/PanelID.h"
+#include "src/app/views/Activity/ActivityInfoView.h"
+#include "src/app/views/MainUIView.h"
+#include "src/app/views/helper/HelperView.h"
+#include "src/app/views/common/MessageBoxView.h"
+#include "src/app/views/guide/View_guide.h"
+
+#include <ctime>
+
+namespace mainscenetest {
+namespace {
+
+using engine::Node;
+using nlohmann::json;
+
+constexpr const char* kAndroidClass = "com/tolv/uitls/GameHelper";
+constexpr long long kPlayerObj = 77;
+
+class MainUIViewTest : public MainSceneTest {
+protected:
+    void SetUp() override
+    {
+        MainSceneTest::SetUp();
+        tolv::AudioManager::getInstance()->clearRequests();
+        host->answer(kAndroidClass, "recvGameMsg_script_sync", R"({"value":1})");
+    }
+
+    // Into the game with a character of that name, career and sex; the screen is built.
+    void playIn(const std::string& name = "Abc/2", int career = 2, int sex = 2, int vip = 12)
+    {
+        showMain();
+        showLoading(name);
+        advanceFrames(8);
+        auto enter = tolv::SM_EnterGame::create();
+        enter->setObjID(kPlayerObj);
+        enter->setName(name);
+        enter->setLevel(35);
+        enter->setCareer(career);
+        enter->setSex(sex);
+        enter->setVipLevel(vip);
+        enter->setHP(100);
+        enter->setMaxHP(100);
+        push(*enter);
+        advanceSeconds(1.1f);
+        ui = UIRootView::getInstance();
+        ASSERT_NE(ui, nullptr);
+        view = ui->getMainUIView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->getMainLayout(), nullptr);
+        ASSERT_NE(view->getUpperButtonGroup(), nullptr);
+    }
+
+    template <class T = Node> T* w(const std::string& name)
+    {
+        auto* t = find<T>(name, view);
+        EXPECT_NE(t, nullptr) << name;
+        return t;
+    }
+    std::string text(const std::string& name)
+    {
+        auto* t = w<engine::ui::Text>(name);
+        return t ? t->getString() : "<none>";
+    }
+    std::vector<std::string> sounds()
+    {
+        std::vector<std::string> out;
+        for (const auto& r : tolv::AudioManager::getInstance()->getRequests()) out.push_back(r.path);
+        tolv::AudioManager::getInstance()->clearRequests();
+        return out;
+    }
+    void intValue(long long obj, int type, long long value)
+    {
+        auto msg = tolv::SM_IntValueChanged::create();
+        msg->setObjID(obj);
+        msg->setType(type);
+        msg->setValue(value);
+        push(*msg);
+    }
+    void clientTip(int type, long long p1, long long p2 = 0, long long p3 = 0, const std::string& s = "")
+    {
+        auto tip = tolv::SM_MobileClientTip::create();
+        tip->setTipType(type);
+        tip->setParam1(p1);
+        tip->setParam2(p2);
+        tip->setParam3(p3);
+        tip->setStrParam(s);
+        push(*tip);
+    }
+    std::vector<std::pair<std::string, float>> vipDigits()
+    {
+        std::vector<std::pair<std::string, float>> out;
+        for (auto& c : w("Node_vip")->getChildren())
+            if (auto* image = dynamic_cast<engine::ui::ImageView*>(c.get()))
+                out.emplace_back(image->getTextureName(), image->getPositionX());
+        return out;
+    }
+    template <class T> std::vector<T*> childrenOf(Node* parent)
+    {
+        std::vector<T*> out;
+        for (auto& c : parent->getChildren())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    int visibleIcon()
+    {
+        int shown = 0;
+        for (int i = 1; i <= 6; ++i)
+            if (w("charIcon_" + std::to_string(i))->isVisible()) shown = shown ? -1 : i;
+        return shown; // -1 when more than one shows
+    }
+
+    UIRootView* ui = nullptr;
+    MainUIView* view = nullptr;
+};
+
+TEST_F(MainUIViewTest, EnterBuildsTheScreenFromItsLayoutsAndTheRoleCard)
+{
+    playIn();
+    // The upper group lies above the main layout, both sized to the screen.
+    const auto& kids = view->getChildren();
+    auto at = [&](Node* n) {
+        return std::find_if(kids.begin(), kids.end(), [n](auto& c) { return c.get() == n; });
+    };
+    EXPECT_LT(at(view->getMainLayout()), at(view->getUpperButtonGroup()));
+    EXPECT_EQ(view->getMainLayout()->getContentSize(), engine::Director::getInstance()->getVisibleSize());
+
+    EXPECT_EQ(text("Text_RoleName"), "Abc");
+    EXPECT_EQ(text("Text_RoleLevel"), "35");
+    EXPECT_EQ(visibleIcon(), 4);
+    EXPECT_EQ(vipDigits(), (std::vector<std::pair<std::string, float>>{{"recharge_vip_1.png", -8.f},
+                                                                       {"recharge_vip_2.png", 5.f}}));
+
+    // Battle mode with the lower panel hidden 200 below its place; first upper page; tracker toggle.
+    EXPECT_FALSE(view->getIsSwitch());
+    Node* panel = view->getButtonPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(w("panel_on")->isVisible());
+    EXPECT_FALSE(w("panel_off")->isVisible());
+    EXPECT_TRUE(w("Button_close")->isVisible());
+    EXPECT_FALSE(w("Button_open")->isVisible());
+    EXPECT_FALSE(w("btn_limit")->isVisible());
+    EXPECT_FALSE(w("btn_boss")->isVisible());
+
+    // Device state: the local clock and the host's network and battery answers.
+    const std::time_t now = static_cast<std::time_t>(clock);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char hhmm[8];
+    std::strftime(hhmm, sizeof hhmm, "%H:%M", &local);
+    EXPECT_EQ(text("Text_Time"), hhmm);
+    EXPECT_EQ(w<engine::ui::ImageView>("Image_NetState")->getTextureName(), "mainUI_device_netState_1.png");
+    EXPECT_EQ(w<engine::ui::LoadingBar>("LoadingBar_BatteryLevel")->getPercent(), 1.f);
+
+    // The two JSON requests of enter.
+    std::vector<std::pair<long long, long long>> calls;
+    for (const auto& m : take(NetMsgID::CM_REQ_JSONFUNCTION)) {
+        auto req = tolv::CM_ReqJsonFunction::fromWire(m);
+        calls.emplace_back(req->getModuleID(), req->getFuncID());
+    }
+    EXPECT_NE(std::find(calls.begin(), calls.end(),
+                        std::pair<long long, long long>{ModuleID::MODULE_ID_FLYINGSHOES,
+                                                        MODULE_FLYINGSHOES_FUNCTION::SEND_QUERYINFO}),
+              calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(),
+                        std::pair<long long, long long>{ModuleID::MODULE_ID_GROUPCOPY,
+                                                        GROUPCOPY_FUNCID::FUNC_CONFIGINFO}),
+              calls.end());
+    // Building the first page plays its click sound once.
+    auto played = sounds();
+    EXPECT_EQ(std::count(played.begin(), played.end(), "sound/112.mp3"), 1);
+}
+
+TEST_F(MainUIViewTest, RoleCardFollowsNameCareerAndSex)
+{
+    playIn();
+    struct Case {
+        std::string name;
+        int career, sex;
+        std::string shown;
+        int icon;
+    };
+    for (const Case& c :
+         {Case{"Abc/2", 1, 1, "Abc", 1}, Case{"无斜杠", 1, 2, "无斜杠", 2}, Case{"/lead", 2, 1, "", 3},
+          Case{"a/b/c", 3, 1, "a", 5}, Case{"Tao", 3, 2, "Tao", 6},
+          Case{"Odd", 7, 1, "Odd", 6} /* an unknown career keeps the portrait */}) {
+        auto* player = tolv::MainPlayerModel::getInstance();
+        player->setName(c.name);
+        player->setCareer(c.career);
+        player->setSex(c.sex);
+        view->onMainPlayerAbility(nullptr);
+        EXPECT_EQ(text("Text_RoleName"), c.shown) << c.name;
+        EXPECT_EQ(visibleIcon(), c.icon) << c.name;
+    }
+}
+
+TEST_F(MainUIViewTest, IntegerValuesOfThePlayerOnly)
+{
+    engine::Application::getInstance().setTargetPlatform(engine::Platform::Linux);
+    playIn();
+    intValue(kPlayerObj + 1, IntValueType::INTVALUE_COMBAT_SCORE, 999); // another object
+    intValue(kPlayerObj, IntValueType::INTVALUE_COMBAT_SCORE, 4321);
+    EXPECT_EQ(w<engine::ui::TextAtlas>("AtlasLabel_CombatScore")->getString(), "4321");
+    intValue(kPlayerObj, IntValueType::INTVALUE_VIP_LEVEL, 7);
+    EXPECT_EQ(vipDigits(), (std::vector<std::pair<std::string, float>>{{"recharge_vip_7.png", 0.f}}));
+
+    // A level change is no role-card refresh, and only Android builds report it.
+    host->clearCalls();
+    intValue(kPlayerObj, IntValueType::INTVALUE_LEVEL, 36);
+    EXPECT_EQ(text("Text_RoleLevel"), "35");
+    engine::Application::getInstance().setTargetPlatform(engine::Platform::Android);
+    std::size_t before = host->calls().size();
+    EXPECT_EQ(before, 0u);
+    intValue(kPlayerObj, IntValueType::INTVALUE_LEVEL, 37);
+    json report;
+    for (const auto& call : host->calls()) {
+        json envelope = json::parse(call.arg, nullptr, false);
+        if (envelope.is_object() && envelope.value("func", "") == "onAction_setGameUserInfo")
+            report = envelope["data"].is_string()
+                         ? json::parse(envelope["data"].get<std::string>(), nullptr, false)
+                         : envelope["data"];
+    }
+    ASSERT_TRUE(report.is_object()) << "a level-up role report";
+    EXPECT_EQ(report.value("action", json()), 4);
+    EXPECT_EQ(report.value("level", json()), 37);
+    EXPECT_EQ(report.value("name", json()), "Abc/2");
+    EXPECT_EQ(text("Text_RoleLevel"), "35");
+}
+
+TEST_F(MainUIViewTest, HPFollowsThePlayerAndAnEmptyMaximumIsAnEmptyBar)
+{
+    playIn();
+    auto* player = tolv::MainPlayerModel::getInstance();
+    auto* bar = w<engine::ui::LoadingBar>("Role_RedBar");
+    struct Case {
+        int hp, max;
+        std::string shown;
+        float percent;
+    };
+    for (const Case& c :
+         {Case{50, 200, "50/200", 25.f}, Case{7, 0, "7/0", 0.f}, Case{200, 200, "200/200", 100.f}}) {
+        player->setMaxHP(c.max);
+        player->setHP(c.hp);
+        post(LocalMsgID::LM_MAIN_PLAYER_HPMP_CHANGED);
+        EXPECT_EQ(text("Text_ShowHP"), c.shown);
+        EXPECT_FLOAT_EQ(bar->getPercent(), c.percent) << c.shown;
+    }
+}
+
+TEST_F(MainUIViewTest, BattleAndMenuModes)
+{
+    playIn();
+    Node* panel = view->getButtonPanel();
+    const engine::Vec2 hidden = panel->getPosition();
+    sounds();
+
+    tap("btn_switch"); // to menu mode
+    EXPECT_TRUE(view->getIsSwitch());
+    EXPECT_TRUE(panel->isVisible());
+    advanceSeconds(0.55f);
+    EXPECT_EQ(panel->getPosition(), (engine::Vec2{hidden.x, hidden.y + MainUIView::kPanelDrop}));
+    EXPECT_EQ(sounds(), std::vector<std::string>{"sound/104.mp3"});
+
+    view->switchCommonGroupBtn(false); // already in menu mode
+    EXPECT_TRUE(view->getIsSwitch());
+    EXPECT_TRUE(sounds().empty());
+    view->switchCommonGroupBtn(true); // to battle mode, as a tap
+    EXPECT_FALSE(view->getIsSwitch());
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(sounds(), std::vector<std::string>{"sound/104.mp3"});
+    view->switchCommonGroupBtn(true);
+    EXPECT_TRUE(sounds().empty());
+    advanceSeconds(0.55f);
+    EXPECT_EQ(panel->getPosition(), hidden);
+
+    view->switchCommonGroupBtn(false);
+    advanceSeconds(0.55f);
+    post(LocalMsgID::LM_RESTORE_BATTLE_UI);
+    EXPECT_FALSE(view->getIsSwitch());
+    EXPECT_FALSE(panel->isVisible());
+    post(LocalMsgID::LM_RESTORE_BATTLE_UI); // again in battle mode: the slide runs again
+    EXPECT_GT(panel->getNumberOfRunningActions(), 0u);
+    advanceSeconds(0.55f);
+    EXPECT_EQ(panel->getPosition(), hidden);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"sound/104.mp3"}) << "only the switch back to menu mode";
+}
+
+TEST_F(MainUIViewTest, UpperPagesAndTheTaskListToggle)
+{
+    playIn();
+    sounds();
+    tap("Button_Fold");
+    EXPECT_FALSE(w("panel_on")->isVisible());
+    EXPECT_TRUE(w("panel_off")->isVisible());
+    tap("Button_Unfold");
+    EXPECT_TRUE(w("panel_on")->isVisible());
+    EXPECT_FALSE(w("panel_off")->isVisible());
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"sound/112.mp3", "sound/112.mp3"}));
+
+    Node* limit = w("btn_limit");
+    Node* boss = w("btn_boss");
+    const engine::Vec2 limitAt = limit->getPosition(), bossAt = boss->getPosition();
+    post(LocalMsgID::LM_SHOW_TASK_LIST); // shown already: nothing
+    EXPECT_EQ(limit->getNumberOfRunningActions(), 0u);
+
+    tap("Button_close");
+    EXPECT_FALSE(w("Button_close")->isVisible());
+    advanceSeconds(0.2f);
+    EXPECT_FALSE(w("Button_open")->isVisible()) << "only once the slide has ended";
+    advanceSeconds(0.15f);
+    EXPECT_TRUE(w("Button_open")->isVisible());
+    EXPECT_NEAR(limit->getPositionX(), limitAt.x - 210, 0.01);
+    EXPECT_NEAR(boss->getPositionX(), bossAt.x - 210, 0.01);
+
+    tap("Button_open");
+    EXPECT_FALSE(w("Button_open")->isVisible());
+    EXPECT_FALSE(w("Button_close")->isVisible());
+    advanceSeconds(0.35f);
+    EXPECT_TRUE(w("Button_close")->isVisible());
+    EXPECT_NEAR(limit->getPositionX(), limitAt.x, 0.01);
+
+    tap("Button_close");
+    advanceSeconds(0.35f);
+    post(LocalMsgID::LM_SHOW_TASK_LIST); // the tracker comes back
+    EXPECT_TRUE(w("Button_close")->isVisible());
+    EXPECT_FALSE(w("Button_open")->isVisible());
+}
+
+TEST_F(MainUIViewTest, MapAreaAndServerShownButtonGroups)
+{
+    playIn();
+    view->onShowPlayerPosition(120, 45);
+    EXPECT_EQ(text("Text_RolePosition"), "120:45");
+    view->onShowMapName("比奇城");
+    EXPECT_EQ(text("Text_MapName"), "比奇城");
+    for (bool safe : {true, false}) {
+        view->onSafeAreaStatusUpdate(safe);
+        EXPECT_EQ(w("Text_SafeArea")->isVisible(), safe);
+        EXPECT_EQ(w("Text_PKArea")->isVisible(), !safe);
+    }
+
+    Node* upper = view->getUpperButtonGroup();
+    Node* right = w("btn_group");
+    struct Case {
+        long long button, status;
+        bool upperShown, rightShown;
+    };
+    for (const Case& c : {Case{ButtonID::BUTTONID_UPPERGROUP, ButtonStatus::invisible, false, true},
+                          Case{ButtonID::BUTTONID_UPPERGROUP, 9, false, true},
+                          Case{ButtonID::BUTTONID_UPPERGROUP, ButtonStatus::visible, true, true},
+                          Case{ButtonID::BUTTONID_RIGHTGROUP, 9, true, false},
+                          Case{ButtonID::BUTTONID_RIGHTGROUP, ButtonStatus::visible, true, true},
+                          Case{55, ButtonStatus::invisible, true, true}}) {
+        view->onShowExtButton(c.button, c.status);
+        EXPECT_EQ(upper->isVisible(), c.upperShown) << c.button << "/" << c.status;
+        EXPECT_EQ(right->isVisible(), c.rightShown) << c.button << "/" << c.status;
+    }
+}
+
+TEST_F(MainUIViewTest, DeviceTimersRefreshOnTheirOwnIntervalsAndStopAtExit)
+{
+    playIn();
+    host->answer(kAndroidClass, "recvGameMsg_script_sync", R"({"value":3})");
+    advanceSeconds(30.1f);
+    EXPECT_EQ(w<engine::ui::ImageView>("Image_NetState")->getTextureName(), "mainUI_device_netState_3.png");
+    EXPECT_EQ(w<engine::ui::LoadingBar>("LoadingBar_BatteryLevel")->getPercent(), 1.f);
+    advanceSeconds(30.f);
+    EXPECT_EQ(w<engine::ui::LoadingBar>("LoadingBar_BatteryLevel")->getPercent(), 3.f);
+
+    clock += 3600;
+    advanceSeconds(60.f);
+    const std::time_t now = static_cast<std::time_t>(clock);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char hhmm[8];
+    std::strftime(hhmm, sizeof hhmm, "%H:%M", &local);
+    EXPECT_EQ(text("Text_Time"), hhmm);
+
+    engine::RefPtr<MainUIView> kept(view);
+    post(LocalMsgID::LM_EXIT_GAME);
+    advanceFrames(2);
+    EXPECT_EQ(tolv::MsgCenter::getInstance()->listenerCount(kept.get()), 0u);
+}
+
+// --- router
+
+class PanelRouterTest : public MainUIViewTest {
+protected:
+    void SetUp() override
+    {
+        MainUIViewTest::SetUp();
+        playIn();
+        NotifyCenter::getInstance()->addObserver(
+            probe.get(), [this](const json&) { ++closes; }, NotifyTag::GOTO_MAINSCENE);
+    }
+    void TearDown() override
+    {
+        NotifyCenter::getInstance()->removeObserver(probe.get());
+        MainUIViewTest::TearDown();
+    }
+    std::vector<ActivityInfoView*> activities() { return childrenOf<ActivityInfoView>(ui); }
+    MessageBoxView* lastBox()
+    {
+        auto boxes = childrenOf<MessageBoxView>(ui);
+        return boxes.empty() ? nullptr : boxes.back();
+    }
+
+    engine::RefPtr<engine::Layer> probe = engine::makeRef<engine::Layer>();
+    int closes = 0;
+};
+
+TEST_F(PanelRouterTest, OpenPanelMessagesRouteByIdAndCloseOthersOnlyWhenAsked)
+{
+    EXPECT_TRUE(view->hasGotoViewHandler(PanelID::ActivityPanel));
+    EXPECT_FALSE(view->hasGotoViewHandler(PanelID::HeroPanel)) << "no entry for a panel not built";
+
+    struct Case {
+        json payload;
+        int closes;
+        std::size_t opened;
+    };
+    const std::vector<Case> cases = {
+        {{{"panelID", PanelID::ActivityPanel}, {"frameID", 24}, {"isCloseOtherDlg", true}}, 1, 1},
+        {{{"panelID", PanelID::ActivityPanel}}, 0, 1},
+        {{{"panelID", PanelID::ActivityPanel}, {"isCloseOtherDlg", false}}, 0, 1},
+        {{{"panelID", PanelID::ActivityPanel}, {"isCloseOtherDlg", 1}}, 1, 1},
+        {{{"panelID", "15"}}, 0, 0},
+        {{{"panelID", 15.5}}, 0, 0},
+        {{{"frameID", 3}}, 0, 0},
+        {json::array({PanelID::ActivityPanel}), 0, 0},
+        {{{"panelID", PanelID::HeroPanel}, {"isCloseOtherDlg", true}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        closes = 0;
+        const std::size_t before = activities().size();
+        postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_OPEN_PANEL, c.payload);
+        EXPECT_EQ(closes, c.closes) << c.payload.dump();
+        EXPECT_EQ(activities().size() - before, c.opened) << c.payload.dump();
+    }
+    ASSERT_FALSE(activities().empty());
+    EXPECT_EQ(activities().front()->getModuleID(), 24);
+    EXPECT_EQ(activities().front()->getLocalZOrder(), UIRootZOrder::middleViewZOrder);
+    EXPECT_EQ(activities()[1]->getModuleID(), std::nullopt);
+
+    int replaced = 0;
+    view->registerGotoViewHandler(PanelID::ActivityPanel, [&](const json&) { ++replaced; });
+    view->doAction_gotoView(PanelID::ActivityPanel);
+    view->doAction_gotoView(std::nullopt);
+    EXPECT_EQ(replaced, 1);
+}
+
+TEST_F(PanelRouterTest, TheGameHelperOpensOnTheCategoryOfTheFrame)
+{
+    view->doAction_gotoView(PanelID::GameHelpPanel, 3);
+    view->doAction_gotoView(PanelID::GameHelpPanel);
+    auto helpers = childrenOf<HelperView>(ui);
+    ASSERT_EQ(helpers.size(), 2u);
+    EXPECT_EQ(helpers[0]->currentCategory(), 3);
+    EXPECT_EQ(helpers[1]->currentCategory(), 1) << "no frame: the first category";
+}
+
+TEST_F(PanelRouterTest, ClientTipsOpenAndCloseAndTheMissingResourceDialogs)
+{
+    clientTip(TipsType::openPanel, PanelID::ActivityPanel, 5, 0);
+    EXPECT_EQ(closes, 1);
+    ASSERT_EQ(activities().size(), 1u);
+    EXPECT_EQ(activities()[0]->getModuleID(), 5);
+    clientTip(TipsType::openPanel, PanelID::ActivityPanel, 5, 1);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(activities().size(), 2u);
+
+    clientTip(TipsType::openPanel, PanelID::LessYuanbaoDialog, 0, 0, "");
+    ASSERT_NE(lastBox(), nullptr);
+    EXPECT_EQ(lastBox()->getInfo().text, "当前所持有元宝数量不足，是否前往获取？");
+    EXPECT_EQ(closes, 1) << "the dialogs close nothing";
+    clientTip(TipsType::openPanel, PanelID::LessYuanbaoDialog, 0, 0, "元宝不够了");
+    EXPECT_EQ(lastBox()->getInfo().text, "元宝不够了");
+
+    json closed;
+    auto listener = engine::makeRef<engine::Layer>();
+    tolv::MsgCenter::getInstance()->addLocalMsgListener(
+        LocalMsgID::LM_SCRIPT_ACTION_CLOSE_PANEL, listener.get(),
+        [&](int id, tolv::MsgObject* msg) { closed = recvScriptMsg(id, msg); });
+    clientTip(TipsType::closePanel, PanelID::LiveNessPanel);
+    EXPECT_EQ(closed, (json{{"panelID", PanelID::LiveNessPanel}}));
+
+    // While a guide runs every tip is dropped.
+    closed = nullptr;
+    View_Guide::getInstance()->setForcedGuideShown(true);
+    const auto boxes = childrenOf<MessageBoxView>(ui).size();
+    clientTip(TipsType::openPanel, PanelID::ActivityPanel, 5, 0);
+    clientTip(TipsType::openPanel, PanelID::LessMoneyDialog);
+    clientTip(TipsType::closePanel, PanelID::LiveNessPanel);
+    EXPECT_EQ(activities().size(), 2u);
+    EXPECT_EQ(childrenOf<MessageBoxView>(ui).size(), boxes);
+    EXPECT_TRUE(closed.is_null());
+    EXPECT_EQ(closes, 1);
+    View_Guide::getInstance()->setForcedGuideShown(false);
+    tolv::MsgCenter::getInstance()->removeAllListeners(listener.get());
+}
+
+TEST_F(PanelRouterTest, GroupCopyRecordsKeepTheLastListAndFindTheFirstMatch)
+{
+    EXPECT_FALSE(view->getGroupCopyBaseInfo());
+    EXPECT_EQ(view->groupCopyIcon(3), std::nullopt);
+    auto reply = [&](const std::string& data) {
+        auto ack = tolv::SM_AckJsonFunction::create();
+        ack->setModuleID(ModuleID::MODULE_ID_GROUPCOPY);
+        ack->setFuncID(GROUPCOPY_FUNCID::FUNC_CONFIGINFO);
+        ack->setJsonData(data);
+        push(*ack);
+    };
+    reply(R"([{"copyid":2,"ico":20},{"copyid":3,"ico":31},{"copyid":3,"ico":32},{"copyid":4}])");
+    EXPECT_EQ(view->groupCopyIcon(3), json(31));
+    EXPECT_EQ(view->groupCopyIcon(4), std::nullopt) << "a match without an icon";
+    EXPECT_EQ(view->groupCopyIcon(9), std::nullopt);
+    reply("not json");
+    EXPECT_EQ(view->groupCopyIcon(3), json(31)) << "a bad reply keeps the records";
+    reply(R"([{"copyid":3,"ico":7}])");
+    EXPECT_EQ(view->groupCopyIcon(3), json(7));
+}
+
+} // namespace
+} // namespace mainscenetest
