@@ -371,6 +371,8 @@ private:
                                                      {"YBNum", std::int64_t{100}},
                                                      {"BagCapacity", std::int64_t{40}},
                                                      {"StorageCapacity", std::int64_t{40}}}));
+        // The body's state as the stay begins, as the game sends it after every entry.
+        link_->send(serverMessage(id::SM_HPCHANGED, {{"ObjID", character->id}, {"HP", maxHp}, {"MaxHP", maxHp}}));
         for (const JsonReply& reply : enterGameReplies(player_)) send(reply);
         world_->onEnteredGame(link_);
     }

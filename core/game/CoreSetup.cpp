@@ -100,6 +100,8 @@ void onNetMessage(int id, MsgObject* msg)
         if (auto* m = msgCast<SM_HPChanged>(msg); m && m->getObjID() == p->getObjID()) {
             p->setMaxHP(clampInt(m->getMaxHP()));
             p->setHP(clampInt(m->getHP()));
+            // Before the message's own listeners: the screens read the applied values.
+            MsgCenter::getInstance()->postLocalMsg(CoreLocalMsg::LM_MAIN_PLAYER_HPMP_CHANGED, nullptr);
         }
         break;
     case SM_BagItemList::kMsgID:

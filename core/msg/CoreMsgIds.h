@@ -24,6 +24,7 @@ inline constexpr int LM_LOADING_PROGRESS = 2; // LM_LoadingProgress
 inline constexpr int LM_CLOSE_LOADING_VIEW = 3;
 inline constexpr int LM_LOADING_COMPLETE = 6;
 inline constexpr int LM_SHOW_UIROOT_VIEW = 12;
+inline constexpr int LM_MAIN_PLAYER_HPMP_CHANGED = 15;
 inline constexpr int LM_CLICK_LINK_NODE = 85; // LM_ClickLinkNode
 inline constexpr int LM_COMBAT_SCORE_CHANGED = 100; // LM_CombatScoreChanged
 inline constexpr int LM_START_AUTORECONNECT = 401;

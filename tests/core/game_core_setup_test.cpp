@@ -2,6 +2,8 @@
 // of those messages runs; loading progress reaches the message centre.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/game/CoreSetup.h"
 #include "core/game/GameController.h"
 #include "core/game/MainPlayerModel.h"
@@ -88,6 +90,25 @@ TEST_F(CoreSetupTest, IntValuesOfThePlayerApplyAndOthersAreIgnored)
         EXPECT_EQ(p->getLevel(), c.level);
         EXPECT_EQ(p->getYBNum(), c.yb);
     }
+}
+
+TEST_F(CoreSetupTest, HPOfThePlayerAppliesAndIsAnnouncedOthersAreIgnored)
+{
+    enterGame();
+    std::vector<int> announced;
+    MsgCenter::getInstance()->addLocalMsgListener(CoreLocalMsg::LM_MAIN_PLAYER_HPMP_CHANGED, target.get(),
+                                                  [&](int, MsgObject*) {
+                                                      announced.push_back(MainPlayerModel::getInstance()->getHP());
+                                                  });
+    for (int obj : {78, 77}) {
+        auto m = SM_HPChanged::create();
+        m->setObjID(obj);
+        m->setHP(120);
+        m->setMaxHP(320);
+        MsgCenter::getInstance()->dispatchNetMsg(SM_HPChanged::kMsgID, m.get());
+    }
+    EXPECT_EQ(announced, std::vector<int>{120}) << "only the main player's change, after it is applied";
+    EXPECT_EQ(MainPlayerModel::getInstance()->getMaxHP(), 320);
 }
 
 TEST_F(CoreSetupTest, BagFollowsListAddAndDelete)
