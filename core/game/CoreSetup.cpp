@@ -8,6 +8,7 @@
 #include "core/game/ItemInfo.h"
 #include "core/game/LocalDataManager.h"
 #include "core/game/MainPlayerModel.h"
+#include "core/game/MapModel.h"
 #include "core/msg/CoreMsgIds.h"
 #include "core/msg/LocalMessages.h"
 #include "core/msg/MsgCenter.h"
@@ -65,6 +66,57 @@ void onEnterGame(const SM_EnterGame& m)
     p->setCreditPoint(clampInt(m.getCreditPoint()));
     p->setBagCapacity(clampInt(m.getBagCapacity()));
     p->setStorageCapacity(clampInt(m.getStorageCapacity()));
+    MapModel::getInstance()->reset();
+}
+
+void onAbility(MainPlayerModel& p, const SM_PlayerAbility& m)
+{
+    if (m.getObjID() != p.getObjID()) return;
+    p.setLevel(clampInt(m.getLevel()));
+    p.setMaxHP(clampInt(m.getMaxHP()));
+    p.setMaxMP(clampInt(m.getMaxMP()));
+    p.setNextExp(std::max<std::int64_t>(0, m.getNextExp()));
+    MainPlayerModel::Ability a;
+    a.dc = clampInt(m.getDC());
+    a.maxDc = clampInt(m.getMaxDC());
+    a.mc = clampInt(m.getMC());
+    a.maxMc = clampInt(m.getMaxMC());
+    a.sc = clampInt(m.getSC());
+    a.maxSc = clampInt(m.getMaxSC());
+    a.ac = clampInt(m.getAC());
+    a.maxAc = clampInt(m.getMaxAC());
+    a.mac = clampInt(m.getMAC());
+    a.maxMac = clampInt(m.getMaxMAC());
+    a.nicety = clampInt(m.getNicety());
+    a.quick = clampInt(m.getQuick());
+    a.luck = clampInt(m.getLuck());
+    a.critRate = clampInt(m.getCritRate());
+    a.antiCritRate = clampInt(m.getAntiCritRate());
+    a.increaseDamage = clampInt(m.getIncreaseDamage());
+    a.reduceDamage = clampInt(m.getReduceDamage());
+    a.innerStrengthShield = clampInt(m.getInnerStrengthShield());
+    a.innerStrengthReduceDamage = clampInt(m.getInnerStrengthReduceDamage());
+    a.pkPoint = clampInt(m.getPKPoint());
+    p.setAbility(a);
+}
+
+MapObject objectFrom(const SM_Appear& m)
+{
+    MapObject o;
+    o.objID = clampInt(m.getObjID());
+    o.type = clampInt(m.getType());
+    o.name = m.getName();
+    o.masterName = m.getMasterName();
+    o.sex = clampInt(m.getSex());
+    o.job = clampInt(m.getJob());
+    o.level = clampInt(m.getLevel());
+    o.guildName = m.getGuildName();
+    o.hp = clampInt(m.getHP());
+    o.maxHP = clampInt(m.getMaxHP());
+    o.gridX = clampInt(m.getPosX());
+    o.gridY = clampInt(m.getPosY());
+    o.isFriend = m.getIsFriend();
+    return o;
 }
 
 void onIntValue(MainPlayerModel& p, const SM_IntValueChanged& m)
@@ -76,12 +128,32 @@ void onIntValue(MainPlayerModel& p, const SM_IntValueChanged& m)
     case CoreIntValue::INTVALUE_BINDGAMEGOLD: p.setBindYBNum(v); break;
     case CoreIntValue::INTVALUE_GOLD: p.setGoldNum(v); break;
     case CoreIntValue::INTVALUE_BINDGOLD: p.setBindGoldNum(v); break;
+    case CoreIntValue::INTVALUE_ATTACKMODE: p.setAttackMode(v); break;
+    case CoreIntValue::INTVALUE_EXP: p.setExp(std::max<std::int64_t>(0, m.getValue())); break;
     case CoreIntValue::INTVALUE_LEVEL: p.setLevel(v); break;
+    case CoreIntValue::INTVALUE_COMBAT_SCORE: p.setCombatScore(v); break;
     case CoreIntValue::INTVALUE_VIP_LEVEL: p.setVipLevel(v); break;
     case CoreIntValue::INTVALUE_BAG_SPACE: p.setBagCapacity(v); break;
     case CoreIntValue::INTVALUE_STORE_SPACE: p.setStorageCapacity(v); break;
     default: break;
     }
+}
+
+// HP of anything in sight; for the player also MP when the message carries it.
+template <class Msg> void onHP(MainPlayerModel& p, const Msg& m)
+{
+    if (m.getObjID() != p.getObjID()) {
+        MapModel::getInstance()->updateObjectHP(clampInt(m.getObjID()), clampInt(m.getHP()), clampInt(m.getMaxHP()));
+        return;
+    }
+    p.setMaxHP(clampInt(m.getMaxHP()));
+    p.setHP(clampInt(m.getHP()));
+    if constexpr (requires { m.getMP(); }) {
+        p.setMaxMP(clampInt(m.getMaxMP()));
+        p.setMP(clampInt(m.getMP()));
+    }
+    // Before the message's own listeners: the screens read the applied values.
+    MsgCenter::getInstance()->postLocalMsg(CoreLocalMsg::LM_MAIN_PLAYER_HPMP_CHANGED, nullptr);
 }
 
 void onNetMessage(int id, MsgObject* msg)
@@ -97,12 +169,22 @@ void onNetMessage(int id, MsgObject* msg)
         if (auto* m = msgCast<SM_IntValueChanged>(msg)) onIntValue(*p, *m);
         break;
     case SM_HPChanged::kMsgID:
-        if (auto* m = msgCast<SM_HPChanged>(msg); m && m->getObjID() == p->getObjID()) {
-            p->setMaxHP(clampInt(m->getMaxHP()));
-            p->setHP(clampInt(m->getHP()));
-            // Before the message's own listeners: the screens read the applied values.
-            MsgCenter::getInstance()->postLocalMsg(CoreLocalMsg::LM_MAIN_PLAYER_HPMP_CHANGED, nullptr);
-        }
+        if (auto* m = msgCast<SM_HPChanged>(msg)) onHP(*p, *m);
+        break;
+    case SM_HPMPChanged::kMsgID:
+        if (auto* m = msgCast<SM_HPMPChanged>(msg)) onHP(*p, *m);
+        break;
+    case SM_PlayerAbility::kMsgID:
+        if (auto* m = msgCast<SM_PlayerAbility>(msg)) onAbility(*p, *m);
+        break;
+    case SM_MapInfo::kMsgID:
+        if (auto* m = msgCast<SM_MapInfo>(msg)) MapModel::getInstance()->applyMapInfo(*m);
+        break;
+    case SM_Appear::kMsgID:
+        if (auto* m = msgCast<SM_Appear>(msg)) MapModel::getInstance()->addObject(objectFrom(*m));
+        break;
+    case SM_Disappear::kMsgID:
+        if (auto* m = msgCast<SM_Disappear>(msg)) MapModel::getInstance()->removeObject(clampInt(m->getObjID()));
         break;
     case SM_BagItemList::kMsgID:
         if (auto* m = msgCast<SM_BagItemList>(msg)) {
@@ -144,7 +226,10 @@ void setupCore(const CoreSetup& setup)
         // Observers run before listeners: the exit-game listeners still read the player,
         // so it goes at the start of the next frame.
         if (id == CoreLocalMsg::LM_EXIT_GAME)
-            engine::Director::getInstance()->getScheduler().performNextFrame([] { MainPlayerModel::destroyInstance(); });
+            engine::Director::getInstance()->getScheduler().performNextFrame([] {
+                MainPlayerModel::destroyInstance();
+                MapModel::getInstance()->reset();
+            });
     });
 }
 

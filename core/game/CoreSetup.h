@@ -21,10 +21,13 @@ inline constexpr int INTVALUE_GAMEGOLD = 1;
 inline constexpr int INTVALUE_BINDGAMEGOLD = 2;
 inline constexpr int INTVALUE_GOLD = 3;
 inline constexpr int INTVALUE_BINDGOLD = 4;
+inline constexpr int INTVALUE_ATTACKMODE = 5;
+inline constexpr int INTVALUE_EXP = 7;
 inline constexpr int INTVALUE_LEVEL = 8;
 inline constexpr int INTVALUE_VIP_LEVEL = 30;
 inline constexpr int INTVALUE_BAG_SPACE = 31;
 inline constexpr int INTVALUE_STORE_SPACE = 32;
+inline constexpr int INTVALUE_COMBAT_SCORE = 40;
 } // namespace CoreIntValue
 
 } // namespace tolv

@@ -1,6 +1,8 @@
 #include "core/game/MainPlayerModel.h"
 
 #include "core/game/GameEnums.h"
+#include "core/msg/NetMessages.h"
+#include "core/net/NetManager.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>
@@ -59,6 +61,22 @@ MainPlayerModel* MainPlayerModel::createInstance()
 void MainPlayerModel::destroyInstance()
 {
     current().reset();
+}
+
+engine::Vec2 MainPlayerModel::getPixelPos() const
+{
+    return {gridPos_.x * MapCellWidth + MapCellWidth / 2.f, gridPos_.y * MapCellHeight + MapCellHeight / 2.f};
+}
+
+void MainPlayerModel::switchAttackMode(int mode)
+{
+    if (mode < 0 || mode >= AttackModeCount) {
+        engine::logWarn("main player: no attack mode ", mode);
+        return;
+    }
+    auto request = CM_SwitchAttackMode::create();
+    request->setMode(mode);
+    NetManager::getInstance()->sendMsgToGameServer(CM_SwitchAttackMode::kMsgID, request.get());
 }
 
 void MainPlayerModel::setBagCapacity(int capacity)

@@ -5,6 +5,7 @@
 #include "core/game/ItemInfo.h"
 #include "core/game/TaskData.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Types.h"
 
 #include <map>
 #include <string>
@@ -15,6 +16,11 @@ namespace tolv {
 // The largest bag and storage a character can have.
 inline constexpr int BagMaxCapacity = 100;
 inline constexpr int StorageMaxCapacity = 100;
+// Size of one map cell in map pixels.
+inline constexpr int MapCellWidth = 48;
+inline constexpr int MapCellHeight = 32;
+// Attack modes the server knows (0 to 6).
+inline constexpr int AttackModeCount = 7;
 
 class MainPlayerModel : public engine::Ref {
 public:
@@ -42,6 +48,59 @@ public:
     int getYBNum() const { return yb_; }
     int getBindYBNum() const { return bindYb_; }
     int getCreditPoint() const { return creditPoint_; }
+    int getMP() const { return mp_; }
+    int getMaxMP() const { return maxMp_; }
+    long long getExp() const { return exp_; }
+    // 0 until the server sends the abilities.
+    long long getNextExp() const { return nextExp_; }
+    int getCombatScore() const { return combatScore_; }
+    // The cell the player stands on, and its centre in map pixels.
+    engine::Vec2 getGridPos() const { return gridPos_; }
+    engine::Vec2 getPixelPos() const;
+    bool getIsInSafeArea() const { return inSafeArea_; }
+    // An AttackMode member as the server last confirmed it.
+    int getAttackMode() const { return attackMode_; }
+    // Asks the server for another mode; the mode changes only when it confirms.
+    void switchAttackMode(int mode);
+
+    // The abilities of SM_PLAYER_ABILITY; damage values in hundredths of a per cent.
+    int getDC() const { return ability_.dc; }
+    int getMaxDC() const { return ability_.maxDc; }
+    int getMC() const { return ability_.mc; }
+    int getMaxMC() const { return ability_.maxMc; }
+    int getSC() const { return ability_.sc; }
+    int getMaxSC() const { return ability_.maxSc; }
+    int getAC() const { return ability_.ac; }
+    int getMaxAC() const { return ability_.maxAc; }
+    int getMAC() const { return ability_.mac; }
+    int getMaxMAC() const { return ability_.maxMac; }
+    int getNicety() const { return ability_.nicety; }
+    int getQuick() const { return ability_.quick; }
+    int getLuck() const { return ability_.luck; }
+    int getCritRate() const { return ability_.critRate; }
+    int getAntiCritRate() const { return ability_.antiCritRate; }
+    int getIncreaseDamage() const { return ability_.increaseDamage; }
+    int getReduceDamage() const { return ability_.reduceDamage; }
+    int getInnerStrengthShield() const { return ability_.innerStrengthShield; }
+    int getInnerStrengthReduceDamage() const { return ability_.innerStrengthReduceDamage; }
+    int getPKPoint() const { return ability_.pkPoint; }
+
+    struct Ability {
+        int dc = 0, maxDc = 0, mc = 0, maxMc = 0, sc = 0, maxSc = 0, ac = 0, maxAc = 0, mac = 0, maxMac = 0;
+        int nicety = 0, quick = 0, luck = 0, critRate = 0, antiCritRate = 0;
+        int increaseDamage = 0, reduceDamage = 0, innerStrengthShield = 0, innerStrengthReduceDamage = 0;
+        int pkPoint = 0;
+    };
+    void setAbility(const Ability& a) { ability_ = a; }
+    void setMP(int mp) { mp_ = mp; }
+    void setMaxMP(int maxMp) { maxMp_ = maxMp; }
+    void setExp(long long exp) { exp_ = exp; }
+    void setNextExp(long long next) { nextExp_ = next; }
+    void setCombatScore(int score) { combatScore_ = score; }
+    void setGridPos(engine::Vec2 pos) { gridPos_ = pos; }
+    void setIsInSafeArea(bool in) { inSafeArea_ = in; }
+    void setAttackMode(int mode) { attackMode_ = mode; }
+
     int getGuildMemberInfoVersion() const { return guildMemberInfoVersion_; }
     int getRecruitInfoVersion() const { return recruitInfoVersion_; }
 
@@ -110,6 +169,15 @@ private:
     int bindYb_ = 0;
     int creditPoint_ = 0;
     int guildMemberInfoVersion_ = 0;
+    int mp_ = 0;
+    int maxMp_ = 0;
+    long long exp_ = 0;
+    long long nextExp_ = 0;
+    int combatScore_ = 0;
+    engine::Vec2 gridPos_;
+    bool inSafeArea_ = false;
+    int attackMode_ = 0;
+    Ability ability_;
     int recruitInfoVersion_ = 0;
 
     int bagCapacity_ = 0;

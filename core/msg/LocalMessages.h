@@ -91,6 +91,45 @@ class LM_CombatScoreChanged final : public MsgObject {
     TOLV_LOCAL_FIELD(int, Change, 0)
 };
 
+// LM_MAP_NAME_UPDATE: the name of the map the player is now on.
+class LM_MapNameUpdate final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_MapNameUpdate)
+    TOLV_LOCAL_FIELD(std::string, MapName, {})
+};
+
+// LM_MAIN_PLAYER_POS_UPDATE: the cell the player now stands on.
+class LM_MainPlayerPosUpdate final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_MainPlayerPosUpdate)
+    TOLV_LOCAL_FIELD(int, PosX, 0)
+    TOLV_LOCAL_FIELD(int, PosY, 0)
+};
+
+// LM_SAFE_AREA_STATUS_UPDATE.
+class LM_SafeAreaStatusUpdate final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_SafeAreaStatusUpdate)
+    TOLV_LOCAL_FIELD(bool, IsInSafeArea, false)
+};
+
+// LM_SHOW_OBJ_BRIEF_INFO: the object the player selected.
+class LM_ObjBriefInfo final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_ObjBriefInfo)
+    TOLV_LOCAL_FIELD(int, ObjID, 0)
+    TOLV_LOCAL_FIELD(std::string, Name, {})
+    TOLV_LOCAL_FIELD(std::string, MasterName, {})
+    TOLV_LOCAL_FIELD(int, Sex, 1)
+    TOLV_LOCAL_FIELD(int, Job, 1)
+    TOLV_LOCAL_FIELD(int, CurHP, 0)
+    TOLV_LOCAL_FIELD(int, MaxHP, 0)
+    TOLV_LOCAL_FIELD(int, Type, 0)
+    TOLV_LOCAL_FIELD(bool, IsFriend, false)
+};
+
+// LM_MANUAL_USE_DRUG_CHANGED, LM_MANUAL_USE_TELEPORT_ITEM_CHANGED: the new switch.
+class LM_ManualUseChanged final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_ManualUseChanged)
+    TOLV_LOCAL_FIELD(bool, IsOpen, false)
+};
+
 #undef TOLV_LOCAL_MSG
 #undef TOLV_LOCAL_FIELD
 

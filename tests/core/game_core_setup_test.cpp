@@ -111,6 +111,56 @@ TEST_F(CoreSetupTest, HPOfThePlayerAppliesAndIsAnnouncedOthersAreIgnored)
     EXPECT_EQ(MainPlayerModel::getInstance()->getMaxHP(), 320);
 }
 
+TEST_F(CoreSetupTest, HPAndMPOfThePlayerAndAbilitiesApply)
+{
+    enterGame();
+    int announced = 0;
+    MsgCenter::getInstance()->addLocalMsgListener(CoreLocalMsg::LM_MAIN_PLAYER_HPMP_CHANGED, target.get(),
+                                                  [&](int, MsgObject*) { ++announced; });
+    auto hpmp = SM_HPMPChanged::create();
+    hpmp->setObjID(77);
+    hpmp->setHP(90);
+    hpmp->setMaxHP(300);
+    hpmp->setMP(40);
+    hpmp->setMaxMP(80);
+    MsgCenter::getInstance()->dispatchNetMsg(SM_HPMPChanged::kMsgID, hpmp.get());
+    MainPlayerModel* p = MainPlayerModel::getInstance();
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(p->getMP(), 40);
+    EXPECT_EQ(p->getMaxMP(), 80);
+    EXPECT_EQ(p->getHP(), 90);
+
+    auto ability = SM_PlayerAbility::create();
+    ability->setObjID(77);
+    ability->setLevel(14);
+    ability->setMaxMP(120);
+    ability->setNextExp(5000);
+    ability->setLuck(-3);
+    ability->setReduceDamage(987);
+    MsgCenter::getInstance()->dispatchNetMsg(SM_PlayerAbility::kMsgID, ability.get());
+    EXPECT_EQ(p->getLevel(), 14);
+    EXPECT_EQ(p->getMaxMP(), 120);
+    EXPECT_EQ(p->getNextExp(), 5000);
+    EXPECT_EQ(p->getLuck(), -3);
+    EXPECT_EQ(p->getReduceDamage(), 987);
+
+    struct Case {
+        int type;
+        long long value;
+    };
+    for (Case c : {Case{CoreIntValue::INTVALUE_ATTACKMODE, 3}, Case{CoreIntValue::INTVALUE_EXP, 4200},
+                   Case{CoreIntValue::INTVALUE_COMBAT_SCORE, 1234}}) {
+        auto m = SM_IntValueChanged::create();
+        m->setObjID(77);
+        m->setType(c.type);
+        m->setValue(c.value);
+        MsgCenter::getInstance()->dispatchNetMsg(SM_IntValueChanged::kMsgID, m.get());
+    }
+    EXPECT_EQ(p->getAttackMode(), 3);
+    EXPECT_EQ(p->getExp(), 4200);
+    EXPECT_EQ(p->getCombatScore(), 1234);
+}
+
 TEST_F(CoreSetupTest, BagFollowsListAddAndDelete)
 {
     enterGame();
