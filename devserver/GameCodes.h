@@ -26,6 +26,18 @@ inline constexpr int kStatusFull = 3;
 inline constexpr int kLoginAccepted = 0;
 inline constexpr int kLoginRefused = 1;
 
+// Kinds of SM_INTVALUE_CHANGED (the client's IntValueType).
+inline constexpr int INTVALUE_ATTACKMODE = 5;
+inline constexpr int INTVALUE_EXP = 7;
+inline constexpr int INTVALUE_LEVEL = 8;
+inline constexpr int INTVALUE_COMBAT_SCORE = 40;
+
+// Object types of SM_APPEAR.
+inline constexpr int kObjMonster = 20;
+inline constexpr int kObjPlayer = 36;
+inline constexpr int kObjNpc = 50;
+inline constexpr int kObjPet = 68;
+
 // Module ids and function ids of the JSON function call used here.
 inline constexpr int MODULE_ID_CLIENT_GUIDE = 7;
 inline constexpr int kRoleInfoFunc = 2; // the role information sent on entering

@@ -43,6 +43,95 @@ WireMessage window(int kind, const std::string& info, int param = 0)
     return serverMessage(id::SM_OPENWINDOW, {{"WinType", kind}, {"Param", param}, {"Info", info}});
 }
 
+WireMessage intValue(std::int64_t objId, int type, std::int64_t value)
+{
+    return serverMessage(id::SM_INTVALUE_CHANGED, {{"ObjID", objId}, {"Type", type}, {"Value", value}});
+}
+
+// Modes a player can pick (all, peace, group, guild, PK).
+constexpr int kLastOfferedAttackMode = 4;
+
+// The development character's body at a level.
+struct DevBody {
+    std::int64_t maxHp, maxMp, nextExp;
+};
+DevBody devBody(int level)
+{
+    return {100 + 20 * std::int64_t{level}, 50 + 10 * std::int64_t{level}, 1000 * std::int64_t{std::max(level, 1)}};
+}
+
+// The one development map and what stands on it.
+constexpr const char* kDevMapDesc = "比奇城";
+constexpr int kDevMapWidth = 100, kDevMapHeight = 100;
+constexpr int kDevStartX = 50, kDevStartY = 50;
+
+struct DevObject {
+    std::int64_t objId;
+    int type;
+    const char* name;
+    const char* master;
+    int job, sex, level, x, y;
+    bool isFriend;
+};
+constexpr DevObject kDevObjects[] = {
+    {900001, codes::kObjMonster, "洞穴\n蝙蝠", "", 1, 1, 8, 53, 50, false},
+    {900002, codes::kObjMonster, "稻草人", "", 1, 1, 3, 47, 52, false},
+    {900003, codes::kObjNpc, "老兵", "", 1, 1, 40, 50, 46, false},
+    {900004, codes::kObjPet, "神兽", "道长", 3, 1, 20, 55, 55, false},
+    {900005, codes::kObjPlayer, "路人甲", "", 2, 2, 30, 46, 48, true},
+};
+
+std::vector<WireMessage> entryWorld(std::int64_t objId, int level, const CharacterState& state)
+{
+    const DevBody body = devBody(level);
+    std::vector<WireMessage> out;
+    out.push_back(serverMessage(id::SM_PLAYER_ABILITY,
+                                {{"ObjID", objId},         {"Level", std::int64_t{level}}, {"MaxHP", body.maxHp},
+                                 {"MaxMP", body.maxMp},    {"NextExp", body.nextExp},      {"DC", 2 + level},
+                                 {"MaxDC", 5 + 2 * level}, {"MC", 1 + level / 2},          {"MaxMC", 3 + level},
+                                 {"SC", 1 + level / 2},    {"MaxSC", 3 + level},           {"AC", level},
+                                 {"MaxAC", 2 * level},     {"MAC", level / 2},             {"MaxMAC", level},
+                                 {"Nicety", 10},           {"Quick", 8},                   {"Luck", 1},
+                                 {"CritRate", 5},          {"AntiCritRate", 3},            {"IncreaseDamage", 50},
+                                 {"ReduceDamage", 120}}));
+    out.push_back(serverMessage(id::SM_HPMPCHANGED, {{"ObjID", objId},
+                                                     {"HP", body.maxHp},
+                                                     {"MaxHP", body.maxHp},
+                                                     {"MP", body.maxMp},
+                                                     {"MaxMP", body.maxMp}}));
+    out.push_back(intValue(objId, codes::INTVALUE_EXP, std::min(state.exp, body.nextExp)));
+    out.push_back(intValue(objId, codes::INTVALUE_ATTACKMODE, state.attackMode));
+    out.push_back(intValue(objId, codes::INTVALUE_COMBAT_SCORE, 100 * std::int64_t{level} + 35));
+
+    // The town around the start cell is safe.
+    const tolv::wire::WireRecord town{40, 40, 20, 20};
+    const bool placed = state.posX >= 0 && state.posY >= 0;
+    out.push_back(serverMessage(id::SM_MAPINFO, {{"MapUID", std::int64_t{1000 + state.mapId}},
+                                                 {"FileID", std::int64_t{state.mapId}},
+                                                 {"MapDesc", std::string(kDevMapDesc)},
+                                                 {"Width", std::int64_t{kDevMapWidth}},
+                                                 {"Height", std::int64_t{kDevMapHeight}},
+                                                 {"PosX", std::int64_t{placed ? state.posX : kDevStartX}},
+                                                 {"PosY", std::int64_t{placed ? state.posY : kDevStartY}},
+                                                 {"SafeAreas", tolv::wire::WireList{town}}}));
+    for (const DevObject& o : kDevObjects) {
+        const std::int64_t hp = 50 + 10 * std::int64_t{o.level};
+        out.push_back(serverMessage(id::SM_APPEAR, {{"ObjID", o.objId},
+                                                    {"Type", o.type},
+                                                    {"Name", std::string(o.name)},
+                                                    {"MasterName", std::string(o.master)},
+                                                    {"Sex", o.sex},
+                                                    {"Job", o.job},
+                                                    {"Level", o.level},
+                                                    {"HP", hp},
+                                                    {"MaxHP", hp},
+                                                    {"PosX", o.x},
+                                                    {"PosY", o.y},
+                                                    {"IsFriend", o.isFriend}}));
+    }
+    return out;
+}
+
 std::int64_t intField(const WireMessage& message, const char* name)
 {
     const WireValue* v = message.field(name);
@@ -249,6 +338,9 @@ private:
         case id::CM_REQ_JSONFUNCTION:
             if (stage_ == Stage::InGame) jsonFunction(message);
             return;
+        case id::CM_SWITCHATTACKMODE:
+            if (stage_ == Stage::InGame) switchAttackMode(intField(message, "Mode"));
+            return;
         case id::CM_CLOSE_WINDOW:
             logInfo("game server: window ", intField(message, "WinType"), " answered");
             return;
@@ -358,23 +450,35 @@ private:
         }
         stage_ = Stage::InGame;
         player_ = {character->id, character->created, character->name, character->level};
+        state_ = world_->store().characterState(character->id);
         // The main player as the stay begins; a development character starts modestly equipped.
-        const std::int64_t maxHp = 100 + 20 * character->level;
+        const DevBody body = devBody(character->level);
         link_->send(serverMessage(id::SM_ENTERGAME, {{"ObjID", character->id},
                                                      {"Name", character->name},
                                                      {"Level", std::int64_t{character->level}},
                                                      {"Sex", std::int64_t{character->sex}},
                                                      {"Career", std::int64_t{character->career}},
-                                                     {"HP", maxHp},
-                                                     {"MaxHP", maxHp},
+                                                     {"HP", body.maxHp},
+                                                     {"MaxHP", body.maxHp},
                                                      {"GoldNum", std::int64_t{10000}},
                                                      {"YBNum", std::int64_t{100}},
                                                      {"BagCapacity", std::int64_t{40}},
                                                      {"StorageCapacity", std::int64_t{40}}}));
-        // The body's state as the stay begins, as the game sends it after every entry.
-        link_->send(serverMessage(id::SM_HPCHANGED, {{"ObjID", character->id}, {"HP", maxHp}, {"MaxHP", maxHp}}));
+        // The body's state, values and world as the game sends them after every entry.
+        for (const WireMessage& m : entryWorld(character->id, character->level, state_)) link_->send(m);
         for (const JsonReply& reply : enterGameReplies(player_)) send(reply);
         world_->onEnteredGame(link_);
+    }
+
+    void switchAttackMode(std::int64_t mode)
+    {
+        if (mode < 0 || mode > kLastOfferedAttackMode) {
+            logInfo("game server: attack mode ", mode, " refused");
+            return;
+        }
+        state_.attackMode = static_cast<int>(mode);
+        world_->store().saveCharacterState(player_.roleId, state_);
+        link_->send(intValue(player_.roleId, codes::INTVALUE_ATTACKMODE, mode));
     }
 
     void jsonFunction(const WireMessage& message)
@@ -399,6 +503,7 @@ private:
     int areaId_ = 0;
     std::optional<std::int64_t> accountId_;
     PlayerView player_;
+    CharacterState state_;
 };
 
 template <typename Session> class Handler final : public GameServerHandler {

@@ -39,6 +39,14 @@ CREATE TABLE IF NOT EXISTS characters (
     play_order INTEGER NOT NULL DEFAULT 0,
     UNIQUE (area_id, name)
 );
+CREATE TABLE IF NOT EXISTS character_state (
+    character_id INTEGER PRIMARY KEY REFERENCES characters(id) ON DELETE CASCADE,
+    exp INTEGER NOT NULL DEFAULT 0,
+    attack_mode INTEGER NOT NULL DEFAULT 0,
+    map_id INTEGER NOT NULL DEFAULT 0,
+    pos_x INTEGER NOT NULL DEFAULT -1,
+    pos_y INTEGER NOT NULL DEFAULT -1
+);
 CREATE TABLE IF NOT EXISTS installs (
     id INTEGER PRIMARY KEY,
     platform TEXT NOT NULL,
@@ -241,6 +249,40 @@ std::optional<Character> Store::playCharacter(std::int64_t accountId, int areaId
                      static_cast<int>(st.intAt(4)),
                      st.intAt(5),
                      st.intAt(6)};
+}
+
+CharacterState Store::characterState(std::int64_t characterId)
+{
+    std::lock_guard lock(mutex_);
+    auto st = db_.prepare("SELECT exp, attack_mode, map_id, pos_x, pos_y FROM character_state WHERE character_id = ?1");
+    st.bind(1, characterId);
+    CharacterState state;
+    if (!st.step()) return state;
+    state.exp = st.intAt(0);
+    state.attackMode = static_cast<int>(st.intAt(1));
+    state.mapId = static_cast<int>(st.intAt(2));
+    state.posX = static_cast<int>(st.intAt(3));
+    state.posY = static_cast<int>(st.intAt(4));
+    return state;
+}
+
+bool Store::saveCharacterState(std::int64_t characterId, const CharacterState& state)
+{
+    std::lock_guard lock(mutex_);
+    auto st = db_.prepare("INSERT INTO character_state (character_id, exp, attack_mode, map_id, pos_x, pos_y) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(character_id) DO UPDATE SET "
+                          "exp = ?2, attack_mode = ?3, map_id = ?4, pos_x = ?5, pos_y = ?6");
+    st.bind(1, characterId).bind(2, state.exp).bind(3, state.attackMode).bind(4, state.mapId);
+    st.bind(5, state.posX).bind(6, state.posY);
+    return st.run();
+}
+
+bool Store::setCharacterLevel(std::int64_t characterId, int level)
+{
+    std::lock_guard lock(mutex_);
+    auto st = db_.prepare("UPDATE characters SET level = ?2 WHERE id = ?1");
+    st.bind(1, characterId).bind(2, level);
+    return st.run();
 }
 
 bool Store::recordInstall(const std::string& platform, const std::string& market, const std::string& mac)

@@ -28,6 +28,15 @@ struct Character {
     std::int64_t lastPlayed = 0; // 0 until selected once
 };
 
+// What a character carries from one stay to the next.
+struct CharacterState {
+    std::int64_t exp = 0;
+    int attackMode = 0;
+    int mapId = 0;
+    int posX = -1; // -1: the map's start cell
+    int posY = -1;
+};
+
 enum class StoreResult { Done, NameTaken, Full, NotFound, Failed };
 
 class Store {
@@ -60,6 +69,11 @@ public:
     StoreResult deleteCharacter(std::int64_t accountId, int areaId, const std::string& name);
     // Marks it played last and gives it; none when the account has no such character there.
     std::optional<Character> playCharacter(std::int64_t accountId, int areaId, const std::string& name);
+
+    // The defaults for a character that never saved.
+    CharacterState characterState(std::int64_t characterId);
+    bool saveCharacterState(std::int64_t characterId, const CharacterState& state);
+    bool setCharacterLevel(std::int64_t characterId, int level);
 
     bool recordInstall(const std::string& platform, const std::string& market, const std::string& mac);
     int installCount();

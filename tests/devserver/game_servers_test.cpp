@@ -299,6 +299,62 @@ TEST_F(GameServersTest, AccountsCharactersAndKeysOutliveARestart)
     EXPECT_EQ(againGuest.value("username", "?"), firstGuest.value("username", "!"));
 }
 
+TEST_F(GameServersTest, EntrySendsTheWorldAndTheAttackModeIsAnsweredAndKept)
+{
+    const std::string token = guestToken("dev-world");
+    auto play = [&](WireClient& game) {
+        game.send(clientMessage(id::CM_SELECTCHR, {{"SelectCharInfo", "Seer"}}));
+        return game.expect(id::SM_ENTERGAME);
+    };
+    std::int64_t objId = 0;
+    {
+        WireClient game;
+        ASSERT_TRUE(enter(game, token));
+        ASSERT_TRUE(create(game, "Seer/2/1"));
+        auto entered = play(game);
+        ASSERT_TRUE(entered);
+        objId = intOf(*entered, "ObjID");
+        auto ability = game.expect(id::SM_PLAYER_ABILITY);
+        ASSERT_TRUE(ability);
+        EXPECT_GT(intOf(*ability, "NextExp"), 0);
+        auto hpmp = game.expect(id::SM_HPMPCHANGED);
+        ASSERT_TRUE(hpmp);
+        EXPECT_GT(intOf(*hpmp, "MaxMP"), 0);
+        auto map = game.expect(id::SM_MAPINFO);
+        ASSERT_TRUE(map);
+        EXPECT_FALSE(textOf(*map, "MapDesc").empty());
+        std::vector<std::int64_t> types;
+        bool twoLineName = false, masterNamed = false;
+        for (int i = 0; i < 5; ++i) {
+            auto seen = game.expect(id::SM_APPEAR);
+            ASSERT_TRUE(seen);
+            types.push_back(intOf(*seen, "Type"));
+            twoLineName |= textOf(*seen, "Name").find('\n') != std::string::npos;
+            masterNamed |= intOf(*seen, "Type") == codes::kObjPet && !textOf(*seen, "MasterName").empty();
+        }
+        EXPECT_TRUE(twoLineName);
+        EXPECT_TRUE(masterNamed);
+        for (int type : {codes::kObjMonster, codes::kObjNpc, codes::kObjPet, codes::kObjPlayer})
+            EXPECT_NE(std::find(types.begin(), types.end(), type), types.end()) << type;
+
+        for (int mode : {7, 3}) game.send(clientMessage(id::CM_SWITCHATTACKMODE, {{"Mode", mode}}));
+        std::optional<WireMessage> confirmed;
+        while ((confirmed = game.expect(id::SM_INTVALUE_CHANGED)) &&
+               intOf(*confirmed, "Type") != codes::INTVALUE_ATTACKMODE) {}
+        ASSERT_TRUE(confirmed);
+        EXPECT_EQ(intOf(*confirmed, "ObjID"), objId);
+        EXPECT_EQ(intOf(*confirmed, "Value"), 3) << "mode 7 is not offered and gets no answer";
+    }
+    restartBackend();
+    WireClient game;
+    ASSERT_TRUE(enter(game, token));
+    ASSERT_TRUE(play(game));
+    std::optional<WireMessage> mode;
+    while ((mode = game.expect(id::SM_INTVALUE_CHANGED)) && intOf(*mode, "Type") != codes::INTVALUE_ATTACKMODE) {}
+    ASSERT_TRUE(mode);
+    EXPECT_EQ(intOf(*mode, "Value"), 3);
+}
+
 // The same servers without sockets, as an embedding client reaches them.
 class InProcessTest : public devtest::BackendTest {
 protected:

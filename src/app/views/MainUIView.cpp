@@ -3,6 +3,8 @@
 #include "core/game/AudioManager.h"
 #include "core/game/GameController.h"
 #include "core/game/MainPlayerModel.h"
+#include "core/game/MapModel.h"
+#include "core/msg/LocalMessages.h"
 #include "core/msg/MsgCenter.h"
 #include "core/msg/NetMessages.h"
 #include "engine/base/Log.h"
@@ -29,7 +31,13 @@
 #include "src/app/views/MainView.h"
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/Widget_Common.h"
+#include "src/app/views/Hero/HeroSwapView.h"
 #include "src/app/views/guide/View_guide.h"
+#include "src/app/views/objBriefInfoView/ObjBriefInfoView.h"
+#include "src/app/views/roleAttackMode/AttackModeView.h"
+#include "src/app/views/roleChat/ChatMsgView.h"
+#include "src/app/views/roleChat/ChatView.h"
+#include "src/app/views/sns/Model_SNS_Team.h"
 
 #include <algorithm>
 #include <climits>
@@ -117,8 +125,7 @@ void MainUIView::onEnter()
     for (const char* sheet : kSpriteSheets) frames->addSpriteFramesWithFile(sheet);
     addListeners();
     registerPanelRoutes();
-    // HAND-OVER POINT: the team-state singleton (Model_SNS_Team) is taken here and
-    // released in onExit once the social subsystem provides it.
+    Model_SNS_Team::getInstance(); // held while the screen lives
     buildMainLayout();
     buildUpperButtonGroup();
     refreshRoleInfo();
@@ -129,8 +136,10 @@ void MainUIView::onEnter()
 
 void MainUIView::onExit()
 {
+    Model_SNS_Team::releaseInstance();
     removeListeners();
     stopTimers();
+    View_Guide::onExit_GuideView("guide_mainView");
     Layer::onExit();
 }
 
@@ -148,20 +157,35 @@ void MainUIView::addListeners()
     auto bind = [this](void (MainUIView::*handler)(tolv::MsgObject*)) {
         return [this, handler](int, tolv::MsgObject* msg) { (this->*handler)(msg); };
     };
-    center->addNetMsgListener(NetMsgID::SM_PLAYER_ABILITY, this, bind(&MainUIView::onMainPlayerAbility));
-    center->addLocalMsgListener(LocalMsgID::LM_MAIN_PLAYER_HPMP_CHANGED, this,
-                                bind(&MainUIView::onShowHPChanged));
-    center->addNetMsgListener(NetMsgID::SM_INTVALUE_CHANGED, this, bind(&MainUIView::intValueChanged));
-    center->addLocalMsgListener(LocalMsgID::LM_RESTORE_BATTLE_UI, this, bind(&MainUIView::clickMap));
-    center->addLocalMsgListener(LocalMsgID::LM_SHOW_TASK_LIST, this, bind(&MainUIView::showTaskList));
-    center->addLocalMsgListener(LocalMsgID::LM_SCRIPT_ACTION_OPEN_PANEL, this,
-                                bind(&MainUIView::onOpenPanel));
-    center->addNetMsgListener(NetMsgID::SM_MOBILE_CLIENT_TIP, this, bind(&MainUIView::onClientTip));
-    center->addNetMsgListener(NetMsgID::SM_ACK_JSONFUNCTION, this, bind(&MainUIView::onRecv_JsonMsg));
-    // HAND-OVER POINT: the listeners of the later screen parts join here in their place
-    // of the order (auto-fight and path-finding states, another player's equipment, the
-    // target brief, the top loading bar, level gifts, the reward centre, titles and
-    // experience), as do those waiting for core payloads (see the header).
+    auto net = [&](int id, void (MainUIView::*handler)(tolv::MsgObject*)) {
+        center->addNetMsgListener(id, this, bind(handler));
+    };
+    auto local = [&](int id, void (MainUIView::*handler)(tolv::MsgObject*)) {
+        center->addLocalMsgListener(id, this, bind(handler));
+    };
+    using Handler = void (MainUIView::*)(tolv::MsgObject*);
+    net(NetMsgID::SM_PLAYER_ABILITY, &MainUIView::onMainPlayerAbility);
+    local(LocalMsgID::LM_MAIN_PLAYER_HPMP_CHANGED, &MainUIView::onShowHPChanged);
+    local(LocalMsgID::LM_MAIN_PLAYER_POS_UPDATE, static_cast<Handler>(&MainUIView::onShowPlayerPosition));
+    local(LocalMsgID::LM_SAFE_AREA_STATUS_UPDATE, static_cast<Handler>(&MainUIView::onSafeAreaStatusUpdate));
+    local(LocalMsgID::LM_MAP_NAME_UPDATE, static_cast<Handler>(&MainUIView::onShowMapName));
+    net(NetMsgID::SM_INTVALUE_CHANGED, &MainUIView::intValueChanged);
+    local(LocalMsgID::LM_AUTO_FIGHT_STATE_UPDATE, &MainUIView::onAutoFightingStateUpdate);
+    local(LocalMsgID::LM_AUTO_PATHFIND_STATE_UPDATE, &MainUIView::onPathFindingStateUpdate);
+    net(NetMsgID::SM_PLAYER_EQUIP_CHECK, &MainUIView::showPlayerEquipInfoView);
+    local(LocalMsgID::LM_SHOW_OBJ_BRIEF_INFO, &MainUIView::onShowObjBriefInfo);
+    local(LocalMsgID::LM_HIDE_OBJ_BRIEF_INFO, &MainUIView::onHideObjBriefInfo);
+    net(NetMsgID::SM_SHOW_EXTBUTTON, static_cast<Handler>(&MainUIView::onShowExtButton));
+    local(LocalMsgID::LM_RESTORE_BATTLE_UI, &MainUIView::clickMap);
+    local(LocalMsgID::LM_SHOW_TASK_LIST, &MainUIView::showTaskList);
+    local(LocalMsgID::LM_SCRIPT_ACTION_TOP_UI_LOADINGBAR, &MainUIView::doAction_topUI_loadingBar);
+    local(LocalMsgID::LM_SCRIPT_ACTION_OPEN_PANEL, &MainUIView::onOpenPanel);
+    local(LocalMsgID::LM_SCRIPT_ACTION_LEVEL_BUY, &MainUIView::onAction_changeLevelBuyinfo);
+    local(LocalMsgID::LM_SCRIPT_ACTION_REWARDCENTER_PANEL, &MainUIView::onAction_changeRewardStatus);
+    net(NetMsgID::SM_MOBILE_CLIENT_TIP, &MainUIView::onClientTip);
+    net(NetMsgID::SM_ACK_JSONFUNCTION, &MainUIView::onRecv_JsonMsg);
+    net(NetMsgID::SM_TITLE_ADD, &MainUIView::addTitle);
+    net(NetMsgID::SM_ADD_EXP, &MainUIView::onExpChanged);
 }
 
 void MainUIView::removeListeners()
@@ -189,8 +213,8 @@ void MainUIView::buildMainLayout()
         roleIcon[i] =
             roleInfo ? seekChild<ui::ImageView>(roleInfo, "charIcon_" + std::to_string(i + 1)) : nullptr;
     combatScoreText = seekChild<ui::TextAtlas>(root, "AtlasLabel_CombatScore");
-    // HAND-OVER POINT: the combat score of the player (getCombatScore) is set here once
-    // the core keeps it; until then the layout's text stands until INTVALUE_COMBAT_SCORE.
+    const tolv::MainPlayerModel* player = tolv::MainPlayerModel::getInstance();
+    if (combatScoreText && player) combatScoreText->setString(std::to_string(player->getCombatScore()));
     ShowHP = seekChild<ui::Text>(root, "Text_ShowHP");
     ShowMP = seekChild<ui::Text>(root, "Text_ShowMP");
     Role_RedBar = seekChild<ui::LoadingBar>(root, "Role_RedBar");
@@ -204,7 +228,9 @@ void MainUIView::buildMainLayout()
     // top progress bar, are built here by their own parts; both buttons start hidden.
     if (btn_limit) btn_limit->setVisible(false);
     if (btn_boss) btn_boss->setVisible(false);
-    // HAND-OVER POINT: the attack-mode selector is added here.
+    auto attackMode = AttackModeView::create();
+    attackModeView = attackMode.get();
+    addChild(attackMode.get());
 
     Button_RoleTask = seekChild<ui::Widget>(root, "Button_open");
     removeTask = seekChild<ui::Widget>(root, "Button_close");
@@ -227,8 +253,15 @@ void MainUIView::buildMainLayout()
                 TaskAction(true);
             },
             kFeatureSound);
-    // HAND-OVER POINT: the task tracker, then the chat preview and the chat window, are
-    // created here.
+    // HAND-OVER POINT: the task tracker is created here.
+    auto chat = ChatMsgView::create();
+    chatMagView = chat.get();
+    addChild(chat.get());
+    if (UIRootView* uiRoot = UIRootView::getInstance()) {
+        auto chatWindow = ChatView::create();
+        uiRoot->addChatView(chatWindow.get());
+        chatWindow->setVisible(false);
+    }
 
     // Map area.
     MapName = seekChild<ui::Text>(root, "Text_MapName");
@@ -237,9 +270,13 @@ void MainUIView::buildMainLayout()
     PKAreaLabel = seekChild<ui::Text>(root, "Text_PKArea");
     if (auto* smallMap = seekChild<ui::Button>(root, "Button_SmallMap"))
         smallMap->setPressedActionEnabled(false);
-    // HAND-OVER POINT: Button_SmallMap opens the map panel, and the map name, the grid
-    // position and the safe-area label are read at enter, once the map panel and the
-    // core's map model exist.
+    // HAND-OVER POINT: Button_SmallMap opens the map panel once it is built.
+    onShowMapName(tolv::MapModel::getInstance()->getMapDesc());
+    if (player) {
+        onShowPlayerPosition(static_cast<long long>(player->getGridPos().x),
+                             static_cast<long long>(player->getGridPos().y));
+        onSafeAreaStatusUpdate(player->getIsInSafeArea());
+    }
 
     if (Node* device = seekChild(root, "Sprite_DeviceState")) {
         deviceTimeText = seekChild<ui::Text>(device, "Text_Time");
@@ -268,9 +305,15 @@ void MainUIView::buildMainLayout()
     isSwitch = false;
     if (auto* switchButton = seekChild<ui::Widget>(root, "btn_switch"))
         switchButton->addClickEventListener([this](engine::Ref*) { onSwitchButton(); });
-    // HAND-OVER POINT: the feature buttons of the lower panel and the right group, btn_vip,
-    // the experience bar with its per-frame update, the target brief holder and the hero
-    // swap widget in Node_HeroOnboardInfo are bound and built here.
+    // HAND-OVER POINT: the feature buttons of the lower panel and the right group, btn_vip
+    // and the experience bar with its per-frame update are bound and built here.
+    objBriefInfoNode = engine::childOf(root, "Node_ObjBriefInfo");
+    heroOnboardInfoNode = engine::childOf(root, "Node_HeroOnboardInfo");
+    if (heroOnboardInfoNode) {
+        auto swap = HeroSwapView::create();
+        heroSwapView = swap.get();
+        heroOnboardInfoNode->addChild(swap.get());
+    }
 }
 
 void MainUIView::buildUpperButtonGroup()
@@ -307,8 +350,8 @@ void MainUIView::showWhichPartView(bool battle)
         buttonPanelDisappear();
     else
         buttonPanelAppear();
-    // HAND-OVER POINT: the skill wheel, the joystick and the chat preview slide in for
-    // battle mode and out for menu mode.
+    // HAND-OVER POINT: the skill wheel and the joystick slide with the chat preview.
+    if (chatMagView) chatMagView->chatPanelIsShow(battle);
 }
 
 void MainUIView::buttonPanelAppear()
@@ -446,8 +489,7 @@ void MainUIView::onShowHPChanged(tolv::MsgObject*)
     const tolv::MainPlayerModel* player = tolv::MainPlayerModel::getInstance();
     if (!player) return;
     showValuePair(Role_RedBar, ShowHP, player->getHP(), player->getMaxHP());
-    // HAND-OVER POINT: MP and its maximum join here (Role_BlueBar, ShowMP) once the core
-    // keeps them.
+    showValuePair(Role_BlueBar, ShowMP, player->getMP(), player->getMaxMP());
 }
 
 void MainUIView::intValueChanged(tolv::MsgObject* msg)
@@ -518,6 +560,64 @@ void MainUIView::onShowExtButton(long long buttonID, long long status)
         if (rightGroupButtons) rightGroupButtons->setVisible(status == ButtonStatus::visible);
     }
 }
+
+void MainUIView::onShowPlayerPosition(tolv::MsgObject* msg)
+{
+    if (auto* m = tolv::msgCast<tolv::LM_MainPlayerPosUpdate>(msg)) onShowPlayerPosition(m->getPosX(), m->getPosY());
+}
+
+void MainUIView::onSafeAreaStatusUpdate(tolv::MsgObject* msg)
+{
+    if (auto* m = tolv::msgCast<tolv::LM_SafeAreaStatusUpdate>(msg)) onSafeAreaStatusUpdate(m->getIsInSafeArea());
+}
+
+void MainUIView::onShowMapName(tolv::MsgObject* msg)
+{
+    if (auto* m = tolv::msgCast<tolv::LM_MapNameUpdate>(msg)) onShowMapName(m->getMapName());
+}
+
+void MainUIView::onShowExtButton(tolv::MsgObject* msg)
+{
+    if (auto* m = tolv::msgCast<tolv::SM_ShowExtButton>(msg)) onShowExtButton(m->getButtonID(), m->getOperType());
+}
+
+// --- target brief
+
+ObjBriefInfoView* MainUIView::getObjBriefInfoView() const
+{
+    return objBriefInfoNode ? dynamic_cast<ObjBriefInfoView*>(objBriefInfoNode->getChildByTag(kObjBriefTag)) : nullptr;
+}
+
+void MainUIView::onShowObjBriefInfo(tolv::MsgObject* msg)
+{
+    auto* info = tolv::msgCast<tolv::LM_ObjBriefInfo>(msg);
+    if (!info || !objBriefInfoNode) return;
+    ObjBriefInfoView* brief = getObjBriefInfoView();
+    if (!brief) {
+        auto created = ObjBriefInfoView::create();
+        brief = created.get();
+        objBriefInfoNode->addChild(created.get(), 0, kObjBriefTag);
+    }
+    brief->setObjInfo(info->getObjID(), info->getName(), info->getMasterName(), info->getSex(), info->getJob(),
+                      info->getCurHP(), info->getMaxHP(), info->getType(), info->getIsFriend());
+    brief->show();
+}
+
+void MainUIView::onHideObjBriefInfo(tolv::MsgObject*)
+{
+    if (ObjBriefInfoView* brief = getObjBriefInfoView()) brief->hide();
+}
+
+// --- parts still to come
+
+void MainUIView::onAutoFightingStateUpdate(tolv::MsgObject*) {}
+void MainUIView::onPathFindingStateUpdate(tolv::MsgObject*) {}
+void MainUIView::showPlayerEquipInfoView(tolv::MsgObject*) {}
+void MainUIView::doAction_topUI_loadingBar(tolv::MsgObject*) {}
+void MainUIView::onAction_changeLevelBuyinfo(tolv::MsgObject*) {}
+void MainUIView::onAction_changeRewardStatus(tolv::MsgObject*) {}
+void MainUIView::addTitle(tolv::MsgObject*) {}
+void MainUIView::onExpChanged(tolv::MsgObject*) {}
 
 void MainUIView::updateDeviceTime()
 {

@@ -23,6 +23,10 @@
 namespace tolv {
 class MsgObject;
 } // namespace tolv
+class AttackModeView;
+class ChatMsgView;
+class HeroSwapView;
+class ObjBriefInfoView;
 namespace engine::ui {
 class Button;
 class ImageView;
@@ -105,14 +109,22 @@ public:
     // Shows portrait 1..6 and hides the others; other indexes change nothing.
     void showCharIcon(int index);
     void showPlayerVipLevel(int vipLevel);
-    // HAND-OVER POINT: the core has no payloads yet for LM_MAIN_PLAYER_POS_UPDATE,
-    // LM_SAFE_AREA_STATUS_UPDATE, LM_MAP_NAME_UPDATE and SM_SHOW_EXTBUTTON, nor the
-    // player's grid position, the map's name and the safe-area flag; their listeners
-    // call these once it has.
     void onShowPlayerPosition(long long x, long long y);
     void onSafeAreaStatusUpdate(bool inSafeArea);
     void onShowMapName(const std::string& mapName);
     void onShowExtButton(long long buttonID, long long status);
+    // The same from their messages.
+    void onShowPlayerPosition(tolv::MsgObject* msg);
+    void onSafeAreaStatusUpdate(tolv::MsgObject* msg);
+    void onShowMapName(tolv::MsgObject* msg);
+    void onShowExtButton(tolv::MsgObject* msg);
+    void onShowObjBriefInfo(tolv::MsgObject* msg);
+    void onHideObjBriefInfo(tolv::MsgObject* msg);
+    // The tag of the target brief in Node_ObjBriefInfo.
+    static constexpr int kObjBriefTag = 100;
+    ObjBriefInfoView* getObjBriefInfoView() const;
+    AttackModeView* getAttackModeView() const { return attackModeView; }
+    ChatMsgView* getChatMsgView() const { return chatMagView; }
 
     // --- message handlers
     void onMainPlayerAbility(tolv::MsgObject* msg);
@@ -121,6 +133,18 @@ public:
     void clickMap(tolv::MsgObject* msg);
     void showTaskList(tolv::MsgObject* msg);
     void onRecv_JsonMsg(tolv::MsgObject* msg);
+    // HAND-OVER POINT: the handlers of the auto-fight and path-finding indicators, of
+    // another player's equipment window, the top loading bar, level gifts, the reward
+    // centre, titles and experience gains are filled by their own parts; until then
+    // they hear their messages and do nothing.
+    void onAutoFightingStateUpdate(tolv::MsgObject* msg);
+    void onPathFindingStateUpdate(tolv::MsgObject* msg);
+    void showPlayerEquipInfoView(tolv::MsgObject* msg);
+    void doAction_topUI_loadingBar(tolv::MsgObject* msg);
+    void onAction_changeLevelBuyinfo(tolv::MsgObject* msg);
+    void onAction_changeRewardStatus(tolv::MsgObject* msg);
+    void addTitle(tolv::MsgObject* msg);
+    void onExpChanged(tolv::MsgObject* msg);
 
     // The two layouts; none before enter or when a layout is missing.
     engine::Node* getMainLayout() const { return mainLayout.get(); }
@@ -177,6 +201,11 @@ private:
     engine::Node* panel_off = nullptr;
     // HAND-OVER POINT: the task tracker (TaskListView) is created here once it is built.
     engine::Node* roleTaskView = nullptr;
+    AttackModeView* attackModeView = nullptr;
+    ChatMsgView* chatMagView = nullptr;
+    engine::Node* objBriefInfoNode = nullptr;
+    engine::Node* heroOnboardInfoNode = nullptr;
+    HeroSwapView* heroSwapView = nullptr;
 
     engine::Vec2 appearPos, disappearPos;
     bool isSwitch = false;

@@ -35,6 +35,7 @@
 #include "src/app/views/NpcTalkView.h"
 #include "src/app/views/RoleJingMai.h"
 #include "src/app/views/SharedWidgetHooks.h"
+#include "src/app/views/GameWorldView.h"
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/Widget_Voice.h"
 #include "src/app/views/auction/Model_Auction.h"
@@ -435,6 +436,7 @@ void MainView::onExitGame()
     canUpdate_hasNew = false;
     removeChildWithTag(ViewTag::LoginViewTag);
     removeChildWithTag(ViewTag::UIRootViewTag);
+    removeChildWithTag(ViewTag::GameViewTag);
     removeChildWithTag(ViewTag::LoadingViewTag);
     if (Model_Gem_Mountiong::hasInstance()) {
         Model_Gem_Mountiong::getInstance()->removeFromParent();
@@ -472,6 +474,9 @@ void MainView::onShowUIRootView()
     engine::ui::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kRoleScreensSheet);
     engine::ui::TextureCache::getInstance()->removeTextureForKey(kRoleScreensTexture);
     if (getChildByTag(ViewTag::UIRootViewTag)) return;
+    // The world lies beneath the UI root.
+    if (!getChildByTag(ViewTag::GameViewTag))
+        addChild(GameWorldView::create().get(), ViewZOrder::GameViewZOrder, ViewTag::GameViewTag);
     addChild(UIRootView::create().get(), ViewZOrder::UIRootViewZOrder, ViewTag::UIRootViewTag);
 }
 

@@ -6,6 +6,7 @@
 #include "core/game/CoreSetup.h"
 #include "core/game/GameController.h"
 #include "core/game/MainPlayerModel.h"
+#include "core/game/MapModel.h"
 #include "core/msg/LocalMessages.h"
 #include "core/msg/MsgCenter.h"
 #include "core/msg/NetMessages.h"
@@ -116,6 +117,7 @@ protected:
         tolv::MsgCenter::resetInstance();
         tolv::clearLoopbackEndpoints();
         tolv::MainPlayerModel::destroyInstance();
+        tolv::MapModel::destroyInstance();
         tolv::GameController::destroyInstance();
         engine::UserDefault::destroyInstance();
         engine::FileUtils::destroyInstance();

@@ -11,6 +11,13 @@
 #include "src/app/views/helper/HelperView.h"
 #include "src/app/views/common/MessageBoxView.h"
 #include "src/app/views/guide/View_guide.h"
+#include "src/app/views/objBriefInfoView/ObjBriefInfoView.h"
+#include "src/app/views/roleAttackMode/AttackModeView.h"
+#include "src/app/views/roleChat/ChatMsgView.h"
+#include "src/app/views/sns/Model_SNS_Team.h"
+#include "src/app/views/GameWorldView.h"
+#include "core/game/LocalDataManager.h"
+#include "core/game/MapModel.h"
 
 #include <ctime>
 
@@ -387,6 +394,257 @@ TEST_F(MainUIViewTest, DeviceTimersRefreshOnTheirOwnIntervalsAndStopAtExit)
     post(LocalMsgID::LM_EXIT_GAME);
     advanceFrames(2);
     EXPECT_EQ(tolv::MsgCenter::getInstance()->listenerCount(kept.get()), 0u);
+}
+
+// The state the server sent before the screen existed is read at enter, then followed.
+TEST_F(MainUIViewTest, MPScoreMapAndPositionAtEntryThenFollowed)
+{
+    showMain();
+    showLoading("Abc");
+    advanceFrames(8);
+    auto enter = tolv::SM_EnterGame::create();
+    enter->setObjID(kPlayerObj);
+    enter->setName("Abc");
+    enter->setCareer(1);
+    enter->setSex(1);
+    push(*enter);
+    auto map = tolv::SM_MapInfo::create();
+    map->setMapDesc("比奇城");
+    map->setWidth(60);
+    map->setHeight(60);
+    map->setPosX(20);
+    map->setPosY(21);
+    tolv::GridRect town;
+    town.setX(18);
+    town.setY(18);
+    town.setWidth(5);
+    town.setHeight(5);
+    map->setSafeAreas({town});
+    push(*map);
+    auto hpmp = tolv::SM_HPMPChanged::create();
+    hpmp->setObjID(kPlayerObj);
+    hpmp->setHP(80);
+    hpmp->setMaxHP(100);
+    hpmp->setMP(30);
+    hpmp->setMaxMP(60);
+    push(*hpmp);
+    intValue(kPlayerObj, IntValueType::INTVALUE_COMBAT_SCORE, 5678);
+    advanceSeconds(1.1f);
+    ui = UIRootView::getInstance();
+    ASSERT_NE(ui, nullptr);
+    view = ui->getMainUIView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(w<engine::ui::TextAtlas>("AtlasLabel_CombatScore")->getString(), "5678");
+    EXPECT_EQ(text("Text_MapName"), "比奇城");
+    EXPECT_EQ(text("Text_RolePosition"), "20:21");
+    EXPECT_TRUE(w("Text_SafeArea")->isVisible());
+    EXPECT_FALSE(w("Text_PKArea")->isVisible());
+    EXPECT_TRUE(Model_SNS_Team::hasInstance());
+    EXPECT_EQ(Model_SNS_Team::getInstance()->hasNew_JoinGroupCopyTeam(true), 0);
+    // The world lies beneath the UI root.
+    ASSERT_NE(child(ViewTag::GameViewTag), nullptr);
+    EXPECT_LT(child(ViewTag::GameViewTag)->getLocalZOrder(), child(ViewTag::UIRootViewTag)->getLocalZOrder());
+
+    hpmp->setMP(15);
+    push(*hpmp);
+    EXPECT_EQ(text("Text_ShowMP"), "15/60");
+    EXPECT_FLOAT_EQ(w<engine::ui::LoadingBar>("Role_BlueBar")->getPercent(), 25.f);
+    hpmp->setMaxMP(0); // no maximum: an empty bar, no division
+    push(*hpmp);
+    EXPECT_FLOAT_EQ(w<engine::ui::LoadingBar>("Role_BlueBar")->getPercent(), 0.f);
+
+    tolv::MapModel::getInstance()->setMainPlayerGridPos(30, 21);
+    EXPECT_EQ(text("Text_RolePosition"), "30:21");
+    EXPECT_FALSE(w("Text_SafeArea")->isVisible());
+    EXPECT_TRUE(w("Text_PKArea")->isVisible());
+    map->setMapDesc("盟重省");
+    push(*map);
+    EXPECT_EQ(text("Text_MapName"), "盟重省");
+
+    auto ext = tolv::SM_ShowExtButton::create();
+    ext->setButtonID(ButtonID::BUTTONID_RIGHTGROUP);
+    ext->setOperType(ButtonStatus::invisible);
+    push(*ext);
+    EXPECT_FALSE(w("btn_group")->isVisible());
+
+    engine::RefPtr<MainUIView> kept(view);
+    post(LocalMsgID::LM_EXIT_GAME);
+    advanceFrames(2);
+    EXPECT_FALSE(Model_SNS_Team::hasInstance());
+    EXPECT_EQ(child(ViewTag::GameViewTag), nullptr);
+}
+
+TEST_F(MainUIViewTest, ChatPreviewSlidesWithTheModes)
+{
+    playIn();
+    ChatMsgView* chat = view->getChatMsgView();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_NE(ui->getChatView(), nullptr);
+    EXPECT_FALSE(ui->getChatView()->isVisible());
+    tap("btn_switch"); // menu mode: the preview slides out and hides
+    advanceSeconds(0.6f);
+    EXPECT_FALSE(chat->isVisible());
+    EXPECT_EQ(chat->getPosition(), chat->getHiddenPosition());
+    tap("btn_switch");
+    advanceSeconds(0.6f);
+    EXPECT_TRUE(chat->isVisible());
+    EXPECT_EQ(chat->getPosition(), chat->getShownPosition());
+}
+
+class TargetCardTest : public MainUIViewTest {
+protected:
+    void appear(int id, int type, const std::string& name, const std::string& master, int hp, int maxHp,
+                bool isFriend = false)
+    {
+        auto m = tolv::SM_Appear::create();
+        m->setObjID(id);
+        m->setType(type);
+        m->setName(name);
+        m->setMasterName(master);
+        m->setJob(2);
+        m->setSex(2);
+        m->setHP(hp);
+        m->setMaxHP(maxHp);
+        m->setIsFriend(isFriend);
+        push(*m);
+    }
+    ObjBriefInfoView* card() { return view->getObjBriefInfoView(); }
+};
+
+TEST_F(TargetCardTest, SelectingInTheWorldShowsTheCardReusedAndFollowingHP)
+{
+    playIn();
+    post(LocalMsgID::LM_HIDE_OBJ_BRIEF_INFO); // before any card: nothing
+    EXPECT_EQ(card(), nullptr);
+    appear(900, tolv::ObjType::PLAYER, "Rival", "", 1, 3, true);
+    appear(901, tolv::ObjType::MONSTER, "Cave\nBat", "", 0, 0);
+    auto* world = dynamic_cast<GameWorldView*>(child(ViewTag::GameViewTag));
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(world->getObjectNode(900), nullptr);
+
+    tolv::MapModel::getInstance()->selectObj(900);
+    ASSERT_NE(card(), nullptr);
+    ObjBriefInfoView* first = card();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(text("Text_Name"), "Rival");
+    EXPECT_EQ(text("Text_HPInfo"), "33%");
+    EXPECT_NEAR(w<engine::ui::LoadingBar>("LoadingBar_Blood")->getPercent(), 33.3f, 0.1f);
+    EXPECT_TRUE(w("Button")->isVisible());
+    const auto* friendColor = tolv::LocalDataManager::getInstance()->lookupColorInfo(ObjBriefInfoView::kFriendColor);
+    ASSERT_NE(friendColor, nullptr);
+    EXPECT_EQ(w<engine::ui::Text>("Text_Name")->getTextColor(), engine::Color4B(friendColor->getColor3B()));
+
+    auto hp = tolv::SM_HPChanged::create();
+    hp->setObjID(900);
+    hp->setHP(0);
+    hp->setMaxHP(0);
+    push(*hp);
+    EXPECT_EQ(text("Text_HPInfo"), "???");
+    EXPECT_FLOAT_EQ(w<engine::ui::LoadingBar>("LoadingBar_Blood")->getPercent(), 100.f);
+    hp->setObjID(901); // another object
+    hp->setHP(5);
+    hp->setMaxHP(10);
+    push(*hp);
+    EXPECT_EQ(text("Text_HPInfo"), "???");
+
+    tolv::MapModel::getInstance()->selectObj(901);
+    EXPECT_EQ(card(), first) << "one card per screen";
+    EXPECT_EQ(text("Text_Name"), "CaveBat");
+    EXPECT_FALSE(w("Button")->isVisible());
+    EXPECT_EQ(w<engine::ui::Text>("Text_Name")->getTextColor(), engine::Color4B(255, 255, 255, 255));
+
+    auto gone = tolv::SM_Disappear::create();
+    gone->setObjID(777); // not the card's object
+    push(*gone);
+    EXPECT_TRUE(card()->isVisible());
+    gone->setObjID(901);
+    push(*gone);
+    EXPECT_FALSE(card()->isVisible());
+
+    // A tap on an empty spot of the world clears the selection.
+    tolv::MapModel::getInstance()->selectObj(900);
+    EXPECT_TRUE(card()->isVisible());
+    tapAt({5, 320});
+    EXPECT_FALSE(card()->isVisible());
+    EXPECT_EQ(tolv::MapModel::getInstance()->getSelectedObjID(), 0);
+}
+
+TEST_F(TargetCardTest, ActionMenuObservesChatsAndAddsAFriend)
+{
+    playIn();
+    appear(900, tolv::ObjType::PLAYER, "Rival", "", 10, 10);
+    tolv::MapModel::getInstance()->selectObj(900);
+    struct Case {
+        const char* button;
+        int sentId;
+    };
+    std::string chatWith;
+    tolv::MsgCenter::getInstance()->addLocalMsgListener(LocalMsgID::LM_OPEN_PRIVATE_CHAT, view,
+                                                        [&](int, tolv::MsgObject* m) {
+                                                            if (auto* p = tolv::msgCast<tolv::LM_OpenPrivateChat>(m))
+                                                                chatWith = p->getPlayerName();
+                                                        });
+    for (const Case& c : {Case{"Button_gc", NetMsgID::CM_PLAYER_EQUIP_BYNAME}, Case{"Button_sl", 0},
+                          Case{"Button_jhy", NetMsgID::CM_FRIEND_OP}}) {
+        take(NetMsgID::CM_PLAYER_EQUIP_BYNAME);
+        tap(find("Button", card()));
+        ASSERT_NE(find("Dlg_SNS_Action"), nullptr) << c.button;
+        sounds();
+        tap(c.button);
+        EXPECT_EQ(find("Dlg_SNS_Action"), nullptr) << "a pick closes the menu";
+        EXPECT_EQ(sounds(), std::vector<std::string>{"sound/104.mp3"});
+        if (c.sentId) {
+            auto sent = take(c.sentId);
+            ASSERT_EQ(sent.size(), 1u) << c.button;
+            const char* field = c.sentId == NetMsgID::CM_FRIEND_OP ? "OpName" : "Name";
+            EXPECT_EQ(sent[0].field(field)->asText(), "Rival");
+        }
+    }
+    EXPECT_EQ(chatWith, "Rival");
+    // Any other touch closes the menu and does nothing.
+    tap(find("Button", card()));
+    tapAt({900, 30});
+    EXPECT_EQ(find("Dlg_SNS_Action"), nullptr);
+}
+
+TEST_F(MainUIViewTest, AttackModeChangesOnlyWhenTheServerConfirms)
+{
+    playIn();
+    AttackModeView* selector = view->getAttackModeView();
+    ASSERT_NE(selector, nullptr);
+    auto* button = find<engine::ui::Button>("btn_attack", selector);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getNormalTextureName(), "quanti.png");
+    EXPECT_FALSE(selector->isMenuOpen());
+    tap(button);
+    EXPECT_TRUE(selector->isMenuOpen());
+    tap(button);
+    EXPECT_FALSE(selector->isMenuOpen());
+    tap(button);
+    tapAt({900, 30}); // the catcher
+    EXPECT_FALSE(selector->isMenuOpen());
+
+    tap(button);
+    take(NetMsgID::CM_SWITCHATTACKMODE);
+    sounds();
+    tap(find("Button_2", selector));
+    EXPECT_FALSE(selector->isMenuOpen());
+    EXPECT_EQ(sounds(), std::vector<std::string>{"sound/104.mp3"});
+    auto sent = take(NetMsgID::CM_SWITCHATTACKMODE);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].field("Mode")->asInt(), 1);
+    EXPECT_EQ(button->getNormalTextureName(), "quanti.png") << "not before the server confirms";
+
+    struct Case {
+        long long mode;
+        const char* image;
+    };
+    for (const Case& c : {Case{1, "heping.png"}, Case{7, "heping.png"}, Case{-1, "heping.png"}, Case{4, "shane.png"}}) {
+        intValue(kPlayerObj, IntValueType::INTVALUE_ATTACKMODE, c.mode);
+        EXPECT_EQ(button->getNormalTextureName(), c.image) << c.mode;
+    }
+    intValue(kPlayerObj, IntValueType::INTVALUE_GOLD, 1); // another kind
+    EXPECT_EQ(button->getNormalTextureName(), "shane.png");
 }
 
 // --- router

@@ -1,0 +1,195 @@
+#include "src/app/views/GameWorldView.h"
+
+#include "core/game/MainPlayerModel.h"
+#include "core/game/MapModel.h"
+#include "core/msg/MsgCenter.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/ui/DrawNode.h"
+#include "engine/ui/Text.h"
+#include "src/app/LocalMsgID.h"
+#include "src/app/NetMsgID.h"
+#include "src/app/views/objBriefInfoView/ObjBriefInfoView.h"
+
+#include <algorithm>
+
+using engine::Vec2;
+
+namespace {
+// Tiles drawn around the player in each direction; the rest of the map is off screen.
+constexpr int kTileReachX = 12;
+constexpr int kTileReachY = 14;
+
+engine::Color4B objectColor(int type)
+{
+    switch (type) {
+    case tolv::ObjType::MONSTER: return {190, 60, 50, 255};
+    case tolv::ObjType::NPC: return {230, 200, 80, 255};
+    case tolv::ObjType::PET:
+    case tolv::ObjType::SERVANT: return {150, 110, 200, 255};
+    default: return {70, 130, 220, 255};
+    }
+}
+} // namespace
+
+engine::RefPtr<GameWorldView> GameWorldView::create()
+{
+    return engine::createNode<GameWorldView>();
+}
+
+bool GameWorldView::init()
+{
+    if (!Layer::init()) return false;
+    setName("GameWorldView");
+    world_ = engine::makeRef<engine::Node>();
+    world_->setName("World");
+    addChild(world_.get());
+    ground_ = engine::ui::DrawNode::create();
+    ground_->setName("Ground");
+    world_->addChild(ground_.get());
+    objects_ = engine::makeRef<engine::Node>();
+    objects_->setName("Objects");
+    world_->addChild(objects_.get());
+    return true;
+}
+
+Vec2 GameWorldView::cellToWorld(int gx, int gy) const
+{
+    // Map rows grow downwards on the screen.
+    const Vec2 local{gx * float(tolv::MapCellWidth) + tolv::MapCellWidth / 2.f,
+                     -(gy * float(tolv::MapCellHeight) + tolv::MapCellHeight / 2.f)};
+    return world_->convertToWorldSpace(local);
+}
+
+void GameWorldView::onEnter()
+{
+    Layer::onEnter();
+    auto* center = tolv::MsgCenter::getInstance();
+    auto again = [this](int, tolv::MsgObject*) { rebuild(); };
+    center->addNetMsgListener(NetMsgID::SM_MAPINFO, this, again);
+    center->addNetMsgListener(NetMsgID::SM_APPEAR, this, again);
+    center->addNetMsgListener(NetMsgID::SM_DISAPPEAR, this, again);
+    center->addLocalMsgListener(LocalMsgID::LM_MAIN_PLAYER_POS_UPDATE, this, again);
+
+    touch_ = engine::EventListenerTouchOneByOne::create();
+    touch_->onTouchBegan = [](engine::Touch&) { return true; };
+    touch_->onTouchEnded = [this](engine::Touch& t) {
+        // A drag is not a tap.
+        const Vec2 d = t.getLocation() - t.getStartLocation();
+        if (d.x * d.x + d.y * d.y <= 100) onTap(t.getLocation());
+    };
+    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(touch_.get(), this);
+    rebuild();
+}
+
+void GameWorldView::onExit()
+{
+    tolv::MsgCenter::getInstance()->removeAllListeners(this);
+    engine::Director::getInstance()->getEventDispatcher().removeEventListenersForTarget(this);
+    touch_ = nullptr;
+    Layer::onExit();
+}
+
+void GameWorldView::setShowPlayerName(bool on)
+{
+    showPlayerName_ = on;
+    if (isRunning()) rebuild();
+}
+
+void GameWorldView::setShowOtherPlayer(bool on)
+{
+    showOtherPlayer_ = on;
+    if (isRunning()) rebuild();
+}
+
+void GameWorldView::setShowMonsterName(bool on)
+{
+    showMonsterName_ = on;
+    if (isRunning()) rebuild();
+}
+
+engine::Node* GameWorldView::getObjectNode(int objID) const
+{
+    return objects_->getChildByName("WorldObj_" + std::to_string(objID));
+}
+
+void GameWorldView::recentre()
+{
+    const auto* player = tolv::MainPlayerModel::getInstance();
+    const Vec2 grid = player ? player->getGridPos() : Vec2{};
+    const Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const Vec2 centre{origin.x + visible.width / 2, origin.y + visible.height / 2};
+    world_->setPosition(centre.x - (grid.x * tolv::MapCellWidth + tolv::MapCellWidth / 2.f),
+                        centre.y + (grid.y * tolv::MapCellHeight + tolv::MapCellHeight / 2.f));
+}
+
+void GameWorldView::rebuild()
+{
+    recentre();
+    const tolv::MapModel* map = tolv::MapModel::getInstance();
+    const auto* player = tolv::MainPlayerModel::getInstance();
+    const int px = player ? static_cast<int>(player->getGridPos().x) : 0;
+    const int py = player ? static_cast<int>(player->getGridPos().y) : 0;
+
+    ground_->clear();
+    const int w = map->getMapWidth(), h = map->getMapHeight();
+    for (int gy = std::max(0, py - kTileReachY); gy <= std::min(h - 1, py + kTileReachY); ++gy) {
+        for (int gx = std::max(0, px - kTileReachX); gx <= std::min(w - 1, px + kTileReachX); ++gx) {
+            const bool safe = map->isSafeCell(gx, gy);
+            const bool dark = (gx + gy) % 2 == 0;
+            const engine::Color4B c = safe ? engine::Color4B(110, dark ? 150 : 140, 110, 255)
+                                           : engine::Color4B(dark ? 96 : 88, dark ? 84 : 76, 60, 255);
+            const Vec2 lo{gx * float(tolv::MapCellWidth), -(gy + 1) * float(tolv::MapCellHeight)};
+            ground_->drawSolidRect(lo, {lo.x + tolv::MapCellWidth, lo.y + tolv::MapCellHeight}, c);
+        }
+    }
+
+    objects_->removeAllChildren();
+    auto figure = [this](const std::string& nodeName, int id, int gx, int gy, engine::Color4B color,
+                         const std::string& label) {
+        auto node = engine::makeRef<engine::Node>();
+        node->setName(nodeName);
+        node->setTag(id);
+        node->setContentSize({kObjectWidth, kObjectHeight});
+        node->setAnchorPoint({0.5f, 0});
+        node->setPosition(gx * float(tolv::MapCellWidth) + tolv::MapCellWidth / 2.f,
+                          -(gy * float(tolv::MapCellHeight) + tolv::MapCellHeight / 2.f));
+        auto body = engine::ui::DrawNode::create();
+        body->drawSolidRect({0, 0}, {kObjectWidth, kObjectHeight}, color);
+        node->addChild(body.get());
+        if (!label.empty()) {
+            auto text = engine::ui::Text::create(label, "fonts/msyh.ttf", 14);
+            text->setName("Name");
+            text->setPosition(kObjectWidth / 2, kObjectHeight + 10);
+            node->addChild(text.get());
+        }
+        objects_->addChild(node.get());
+    };
+    for (const auto& [id, o] : map->getObjects()) {
+        if (o.type == tolv::ObjType::PLAYER && !showOtherPlayer_) continue;
+        std::string label = ObjBriefInfoView::displayName(o.type, o.name, o.masterName);
+        if (o.type == tolv::ObjType::MONSTER && !showMonsterName_) label.clear();
+        if (o.type == tolv::ObjType::PLAYER && !showPlayerName_) label.clear();
+        figure("WorldObj_" + std::to_string(id), id, o.gridX, o.gridY, objectColor(o.type), label);
+    }
+    if (player) {
+        const std::string& name = player->getName();
+        figure("WorldPlayer", 0, px, py, {240, 240, 240, 255}, showPlayerName_ ? name.substr(0, name.find('/')) : "");
+    }
+}
+
+void GameWorldView::onTap(const Vec2& world)
+{
+    tolv::MapModel* map = tolv::MapModel::getInstance();
+    const Vec2 local = objects_->convertToNodeSpace(world);
+    // The front-most figure under the finger: later children are drawn above.
+    const auto& kids = objects_->getChildren();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        const std::string& name = (*it)->getName();
+        if (!name.starts_with("WorldObj_") || !(*it)->getBoundingBox().containsPoint(local)) continue;
+        map->selectObj((*it)->getTag());
+        return;
+    }
+    map->clearSelection();
+}
