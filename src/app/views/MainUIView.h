@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "src/app/NamedTable.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -27,6 +28,10 @@ class AttackModeView;
 class ChatMsgView;
 class HeroSwapView;
 class ObjBriefInfoView;
+class ScrollNumLabel;
+namespace engine::ui {
+class ProgressTimer;
+} // namespace engine::ui
 namespace engine::ui {
 class Button;
 class ImageView;
@@ -143,8 +148,35 @@ public:
     void doAction_topUI_loadingBar(tolv::MsgObject* msg);
     void onAction_changeLevelBuyinfo(tolv::MsgObject* msg);
     void onAction_changeRewardStatus(tolv::MsgObject* msg);
-    void addTitle(tolv::MsgObject* msg);
+
+    // --- experience bar and gain notices
+    static constexpr float kExpAnimationSeconds = 0.35f;
+    static constexpr const char* kExpSparkLayout = "csb/Animation/jingyantiao/jingyantiao_02.csb";
+    static constexpr const char* kExpBurstLayout = "csb/Animation/jingyantiao/jingyantiao_01.csb";
+    static constexpr const char* kTempPrizeLayout = "csb/TempPrizeInfo.csb";
+    static constexpr const char* kAddTitleLayout = "csb/title/addTitle.csb";
+    static constexpr const char* kTitleBackgroundLayout = "csb/Animation/title_background/title_background.csb";
+    struct ExpChangeRequest {
+        enum class Kind { instant, twoAnimation } kind = Kind::instant;
+        long long curExp = 0, nextExp = 0; // instant
+        long long addExp = 0;              // twoAnimation
+        float animationTime = kExpAnimationSeconds;
+        bool isDoing = false;
+    };
+    // "获得经验" and the amount, 100000 and more in units of 10000 ("万").
+    static std::string expGainText(long long amount);
+    // SM_ADD_EXP: a tip and an animated gain.
     void onExpChanged(tolv::MsgObject* msg);
+    void pushExpInstant(long long cur, long long next);
+    void updateExpChangeRequest(float dt);
+    std::size_t getExpQueueSize() const { return expChangeRequestQueue.size(); }
+    long long getCurExp() const { return curExp; }
+    engine::ui::ProgressTimer* getExpBar() const { return expBar; }
+    void showTempPrizeInfo(long long itemID);
+    void showTempPrizeItemCnt(long long count);
+    engine::Node* getTempPrizeInfoNode() const { return tempPrizeInfoNode.get(); }
+    // SM_TITLE_ADD: the new-title pop-up.
+    void addTitle(tolv::MsgObject* msg);
 
     // The two layouts; none before enter or when a layout is missing.
     engine::Node* getMainLayout() const { return mainLayout.get(); }
@@ -206,6 +238,18 @@ private:
     engine::Node* objBriefInfoNode = nullptr;
     engine::Node* heroOnboardInfoNode = nullptr;
     HeroSwapView* heroSwapView = nullptr;
+
+    engine::ui::ProgressTimer* expBar = nullptr;
+    engine::ui::Text* expText = nullptr;
+    long long curExp = 0, nextExp = 0;
+    std::deque<ExpChangeRequest> expChangeRequestQueue;
+    engine::Scheduler::Handle expChangeUpdateEntry = 0;
+    engine::RefPtr<engine::Node> tempPrizeInfoNode;
+    engine::ui::Text* itemNameText = nullptr;
+    engine::ui::ImageView* itemImage = nullptr;
+    ScrollNumLabel* itemCntText = nullptr;
+    void buildExpBar(engine::Node* root);
+    void showExp(long long cur, long long next);
 
     engine::Vec2 appearPos, disappearPos;
     bool isSwitch = false;

@@ -11,6 +11,8 @@
 #include "src/app/views/helper/HelperView.h"
 #include "src/app/views/common/MessageBoxView.h"
 #include "src/app/views/guide/View_guide.h"
+#include "engine/ui/ProgressTimer.h"
+#include "src/app/views/common/ScrollNumLabel.h"
 #include "src/app/views/objBriefInfoView/ObjBriefInfoView.h"
 #include "src/app/views/roleAttackMode/AttackModeView.h"
 #include "src/app/views/roleChat/ChatMsgView.h"
@@ -645,6 +647,142 @@ TEST_F(MainUIViewTest, AttackModeChangesOnlyWhenTheServerConfirms)
     }
     intValue(kPlayerObj, IntValueType::INTVALUE_GOLD, 1); // another kind
     EXPECT_EQ(button->getNormalTextureName(), "shane.png");
+}
+
+class ExpBarTest : public MainUIViewTest {
+protected:
+    void SetUp() override
+    {
+        MainUIViewTest::SetUp();
+        playIn();
+        tolv::MsgCenter::getInstance()->addLocalMsgListener(
+            LocalMsgID::LM_TIP_NORMAL, view, [this](int, tolv::MsgObject* m) {
+                if (auto* t = tolv::msgCast<tolv::LM_TipInfo>(m)) tips.push_back(t->getText());
+            });
+        abilities(1000);
+        exact(100);
+    }
+    void abilities(long long next)
+    {
+        auto a = tolv::SM_PlayerAbility::create();
+        a->setObjID(kPlayerObj);
+        a->setLevel(35);
+        a->setNextExp(next);
+        push(*a);
+    }
+    void exact(long long exp) { intValue(kPlayerObj, IntValueType::INTVALUE_EXP, exp); }
+    void gain(long long amount)
+    {
+        auto m = tolv::SM_AddExp::create();
+        m->setAddExp(amount);
+        push(*m);
+    }
+    float bar() { return view->getExpBar()->getPercentage(); }
+    std::vector<std::string> tips;
+};
+
+TEST_F(ExpBarTest, GainsAnimateOneAtATimeAndExactValuesFollowInOrder)
+{
+    advanceFrames(1);
+    EXPECT_EQ(text("Text_Exp"), "100/1000");
+    EXPECT_FLOAT_EQ(bar(), 10.f);
+
+    // Gain, exact, gain, exact in one frame: nothing is skipped and a gain never sets the value.
+    gain(200);
+    exact(300);
+    gain(5000); // more than is left: the bar stops at exactly 100 %
+    exact(1000);
+    advanceFrames(1);
+    EXPECT_EQ(view->getCurExp(), 100);
+    EXPECT_NE(find("ExpMarker", view), nullptr);
+    advanceSeconds(0.3f);
+    EXPECT_EQ(view->getCurExp(), 100) << "not while the first animation runs";
+    EXPECT_GT(bar(), 10.f);
+    EXPECT_LT(bar(), 30.f);
+    int frames = 0;
+    while (view->getCurExp() != 300 && frames++ < 30) advanceFrames(1);
+    EXPECT_EQ(view->getCurExp(), 300) << "the exact value right after the first animation";
+    EXPECT_GE(bar(), 30.f);
+    EXPECT_LT(bar(), 100.f);
+    advanceSeconds(0.36f);
+    EXPECT_FLOAT_EQ(bar(), 100.f);
+    advanceFrames(2);
+    EXPECT_EQ(text("Text_Exp"), "1000/1000");
+    EXPECT_EQ(view->getExpQueueSize(), 0u);
+    EXPECT_EQ(find("ExpMarker", view), nullptr);
+    EXPECT_EQ(tips, (std::vector<std::string>{"获得经验200", "获得经验5000"}));
+
+    // Three exact values in one frame: the last wins.
+    exact(10);
+    exact(20);
+    exact(30);
+    advanceFrames(1);
+    EXPECT_EQ(text("Text_Exp"), "30/1000");
+
+    gain(-5); // nothing
+    EXPECT_EQ(view->getExpQueueSize(), 0u);
+    // No next level: an empty bar and no animation.
+    abilities(0);
+    exact(30);
+    gain(10);
+    advanceFrames(1);
+    EXPECT_FLOAT_EQ(bar(), 0.f);
+    EXPECT_EQ(find("ExpMarker", view), nullptr);
+    EXPECT_EQ(view->getExpQueueSize(), 0u);
+}
+
+TEST(ExpGainText, TenThousandsFromOneHundredThousand)
+{
+    struct Case {
+        long long amount;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "获得经验0"}, Case{99999, "获得经验99999"}, Case{100000, "获得经验10万"},
+                          Case{1234567, "获得经验123万"}})
+        EXPECT_EQ(MainUIView::expGainText(c.amount), c.text);
+}
+
+TEST_F(MainUIViewTest, TemporaryPrizeAndTitlePopUps)
+{
+    playIn();
+    intValue(kPlayerObj, IntValueType::INTVALUE_TEMPPRIZE_ITEMNUM, 5); // no panel: dropped
+    intValue(kPlayerObj, IntValueType::INTVALUE_TEMPPRIZE_ITEMID, 0);
+    EXPECT_EQ(view->getTempPrizeInfoNode(), nullptr);
+    intValue(kPlayerObj, IntValueType::INTVALUE_TEMPPRIZE_ITEMID, 987654); // unknown item
+    EXPECT_EQ(view->getTempPrizeInfoNode(), nullptr);
+    intValue(kPlayerObj, IntValueType::INTVALUE_TEMPPRIZE_ITEMID, 142);
+    Node* panel = view->getTempPrizeInfoNode();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(text("Text_ItemName"), "元宝");
+    EXPECT_EQ(find<engine::ui::ImageView>("Image_Item", panel)->getTextureName(), "itm0142.png");
+    ASSERT_NE(find<ScrollNumLabel>("ScrollNum_ItemCnt", panel), nullptr);
+    intValue(kPlayerObj, IntValueType::INTVALUE_TEMPPRIZE_ITEMID, 140);
+    EXPECT_EQ(view->getTempPrizeInfoNode(), panel) << "reused";
+    intValue(kPlayerObj, IntValueType::INTVALUE_TEMPPRIZE_ITEMID, 0);
+    EXPECT_EQ(view->getTempPrizeInfoNode(), nullptr);
+
+    for (int id : {1, 404}) { // 404 has no layout: the background alone
+        auto title = tolv::SM_TitleAdd::create();
+        title->setTitleID(id);
+        push(*title);
+    }
+    auto popups = [&] {
+        int n = 0;
+        for (auto& c : ui->getChildren()) n += c->getName() == "addTitle";
+        return n;
+    };
+    EXPECT_EQ(popups(), 2);
+    EXPECT_NE(find("title_1"), nullptr);
+    NotifyCenter::getInstance()->postNotify(NotifyTag::GOTO_MAINSCENE);
+    EXPECT_EQ(popups(), 0);
+
+    auto title = tolv::SM_TitleAdd::create();
+    title->setTitleID(2);
+    push(*title);
+    sounds();
+    tap("btn_ck");
+    EXPECT_EQ(popups(), 0);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"sound/104.mp3"});
 }
 
 // --- router
