@@ -26,14 +26,24 @@ void AudioManager::destroyInstance()
 
 void AudioManager::playSoundEffect(const std::string& path)
 {
-    record({Request::Kind::SoundEffect, path, false});
+    if (effectsOn_) record({Request::Kind::SoundEffect, path, false});
 }
 
 void AudioManager::playBackgroundMusic(const std::string& path, bool loop)
 {
     music_ = path;
     musicLoops_ = loop;
-    record({Request::Kind::BackgroundMusic, path, loop});
+    if (musicOn_) record({Request::Kind::BackgroundMusic, path, loop});
+}
+
+void AudioManager::setMusicEnabled(bool on)
+{
+    if (on == musicOn_) return;
+    musicOn_ = on;
+    if (!on)
+        record({Request::Kind::StopBackgroundMusic, "", false});
+    else if (!music_.empty())
+        record({Request::Kind::BackgroundMusic, music_, musicLoops_});
 }
 
 void AudioManager::stopBackgroundMusic()

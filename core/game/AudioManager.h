@@ -21,6 +21,13 @@ public:
     static AudioManager* getInstance();
     static void destroyInstance();
 
+    // Off: effects are not played (nor recorded).
+    void setEffectsEnabled(bool on) { effectsOn_ = on; }
+    bool isEffectsEnabled() const { return effectsOn_; }
+    // Off stops the music; a later play only remembers what would play.
+    void setMusicEnabled(bool on);
+    bool isMusicEnabled() const { return musicOn_; }
+
     void playSoundEffect(const std::string& path);
     // Replaces the music playing, if any.
     void playBackgroundMusic(const std::string& path, bool loop);
@@ -37,6 +44,8 @@ public:
 private:
     AudioManager() = default;
     void record(Request request);
+    bool effectsOn_ = true;
+    bool musicOn_ = true;
 
     std::string music_;
     bool musicLoops_ = false;

@@ -7,6 +7,7 @@
 #include "core/game/GameController.h"
 #include "core/game/ItemInfo.h"
 #include "core/game/LocalDataManager.h"
+#include "core/game/LocalSettingMgr.h"
 #include "core/game/MainPlayerModel.h"
 #include "core/game/MapModel.h"
 #include "core/msg/CoreMsgIds.h"
@@ -67,6 +68,7 @@ void onEnterGame(const SM_EnterGame& m)
     p->setBagCapacity(clampInt(m.getBagCapacity()));
     p->setStorageCapacity(clampInt(m.getStorageCapacity()));
     MapModel::getInstance()->reset();
+    LocalSettingMgr::getInstance()->loadForCharacter(p->getName());
 }
 
 void onAbility(MainPlayerModel& p, const SM_PlayerAbility& m)
@@ -218,7 +220,10 @@ void setupCore(const CoreSetup& setup)
             MsgCenter::getInstance()->postLocalMsg(msgId, nullptr);
         }
     });
-    if (!setup.dataFolder.empty()) LocalDataManager::getInstance()->loadTables(setup.dataFolder);
+    if (!setup.dataFolder.empty()) {
+        LocalDataManager::getInstance()->loadTables(setup.dataFolder);
+        LocalSettingMgr::getInstance()->loadConfig(setup.dataFolder);
+    }
 
     MsgCenter* mc = MsgCenter::getInstance();
     g_bindings.net = mc->addNetObserver(onNetMessage);

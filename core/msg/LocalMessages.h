@@ -124,9 +124,15 @@ class LM_ObjBriefInfo final : public MsgObject {
     TOLV_LOCAL_FIELD(bool, IsFriend, false)
 };
 
-// LM_MANUAL_USE_DRUG_CHANGED, LM_MANUAL_USE_TELEPORT_ITEM_CHANGED: the new switch.
+// LM_MANUAL_USE_DRUG_CHANGED, LM_MANUAL_USE_TELEPORT_ITEM_CHANGED: the item now chosen.
 class LM_ManualUseChanged final : public MsgObject {
     TOLV_LOCAL_MSG(LM_ManualUseChanged)
+    TOLV_LOCAL_FIELD(int, ItemID, 0)
+};
+
+// The show and music switches of the settings (LM_SHOW_PLAYER_NAME_SWITCH and its kin).
+class LM_SettingSwitch final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_SettingSwitch)
     TOLV_LOCAL_FIELD(bool, IsOpen, false)
 };
 

@@ -1,7 +1,9 @@
 #include "src/app/views/GameWorldView.h"
 
+#include "core/game/LocalSettingMgr.h"
 #include "core/game/MainPlayerModel.h"
 #include "core/game/MapModel.h"
+#include "core/msg/LocalMessages.h"
 #include "core/msg/MsgCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
@@ -70,6 +72,20 @@ void GameWorldView::onEnter()
     center->addNetMsgListener(NetMsgID::SM_APPEAR, this, again);
     center->addNetMsgListener(NetMsgID::SM_DISAPPEAR, this, again);
     center->addLocalMsgListener(LocalMsgID::LM_MAIN_PLAYER_POS_UPDATE, this, again);
+    auto flag = [this](void (GameWorldView::*set)(bool)) {
+        return [this, set](int, tolv::MsgObject* m) {
+            if (auto* s = tolv::msgCast<tolv::LM_SettingSwitch>(m)) (this->*set)(s->getIsOpen());
+        };
+    };
+    center->addLocalMsgListener(LocalMsgID::LM_SHOW_PLAYER_NAME_SWITCH, this, flag(&GameWorldView::setShowPlayerName));
+    center->addLocalMsgListener(LocalMsgID::LM_SHOW_OTHER_PLAYER_SWITCH, this,
+                                flag(&GameWorldView::setShowOtherPlayer));
+    center->addLocalMsgListener(LocalMsgID::LM_SHOW_MOSNTER_NAME_SWITCH, this,
+                                flag(&GameWorldView::setShowMonsterName));
+    auto* settings = tolv::LocalSettingMgr::getInstance();
+    showPlayerName_ = settings->getIsShowPlayerName();
+    showOtherPlayer_ = settings->getIsShowOtherPlayer();
+    showMonsterName_ = settings->getIsShowMonsterName();
 
     touch_ = engine::EventListenerTouchOneByOne::create();
     touch_->onTouchBegan = [](engine::Touch&) { return true; };

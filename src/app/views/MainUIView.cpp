@@ -41,6 +41,7 @@
 #include "src/app/views/roleAttackMode/AttackModeView.h"
 #include "src/app/views/roleChat/ChatMsgView.h"
 #include "src/app/views/roleChat/ChatView.h"
+#include "src/app/views/setting/SettingView.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
 
 #include <algorithm>
@@ -310,6 +311,13 @@ void MainUIView::buildMainLayout()
     isSwitch = false;
     if (auto* switchButton = seekChild<ui::Widget>(root, "btn_switch"))
         switchButton->addClickEventListener([this](engine::Ref*) { onSwitchButton(); });
+    if (auto* settingButton = panel_1 ? seekChild<ui::Widget>(panel_1, "Button_2") : nullptr)
+        addClickEventListenerEx(
+            settingButton,
+            [](engine::Ref*) {
+                if (UIRootView* uiRoot = UIRootView::getInstance()) uiRoot->addSettingView(SettingView::create().get());
+            },
+            kFeatureSound);
     // HAND-OVER POINT: the feature buttons of the lower panel and the right group and
     // btn_vip are bound here.
     buildExpBar(root);

@@ -6,6 +6,8 @@
 #include "core/game/CoreSetup.h"
 #include "core/game/GameController.h"
 #include "core/game/MainPlayerModel.h"
+#include "core/game/AudioManager.h"
+#include "core/game/LocalSettingMgr.h"
 #include "core/game/MapModel.h"
 #include "core/msg/LocalMessages.h"
 #include "core/msg/MsgCenter.h"
@@ -118,6 +120,9 @@ protected:
         tolv::clearLoopbackEndpoints();
         tolv::MainPlayerModel::destroyInstance();
         tolv::MapModel::destroyInstance();
+        tolv::LocalSettingMgr::destroyInstance();
+        tolv::AudioManager::getInstance()->setEffectsEnabled(true);
+        tolv::AudioManager::getInstance()->setMusicEnabled(true);
         tolv::GameController::destroyInstance();
         engine::UserDefault::destroyInstance();
         engine::FileUtils::destroyInstance();

@@ -14,6 +14,13 @@
 #include "engine/ui/ProgressTimer.h"
 #include "src/app/views/common/ScrollNumLabel.h"
 #include "src/app/views/objBriefInfoView/ObjBriefInfoView.h"
+#include "src/app/views/setting/SettingView.h"
+#include "src/app/views/common/DropDownListView.h"
+#include "src/app/FunctionIDs.h"
+#include "src/config.h"
+#include "core/game/LocalSettingMgr.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/TextField.h"
 #include "src/app/views/roleAttackMode/AttackModeView.h"
 #include "src/app/views/roleChat/ChatMsgView.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
@@ -783,6 +790,156 @@ TEST_F(MainUIViewTest, TemporaryPrizeAndTitlePopUps)
     tap("btn_ck");
     EXPECT_EQ(popups(), 0);
     EXPECT_EQ(sounds(), std::vector<std::string>{"sound/104.mp3"});
+}
+
+class SettingPanelTest : public MainUIViewTest {
+protected:
+    void SetUp() override
+    {
+        MainUIViewTest::SetUp();
+        savedSwitch = GAME_OPEN_SWITCH;
+        GAME_OPEN_SWITCH = true;
+    }
+    void TearDown() override
+    {
+        GAME_OPEN_SWITCH = savedSwitch;
+        MainUIViewTest::TearDown();
+    }
+    void openSwitches(unsigned long long word)
+    {
+        auto reply = tolv::SM_AckJsonFunction::create();
+        reply->setModuleID(ModuleID::MODULE_ID_MODULE_MANAGER);
+        reply->setFuncID(MODULE_MANAGER_FUNCTION::FUNC_ID_SEND_MODULE_SWITCH_INFO);
+        reply->setJsonData(json{{"SwitchFlag1", word}, {"SwitchFlag2", word}, {"SwitchFlag3", word}}.dump());
+        push(*reply);
+    }
+    SettingView* open()
+    {
+        tap("btn_switch");
+        advanceSeconds(0.6f);
+        tap("Button_2");
+        return find<SettingView>("SettingView");
+    }
+    bool checked(const std::string& name, Node* in)
+    {
+        auto* box = find<engine::ui::CheckBox>(name, in);
+        EXPECT_NE(box, nullptr) << name;
+        return box && box->isSelected();
+    }
+    tolv::LocalSettingMgr* settings() { return tolv::LocalSettingMgr::getInstance(); }
+    bool savedSwitch = false;
+};
+
+TEST_F(SettingPanelTest, TabsSwitchesListsAndThresholdsGoToTheSettingsAtOnce)
+{
+    playIn();
+    openSwitches(0); // gift codes closed
+    SettingView* panel = open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(find("CheckBox_GiftCode", panel)->isVisible());
+    Node* basic = panel->getTabNode(SettingView::Basic);
+    ASSERT_NE(basic, nullptr);
+    EXPECT_EQ(panel->getTabNode(SettingView::Auto), nullptr) << "built when first shown";
+
+    // A switch flips its box and its setting, and the world hides names at once.
+    EXPECT_TRUE(checked("CheckBox_ShowMonsterName", basic));
+    sounds();
+    tap(find("Button_ShowMonsterName", basic));
+    EXPECT_FALSE(checked("CheckBox_ShowMonsterName", basic));
+    EXPECT_FALSE(settings()->getIsShowMonsterName());
+    EXPECT_EQ(sounds(), std::vector<std::string>{"sound/104.mp3"});
+    tap(find("Button_OpenSoundEffect", basic)); // effects off: nothing is heard after it
+    EXPECT_FALSE(tolv::AudioManager::getInstance()->isEffectsEnabled());
+    tap(find("Button_OpenSoundEffect", basic));
+    EXPECT_TRUE(tolv::AudioManager::getInstance()->isEffectsEnabled());
+
+    tap(find("CheckBox_Protect", panel));
+    Node* protect = panel->getTabNode(SettingView::Protect);
+    ASSERT_NE(protect, nullptr);
+    EXPECT_FALSE(basic->isVisible());
+    tap(find("CheckBox_Protect", panel)); // the tab shown: nothing
+    EXPECT_TRUE(protect->isVisible());
+
+    // Thresholds 0..99; the buttons click also when the value cannot move.
+    Node* hp = find("Node_AutoUseHPDrug", protect);
+    auto* slider = find<engine::ui::Slider>("Slider", hp);
+    EXPECT_EQ(find<engine::ui::Text>("Text_1", hp)->getString(), "生命低于50%");
+    settings()->setAutoUseHPDrugHPPercent(99);
+    slider->setPercent(99);
+    sounds();
+    tap(find("Button_Add", hp));
+    EXPECT_EQ(settings()->getAutoUseHPDrugHPPercent(), 99);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"sound/104.mp3"});
+    tap(find("Button_Sub", hp));
+    EXPECT_EQ(settings()->getAutoUseHPDrugHPPercent(), 98);
+    EXPECT_EQ(find<engine::ui::Text>("Text_1", hp)->getString(), "生命低于98%");
+    slider->setPercent(0);
+    settings()->setAutoUseHPDrugHPPercent(0);
+    tap(find("Button_Sub", hp));
+    EXPECT_EQ(settings()->getAutoUseHPDrugHPPercent(), 0);
+    settings()->setAutoUseHPDrugHPPercent(250); // kept within range
+    EXPECT_EQ(settings()->getAutoUseHPDrugHPPercent(), 99);
+
+    // A choice sets the position and the item; the quick-use item is announced.
+    int announced = 0;
+    tolv::MsgCenter::getInstance()->addLocalMsgListener(LocalMsgID::LM_MANUAL_USE_DRUG_CHANGED, view,
+                                                        [&](int, tolv::MsgObject* m) {
+                                                            if (auto* c = tolv::msgCast<tolv::LM_ManualUseChanged>(m))
+                                                                announced = c->getItemID();
+                                                        });
+    DropDownListView* quick = panel->getDropDownList(tolv::LocalSettingID::eLocalSetting_manualUseHPDrug);
+    ASSERT_NE(quick, nullptr);
+    quick->setSelectedIndex(1);
+    EXPECT_EQ(settings()->getManualUseHPDrugDropDownListIndex(), 1);
+    EXPECT_EQ(settings()->getManualUseHPDrugItemID(), 1002);
+    EXPECT_EQ(announced, 1002);
+
+    tap(find("Button_1", panel)); // close
+    EXPECT_EQ(find("SettingView"), nullptr);
+}
+
+TEST_F(SettingPanelTest, GiftCodesAreSentAsTypedAndSettingsOutliveANewLogin)
+{
+    playIn("Keeper");
+    openSwitches(0xFFFFFFFFULL);
+    SettingView* panel = open();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(find("CheckBox_GiftCode", panel)->isVisible());
+    tap(find("CheckBox_GiftCode", panel));
+    auto* box = find<engine::ui::EditBox>("EditBox_GiftCode", panel);
+    ASSERT_NE(box, nullptr);
+    take(NetMsgID::CM_REQ_JSONFUNCTION);
+    tap("Button_GetGift");
+    MessageBoxView* asked = nullptr;
+    for (auto& c : root()->getChildren())
+        if (auto* box = dynamic_cast<MessageBoxView*>(c.get())) asked = box;
+    ASSERT_NE(asked, nullptr) << "an empty code asks for one";
+    EXPECT_EQ(asked->getInfo().text, "请输入礼包码！");
+    asked->removeFromParent();
+    EXPECT_TRUE(take(NetMsgID::CM_REQ_JSONFUNCTION).empty());
+    box->setText("  ");
+    tap("Button_GetGift");
+    auto sent = take(NetMsgID::CM_REQ_JSONFUNCTION);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].field("ModuleID")->asInt(), ModuleID::MODULE_ID_UI);
+    EXPECT_EQ(sent[0].field("FuncID")->asInt(), MODULE_UI_FUNCTION_ID::EXCHANGE_CODE);
+    EXPECT_EQ(json::parse(sent[0].field("JsonData")->asText()), (json{{"code", "  "}}));
+
+    settings()->setIsShowTitle(false);
+    settings()->setAutoUseMPDrugMPPercent(12);
+    // Leave the game and come back as the same character on a fresh store connection.
+    post(LocalMsgID::LM_EXIT_GAME);
+    advanceFrames(2);
+    tolv::LocalSettingMgr::destroyInstance();
+    engine::UserDefault::destroyInstance();
+    playIn("Keeper");
+    EXPECT_FALSE(settings()->getIsShowTitle());
+    EXPECT_EQ(settings()->getAutoUseMPDrugMPPercent(), 12);
+    // Another character has its own settings.
+    post(LocalMsgID::LM_EXIT_GAME);
+    advanceFrames(2);
+    playIn("Other");
+    EXPECT_TRUE(settings()->getIsShowTitle());
 }
 
 // --- router

@@ -1,0 +1,18 @@
+#pragma once
+// Function ids of JSON function modules that the in-game screen and its panels call;
+// the game server's numbers (devserver/GameCodes.h holds the same).
+#include "src/app/NamedTable.h"
+
+// clang-format off
+#define MODULE_UI_FUNCTION_ID_LIST(X)                                               \
+    X(SHOW_BUTTON, 1)                                                               \
+    X(HIDE_BUTTON, 2)                                                               \
+    X(CLICK_BUTTON, 3)                                                              \
+    X(SHOW_PROGRESS_BAR, 4)                                                         \
+    X(HIDE_PROGRESS_BAR, 5)                                                         \
+    X(EXCHANGE_CODE, 6)
+// clang-format on
+namespace MODULE_UI_FUNCTION_ID {
+NAMED_TABLE(int, MODULE_UI_FUNCTION_ID_LIST)
+} // namespace MODULE_UI_FUNCTION_ID
+#undef MODULE_UI_FUNCTION_ID_LIST
