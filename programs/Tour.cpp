@@ -96,6 +96,43 @@ engine::Node* confirmButtonOf(engine::Node* box)
     return findVisible("Button_1", box);
 }
 
+// A node at rest: shown and no longer sliding.
+bool settled(const std::string& name)
+{
+    engine::Node* node = findVisible(name);
+    return node && node->getNumberOfRunningActions() == 0;
+}
+
+// The in-game screen of the last stay: a target picked in the world, the attack-mode
+// menu, menu mode and the settings tabs, each pictured.
+void addHudSteps(std::vector<TourStep>& steps)
+{
+    // The dev monster in sight.
+    auto monster = []() -> engine::Node* {
+        engine::Node* objects = findVisible("Objects", findVisible("GameWorldView"));
+        return objects ? objects->getChildByName("WorldObj_900001") : nullptr;
+    };
+    steps.push_back({"world", [monster] { return monster() != nullptr && shown("AttackModeView"); },
+                     [monster] { tapNode(monster()); }});
+    steps.push_back({"target card", [] { return shown("ObjBriefInfoView"); },
+                     [] { tapNamed("btn_attack", findVisible("AttackModeView")); }});
+    steps.push_back({"attack mode menu", [] { return shown("Button_5"); },
+                     [] { tapNamed("Button_5", findVisible("AttackModeView")); }});
+    steps.push_back({"attack mode picked",
+                     [] {
+                         auto* button = dynamic_cast<engine::ui::Button*>(findVisible("btn_attack"));
+                         return button && button->getNormalTextureName() == "shane.png" && !shown("Button_5");
+                     },
+                     [] { tapNamed("btn_switch"); }});
+    steps.push_back({"menu mode", [] { return shown("Button_2") && settled("Panel_1"); },
+                     [] { tapNamed("Button_2"); }});
+    steps.push_back({"settings basic", [] { return shown("Node_Basic"); }, [] { tapNamed("CheckBox_Auto"); }});
+    steps.push_back({"settings pick-up", [] { return shown("Node_Auto"); }, [] { tapNamed("CheckBox_Protect"); }});
+    steps.push_back({"settings protection", [] { return shown("Node_Protect"); },
+                     [] { tapNamed("Button_1", findVisible("SettingView")); }});
+    steps.push_back({"settings closed", [] { return !shown("SettingView"); }, [] { tapNamed("btn_switch"); }});
+}
+
 } // namespace
 
 long residentKilobytes()
@@ -172,6 +209,8 @@ void Tour::buildRound(int round, double now)
     bool timeLeft = options_.forSeconds <= 0 || now < options_.forSeconds;
     if (round < options_.rounds && timeLeft)
         steps_.push_back({"leave", [] { return shown("LoginView") && !shown("UIRootView"); }, {}});
+    else
+        addHudSteps(steps_);
 }
 
 bool Tour::update(double now)
