@@ -99,6 +99,9 @@ public:
     // without a match or when the match has no icon.
     std::optional<nlohmann::json> groupCopyIcon(const nlohmann::json& copyID) const;
 
+    // Whether a red-dot predicate of a part not built yet is registered: they answer false.
+    static bool notBuiltYet() { return false; }
+
     // --- modes and pages
     // true: battle mode (lower panel hidden); false: menu mode.
     void showWhichPartView(bool battle);
@@ -249,6 +252,9 @@ private:
     engine::ui::ImageView* itemImage = nullptr;
     ScrollNumLabel* itemCntText = nullptr;
     void buildExpBar(engine::Node* root);
+    // The feature buttons: taps, red dots, module switches and guide keys.
+    void bindFeatureButtons();
+    engine::Node* featureButton(const std::string& name) const;
     void showExp(long long cur, long long next);
 
     engine::Vec2 appearPos, disappearPos;

@@ -15,6 +15,7 @@
 #include "src/app/views/common/ScrollNumLabel.h"
 #include "src/app/views/objBriefInfoView/ObjBriefInfoView.h"
 #include "src/app/views/setting/SettingView.h"
+#include "src/app/views/guide/Model_ModuleSwitch.h"
 #include "src/app/views/common/DropDownListView.h"
 #include "src/app/FunctionIDs.h"
 #include "src/config.h"
@@ -940,6 +941,70 @@ TEST_F(SettingPanelTest, GiftCodesAreSentAsTypedAndSettingsOutliveANewLogin)
     advanceFrames(2);
     playIn("Other");
     EXPECT_TRUE(settings()->getIsShowTitle());
+}
+
+TEST_F(MainUIViewTest, FeatureButtonsShareTheirDotsAsTheTableSays)
+{
+    playIn();
+    auto dot = [&](const char* button) {
+        Node* b = find(button, view);
+        Node* mark = b ? find("img_hasNew_1", b) : nullptr;
+        return mark && mark->isVisible();
+    };
+    struct Case {
+        int panelID;
+        std::vector<const char*> lit, unlit;
+    };
+    const Case cases[] = {
+        {PanelID::ArenaPanel, {"Button_Fold"}, {"Button_Arena"}},
+        {PanelID::LotteryGoldPanel, {"Button_Unfold", "Button_lotteryGold", "Button_treasure"}, {}},
+        {PanelID::TurnTablePanel, {"Button_Unfold", "Button_treasure", "Button_TurnTable"}, {}},
+        {PanelID::SingleCopyPanel, {"Button_Fold", "Button_SingleCopy"}, {"Button_Unfold"}},
+    };
+    for (const Case& c : cases) {
+        clientTip(TipsType::hasNewMessage, c.panelID, 1);
+        advanceFrames(1);
+        for (const char* b : c.lit) EXPECT_TRUE(dot(b)) << c.panelID << " " << b;
+        for (const char* b : c.unlit) EXPECT_FALSE(dot(b)) << c.panelID << " " << b;
+        clientTip(TipsType::hasNewMessage, c.panelID, 0);
+        advanceFrames(1);
+        for (const char* b : c.lit) EXPECT_FALSE(dot(b)) << c.panelID << " " << b;
+    }
+    // Two ids on one button: the dot stays while either is above 0.
+    clientTip(TipsType::hasNewMessage, PanelID::RechargePanel, 2);
+    clientTip(TipsType::hasNewMessage, PanelID::MainPlayerBagPanel, 1);
+    advanceFrames(1);
+    EXPECT_TRUE(dot("Button_recharge"));
+    EXPECT_TRUE(dot("Button_Package"));
+
+    // A tap plays the feature sound and runs the router; the helper's entry is built.
+    tap("Button_Fold");
+    sounds();
+    tap("Button_helper");
+    EXPECT_EQ(sounds(), std::vector<std::string>{"sound/112.mp3"});
+    EXPECT_EQ(childrenOf<HelperView>(ui).size(), 1u);
+    // The treasure button opens its floating menu, also for the guide.
+    ASSERT_NE(find("Button_treasure", view), nullptr);
+    EXPECT_NE(find("Button_treasure", view)->getComponent(GuideClickHandler::kKey), nullptr);
+}
+
+TEST_F(MainUIViewTest, ForgingButtonShowsWithAnyOfItsSwitches)
+{
+    const bool saved = GAME_OPEN_SWITCH;
+    GAME_OPEN_SWITCH = true;
+    playIn();
+    auto reply = tolv::SM_AckJsonFunction::create();
+    reply->setModuleID(ModuleID::MODULE_ID_MODULE_MANAGER);
+    reply->setFuncID(MODULE_MANAGER_FUNCTION::FUNC_ID_SEND_MODULE_SWITCH_INFO);
+    // Only the weapon soul (50, the 18th bit of the second word) open.
+    const unsigned long long soul = 1ULL << (Module_Switch_ID::WEAPON_SOUL - 33);
+    reply->setJsonData(json{{"SwitchFlag1", 0}, {"SwitchFlag2", soul}, {"SwitchFlag3", 0}}.dump());
+    push(*reply);
+    EXPECT_TRUE(Model_ModuleSwitch::isOpen(Module_Switch_ID::WEAPON_SOUL));
+    EXPECT_FALSE(Model_ModuleSwitch::isOpen(Module_Switch_ID::EQUIPSTRENGTH));
+    EXPECT_TRUE(w("Button_zb")->isVisible());
+    EXPECT_FALSE(w("Button_hero")->isVisible());
+    GAME_OPEN_SWITCH = saved;
 }
 
 // --- router

@@ -229,6 +229,7 @@ TEST_F(GuideTest, CanOpenGamePanelFollowsTheRunningForcedGuide)
 
 TEST_F(GuideTest, RegistryReplacesReleasesAndFallsBackToCommon)
 {
+    View_Guide::unregisterGuideWidget("guide_meridian", "open_view"); // the in-game screen's own
     listTip(1 << 6); // meridian finished
     auto a = Node::create(), b = Node::create(), common = Node::create(), skill = Node::create();
     View_Guide::registerGuideWidget_click(a.get(), "guide_bless", "btn_close");
@@ -256,7 +257,7 @@ TEST_F(GuideTest, RegistryReplacesReleasesAndFallsBackToCommon)
     View_Guide::onEnter_GuideView("guide_EquipView");
     GAME_HAS_GUIDE = true;
     EXPECT_EQ(view->getGuideHitWidget("bless", "btn_close"), nullptr);
-    EXPECT_TRUE(view->viewList().empty());
+    EXPECT_EQ(view->viewList(), std::vector<std::string>{"guide_mainView"}) << "only the in-game screen's";
 }
 
 TEST_F(GuideTest, ViewAnnouncementsRemoveTheMostRecentOccurrence)
@@ -265,9 +266,10 @@ TEST_F(GuideTest, ViewAnnouncementsRemoveTheMostRecentOccurrence)
     View_Guide::onEnter_GuideView("guide_HeroView");
     View_Guide::onEnter_GuideView("guide_EquipView");
     View_Guide::onExit_GuideView("guide_EquipView");
-    EXPECT_EQ(view->viewList(), (std::vector<std::string>{"guide_EquipView", "guide_HeroView"}));
+    // The in-game screen announced itself first.
+    EXPECT_EQ(view->viewList(), (std::vector<std::string>{"guide_mainView", "guide_EquipView", "guide_HeroView"}));
     View_Guide::onExit_GuideView("guide_SettingView");
-    EXPECT_EQ(view->viewList().size(), 2u);
+    EXPECT_EQ(view->viewList().size(), 3u);
 }
 
 TEST_F(GuideTest, MovementCheckSettlesOnTheSecondStillFrameAboveTheHeight)
@@ -278,15 +280,15 @@ TEST_F(GuideTest, MovementCheckSettlesOnTheSecondStillFrameAboveTheHeight)
     low->setPosition(200, 30);
     ui->addChild(high.get());
     ui->addChild(low.get());
-    View_Guide::registerCommonGuideWidget(high.get(), "btn_gem");
+    View_Guide::registerCommonGuideWidget(high.get(), "btn_high");
     View_Guide::registerCommonGuideWidget(low.get(), "btn_low");
     runTip(20); // a running guide to look the names up under
-    EXPECT_TRUE(view->checkWidget_isMoveOverY("btn_gem", 50));
-    EXPECT_FALSE(view->checkWidget_isMoveOverY("btn_gem", 50));
-    EXPECT_TRUE(view->checkWidget_isMoveOverY("btn_gem", 50)) << "the record was forgotten";
-    EXPECT_FALSE(view->checkWidget_isMoveOverY("btn_gem", 50));
+    EXPECT_TRUE(view->checkWidget_isMoveOverY("btn_high", 50));
+    EXPECT_FALSE(view->checkWidget_isMoveOverY("btn_high", 50));
+    EXPECT_TRUE(view->checkWidget_isMoveOverY("btn_high", 50)) << "the record was forgotten";
+    EXPECT_FALSE(view->checkWidget_isMoveOverY("btn_high", 50));
     high->setPositionY(120);
-    EXPECT_TRUE(view->checkWidget_isMoveOverY("btn_gem", 50)) << "it moved";
+    EXPECT_TRUE(view->checkWidget_isMoveOverY("btn_high", 50)) << "it moved";
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(view->checkWidget_isMoveOverY("btn_low", 50));
     EXPECT_FALSE(view->checkWidget_isMoveOverY("btn_nobody", 50));
 }
