@@ -104,8 +104,15 @@ std::vector<JsonReply> enterGameReplies(const PlayerView& player)
     json switches = {
         {"SwitchFlag1", 0xFFFFFFFFu}, {"SwitchFlag2", 0xFFFFFFFFu}, {"SwitchFlag3", 0xFFFFFFFFu}};
     json role = {{"roleid", player.roleId}, {"createtime", player.createTime}};
+    // Two development buttons: an experience gain with a cooldown, and a countdown.
+    json expButton = {{"btnid", kDevExpButton}, {"btntype", 1}, {"posx", -20}, {"posy", 170},
+                      {"caption", "经验"},      {"lefttime", 5}};
+    json timerButton = {{"btnid", 1002},        {"btntype", 0}, {"posx", -150}, {"posy", 170},
+                        {"caption", "活动"}, {"lefttime", 125}};
     return {{codes::MODULE_ID_MODULE_MANAGER, codes::FUNC_ID_SEND_MODULE_SWITCH_INFO, switches.dump()},
-            {codes::MODULE_ID_CLIENT_GUIDE, codes::kRoleInfoFunc, role.dump()}};
+            {codes::MODULE_ID_CLIENT_GUIDE, codes::kRoleInfoFunc, role.dump()},
+            {codes::MODULE_ID_UI, codes::SHOW_BUTTON, expButton.dump()},
+            {codes::MODULE_ID_UI, codes::SHOW_BUTTON, timerButton.dump()}};
 }
 
 } // namespace devserver

@@ -44,6 +44,13 @@ struct JsonReply {
 // when the catalogue has nothing for that module (the client then sees no reply).
 std::optional<JsonReply> answerJsonFunction(int moduleId, int funcId, const std::string& requestJson,
                                             const PlayerView& player);
+// The id of the development button whose click gives experience.
+inline constexpr const char* kDevExpButton = "dev_exp";
+// Experience one click of it gives.
+inline constexpr std::int64_t kDevExpGain = 300;
+// Gift codes a development character can redeem, once each.
+inline constexpr const char* kDevGiftCodes[] = {"DEV-GIFT-1", "DEV-GIFT-2"};
+
 // What the server sends by itself right after SM_ENTERGAME, in order.
 std::vector<JsonReply> enterGameReplies(const PlayerView& player);
 

@@ -45,6 +45,14 @@ inline constexpr int MODULE_ID_FLYINGSHOES = 15;
 inline constexpr int MODULE_ID_GUILD_BOSS = 31;
 inline constexpr int MODULE_ID_HPMP_STRENGTH = 48;
 inline constexpr int MODULE_ID_INNER_STRENGTH = 49;
+inline constexpr int MODULE_ID_UI = 26;
+// Functions of MODULE_ID_UI (the client's MODULE_UI_FUNCTION_ID).
+inline constexpr int SHOW_BUTTON = 1;
+inline constexpr int HIDE_BUTTON = 2;
+inline constexpr int CLICK_BUTTON = 3;
+inline constexpr int SHOW_PROGRESS_BAR = 4;
+inline constexpr int HIDE_PROGRESS_BAR = 5;
+inline constexpr int EXCHANGE_CODE = 6;
 inline constexpr int MODULE_ID_MODULE_MANAGER = 100;
 inline constexpr int FUNC_ID_SEND_MODULE_SWITCH_INFO = 1;
 inline constexpr int FUNC_ID_QUERY_MODULE_HOT = 2;

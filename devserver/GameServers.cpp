@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace devserver {
 
 namespace id = tolv::wire::id;
@@ -81,11 +83,10 @@ constexpr DevObject kDevObjects[] = {
     {900005, codes::kObjPlayer, "路人甲", "", 2, 2, 30, 46, 48, true},
 };
 
-std::vector<WireMessage> entryWorld(std::int64_t objId, int level, const CharacterState& state)
+WireMessage abilityMessage(std::int64_t objId, int level)
 {
     const DevBody body = devBody(level);
-    std::vector<WireMessage> out;
-    out.push_back(serverMessage(id::SM_PLAYER_ABILITY,
+    return serverMessage(id::SM_PLAYER_ABILITY,
                                 {{"ObjID", objId},         {"Level", std::int64_t{level}}, {"MaxHP", body.maxHp},
                                  {"MaxMP", body.maxMp},    {"NextExp", body.nextExp},      {"DC", 2 + level},
                                  {"MaxDC", 5 + 2 * level}, {"MC", 1 + level / 2},          {"MaxMC", 3 + level},
@@ -93,7 +94,14 @@ std::vector<WireMessage> entryWorld(std::int64_t objId, int level, const Charact
                                  {"MaxAC", 2 * level},     {"MAC", level / 2},             {"MaxMAC", level},
                                  {"Nicety", 10},           {"Quick", 8},                   {"Luck", 1},
                                  {"CritRate", 5},          {"AntiCritRate", 3},            {"IncreaseDamage", 50},
-                                 {"ReduceDamage", 120}}));
+                                 {"ReduceDamage", 120}});
+}
+
+std::vector<WireMessage> entryWorld(std::int64_t objId, int level, const CharacterState& state)
+{
+    const DevBody body = devBody(level);
+    std::vector<WireMessage> out;
+    out.push_back(abilityMessage(objId, level));
     out.push_back(serverMessage(id::SM_HPMPCHANGED, {{"ObjID", objId},
                                                      {"HP", body.maxHp},
                                                      {"MaxHP", body.maxHp},
@@ -470,6 +478,49 @@ private:
         world_->onEnteredGame(link_);
     }
 
+    void uiFunction(int funcId, const std::string& data)
+    {
+        const nlohmann::json request = nlohmann::json::parse(data, nullptr, false);
+        if (!request.is_object()) return;
+        if (funcId == codes::CLICK_BUTTON) {
+            const nlohmann::json id = request.value("btnid", nlohmann::json());
+            if (id == kDevExpButton) gainExp(kDevExpGain);
+            else logInfo("game server: extension button ", id.dump(), " clicked");
+        } else if (funcId == codes::EXCHANGE_CODE) {
+            // The code itself stays out of the log.
+            const nlohmann::json code = request.value("code", nlohmann::json());
+            const bool known =
+                code.is_string() && std::find(std::begin(kDevGiftCodes), std::end(kDevGiftCodes), code) !=
+                                        std::end(kDevGiftCodes);
+            const bool redeemed = known && world_->store().redeemCode(player_.roleId, code.get<std::string>());
+            logInfo("game server: a gift code was ", redeemed ? "redeemed" : "refused");
+            link_->send(serverMessage(id::SM_ACK_JSONFUNCTION,
+                                      {{"ModuleID", codes::MODULE_ID_UI},
+                                       {"FuncID", codes::EXCHANGE_CODE},
+                                       {"JsonData", nlohmann::json{{"result", redeemed ? 1 : 0}}.dump()}}));
+        }
+    }
+
+    // An experience gain as the game gives it: the gain, then the exact value; a full
+    // bar raises the level and brings a title.
+    void gainExp(std::int64_t gain)
+    {
+        state_.exp += gain;
+        link_->send(serverMessage(id::SM_ADD_EXP, {{"AddExp", gain}}));
+        DevBody body = devBody(player_.level);
+        while (state_.exp >= body.nextExp) {
+            state_.exp -= body.nextExp;
+            ++player_.level;
+            world_->store().setCharacterLevel(player_.roleId, player_.level);
+            link_->send(intValue(player_.roleId, codes::INTVALUE_LEVEL, player_.level));
+            link_->send(abilityMessage(player_.roleId, player_.level));
+            link_->send(serverMessage(id::SM_TITLE_ADD, {{"TitleID", std::int64_t{1 + (player_.level % 3)}}}));
+            body = devBody(player_.level);
+        }
+        world_->store().saveCharacterState(player_.roleId, state_);
+        link_->send(intValue(player_.roleId, codes::INTVALUE_EXP, state_.exp));
+    }
+
     void switchAttackMode(std::int64_t mode)
     {
         if (mode < 0 || mode > kLastOfferedAttackMode) {
@@ -483,6 +534,10 @@ private:
 
     void jsonFunction(const WireMessage& message)
     {
+        if (intField(message, "ModuleID") == codes::MODULE_ID_UI) {
+            uiFunction(static_cast<int>(intField(message, "FuncID")), textField(message, "JsonData"));
+            return;
+        }
         auto reply = answerJsonFunction(static_cast<int>(intField(message, "ModuleID")),
                                         static_cast<int>(intField(message, "FuncID")),
                                         textField(message, "JsonData"), player_);

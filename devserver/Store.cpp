@@ -47,6 +47,11 @@ CREATE TABLE IF NOT EXISTS character_state (
     pos_x INTEGER NOT NULL DEFAULT -1,
     pos_y INTEGER NOT NULL DEFAULT -1
 );
+CREATE TABLE IF NOT EXISTS redeemed_codes (
+    character_id INTEGER NOT NULL REFERENCES characters(id) ON DELETE CASCADE,
+    code TEXT NOT NULL,
+    PRIMARY KEY (character_id, code)
+);
 CREATE TABLE IF NOT EXISTS installs (
     id INTEGER PRIMARY KEY,
     platform TEXT NOT NULL,
@@ -283,6 +288,14 @@ bool Store::setCharacterLevel(std::int64_t characterId, int level)
     auto st = db_.prepare("UPDATE characters SET level = ?2 WHERE id = ?1");
     st.bind(1, characterId).bind(2, level);
     return st.run();
+}
+
+bool Store::redeemCode(std::int64_t characterId, const std::string& code)
+{
+    std::lock_guard lock(mutex_);
+    auto st = db_.prepare("INSERT OR IGNORE INTO redeemed_codes (character_id, code) VALUES (?1, ?2)");
+    st.bind(1, characterId).bind(2, code);
+    return st.run() && db_.changes() == 1;
 }
 
 bool Store::recordInstall(const std::string& platform, const std::string& market, const std::string& mac)

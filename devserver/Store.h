@@ -74,6 +74,8 @@ public:
     CharacterState characterState(std::int64_t characterId);
     bool saveCharacterState(std::int64_t characterId, const CharacterState& state);
     bool setCharacterLevel(std::int64_t characterId, int level);
+    // True the first time a character redeems the code; false after (or on failure).
+    bool redeemCode(std::int64_t characterId, const std::string& code);
 
     bool recordInstall(const std::string& platform, const std::string& market, const std::string& mac);
     int installCount();

@@ -112,6 +112,9 @@ void addHudSteps(std::vector<TourStep>& steps)
         engine::Node* objects = findVisible("Objects", findVisible("GameWorldView"));
         return objects ? objects->getChildByName("WorldObj_900001") : nullptr;
     };
+    // The backend's experience button: a tap brings a gain that the bar animates.
+    steps.push_back({"extension button", [] { return shown("ExtendButtonView_dev_exp") && shown("ExpBar"); },
+                     [] { tapNamed("Button_1", findVisible("ExtendButtonView_dev_exp")); }});
     steps.push_back({"world", [monster] { return monster() != nullptr && shown("AttackModeView"); },
                      [monster] { tapNode(monster()); }});
     steps.push_back({"target card", [] { return shown("ObjBriefInfoView"); },

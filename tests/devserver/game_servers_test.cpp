@@ -1,4 +1,5 @@
 #include "core/wire/MessageIds.h"
+#include "devserver/GameCatalog.h"
 #include "devserver/GameCodes.h"
 #include "devserver/GameServers.h"
 #include "devserver_fixture.h"
@@ -353,6 +354,47 @@ TEST_F(GameServersTest, EntrySendsTheWorldAndTheAttackModeIsAnsweredAndKept)
     while ((mode = game.expect(id::SM_INTVALUE_CHANGED)) && intOf(*mode, "Type") != codes::INTVALUE_ATTACKMODE) {}
     ASSERT_TRUE(mode);
     EXPECT_EQ(intOf(*mode, "Value"), 3);
+}
+
+TEST_F(GameServersTest, TheExperienceButtonGivesExperienceAndALevelWithATitle)
+{
+    WireClient game;
+    ASSERT_TRUE(enter(game, guestToken("dev-exp")));
+    ASSERT_TRUE(create(game, "Gainer/1/1"));
+    game.send(clientMessage(id::CM_SELECTCHR, {{"SelectCharInfo", "Gainer"}}));
+    ASSERT_TRUE(game.expect(id::SM_ENTERGAME));
+    std::optional<WireMessage> shown;
+    while ((shown = game.expect(id::SM_ACK_JSONFUNCTION)) && intOf(*shown, "ModuleID") != codes::MODULE_ID_UI) {}
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(intOf(*shown, "FuncID"), codes::SHOW_BUTTON);
+    EXPECT_EQ(json::parse(textOf(*shown, "JsonData")).value("btnid", ""), devserver::kDevExpButton);
+
+    // Level 1 needs 1000: four clicks of 300 cross it.
+    for (int i = 0; i < 4; ++i)
+        game.send(clientMessage(id::CM_REQ_JSONFUNCTION, {{"ModuleID", codes::MODULE_ID_UI},
+                                                          {"FuncID", codes::CLICK_BUTTON},
+                                                          {"JsonData", json{{"btnid", "dev_exp"}}.dump()}}));
+    auto gain = game.expect(id::SM_ADD_EXP);
+    ASSERT_TRUE(gain);
+    EXPECT_EQ(intOf(*gain, "AddExp"), devserver::kDevExpGain);
+    auto title = game.expect(id::SM_TITLE_ADD);
+    ASSERT_TRUE(title);
+    std::optional<WireMessage> exp;
+    while ((exp = game.expect(id::SM_INTVALUE_CHANGED)) && intOf(*exp, "Type") != codes::INTVALUE_EXP) {}
+    ASSERT_TRUE(exp);
+    EXPECT_EQ(intOf(*exp, "Value"), 200) << "1200 less the 1000 of level 1";
+
+    // A gift code once per character.
+    for (int expected : {1, 0}) {
+        game.send(clientMessage(id::CM_REQ_JSONFUNCTION, {{"ModuleID", codes::MODULE_ID_UI},
+                                                          {"FuncID", codes::EXCHANGE_CODE},
+                                                          {"JsonData", json{{"code", "DEV-GIFT-1"}}.dump()}}));
+        std::optional<WireMessage> answer;
+        while ((answer = game.expect(id::SM_ACK_JSONFUNCTION)) && intOf(*answer, "FuncID") != codes::EXCHANGE_CODE) {}
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(json::parse(textOf(*answer, "JsonData")).value("result", -1), expected);
+    }
+    for (const std::string& line : log_.lines()) EXPECT_EQ(line.find("DEV-GIFT-1"), std::string::npos) << line;
 }
 
 // The same servers without sockets, as an embedding client reaches them.

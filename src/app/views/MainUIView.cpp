@@ -41,7 +41,9 @@
 #include "src/app/views/roleAttackMode/AttackModeView.h"
 #include "src/app/views/roleChat/ChatMsgView.h"
 #include "src/app/views/roleChat/ChatView.h"
+#include "src/app/views/common/ExtendButtonView.h"
 #include "src/app/views/common/FloatMenuPanel.h"
+#include "src/app/FunctionIDs.h"
 #include "src/app/views/guide/Model_ModuleSwitch.h"
 #include "src/app/models/MainPlayerModelEx.h"
 #include "src/app/views/setting/SettingView.h"
@@ -748,8 +750,11 @@ void MainUIView::onRecv_JsonMsg(tolv::MsgObject* msg)
         }
         baseInfo_groupCopy = data;
     }
-    // HAND-OVER POINT: the challenge, boss, level-gift and server-notice replies are read
-    // here by their parts.
+    if (reply->getModuleID() == ModuleID::MODULE_ID_UI)
+        onExtendButtonMsg(static_cast<int>(std::clamp<long long>(reply->getFuncID(), INT_MIN, INT_MAX)),
+                          JsonMsg_decode(reply->getJsonData()));
+    // HAND-OVER POINT: the challenge, boss, level-gift and the other server-notice replies
+    // are read here by their parts.
 }
 
 std::optional<json> MainUIView::groupCopyIcon(const json& copyID) const
@@ -1212,4 +1217,29 @@ void MainUIView::bindFeatureButtons()
         case Kind::common: View_Guide::registerCommonGuideWidget(target, k.key); break;
         }
     }
+}
+
+// --- extension buttons
+
+ExtendButtonView* MainUIView::getExtendButton(const std::string& key) const
+{
+    auto it = extendButtons_.find(key);
+    return it != extendButtons_.end() ? it->second.get() : nullptr;
+}
+
+void MainUIView::onExtendButtonMsg(int funcID, const json& data)
+{
+    if (funcID != MODULE_UI_FUNCTION_ID::SHOW_BUTTON && funcID != MODULE_UI_FUNCTION_ID::HIDE_BUTTON) return;
+    // Whole records only: one that cannot be read leaves the screen as it was.
+    const auto info = ExtendButtonInfo::fromJson(data);
+    if (!info) return;
+    const std::string key = info->key();
+    if (auto old = extendButtons_.find(key); old != extendButtons_.end()) {
+        old->second->removeFromParent();
+        extendButtons_.erase(old);
+    }
+    if (funcID == MODULE_UI_FUNCTION_ID::HIDE_BUTTON) return;
+    auto button = ExtendButtonView::create(*info);
+    addChild(button.get(), 10);
+    extendButtons_[key] = button;
 }

@@ -28,6 +28,7 @@ class AttackModeView;
 class ChatMsgView;
 class HeroSwapView;
 class ObjBriefInfoView;
+class ExtendButtonView;
 class ScrollNumLabel;
 namespace engine::ui {
 class ProgressTimer;
@@ -98,6 +99,10 @@ public:
     // The icon of the first group-copy record of that copy id; none without records,
     // without a match or when the match has no icon.
     std::optional<nlohmann::json> groupCopyIcon(const nlohmann::json& copyID) const;
+
+    // The server's extension buttons by the text of their id.
+    ExtendButtonView* getExtendButton(const std::string& key) const;
+    std::size_t getExtendButtonCount() const { return extendButtons_.size(); }
 
     // Whether a red-dot predicate of a part not built yet is registered: they answer false.
     static bool notBuiltYet() { return false; }
@@ -256,6 +261,9 @@ private:
     void bindFeatureButtons();
     engine::Node* featureButton(const std::string& name) const;
     void showExp(long long cur, long long next);
+
+    std::map<std::string, engine::RefPtr<ExtendButtonView>> extendButtons_;
+    void onExtendButtonMsg(int funcID, const nlohmann::json& data);
 
     engine::Vec2 appearPos, disappearPos;
     bool isSwitch = false;

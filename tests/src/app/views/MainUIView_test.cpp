@@ -15,6 +15,7 @@
 #include "src/app/views/common/ScrollNumLabel.h"
 #include "src/app/views/objBriefInfoView/ObjBriefInfoView.h"
 #include "src/app/views/setting/SettingView.h"
+#include "src/app/views/common/ExtendButtonView.h"
 #include "src/app/views/guide/Model_ModuleSwitch.h"
 #include "src/app/views/common/DropDownListView.h"
 #include "src/app/FunctionIDs.h"
@@ -1005,6 +1006,85 @@ TEST_F(MainUIViewTest, ForgingButtonShowsWithAnyOfItsSwitches)
     EXPECT_TRUE(w("Button_zb")->isVisible());
     EXPECT_FALSE(w("Button_hero")->isVisible());
     GAME_OPEN_SWITCH = saved;
+}
+
+class ExtendButtonTest : public MainUIViewTest {
+protected:
+    void ui(int func, const json& data)
+    {
+        auto reply = tolv::SM_AckJsonFunction::create();
+        reply->setModuleID(ModuleID::MODULE_ID_UI);
+        reply->setFuncID(func);
+        reply->setJsonData(data.dump());
+        push(*reply);
+    }
+    engine::Rect boxOf(ExtendButtonView* b)
+    {
+        Node* layout = b->getChildren().empty() ? nullptr : b->getChildren().front().get();
+        return layout ? layout->getWorldBoundingBox() : engine::Rect();
+    }
+};
+
+TEST_F(ExtendButtonTest, PlacedCountedDownCooledAndReplacedByTheServer)
+{
+    playIn();
+    const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+    ui(MODULE_UI_FUNCTION_ID::SHOW_BUTTON, {{"btntype", 0}, {"caption", "x"}}); // no id: refused
+    EXPECT_EQ(view->getExtendButtonCount(), 0u);
+    ui(MODULE_UI_FUNCTION_ID::SHOW_BUTTON, json::array()); // not a record
+    EXPECT_EQ(view->getExtendButtonCount(), 0u);
+
+    ui(MODULE_UI_FUNCTION_ID::SHOW_BUTTON,
+       {{"btnid", 7}, {"btntype", 0}, {"posx", 20}, {"posy", -30}, {"caption", "活动"}, {"lefttime", 125}});
+    ExtendButtonView* timer = view->getExtendButton("7");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FLOAT_EQ(boxOf(timer).getMinX(), 20.f);
+    EXPECT_FLOAT_EQ(boxOf(timer).getMaxY(), screen.height - 30);
+    EXPECT_EQ(find<engine::ui::Text>("Text_ColdTime", timer)->getString(), "02:05");
+    advanceSeconds(1.02f);
+    EXPECT_EQ(find<engine::ui::Text>("Text_ColdTime", timer)->getString(), "02:04");
+    take(NetMsgID::CM_REQ_JSONFUNCTION);
+    tap(timer->getButton());
+    auto sent = take(NetMsgID::CM_REQ_JSONFUNCTION);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(json::parse(sent[0].field("JsonData")->asText()), (json{{"btnid", 7}}));
+    advanceSeconds(125.f);
+    EXPECT_EQ(find<engine::ui::Text>("Text_ColdTime", timer)->getString(), "00:00");
+
+    ui(MODULE_UI_FUNCTION_ID::SHOW_BUTTON,
+       {{"btnid", "cd"}, {"btntype", 1}, {"posx", -20}, {"posy", 30}, {"caption", "经验"}, {"lefttime", 3}});
+    ExtendButtonView* cool = view->getExtendButton("cd");
+    ASSERT_NE(cool, nullptr);
+    EXPECT_FLOAT_EQ(boxOf(cool).getMaxX(), screen.width - 20);
+    EXPECT_FLOAT_EQ(boxOf(cool).getMaxY(), screen.height - 30);
+    tap(cool->getButton());
+    EXPECT_EQ(cool->getButton()->getTitleText(), "冷却(3)秒");
+    EXPECT_FALSE(cool->getButton()->isEnabled());
+    tap(cool->getButton()); // disabled: nothing sent
+    EXPECT_EQ(take(NetMsgID::CM_REQ_JSONFUNCTION).size(), 1u);
+    advanceSeconds(1.02f);
+    EXPECT_EQ(cool->getButton()->getTitleText(), "冷却(2)秒");
+    advanceSeconds(2.f);
+    EXPECT_EQ(cool->getButton()->getTitleText(), "经验");
+    EXPECT_TRUE(cool->getButton()->isEnabled());
+
+    // A new record for an id replaces its button; a hide removes it.
+    engine::RefPtr<ExtendButtonView> old(cool);
+    ui(MODULE_UI_FUNCTION_ID::SHOW_BUTTON, {{"btnid", "cd"}, {"btntype", 1}, {"caption", "新"}});
+    EXPECT_NE(view->getExtendButton("cd"), old.get());
+    EXPECT_EQ(old->getParent(), nullptr);
+    EXPECT_EQ(view->getExtendButton("cd")->getButton()->getTitleText(), "新");
+    ui(MODULE_UI_FUNCTION_ID::HIDE_BUTTON, {{"btnid", "cd"}});
+    EXPECT_EQ(view->getExtendButton("cd"), nullptr);
+    EXPECT_EQ(view->getExtendButtonCount(), 1u);
+}
+
+TEST(ExtendButtonText, CountdownsAndCooldowns)
+{
+    EXPECT_EQ(ExtendButtonView::countdownText(125), "02:05");
+    EXPECT_EQ(ExtendButtonView::countdownText(0), "00:00");
+    EXPECT_EQ(ExtendButtonView::countdownText(3600), "60:00");
+    EXPECT_EQ(ExtendButtonView::cooldownText(10), "冷却(10)秒");
 }
 
 // --- router
