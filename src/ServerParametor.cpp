@@ -143,7 +143,7 @@ void loadServerParametorDefaults()
     IAP_SERVER_URL.clear();
     LOGIN_SERVER_URL.clear();
     DNS_SERVER_IP.clear();
-    DNS_SERVER_PORT = 4300;
+    DNS_SERVER_PORT = config::gatewayPortOverride() ? config::gatewayPortOverride() : 4300;
     PassWordMD5ExtStr.clear();
     CreateOrderDataDESKey.clear();
     CreateOrderSignCodeMD5Key.clear();
@@ -248,8 +248,9 @@ ParametorOutcome decodeParametorReply(const std::string& replyText)
             : std::string();
     json params = json::parse(plain, nullptr, false);
     if (!params.is_object()) {
-        engine::logWarn("ServerParametor: the reply's data is not a parameter object; nothing changes");
-        return ParametorOutcome::Unchanged;
+        // Going on with the defaults would leave the player a retry that never asks again.
+        engine::logError("ServerParametor: the reply's data cannot be deciphered into a parameter object");
+        return ParametorOutcome::Failed;
     }
     return decodeServerParametor(params);
 }
