@@ -81,6 +81,17 @@ protected:
 
     std::string report() const { return client_->out() + "\n--- client log\n" + client_->err(); }
 
+    // Whether the tour pictured a sight on the way ("retry-dialog" for "03a-retry-dialog.png").
+    bool pictured(const std::string& what) const
+    {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(dir_ / "shots", ec)) {
+            std::string name = entry.path().filename().string();
+            if (name.ends_with("-" + what + ".png") && entry.file_size() > 1000) return true;
+        }
+        return false;
+    }
+
     fs::path dir_;
     std::string paramUrl_;
     int gatewayPort_ = 0;
@@ -95,7 +106,7 @@ TEST_F(MainRoad, EveryStepIsReachedAndPicturedAndASecondRunFindsTheCharacter)
     ASSERT_EQ(clientStatus(), 0) << report();
     const std::string first = client_->out();
     EXPECT_NE(first.find("tour: all 12 steps reached"), std::string::npos) << first;
-    const std::vector<std::string> steps = {"start",  "update",  "guest login", "server picker",
+    const std::vector<std::string> steps = {"start",  "login screen",  "guest login", "server picker",
                                             "character creation", "loading", "in game", "leave",
                                             "login", "character selection", "loading", "in game"};
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -105,6 +116,11 @@ TEST_F(MainRoad, EveryStepIsReachedAndPicturedAndASecondRunFindsTheCharacter)
         std::snprintf(name, sizeof name, "%02zu-", i + 1);
         std::string file = name + std::regex_replace(steps[i], std::regex(" "), "-") + ".png";
         EXPECT_GT(fs::exists(dir_ / "shots" / file) ? fs::file_size(dir_ / "shots" / file) : 0u, 1000u) << file;
+    }
+
+    for (const char* what : {"download-progress", "update-shown-again"}) EXPECT_TRUE(pictured(what)) << what;
+    if (first.find("the notice board was shown") != std::string::npos) {
+        EXPECT_TRUE(pictured("notice-board"));
     }
 
     // Same device, same backend: the package is in place and the account and character are found.
@@ -144,6 +160,7 @@ TEST_F(MainRoad, TheParameterServiceDownAtFirstIsRetriedUntilItAnswers)
     ASSERT_NO_FATAL_FAILURE(startServer({}, port));
     ASSERT_EQ(clientStatus(), 0) << report();
     EXPECT_NE(client_->out().find("tour: all 12 steps reached"), std::string::npos) << report();
+    EXPECT_TRUE(pictured("retry-dialog"));
 }
 
 TEST_F(MainRoad, AFailedPackageDownloadIsRetriedAndInstalled)
@@ -154,6 +171,7 @@ TEST_F(MainRoad, AFailedPackageDownloadIsRetriedAndInstalled)
     EXPECT_EQ(count(server_->err(), "res_1.2.1.zip -> 503"), 1);
     EXPECT_EQ(count(server_->err(), "res_1.2.1.zip -> 200"), 1);
     EXPECT_EQ(count(client_->out(), "the update screen asks to try again"), 1) << report();
+    EXPECT_TRUE(pictured("retry-dialog"));
     EXPECT_TRUE(fs::exists(dir_ / "client" / "update"));
 }
 
