@@ -174,7 +174,20 @@ void UpdateView::onEnter()
         }
     }
     buildScreen();
-    postServerConfig();
+    checkWritableFolder();
+}
+
+void UpdateView::checkWritableFolder()
+{
+    // Packages, the version record and the player's store all live there: a folder that
+    // takes no files is the device's fault, and the player is told so before anything else.
+    std::string fault = writeFault(engine::FileUtils::getInstance().getWritablePath());
+    if (fault.empty()) {
+        postServerConfig();
+        return;
+    }
+    engine::logError("UpdateView: the writable folder takes no files: ", fault, "; the player may retry");
+    openDialog(kLocalFaultText + errorSuffix(), "重试", [this] { checkWritableFolder(); });
 }
 
 void UpdateView::buildScreen()
@@ -462,7 +475,8 @@ void UpdateView::onDownloadError(engine::Downloader::ErrorCode code, const std::
     if (code == Code::CreateFile) {
         // A local fault: the network is not to blame, and the player must hear so.
         text = kLocalFaultText;
-        if (std::string fault = writeFault(storageFolder()); !fault.empty()) cause = fault;
+        std::string fault = writeFault(storageFolder());
+        cause = fault.empty() ? why + " in " + storageFolder() : fault;
     } else if (code == Code::Uncompress) {
         text = kBadPackageText;
     }

@@ -76,6 +76,7 @@ public:
 private:
     void buildScreen();
     void showSpinner(bool on);
+    void checkWritableFolder();
     void postServerConfig();
     void onServerConfig(engine::HttpRequest& request);
     void onGetVersionResult();

@@ -254,13 +254,18 @@ std::vector<FailureCase> failureCases()
         {"PackageNotAZip", [pkgRoute](StartupTest&, FakeHttp& h) { h.route("GET", pkgRoute, {200, "not a zip"}); },
          goodPackage, "更新包解压异常，请重试！[err:0]\n", {"package 1.2.1 failed"}},
         {"ReadOnlyFolder", [](StartupTest& t, FakeHttp&) { useWritable(readOnlyFolder(t)); }, restoreFolder,
-         local, {"package 1.2.1 failed: cannot ", "update/"}},
+         local, {"the writable folder takes no files: cannot "}},
+        // The folder takes files, but the package's own cannot be made.
+        {"PackageCannotBeWritten",
+         [](StartupTest& t, FakeHttp&) { fs::create_directories(t.writableDir() / "update/.download/package.zip"); },
+         [](StartupTest& t, FakeHttp&) { fs::remove_all(t.writableDir() / "update/.download"); }, local,
+         {"package 1.2.1 failed: cannot create the package file in ", "update/"}},
         {"MissingFolder",
          [](StartupTest& t, FakeHttp&) {
              std::ofstream(t.writableDir() / "plain-file") << "x";
              useWritable(t.writableDir() / "plain-file" / "sub/");
          },
-         restoreFolder, local, {"plain-file/sub/update/", "Not a directory"}},
+         restoreFolder, local, {"plain-file/sub/", "Not a directory"}},
     };
 }
 
