@@ -19,7 +19,6 @@
 #include "src/main.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 using nlohmann::json;
@@ -87,16 +86,6 @@ bool isSuccessStatus(const engine::HttpRequest& r)
 
 constexpr const char* kLocalFaultText = "本地存储异常，请检查存储空间！";
 constexpr const char* kBadPackageText = "更新包解压异常，请重试！";
-
-std::string newAppUrlFault(const std::string& url)
-{
-    const auto& allowed = config::newAppUrlSchemes();
-    std::string scheme = url.substr(0, url.find("://"));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (std::find(allowed.begin(), allowed.end(), scheme) == allowed.end())
-        return "scheme '" + scheme + "' is not allowed";
-    return config::urlFault(url, {scheme});
-}
 
 std::string storageFolder()
 {
@@ -298,6 +287,7 @@ void UpdateView::postServerConfig()
     showSpinner(true);
     if (!serverUrl_) {
         // Without an application record there is nothing to ask with; the retry asks again.
+        engine::logWarn("UpdateView: no application record to ask for the parameters with; the player may retry");
         showSpinner(false);
         openDialog("网络异常！", "重试", [this] { postServerConfig(); });
         return;
@@ -350,7 +340,7 @@ void UpdateView::onUpdate_assetsManager()
         openDialog("发现新版本，前往更新？", "前往", [] {
             auto& app = engine::Application::getInstance();
             // The address comes from the service; only the allowed schemes reach the browser.
-            if (std::string why = newAppUrlFault(UPDATE_NEW_APP_URL); why.empty())
+            if (std::string why = config::urlFault(UPDATE_NEW_APP_URL, config::newAppUrlSchemes()); why.empty())
                 app.openURL(UPDATE_NEW_APP_URL);
             else
                 engine::logError("UpdateView: not opening the new-application address: ", why);

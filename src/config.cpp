@@ -172,7 +172,7 @@ const std::vector<std::string>& newAppUrlSchemes()
     return g_newAppUrlSchemes;
 }
 
-std::string urlFault(const std::string& url, std::initializer_list<std::string_view> schemes)
+std::string urlFault(const std::string& url, const std::vector<std::string>& schemes)
 {
     if (url.empty()) return "empty";
     if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; }))

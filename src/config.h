@@ -5,9 +5,7 @@
 #include "engine/base/Types.h"
 
 #include <nlohmann/json.hpp>
-#include <initializer_list>
 #include <string>
-#include <string_view>
 #include <vector>
 
 struct PackConfigInfo {
@@ -83,7 +81,7 @@ bool loadClientSettings(const nlohmann::json& doc);
 // Why an address is unusable as a service address: "" when it is an absolute address
 // with one of the schemes, a host and at most a valid port, free of spaces and
 // control characters. The reason never quotes the address's query.
-std::string urlFault(const std::string& url, std::initializer_list<std::string_view> schemes = {"http", "https"});
+std::string urlFault(const std::string& url, const std::vector<std::string>& schemes = {"http", "https"});
 
 // Schemes the new-application address may have (setting "newAppUrlSchemes", default https).
 const std::vector<std::string>& newAppUrlSchemes();
