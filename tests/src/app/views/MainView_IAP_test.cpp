@@ -3,6 +3,8 @@
 #include "src/ServerParametor.h"
 #include "src/config.h"
 
+#include <fstream>
+
 namespace mainscenetest {
 namespace {
 
@@ -169,6 +171,17 @@ TEST(InstallTrackSettings, TheParameterAddressGivenAtStartMovesTheReport)
     ASSERT_TRUE(loadInstallTrackSettings());
     EXPECT_EQ(INSTALL_TRACK_URL, "http://127.0.0.1:18080");
     engine::FileUtils::destroyInstance();
+}
+
+TEST_F(ProductListTest, InstallTrackSettingsWithoutAWebAddressAreRefused)
+{
+    const std::string file = (writableDir() / "installtrack.json").string();
+    for (const char* base : {"track.test", "ftp://track.test", "http://track.test:0"}) {
+        std::ofstream(file) << json{{"baseURL", base}, {"checkKey", "0123456789abcdefghij"}}.dump();
+        INSTALL_TRACK_URL = kTrackHost;
+        EXPECT_FALSE(loadInstallTrackSettings(file)) << base;
+        EXPECT_EQ(INSTALL_TRACK_URL, kTrackHost) << base;
+    }
 }
 
 TEST_F(ProductListTest, NoReportWithoutAnInstallTrackingAddress)
