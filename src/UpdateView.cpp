@@ -257,7 +257,8 @@ bool UpdateView::setCurrVersion(const std::string& version)
     GAMEVERSION = version;
     if (engine::FileUtils::getInstance().writeStringToFile(version, versionFilePath())) return true;
     std::string why = writeFault(storageFolder());
-    engine::logError("UpdateView: cannot write ", versionFilePath(), why.empty() ? "" : ": ", why);
+    engine::logError("UpdateView: cannot write ", versionFilePath(), why.empty() ? "" : ": ", why,
+                     "; the player may retry");
     return false;
 }
 

@@ -260,6 +260,12 @@ std::vector<FailureCase> failureCases()
          [](StartupTest& t, FakeHttp&) { fs::create_directories(t.writableDir() / "update/.download/package.zip"); },
          [](StartupTest& t, FakeHttp&) { fs::remove_all(t.writableDir() / "update/.download"); }, local,
          {"package 1.2.1 failed: cannot create the package file in ", "update/"}},
+        // Installed, but the version cannot be recorded: the player hears so, and the
+        // retry records it before the game goes on.
+        {"VersionCannotBeRecorded",
+         [](StartupTest& t, FakeHttp&) { fs::create_directories(t.writableDir() / "update/version.txt/x"); },
+         [](StartupTest& t, FakeHttp&) { fs::remove_all(t.writableDir() / "update/version.txt"); },
+         "本地存储异常，请检查存储空间！[err:1]\n", {"cannot write ", "update/version.txt"}},
         {"MissingFolder",
          [](StartupTest& t, FakeHttp&) {
              std::ofstream(t.writableDir() / "plain-file") << "x";
