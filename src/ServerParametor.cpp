@@ -119,6 +119,8 @@ std::optional<std::string> read(const json& p, Parametors& out)
     if (!text("authappkey", out.appSecret)) return "authappkey";
     if (!flag("hotup", out.hotUp)) return "hotup";
     if (!text("updateurl", out.updateUrl)) return "updateurl";
+    // Packages come from there: with hot update on, it must be a web address.
+    if (out.hotUp && !config::urlFault(out.updateUrl).empty()) return "updateurl";
     if (!text("version", out.updateVersion)) return "version";
     if (!number("paytype", out.payType)) return "paytype";
     if (const json* v = find("installurl")) {

@@ -225,6 +225,8 @@ std::vector<FailureCase> failureCases()
     auto goodParams = params({200, parametorReply(parametors("1.2.1"))});
     json lacking = parametors("1.2.1");
     lacking.erase("updateurl");
+    json badUpdateUrl = parametors("1.2.1");
+    badUpdateUrl["updateurl"] = "update.test/res";
     auto goodList = [listRoute](StartupTest&, FakeHttp& h) {
         h.route("GET", listRoute, {200, json::array({StartupTest::listEntry("1.2.1")}).dump()});
     };
@@ -244,6 +246,8 @@ std::vector<FailureCase> failureCases()
         {"ParamUndecipherable", params({200, R"({"ret":0,"data":"AAAA"})"}), goodParams, "网络异常！",
          {"cannot be deciphered"}},
         {"ParamMissingKey", params({200, parametorReply(lacking)}), goodParams, "网络异常！",
+         {"lack a usable 'updateurl'"}},
+        {"ParamBadUpdateUrl", params({200, parametorReply(badUpdateUrl)}), goodParams, "网络异常！",
          {"lack a usable 'updateurl'"}},
         {"ListStatus", [listRoute](StartupTest&, FakeHttp& h) { h.route("GET", listRoute, {0, ""}); }, goodList,
          "查询异常，请检查网络环境！[err:0]\n", {listRoute, "connection failed"}},
