@@ -12,6 +12,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -70,6 +71,21 @@ RefPtr<Scene> freshDirector(bool sdl)
     return scene;
 }
 
+SdlRenderer& sdlRenderer()
+{
+    return *static_cast<SdlRenderer*>(Director::getInstance()->getRenderer());
+}
+
+// Texts rasterised per frame and the share of texts drawn from the cache, over the timed frames.
+void countTexts(benchmark::State& state, const TextCacheStats& before)
+{
+    const TextCacheStats after = sdlRenderer().textCacheStats();
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const double hits = double(after.hits - before.hits), misses = double(after.misses - before.misses);
+    state.counters["rendered/frame"] = double(after.rendered - before.rendered) / frames;
+    state.counters["hit_ratio"] = hits + misses > 0 ? hits / (hits + misses) : 1;
+}
+
 // Building the rows, adding them one by one, and the first frame (headless).
 void BM_ListOpen(benchmark::State& state)
 {
@@ -99,7 +115,9 @@ void BM_ListStillFrame(benchmark::State& state)
     scene->addChild(list.get());
     list->jumpToPercentVertical(50);
     Director::getInstance()->drawFrame();
+    const TextCacheStats before = sdlRenderer().textCacheStats();
     for (auto _ : state) Director::getInstance()->drawFrame();
+    countTexts(state, before);
     state.counters["rows"] = rows;
     Director::reset();
 }
@@ -116,12 +134,14 @@ void BM_ListScrollFrame(benchmark::State& state)
     Director::getInstance()->drawFrame();
     float step = 7;
     int moved = 0;
+    const TextCacheStats before = sdlRenderer().textCacheStats();
     for (auto _ : state) {
         if (++moved % 80 == 0) step = -step;
         const Vec2 p = list->getInnerContainerPosition();
         list->setInnerContainerPosition({p.x, p.y + step});
         Director::getInstance()->drawFrame();
     }
+    countTexts(state, before);
     state.counters["rows"] = rows;
     Director::reset();
 }
@@ -143,13 +163,14 @@ RefPtr<Scene> screenOfTexts(int count)
 void BM_Texts2000FirstFrame(benchmark::State& state)
 {
     auto scene = screenOfTexts(2000);
-    auto* sdl = static_cast<SdlRenderer*>(Director::getInstance()->getRenderer());
+    const TextCacheStats before = sdlRenderer().textCacheStats();
     for (auto _ : state) {
         state.PauseTiming();
-        sdl->purgeCaches();
+        sdlRenderer().purgeCaches();
         state.ResumeTiming();
         Director::getInstance()->drawFrame();
     }
+    countTexts(state, before);
     Director::reset();
 }
 BENCHMARK(BM_Texts2000FirstFrame)->Unit(benchmark::kMillisecond);
@@ -159,7 +180,9 @@ void BM_Texts2000StillFrame(benchmark::State& state)
 {
     auto scene = screenOfTexts(2000);
     Director::getInstance()->drawFrame();
+    const TextCacheStats before = sdlRenderer().textCacheStats();
     for (auto _ : state) Director::getInstance()->drawFrame();
+    countTexts(state, before);
     Director::reset();
 }
 BENCHMARK(BM_Texts2000StillFrame)->Unit(benchmark::kMillisecond);
