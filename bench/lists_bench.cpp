@@ -106,15 +106,22 @@ void BM_ListOpen(benchmark::State& state)
 }
 BENCHMARK(BM_ListOpen)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// A frame over a list that does not move: its visible texts are cached after the first.
-void BM_ListStillFrame(benchmark::State& state)
+// A list of `rows` on an SDL-drawn screen, scrolled half way and drawn once.
+RefPtr<ui::ListView> listOnScreen(int rows)
 {
-    const int rows = static_cast<int>(state.range(0));
     auto scene = freshDirector(true);
     auto list = buildList(*rowTemplate(), rows);
     scene->addChild(list.get());
     list->jumpToPercentVertical(50);
     Director::getInstance()->drawFrame();
+    return list;
+}
+
+// A frame over a list that does not move: its visible texts are cached after the first.
+void BM_ListStillFrame(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    auto list = listOnScreen(rows);
     const TextCacheStats before = sdlRenderer().textCacheStats();
     for (auto _ : state) Director::getInstance()->drawFrame();
     countTexts(state, before);
@@ -127,11 +134,7 @@ BENCHMARK(BM_ListStillFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::k
 void BM_ListScrollFrame(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
-    auto scene = freshDirector(true);
-    auto list = buildList(*rowTemplate(), rows);
-    scene->addChild(list.get());
-    list->jumpToPercentVertical(50);
-    Director::getInstance()->drawFrame();
+    auto list = listOnScreen(rows);
     float step = 7;
     int moved = 0;
     const TextCacheStats before = sdlRenderer().textCacheStats();
