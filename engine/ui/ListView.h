@@ -31,8 +31,7 @@ public:
     void removeItem(int index);
     void removeLastItem();
     void removeAllItems();
-    // None when out of range.
-    // Laid out, like every read of the items' places.
+    // None when out of range. Both lay out first, like every read of the items' places.
     Widget* getItem(int index) const;
     std::vector<Widget*> getItems() const;
     size_t getItemCount() const { return items_.size(); }
