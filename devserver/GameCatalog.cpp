@@ -107,8 +107,8 @@ std::vector<JsonReply> enterGameReplies(const PlayerView& player)
     // Two development buttons: an experience gain with a cooldown, and a countdown.
     json expButton = {{"btnid", kDevExpButton}, {"btntype", 1}, {"posx", -20}, {"posy", 170},
                       {"caption", "经验"},      {"lefttime", 5}};
-    json timerButton = {{"btnid", 1002},        {"btntype", 0}, {"posx", -150}, {"posy", 170},
-                        {"caption", "活动"}, {"lefttime", 125}};
+    json timerButton = {{"btnid", kDevBossButton},        {"btntype", 0}, {"posx", -150}, {"posy", 170},
+                        {"caption", "首领"}, {"lefttime", 125}};
     return {{codes::MODULE_ID_MODULE_MANAGER, codes::FUNC_ID_SEND_MODULE_SWITCH_INFO, switches.dump()},
             {codes::MODULE_ID_CLIENT_GUIDE, codes::kRoleInfoFunc, role.dump()},
             {codes::MODULE_ID_UI, codes::SHOW_BUTTON, expButton.dump()},

@@ -46,6 +46,9 @@ std::optional<JsonReply> answerJsonFunction(int moduleId, int funcId, const std:
                                             const PlayerView& player);
 // The id of the development button whose click gives experience.
 inline constexpr const char* kDevExpButton = "dev_exp";
+// The id of the development button whose click brings a random boss, and its time.
+inline constexpr int kDevBossButton = 1002;
+inline constexpr int kDevBossSeconds = 60;
 // Experience one click of it gives.
 inline constexpr std::int64_t kDevExpGain = 300;
 // Gift codes a development character can redeem, once each.

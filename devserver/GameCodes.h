@@ -45,6 +45,9 @@ inline constexpr int MODULE_ID_FLYINGSHOES = 15;
 inline constexpr int MODULE_ID_GUILD_BOSS = 31;
 inline constexpr int MODULE_ID_HPMP_STRENGTH = 48;
 inline constexpr int MODULE_ID_INNER_STRENGTH = 49;
+inline constexpr int MODULE_ID_COOPERATE_CHALLENGE = 19;
+inline constexpr int MODULE_ID_RANDOM_BOSS_COPY = 24;
+inline constexpr int FUNC_BOSS_TIGGER = 1; // the client's BOSS_COPY_FUNCID
 inline constexpr int MODULE_ID_UI = 26;
 // Functions of MODULE_ID_UI (the client's MODULE_UI_FUNCTION_ID).
 inline constexpr int SHOW_BUTTON = 1;

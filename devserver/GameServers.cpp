@@ -484,8 +484,15 @@ private:
         if (!request.is_object()) return;
         if (funcId == codes::CLICK_BUTTON) {
             const nlohmann::json id = request.value("btnid", nlohmann::json());
-            if (id == kDevExpButton) gainExp(kDevExpGain);
-            else logInfo("game server: extension button ", id.dump(), " clicked");
+            if (id == kDevExpButton)
+                gainExp(kDevExpGain);
+            else if (id == kDevBossButton)
+                link_->send(serverMessage(id::SM_ACK_JSONFUNCTION,
+                                          {{"ModuleID", codes::MODULE_ID_RANDOM_BOSS_COPY},
+                                           {"FuncID", codes::FUNC_BOSS_TIGGER},
+                                           {"JsonData", nlohmann::json{{"lefttime", kDevBossSeconds}}.dump()}}));
+            else
+                logInfo("game server: extension button ", id.dump(), " clicked");
         } else if (funcId == codes::EXCHANGE_CODE) {
             // The code itself stays out of the log.
             const nlohmann::json code = request.value("code", nlohmann::json());

@@ -118,7 +118,11 @@ void addHudSteps(std::vector<TourStep>& steps)
     };
     // The backend's experience button: a tap brings a gain that the bar animates.
     steps.push_back({"extension button", [] { return shown("ExtendButtonView_dev_exp") && shown("ExpBar"); },
-                     [] { tapNamed("Button_1", findVisible("ExtendButtonView_dev_exp")); }});
+                     [] {
+                         tapNamed("Button_1", findVisible("ExtendButtonView_dev_exp"));
+                         tapNamed("Button_1", findVisible("ExtendButtonView_1002")); // brings a boss
+                     }});
+    steps.push_back({"event buttons", [] { return shown("btn_boss") && !shown("bossAction"); }, {}});
     steps.push_back({"world", [monster] { return monster() != nullptr && shown("AttackModeView"); },
                      [monster] { tapNode(monster()); }});
     steps.push_back({"target card", [] { return shown("ObjBriefInfoView"); },

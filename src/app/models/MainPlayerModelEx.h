@@ -78,7 +78,9 @@ NAMED_TABLE(int, REWARD_FUNCTION_ID_LIST)
 #define CHALLENGE_FUNCID_LIST(X)                                                    \
     X(SEND_CHALLENGE_BASE, 1)                                                       \
     X(SEND_CHALLENGE_INFO, 2)                                                       \
-    X(REQ_CHALLENGE_REWARD, 3)
+    X(REQ_CHALLENGE_REWARD, 3)                                                      \
+    X(DELETE_CHALLENGE, 4)                                                          \
+    X(SEND_TIP_INFO, 5)
 // clang-format on
 namespace CHALLENGE_FUNCID {
 NAMED_TABLE(int, CHALLENGE_FUNCID_LIST)

@@ -42,6 +42,11 @@
 #include "src/app/views/roleChat/ChatMsgView.h"
 #include "src/app/views/roleChat/ChatView.h"
 #include "src/app/views/common/ExtendButtonView.h"
+#include "src/app/views/interactionView/LimitTaskView.h"
+#include "src/app/views/interactionView/RandomBossView.h"
+#include "core/ui/HTMLLabel.h"
+#include "engine/layout/Timeline.h"
+#include "engine/ui/Layout.h"
 #include "src/app/views/common/FloatMenuPanel.h"
 #include "src/app/FunctionIDs.h"
 #include "src/app/views/guide/Model_ModuleSwitch.h"
@@ -155,8 +160,8 @@ void MainUIView::onExit()
 
 void MainUIView::stopTimers()
 {
-    for (auto* entry :
-         {&deviceTimeUpdateEntry, &deviceNetStateUpdateEntry, &deviceBatteryLevelUpdateEntry, &expChangeUpdateEntry}) {
+    for (auto* entry : {&deviceTimeUpdateEntry, &deviceNetStateUpdateEntry, &deviceBatteryLevelUpdateEntry,
+                        &expChangeUpdateEntry, &limitTaskCountDown, &randomBossCountDown}) {
         if (*entry) unschedule(*entry);
         *entry = 0;
     }
@@ -235,10 +240,8 @@ void MainUIView::buildMainLayout()
     vip_node = seekChild(root, "Node_vip");
     btn_limit = seekChild(root, "btn_limit");
     btn_boss = seekChild(root, "btn_boss");
-    // HAND-OVER POINT: the challenge and boss buttons' inner layouts, and node_bar of the
-    // top progress bar, are built here by their own parts; both buttons start hidden.
-    if (btn_limit) btn_limit->setVisible(false);
-    if (btn_boss) btn_boss->setVisible(false);
+    // HAND-OVER POINT: node_bar of the top progress bar is kept here by its own part.
+    buildEventButtons();
     auto attackMode = AttackModeView::create();
     attackModeView = attackMode.get();
     addChild(attackMode.get());
@@ -420,7 +423,8 @@ void MainUIView::TaskAction(bool hide)
     }
     for (Node* button : {btn_limit, btn_boss})
         if (button) button->runAction(engine::MoveBy::create(kTaskSlideSeconds, {shift, 0}).get());
-    // HAND-OVER POINT: the two stored slots of the challenge and boss buttons shift with them.
+    pos_1.x += shift;
+    pos_2.x += shift;
 
     // The other toggle shows only once the slide has ended, so a tap cannot start a second one.
     engine::ui::Widget* next = hide ? Button_RoleTask : removeTask;
@@ -750,6 +754,11 @@ void MainUIView::onRecv_JsonMsg(tolv::MsgObject* msg)
         }
         baseInfo_groupCopy = data;
     }
+    const int funcID = static_cast<int>(std::clamp<long long>(reply->getFuncID(), INT_MIN, INT_MAX));
+    if (reply->getModuleID() == ModuleID::MODULE_ID_COOPERATE_CHALLENGE)
+        onChallengeMsg(funcID, JsonMsg_decode(reply->getJsonData()));
+    if (reply->getModuleID() == ModuleID::MODULE_ID_RANDOM_BOSS_COPY)
+        onBossMsg(funcID, JsonMsg_decode(reply->getJsonData()));
     if (reply->getModuleID() == ModuleID::MODULE_ID_UI)
         onExtendButtonMsg(static_cast<int>(std::clamp<long long>(reply->getFuncID(), INT_MIN, INT_MAX)),
                           JsonMsg_decode(reply->getJsonData()));
@@ -989,12 +998,24 @@ void MainUIView::addTitle(tolv::MsgObject* msg)
 
 // --- feature buttons
 
+namespace {
+// Depth first below root, without a log line: most places lack most buttons.
+Node* quietSeek(const Node* root, const std::string& name)
+{
+    for (const auto& child : root->getChildren()) {
+        if (child->getName() == name) return child.get();
+        if (Node* found = quietSeek(child.get(), name)) return found;
+    }
+    return nullptr;
+}
+} // namespace
+
 Node* MainUIView::featureButton(const std::string& name) const
 {
     Node* roleInfo = mainLayout ? engine::childOf(mainLayout.get(), "Node_RoleInfo") : nullptr;
     for (Node* place : {roleInfo, rightGroupButtons, panel_1, panel_on, panel_off})
         if (place)
-            if (Node* found = engine::seekChild(place, name)) return found;
+            if (Node* found = quietSeek(place, name)) return found;
     return nullptr;
 }
 
@@ -1242,4 +1263,218 @@ void MainUIView::onExtendButtonMsg(int funcID, const json& data)
     auto button = ExtendButtonView::create(*info);
     addChild(button.get(), 10);
     extendButtons_[key] = button;
+}
+
+// --- challenge and boss buttons
+
+void MainUIView::buildEventButtons()
+{
+    for (Node* b : {btn_limit, btn_boss})
+        if (b) b->setVisible(false);
+    if (btn_limit) pos_1 = btn_limit->getPosition();
+    if (btn_boss) pos_2 = btn_boss->getPosition();
+    auto inner = [](Node* button, const char* layout) -> Node* {
+        if (!button) return nullptr;
+        RefPtr<Node> node = engine::LayoutLoader::createNode(layout);
+        if (!node) return nullptr;
+        node->setAnchorPoint({0.5f, 0.5f});
+        const engine::Size size = button->getContentSize();
+        node->setPosition(size.width / 2, size.height / 2);
+        button->addChild(node.get());
+        return node.get();
+    };
+    if (Node* limit = inner(btn_limit, kLimitBtnLayout)) {
+        limitBtnTimelineAction = engine::LayoutLoader::createTimeline(kLimitBtnLayout);
+        if (limitBtnTimelineAction) limit->runAction(limitBtnTimelineAction.get());
+        playLimitAnimation("animation1");
+        text_limitTime = engine::seekChild<engine::ui::Text>(limit, "text_limit");
+        if (auto* tapArea = engine::seekChild<engine::ui::Widget>(limit, "btn_limit"))
+            tapArea->addClickEventListener([this](engine::Ref*) {
+                UIRootView* uiRoot = UIRootView::getInstance();
+                Node* panel = uiRoot ? uiRoot->getLimitTaskView() : nullptr;
+                auto* task = dynamic_cast<LimitTaskView*>(panel);
+                if (!task) return;
+                const float height = engine::Director::getInstance()->getVisibleSize().height;
+                task->setVisible(true);
+                task->runOpenAction(btn_limit->getPositionX(), btn_limit->getPositionY() + height);
+            });
+    }
+    if (Node* boss = inner(btn_boss, kBossBtnLayout)) {
+        text_time = engine::seekChild<engine::ui::Text>(boss, "Text_1");
+        if (auto* tapArea = engine::seekChild<engine::ui::Widget>(boss, "btn_boss"))
+            tapArea->addClickEventListener([this](engine::Ref*) { openBossPanel(); });
+    }
+}
+
+void MainUIView::playLimitAnimation(const char* name)
+{
+    if (limitBtnTimelineAction && limitBtnTimelineAction->hasAnimation(name)) limitBtnTimelineAction->play(name, true);
+}
+
+void MainUIView::placeEventButton(Node* button, Node* other)
+{
+    if (button) button->setPosition(other && other->isVisible() ? pos_2 : pos_1);
+}
+
+void MainUIView::openBossPanel()
+{
+    UIRootView* uiRoot = UIRootView::getInstance();
+    if (!uiRoot || !btn_boss) return;
+    if (Node* open = uiRoot->getRandomBossView()) open->removeFromParent();
+    uiRoot->addRandomBossView(RandomBossView::create(btn_boss->getPositionX(), btn_boss->getPositionY()).get());
+}
+
+void MainUIView::onChallengeMsg(int funcID, const json& data)
+{
+    UIRootView* uiRoot = UIRootView::getInstance();
+    if (funcID == CHALLENGE_FUNCID::SEND_CHALLENGE_BASE) {
+        if (!btn_limit) return;
+        placeEventButton(btn_limit, btn_boss);
+        playLimitAnimation("animation1");
+        btn_limit->setVisible(true);
+        if (uiRoot) {
+            if (Node* open = uiRoot->getLimitTaskView()) open->removeFromParent();
+            const float height = engine::Director::getInstance()->getVisibleSize().height;
+            uiRoot->addLimitTaskView(
+                LimitTaskView::create(btn_limit->getPositionX(), btn_limit->getPositionY() + height).get());
+        }
+        const long long left =
+            MainPlayerModelEx::hasInstance() ? MainPlayerModelEx::getInstance()->getCooperateTimeCountDown() : 0;
+        limitTaskTimeCountDown(left);
+        if (left > 0 && text_limitTime) text_limitTime->setString(Time_sencondToHHMMSS(left));
+    } else if (funcID == CHALLENGE_FUNCID::DELETE_CHALLENGE) {
+        playLimitAnimation("animation1");
+        if (btn_limit) btn_limit->setVisible(false);
+        if (btn_boss && btn_boss->isVisible()) btn_boss->setPosition(pos_1);
+        if (uiRoot)
+            if (Node* open = uiRoot->getLimitTaskView()) open->removeFromParent();
+        if (limitTaskCountDown) unschedule(limitTaskCountDown);
+        limitTaskCountDown = 0;
+    } else if (funcID == CHALLENGE_FUNCID::SEND_TIP_INFO) {
+        showBubbleMessage(data);
+    } else if (funcID == CHALLENGE_FUNCID::SEND_CHALLENGE_INFO) {
+        if (!data.is_array() && !data.is_object()) {
+            engine::logWarn("MainUIView: challenge members are not a collection");
+            return;
+        }
+        bool allDone = true;
+        for (const json& member : data)
+            if (member.is_object() && member.value("IsFinished", json(true)) == false) allDone = false;
+        playLimitAnimation(allDone ? "animation0" : "animation1");
+    }
+}
+
+void MainUIView::onBossMsg(int funcID, const json& data)
+{
+    const auto left = data.is_object() ? data.find("lefttime") : data.end();
+    const bool hasLeft = data.is_object() && left != data.end() && left->is_number();
+    const long long seconds = hasLeft ? left->get<long long>() : 0;
+    UIRootView* uiRoot = UIRootView::getInstance();
+    if (funcID == BOSS_COPY_FUNCID::FUNC_BOSS_TIGGER) {
+        if (uiRoot)
+            if (Node* open = uiRoot->getRandomBossView()) open->removeFromParent();
+        auto* director = engine::Director::getInstance();
+        const engine::Vec2 origin = director->getVisibleOrigin();
+        const engine::Size visible = director->getVisibleSize();
+        auto arrive = [this] {
+            placeEventButton(btn_boss, btn_limit);
+            if (btn_boss) btn_boss->setVisible(true);
+            openBossPanel();
+        };
+        if (auto action = createTimeline_autoRmoveSelf(kBossActionLayout, arrive)) {
+            action->setName("bossAction");
+            action->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+            addChild(action.get());
+        } else {
+            arrive();
+        }
+        if (hasLeft && seconds > 0) showRandomBossCountDown(seconds);
+    } else if (funcID == BOSS_COPY_FUNCID::FUNC_UPDATE_LEFTTIME) {
+        if (!hasLeft) return;
+        if (randomBossCountDown) unschedule(randomBossCountDown);
+        randomBossCountDown = 0;
+        if (seconds <= 0) {
+            if (btn_boss) btn_boss->setVisible(false);
+            if (btn_limit && btn_limit->isVisible()) btn_limit->setPosition(pos_1);
+            if (uiRoot)
+                if (Node* open = uiRoot->getRandomBossView()) open->removeFromParent();
+            return;
+        }
+        placeEventButton(btn_boss, btn_limit);
+        if (btn_boss) btn_boss->setVisible(true);
+        showRandomBossCountDown(seconds);
+    }
+}
+
+void MainUIView::limitTaskTimeCountDown(long long seconds)
+{
+    if (limitTaskCountDown) unschedule(limitTaskCountDown);
+    auto left = std::make_shared<long long>(seconds);
+    limitTaskCountDown = schedule(
+        [this, left](float) {
+            if (text_limitTime) text_limitTime->setString(Time_sencondToHHMMSS(*left));
+            if (--*left <= 0) {
+                unschedule(limitTaskCountDown);
+                limitTaskCountDown = 0;
+                playLimitAnimation("animation1");
+                if (btn_limit) btn_limit->setVisible(false);
+            }
+        },
+        1);
+}
+
+void MainUIView::showRandomBossCountDown(long long seconds)
+{
+    if (randomBossCountDown) unschedule(randomBossCountDown);
+    auto left = std::make_shared<long long>(seconds);
+    randomBossCountDown = schedule(
+        [this, left](float) {
+            if (text_time) text_time->setString(Time_sencondToHHMMSS(*left));
+            if (*left <= 0) {
+                unschedule(randomBossCountDown);
+                randomBossCountDown = 0;
+                if (btn_boss) btn_boss->setVisible(false);
+            }
+            --*left;
+        },
+        1);
+}
+
+void MainUIView::showBubbleMessage(const json& record)
+{
+    if (!btn_limit) return;
+    for (int tag : {100, 101})
+        if (Node* old = btn_limit->getChildByTag(tag)) old->removeFromParent();
+    if (bubbleEntry) unschedule(bubbleEntry);
+    bubbleEntry = 0;
+    const auto info = record.is_object() ? record.find("info") : record.end();
+    if (!record.is_object() || info == record.end() || !info->is_string()) return; // no bubble
+    auto label = tolv::HTMLLabel::create(info->get<std::string>(), {0, 0}, 16);
+    auto holder = engine::ui::Layout::create();
+    holder->setContentSize(label->getRealContentSize());
+    label->setAnchorPoint({0, 1});
+    label->setPosition(0, label->getRealContentSize().height);
+    holder->addChild(label.get());
+    auto background = engine::ui::Scale9Sprite::createWithSpriteFrameName("interaction_qipao_2.png");
+    if (!background) background = engine::ui::Scale9Sprite::create();
+    background->setPreferredSize({180, 30});
+    background->setAnchorPoint({0, 0});
+    background->setPosition(20, 20);
+    holder->setAnchorPoint({0.5f, 0.5f});
+    holder->setPosition(90, 15);
+    background->addChild(holder.get());
+    btn_limit->addChild(background.get(), 0, 100);
+    auto tail = engine::ui::Sprite::createWithSpriteFrameName("interaction_qipao_1.png");
+    if (!tail) tail = engine::ui::Sprite::create();
+    tail->setAnchorPoint({0, 1});
+    tail->setPosition(20, 20);
+    btn_limit->addChild(tail.get(), 0, 101);
+    bubbleEntry = scheduleOnce(
+        [this](float) {
+            bubbleEntry = 0;
+            if (!btn_limit) return;
+            for (int tag : {100, 101})
+                if (Node* old = btn_limit->getChildByTag(tag)) old->removeFromParent();
+        },
+        kBubbleSeconds);
 }

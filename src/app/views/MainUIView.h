@@ -33,6 +33,9 @@ class ScrollNumLabel;
 namespace engine::ui {
 class ProgressTimer;
 } // namespace engine::ui
+namespace engine {
+class Timeline;
+} // namespace engine
 namespace engine::ui {
 class Button;
 class ImageView;
@@ -99,6 +102,16 @@ public:
     // The icon of the first group-copy record of that copy id; none without records,
     // without a match or when the match has no icon.
     std::optional<nlohmann::json> groupCopyIcon(const nlohmann::json& copyID) const;
+
+    // --- challenge and boss buttons
+    static constexpr const char* kLimitBtnLayout = "csb/interaction/limitBtn.csb";
+    static constexpr const char* kBossBtnLayout = "csb/interaction/bossBtn.csb";
+    static constexpr const char* kBossActionLayout = "csb/interaction/bossAction.csb";
+    static constexpr float kBubbleSeconds = 3;
+    void limitTaskTimeCountDown(long long seconds);
+    void showRandomBossCountDown(long long seconds);
+    void showBubbleMessage(const nlohmann::json& record);
+    engine::Vec2 getSlot(int n) const { return n == 1 ? pos_1 : pos_2; }
 
     // The server's extension buttons by the text of their id.
     ExtendButtonView* getExtendButton(const std::string& key) const;
@@ -263,6 +276,17 @@ private:
     void showExp(long long cur, long long next);
 
     std::map<std::string, engine::RefPtr<ExtendButtonView>> extendButtons_;
+    engine::Vec2 pos_1, pos_2;
+    engine::RefPtr<engine::Timeline> limitBtnTimelineAction;
+    engine::ui::Text* text_limitTime = nullptr;
+    engine::ui::Text* text_time = nullptr;
+    engine::Scheduler::Handle limitTaskCountDown = 0, randomBossCountDown = 0, bubbleEntry = 0;
+    void buildEventButtons();
+    void placeEventButton(engine::Node* button, engine::Node* other);
+    void playLimitAnimation(const char* name);
+    void onChallengeMsg(int funcID, const nlohmann::json& data);
+    void onBossMsg(int funcID, const nlohmann::json& data);
+    void openBossPanel();
     void onExtendButtonMsg(int funcID, const nlohmann::json& data);
 
     engine::Vec2 appearPos, disappearPos;

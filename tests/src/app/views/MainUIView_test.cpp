@@ -15,6 +15,7 @@
 #include "src/app/views/common/ScrollNumLabel.h"
 #include "src/app/views/objBriefInfoView/ObjBriefInfoView.h"
 #include "src/app/views/setting/SettingView.h"
+#include "src/app/models/MainPlayerModelEx.h"
 #include "src/app/views/common/ExtendButtonView.h"
 #include "src/app/views/guide/Model_ModuleSwitch.h"
 #include "src/app/views/common/DropDownListView.h"
@@ -1085,6 +1086,102 @@ TEST(ExtendButtonText, CountdownsAndCooldowns)
     EXPECT_EQ(ExtendButtonView::countdownText(0), "00:00");
     EXPECT_EQ(ExtendButtonView::countdownText(3600), "60:00");
     EXPECT_EQ(ExtendButtonView::cooldownText(10), "冷却(10)秒");
+}
+
+class EventButtonTest : public MainUIViewTest {
+protected:
+    void reply(int module, int func, const json& data)
+    {
+        auto r = tolv::SM_AckJsonFunction::create();
+        r->setModuleID(module);
+        r->setFuncID(func);
+        r->setJsonData(data.dump());
+        push(*r);
+    }
+    void boss(int func, const json& data) { reply(ModuleID::MODULE_ID_RANDOM_BOSS_COPY, func, data); }
+    void challenge(int func, const json& data = json::object())
+    {
+        reply(ModuleID::MODULE_ID_COOPERATE_CHALLENGE, func, data);
+    }
+    Node* limit() { return w("btn_limit"); }
+    Node* bossButton() { return w("btn_boss"); }
+};
+
+TEST_F(EventButtonTest, CountdownsFromThreeEndOnTheirOwnTicks)
+{
+    playIn();
+    boss(BOSS_COPY_FUNCID::FUNC_UPDATE_LEFTTIME, {{"lefttime", 3}});
+    challenge(CHALLENGE_FUNCID::SEND_CHALLENGE_BASE);
+    view->limitTaskTimeCountDown(3);
+    auto* bossText = find<engine::ui::Text>("Text_1", bossButton());
+    auto* limitText = find<engine::ui::Text>("text_limit", limit());
+    struct Tick {
+        float at;
+        const char *bossShown, *limitShown;
+        bool bossVisible, limitVisible;
+    };
+    for (const Tick& t : {Tick{1, "00:00:03", "00:00:03", true, true}, Tick{2, "00:00:02", "00:00:02", true, true},
+                          Tick{3, "00:00:01", "00:00:01", true, false}, Tick{4, "00:00:00", "00:00:01", false, false}}) {
+        advanceSeconds(t.at == 1 ? 1.01f : 1.f);
+        EXPECT_EQ(bossText->getString(), t.bossShown) << t.at;
+        EXPECT_EQ(limitText->getString(), t.limitShown) << t.at;
+        EXPECT_EQ(bossButton()->isVisible(), t.bossVisible) << t.at;
+        EXPECT_EQ(limit()->isVisible(), t.limitVisible) << t.at;
+    }
+}
+
+TEST_F(EventButtonTest, TheButtonsShareTwoSlotsThatFollowTheTracker)
+{
+    playIn();
+    const engine::Vec2 slot1 = view->getSlot(1), slot2 = view->getSlot(2);
+    boss(BOSS_COPY_FUNCID::FUNC_UPDATE_LEFTTIME, {{"lefttime", 60}});
+    EXPECT_EQ(bossButton()->getPosition(), slot1) << "alone: the first slot";
+    challenge(CHALLENGE_FUNCID::SEND_CHALLENGE_BASE, {{"LimitSecond", 100}});
+    EXPECT_TRUE(limit()->isVisible());
+    EXPECT_EQ(find<engine::ui::Text>("text_limit", limit())->getString(), "00:01:40");
+    EXPECT_EQ(limit()->getPosition(), slot2);
+    EXPECT_NE(ui->getLimitTaskView(), nullptr);
+    boss(BOSS_COPY_FUNCID::FUNC_UPDATE_LEFTTIME, {{"lefttime", 0}});
+    EXPECT_FALSE(bossButton()->isVisible());
+    EXPECT_EQ(limit()->getPosition(), slot1);
+    boss(BOSS_COPY_FUNCID::FUNC_UPDATE_LEFTTIME, json::object()); // no time: ignored
+    EXPECT_FALSE(bossButton()->isVisible());
+
+    // The boss comes with its animation, then takes the free slot and opens its panel.
+    boss(BOSS_COPY_FUNCID::FUNC_BOSS_TIGGER, {{"lefttime", 30}});
+    EXPECT_NE(find("bossAction", view), nullptr);
+    advanceSeconds(1.2f);
+    EXPECT_EQ(find("bossAction", view), nullptr);
+    EXPECT_TRUE(bossButton()->isVisible());
+    EXPECT_EQ(bossButton()->getPosition(), slot2);
+    EXPECT_NE(ui->getRandomBossView(), nullptr);
+    challenge(CHALLENGE_FUNCID::DELETE_CHALLENGE);
+    EXPECT_FALSE(limit()->isVisible());
+    EXPECT_EQ(bossButton()->getPosition(), slot1);
+    EXPECT_EQ(ui->getLimitTaskView(), nullptr);
+
+    // With the tracker hidden the slots lie 210 to the left.
+    tap("Button_close");
+    advanceSeconds(0.35f);
+    EXPECT_FLOAT_EQ(view->getSlot(1).x, slot1.x - MainUIView::kTaskShift);
+    challenge(CHALLENGE_FUNCID::SEND_CHALLENGE_BASE);
+    EXPECT_FLOAT_EQ(limit()->getPositionX(), slot2.x - MainUIView::kTaskShift);
+}
+
+TEST_F(EventButtonTest, OneBubbleAtATimeForThreeSeconds)
+{
+    playIn();
+    challenge(CHALLENGE_FUNCID::SEND_TIP_INFO, {{"info", "<font color='#ff0000'>快来</font>"}});
+    EXPECT_NE(limit()->getChildByTag(100), nullptr);
+    advanceSeconds(2.f);
+    challenge(CHALLENGE_FUNCID::SEND_TIP_INFO, {{"info", "第二条"}});
+    advanceSeconds(2.f);
+    EXPECT_NE(limit()->getChildByTag(100), nullptr) << "the second keeps its full 3 s";
+    advanceSeconds(1.1f);
+    EXPECT_EQ(limit()->getChildByTag(100), nullptr);
+    EXPECT_EQ(limit()->getChildByTag(101), nullptr);
+    challenge(CHALLENGE_FUNCID::SEND_TIP_INFO, json::object()); // without info: none
+    EXPECT_EQ(limit()->getChildByTag(100), nullptr);
 }
 
 // --- router
