@@ -172,15 +172,17 @@ void SettingView::bindSwitch(Node* parent, const std::string& checkBox, const st
     });
 }
 
+void SettingView::bindSwitchRows(Node* node, std::initializer_list<SwitchRow> rows)
+{
+    for (const SwitchRow& r : rows)
+        bindSwitch(node, std::string("CheckBox_") + r.name, std::string("Button_") + r.name, r.value,
+                   [setter = r.setter](bool on) { (settings()->*setter)(on); });
+}
+
 void SettingView::buildBasic(Node* node)
 {
     auto* s = settings();
-    struct Row {
-        const char* name;
-        bool value;
-        void (tolv::LocalSettingMgr::*setter)(bool);
-    };
-    const Row rows[] = {
+    bindSwitchRows(node, {
         {"ShowPlayerName", s->getIsShowPlayerName(), &tolv::LocalSettingMgr::setIsShowPlayerName},
         {"ShowOtherPlayer", s->getIsShowOtherPlayer(), &tolv::LocalSettingMgr::setIsShowOtherPlayer},
         {"ShowMonsterName", s->getIsShowMonsterName(), &tolv::LocalSettingMgr::setIsShowMonsterName},
@@ -191,31 +193,20 @@ void SettingView::buildBasic(Node* node)
         {"AllowTeamUp", s->getIsAllowTeamUp(), &tolv::LocalSettingMgr::setIsAllowTeamUp},
         {"AllowTrade", s->getIsAllowTrade(), &tolv::LocalSettingMgr::setIsAllowTrade},
         {"ShowWing", s->getIsShowWing(), &tolv::LocalSettingMgr::setIsShowWing},
-    };
-    for (const Row& r : rows)
-        bindSwitch(node, std::string("CheckBox_") + r.name, std::string("Button_") + r.name, r.value,
-                   [setter = r.setter](bool on) { (settings()->*setter)(on); });
+    });
 }
 
 void SettingView::buildAuto(Node* node)
 {
     auto* s = settings();
-    struct Row {
-        const char* name;
-        bool value;
-        void (tolv::LocalSettingMgr::*setter)(bool);
-    };
-    const Row rows[] = {
+    bindSwitchRows(node, {
         {"AutoPickUpDrug", s->getIsAutoPickUpDrug(), &tolv::LocalSettingMgr::setIsAutoPickUpDrug},
         {"AutoPickUpGold", s->getIsAutoPickUpGoldAndBindGold(), &tolv::LocalSettingMgr::setIsAutoPickUpGoldAndBindGold},
         {"AutoPickUpMaterial", s->getIsAutoPickUpMaterial(), &tolv::LocalSettingMgr::setIsAutoPickUpMaterial},
         {"AutoPickUpEquip", s->getIsAutoPickUpEquip(), &tolv::LocalSettingMgr::setIsAutoPickUpEquip},
         {"AutoPickUpBindYB", s->getIsAutoPickUpBindYB(), &tolv::LocalSettingMgr::setIsAutoPickUpBindYB},
         {"AutoPickUpOther", s->getIsAutoPickUpOtherItem(), &tolv::LocalSettingMgr::setIsAutoPickUpOtherItem},
-    };
-    for (const Row& r : rows)
-        bindSwitch(node, std::string("CheckBox_") + r.name, std::string("Button_") + r.name, r.value,
-                   [setter = r.setter](bool on) { (settings()->*setter)(on); });
+    });
     bindList(engine::seekChild(node, "Node_EquipLevelSelect"), eLocalSetting_autoPickUpEquip,
              s->getAutoPickUpEquipDropDownListIndex(), kEquipListHeight, [](int i, int value) {
                  settings()->setAutoPickUpEquipLevel(value);

@@ -4,10 +4,14 @@
 #include "engine/scene/Scene.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 class DropDownListView;
+namespace tolv {
+class LocalSettingMgr;
+} // namespace tolv
 namespace engine::ui {
 class CheckBox;
 class EditBox;
@@ -43,6 +47,12 @@ private:
     void bindSwitch(engine::Node* parent, const std::string& checkBox, const std::string& button, bool value,
                     std::function<void(bool)> setter);
     // A list of the setting's options placed in the node; a choice calls onChoice(i, value).
+    struct SwitchRow {
+        const char* name; // CheckBox_<name> and Button_<name>
+        bool value;
+        void (tolv::LocalSettingMgr::*setter)(bool);
+    };
+    void bindSwitchRows(engine::Node* node, std::initializer_list<SwitchRow> rows);
     void bindList(engine::Node* place, int settingID, int index, float maxHeight,
                   std::function<void(int index, int value)> onChoice);
     void bindThreshold(engine::Node* group, const char* prefix, int percent, std::function<void(int)> setter);
