@@ -43,6 +43,7 @@
 #include "src/app/views/roleChat/ChatView.h"
 #include "src/app/views/common/ExtendButtonView.h"
 #include "src/app/views/interactionView/LimitTaskView.h"
+#include "src/app/views/Activity/HeFuActivityInfoView.h"
 #include "src/app/views/interactionView/RandomBossView.h"
 #include "core/ui/HTMLLabel.h"
 #include "engine/layout/Timeline.h"
@@ -240,7 +241,7 @@ void MainUIView::buildMainLayout()
     vip_node = seekChild(root, "Node_vip");
     btn_limit = seekChild(root, "btn_limit");
     btn_boss = seekChild(root, "btn_boss");
-    // HAND-OVER POINT: node_bar of the top progress bar is kept here by its own part.
+    node_bar = seekChild(root, "node_bar");
     buildEventButtons();
     auto attackMode = AttackModeView::create();
     attackModeView = attackMode.get();
@@ -637,7 +638,6 @@ void MainUIView::onHideObjBriefInfo(tolv::MsgObject*)
 void MainUIView::onAutoFightingStateUpdate(tolv::MsgObject*) {}
 void MainUIView::onPathFindingStateUpdate(tolv::MsgObject*) {}
 void MainUIView::showPlayerEquipInfoView(tolv::MsgObject*) {}
-void MainUIView::doAction_topUI_loadingBar(tolv::MsgObject*) {}
 void MainUIView::onAction_changeLevelBuyinfo(tolv::MsgObject*) {}
 void MainUIView::onAction_changeRewardStatus(tolv::MsgObject*) {}
 
@@ -759,9 +759,64 @@ void MainUIView::onRecv_JsonMsg(tolv::MsgObject* msg)
         onChallengeMsg(funcID, JsonMsg_decode(reply->getJsonData()));
     if (reply->getModuleID() == ModuleID::MODULE_ID_RANDOM_BOSS_COPY)
         onBossMsg(funcID, JsonMsg_decode(reply->getJsonData()));
-    if (reply->getModuleID() == ModuleID::MODULE_ID_UI)
-        onExtendButtonMsg(static_cast<int>(std::clamp<long long>(reply->getFuncID(), INT_MIN, INT_MAX)),
-                          JsonMsg_decode(reply->getJsonData()));
+    const long long module = reply->getModuleID();
+    if (module == ModuleID::MODULE_ID_UI) {
+        if (funcID == MODULE_UI_FUNCTION_ID::SHOW_PROGRESS_BAR) {
+            showCollectionBar(JsonMsg_decode(reply->getJsonData()));
+        } else if (funcID == MODULE_UI_FUNCTION_ID::HIDE_PROGRESS_BAR) {
+            if (Node* bar = getChildByTag(kCollectionBarTag)) bar->removeFromParent();
+        } else {
+            onExtendButtonMsg(funcID, JsonMsg_decode(reply->getJsonData()));
+        }
+    } else if (module == ModuleID::MODULE_ID_PVP_RANKING && funcID == PVP_RANKING_FUNCID::FUNC_ID_SHOW_PVP_COUNTDOWN) {
+        if (auto countdown = createTimeline_autoRmoveSelf(kArenaCountDownLayout)) {
+            const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+            countdown->setPosition(visible.width / 2, visible.height / 2);
+            addChild(countdown.get());
+        }
+    } else if (module == ModuleID::MODULE_ID_GROUPCOPY && funcID == GROUPCOPY_FUNCID::FUNC_WARNING_INFO) {
+        const json data = JsonMsg_decode(reply->getJsonData());
+        if (!data.is_object()) {
+            engine::logWarn("MainUIView: a group-copy warning that is not an object, skipped");
+            return;
+        }
+        if (auto warning = createTimeline_autoRmoveSelf(kWarningLayout)) {
+            if (Node* holder = engine::seekChild(warning.get(), "mojie_weixian_di_1"))
+                if (auto* text = engine::seekChild<engine::ui::Text>(holder, "Text_1"))
+                    text->setString(jsonText(data.value("waring", json())));
+            const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+            warning->setPosition(visible.width / 2, visible.height / 2);
+            addChild(warning.get());
+        }
+    } else if (module == ModuleID::MODULE_ID_COMBINE_SERVER_ACTIVITY) {
+        const json data = JsonMsg_decode(reply->getJsonData());
+        if (funcID == HEFU_ACTIVITY_FUNCID::FUNC_ID_SHOW_ENTERY) {
+            if (!data.is_object()) {
+                engine::logWarn("MainUIView: a merge-entry notice that is not an object, skipped");
+                return;
+            }
+            if (Node* hefu = featureButton("Button_hefu")) hefu->setVisible(data.value("showflag", json()) == 1);
+        } else if (funcID == HEFU_ACTIVITY_FUNCID::FUNC_ID_SEND_BASE_PANEL) {
+            if (!data.is_array()) {
+                engine::logWarn("MainUIView: the merge activity list is not a list, skipped");
+                return;
+            }
+            if (UIRootView* uiRoot = UIRootView::getInstance())
+                uiRoot->addGeneralView(HeFuActivityInfoView::create(data).get());
+        }
+    } else if (module == ModuleID::MODULE_ID_ORDER_RECHARGE_CONSUME && funcID == IMPERIAL_RANK_FUNCID::FUN_SHOW_PANEL) {
+        const json data = JsonMsg_decode(reply->getJsonData());
+        if (!data.is_object()) {
+            engine::logWarn("MainUIView: a spending-ranking notice that is not an object, skipped");
+            return;
+        }
+        Node* board = featureButton("Button_rechargeBoard");
+        if (!board) return;
+        const bool show = data.value("showFlag", json()) == 1;
+        board->setVisible(show);
+        if (show && board->getParent())
+            if (View_Guide* guide = View_Guide::getInstance()) guide->relayoutWidgetByWidget(board->getParent());
+    }
     // HAND-OVER POINT: the challenge, boss, level-gift and the other server-notice replies
     // are read here by their parts.
 }
@@ -1477,4 +1532,65 @@ void MainUIView::showBubbleMessage(const json& record)
                 if (Node* old = btn_limit->getChildByTag(tag)) old->removeFromParent();
         },
         kBubbleSeconds);
+}
+
+// --- collection bar and top bar
+
+void MainUIView::showCollectionBar(const json& data)
+{
+    if (Node* old = getChildByTag(kCollectionBarTag)) old->removeFromParent();
+    if (!data.is_object()) {
+        engine::logWarn("MainUIView: a collection bar that is not an object, skipped");
+        return;
+    }
+    RefPtr<Node> bar = engine::LayoutLoader::createNode(kProtectBarLayout);
+    if (!bar) return;
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    bar->setAnchorPoint({0.5f, 0.5f});
+    bar->setPosition(visible.width / 2, visible.height / 2);
+    addChild(bar.get(), 0, kCollectionBarTag);
+    Node* background = engine::seekChild(bar.get(), "bar_bg");
+    if (!background) return;
+    if (Node* own = engine::seekChild(background, "bar")) own->setVisible(false);
+    auto picture = engine::ui::Sprite::createWithSpriteFrameName("common_progressBar1.png");
+    if (!picture) picture = engine::ui::Sprite::create();
+    auto progress = engine::ui::ProgressTimer::create(picture.get());
+    progress->setName("CollectionProgress");
+    progress->setType(engine::ui::ProgressTimer::Type::Bar);
+    progress->setMidpoint({0, 0.5f});
+    progress->setBarChangeRate({1, 0});
+    progress->setPosition(123, 15);
+    background->addChild(progress.get());
+    const auto left = data.find("lefttime");
+    const float seconds = left != data.end() && left->is_number() ? std::max(0.f, left->get<float>()) : 0.f;
+    progress->runAction(engine::ProgressFromTo::create(seconds, 0, 100).get());
+    if (auto* title = engine::seekChild<engine::ui::Text>(background, "title")) {
+        RefPtr<Node> keep(title);
+        title->removeFromParent();
+        background->addChild(title); // above the new bar
+        title->setString(jsonText(data.value("caption", json())));
+    }
+}
+
+void MainUIView::doAction_topUI_loadingBar(tolv::MsgObject* msg)
+{
+    const json request = recvScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_TOP_UI_LOADINGBAR, msg);
+    if (!request.is_object() || !node_bar) return;
+    const json status = request.value("status", json(0));
+    const bool shown = !(status.is_number() && status.get<double>() == 0);
+    node_bar->setVisible(shown);
+    if (!shown) return;
+    Node* bar = node_bar->getChildByTag(1);
+    if (!bar) {
+        RefPtr<Node> made = engine::LayoutLoader::createNode("Activity/Activity_Protect_bar.csb");
+        if (!made) return;
+        const engine::Size size = made->getContentSize();
+        made->setPosition(-size.width / 2, -size.height / 2);
+        node_bar->addChild(made.get(), 0, 1);
+        bar = made.get();
+    }
+    const json percent = request.value("percent", json(0));
+    if (Node* background = engine::seekChild(bar, "bar_bg"))
+        if (auto* loading = engine::seekChild<engine::ui::LoadingBar>(background, "bar"))
+            loading->setPercent(percent.is_number() ? std::clamp(percent.get<float>(), 0.f, 100.f) : 0.f);
 }

@@ -113,6 +113,12 @@ public:
     void showBubbleMessage(const nlohmann::json& record);
     engine::Vec2 getSlot(int n) const { return n == 1 ? pos_1 : pos_2; }
 
+    // --- other server notices
+    static constexpr int kCollectionBarTag = 100;
+    static constexpr const char* kProtectBarLayout = "csb/Activity/Activity_Protect_bar.csb";
+    static constexpr const char* kArenaCountDownLayout = "csb/Arena/ArenaCountDown.csb";
+    static constexpr const char* kWarningLayout = "csb/Animation/fubenweixian/fubenweixian.csb";
+
     // The server's extension buttons by the text of their id.
     ExtendButtonView* getExtendButton(const std::string& key) const;
     std::size_t getExtendButtonCount() const { return extendButtons_.size(); }
@@ -287,6 +293,8 @@ private:
     void onChallengeMsg(int funcID, const nlohmann::json& data);
     void onBossMsg(int funcID, const nlohmann::json& data);
     void openBossPanel();
+    void showCollectionBar(const nlohmann::json& data);
+    engine::Node* node_bar = nullptr;
     void onExtendButtonMsg(int funcID, const nlohmann::json& data);
 
     engine::Vec2 appearPos, disappearPos;

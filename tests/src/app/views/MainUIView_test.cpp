@@ -15,6 +15,7 @@
 #include "src/app/views/common/ScrollNumLabel.h"
 #include "src/app/views/objBriefInfoView/ObjBriefInfoView.h"
 #include "src/app/views/setting/SettingView.h"
+#include "src/app/views/Activity/HeFuActivityInfoView.h"
 #include "src/app/models/MainPlayerModelEx.h"
 #include "src/app/views/common/ExtendButtonView.h"
 #include "src/app/views/guide/Model_ModuleSwitch.h"
@@ -1182,6 +1183,57 @@ TEST_F(EventButtonTest, OneBubbleAtATimeForThreeSeconds)
     EXPECT_EQ(limit()->getChildByTag(101), nullptr);
     challenge(CHALLENGE_FUNCID::SEND_TIP_INFO, json::object()); // without info: none
     EXPECT_EQ(limit()->getChildByTag(100), nullptr);
+}
+
+TEST_F(EventButtonTest, ServerNoticesOfTheDispatchTable)
+{
+    playIn();
+    reply(ModuleID::MODULE_ID_UI, MODULE_UI_FUNCTION_ID::SHOW_PROGRESS_BAR, {{"caption", "采集中"}, {"lefttime", 2}});
+    Node* bar = view->getChildByTag(MainUIView::kCollectionBarTag);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(find<engine::ui::Text>("title", bar)->getString(), "采集中");
+    advanceSeconds(2.1f);
+    EXPECT_FLOAT_EQ(find<engine::ui::ProgressTimer>("CollectionProgress", bar)->getPercentage(), 100.f);
+    reply(ModuleID::MODULE_ID_UI, MODULE_UI_FUNCTION_ID::HIDE_PROGRESS_BAR, nullptr);
+    EXPECT_EQ(view->getChildByTag(MainUIView::kCollectionBarTag), nullptr);
+
+    postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_TOP_UI_LOADINGBAR, {{"status", 1}, {"percent", 40}});
+    Node* top = w("node_bar");
+    EXPECT_TRUE(top->isVisible());
+    EXPECT_FLOAT_EQ(find<engine::ui::LoadingBar>("bar", top)->getPercent(), 40.f);
+    postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_TOP_UI_LOADINGBAR, {{"status", 0}});
+    EXPECT_FALSE(top->isVisible());
+
+    reply(ModuleID::MODULE_ID_GROUPCOPY, GROUPCOPY_FUNCID::FUNC_WARNING_INFO, {{"waring", "魔界入侵"}});
+    EXPECT_EQ(find<engine::ui::Text>("Text_1", find("fubenweixian", view))->getString(), "魔界入侵");
+    reply(ModuleID::MODULE_ID_GROUPCOPY, GROUPCOPY_FUNCID::FUNC_WARNING_INFO, json::array()); // skipped
+
+    struct Case {
+        int module, func;
+        json data;
+        const char* button;
+        bool shown;
+    };
+    const Case cases[] = {
+        {ModuleID::MODULE_ID_COMBINE_SERVER_ACTIVITY, HEFU_ACTIVITY_FUNCID::FUNC_ID_SHOW_ENTERY, {{"showflag", 1}},
+         "Button_hefu", true},
+        {ModuleID::MODULE_ID_COMBINE_SERVER_ACTIVITY, HEFU_ACTIVITY_FUNCID::FUNC_ID_SHOW_ENTERY, json::array(),
+         "Button_hefu", true},
+        {ModuleID::MODULE_ID_COMBINE_SERVER_ACTIVITY, HEFU_ACTIVITY_FUNCID::FUNC_ID_SHOW_ENTERY, {{"showflag", 0}},
+         "Button_hefu", false},
+        {ModuleID::MODULE_ID_COMBINE_SERVER_ACTIVITY, HEFU_ACTIVITY_FUNCID::FUNC_ID_SHOW_ENTERY, {{"showFlag", 1}},
+         "Button_hefu", false},
+        {ModuleID::MODULE_ID_ORDER_RECHARGE_CONSUME, IMPERIAL_RANK_FUNCID::FUN_SHOW_PANEL, {{"showFlag", 1}},
+         "Button_rechargeBoard", true},
+        {ModuleID::MODULE_ID_ORDER_RECHARGE_CONSUME, IMPERIAL_RANK_FUNCID::FUN_SHOW_PANEL, {{"showflag", 1}},
+         "Button_rechargeBoard", false},
+    };
+    for (const Case& c : cases) {
+        reply(c.module, c.func, c.data);
+        EXPECT_EQ(find(c.button, view)->isVisible(), c.shown) << c.button << " " << c.data.dump();
+    }
+    reply(ModuleID::MODULE_ID_COMBINE_SERVER_ACTIVITY, HEFU_ACTIVITY_FUNCID::FUNC_ID_SEND_BASE_PANEL, json::array({1}));
+    EXPECT_EQ(childrenOf<HeFuActivityInfoView>(ui).size(), 1u);
 }
 
 // --- router
