@@ -77,6 +77,11 @@ const std::map<int, Answer>& answers()
          [](const json&, const PlayerView&) {
              return json{{"level", 0}, {"curTotalExp", 0}};
          }},
+        // The server-merge activities, asked for by the merge entry button.
+        {codes::MODULE_ID_COMBINE_SERVER_ACTIVITY,
+         [](const json&, const PlayerView&) {
+             return json::array({json{{"id", 1}, {"name", "合服登录"}}, json{{"id", 2}, {"name", "合服充值"}}});
+         }},
         // Has-new query: nothing new for any panel.
         {codes::MODULE_ID_MODULE_MANAGER,
          [](const json& request, const PlayerView&) {
@@ -112,7 +117,10 @@ std::vector<JsonReply> enterGameReplies(const PlayerView& player)
     return {{codes::MODULE_ID_MODULE_MANAGER, codes::FUNC_ID_SEND_MODULE_SWITCH_INFO, switches.dump()},
             {codes::MODULE_ID_CLIENT_GUIDE, codes::kRoleInfoFunc, role.dump()},
             {codes::MODULE_ID_UI, codes::SHOW_BUTTON, expButton.dump()},
-            {codes::MODULE_ID_UI, codes::SHOW_BUTTON, timerButton.dump()}};
+            {codes::MODULE_ID_UI, codes::SHOW_BUTTON, timerButton.dump()},
+            // The merge and spending-ranking events run on the development server.
+            {codes::MODULE_ID_COMBINE_SERVER_ACTIVITY, codes::FUNC_ID_SHOW_ENTERY, json{{"showflag", 1}}.dump()},
+            {codes::MODULE_ID_ORDER_RECHARGE_CONSUME, codes::FUN_SHOW_PANEL, json{{"showFlag", 1}}.dump()}};
 }
 
 } // namespace devserver

@@ -1133,8 +1133,16 @@ void MainUIView::bindFeatureButtons()
     // Follow the server's notices (the merge and spending-ranking events).
     for (const char* hidden : {"Button_hefu", "Button_rechargeBoard"})
         if (Node* b = featureButton(hidden)) b->setVisible(false);
-    // HAND-OVER POINT: Button_hefu asks for the server-merge panel and Button_rechargeBoard
-    // opens the spending ranking once their notices are built.
+    if (auto* hefu = widget("Button_hefu"))
+        addClickEventListenerEx(
+            hefu,
+            [](engine::Ref*) {
+                JsonMsg_postToGameServer(ModuleID::MODULE_ID_COMBINE_SERVER_ACTIVITY,
+                                         HEFU_ACTIVITY_FUNCID::FUNC_ID_SEND_BASE_PANEL);
+            },
+            kFeatureSound);
+    // HAND-OVER POINT: Button_rechargeBoard opens the spending ranking once the rankings
+    // subsystem brings it.
 
     // Red dots. Predicates of parts not built yet answer false until their data exists.
     if (MainView* main = MainView::getInstance()) {
