@@ -10,13 +10,16 @@
 #include <cstdlib>
 #include <execinfo.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
 StartupOptions g_options;
 CrashReporter g_crashReporter;
 
-const char* const kSearchPaths[] = {"src/", "res/", "frameworks/", "res/image/ui/", "res/csb/"};
+// The development art comes last, so that a studio's picture of the same name wins.
+const std::vector<std::string> kSearchPaths = {"src/",    "res/",        "frameworks/", "res/image/ui/",
+                                               "res/csb/", "res/devart/", "res/devart/image/ui/"};
 constexpr double kFixedWidthMaxAspect = 1.34;
 
 // The current stack, leaving out `skip` frames of the caller's own.
@@ -31,6 +34,11 @@ std::string stackTrace(int skip)
 }
 
 } // namespace
+
+const std::vector<std::string>& resourceSearchPaths()
+{
+    return kSearchPaths;
+}
 
 void setStartupOptions(const StartupOptions& options)
 {
@@ -91,7 +99,7 @@ bool startup()
 {
     auto& files = engine::FileUtils::getInstance();
     files.setPopupNotify(false);
-    for (const char* path : kSearchPaths) files.addSearchPath(path);
+    for (const std::string& path : kSearchPaths) files.addSearchPath(path);
 
     config::setSettingsFile(g_options.settingsFile);
     config::setParametorUrlOverride(g_options.paramUrl);

@@ -27,6 +27,8 @@ struct SdlRendererOptions {
     std::function<std::string(const std::string&)> resolve;
     // Rendered texts kept for reuse, least recently drawn dropped first.
     size_t textCacheEntries = 256;
+    // A missing picture draws as a plain box; with this, as a box labelled with its name.
+    bool labelMissing = false;
 };
 
 class SdlRenderer : public Renderer {
