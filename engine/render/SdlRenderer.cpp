@@ -299,12 +299,14 @@ void SdlRenderer::Impl::quad(SDL_Texture* texture, const AffineTransform& world,
         const SDL_Rect src{int(std::lround(v[0].tex_coord.x * tw)), int(std::lround(v[3].tex_coord.y * th)),
                            int(std::lround((v[1].tex_coord.x - v[0].tex_coord.x) * tw)),
                            int(std::lround((v[0].tex_coord.y - v[3].tex_coord.y) * th))};
-        const SDL_FRect dst{v[3].position.x, v[3].position.y, v[1].position.x - v[0].position.x,
-                            v[0].position.y - v[3].position.y};
-        if (src.w <= 0 || src.h <= 0) return;
+        // Edges rounded on their own, so pieces that meet (nine slices) leave no gap.
+        const int left = int(std::lround(v[3].position.x)), right = int(std::lround(v[1].position.x));
+        const int top = int(std::lround(v[3].position.y)), bottom = int(std::lround(v[0].position.y));
+        const SDL_Rect dst{left, top, right - left, bottom - top};
+        if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);
-        SDL_RenderCopyF(renderer.get(), texture, &src, &dst);
+        SDL_RenderCopy(renderer.get(), texture, &src, &dst);
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
         return;

@@ -331,58 +331,102 @@ def glyph(im, shape, colour=GOLD_HI, box=None):
     return im
 
 
+def _limb(d, a, b, width, fill):
+    d.line([a, b], fill=fill, width=int(width))
+    for (x, y) in (a, b):
+        d.ellipse([x - width / 2, y - width / 2, x + width / 2, y + width / 2], fill=fill)
+
+
 def silhouette(w, h, career, sex, pose=0):
-    """A standing figure: head, body, the career's weapon; women slimmer with longer hair."""
-    im = canvas(w, h)
+    """A standing figure: head, body, the career's gear; women slimmer with long hair.
+    Drawn three times larger and scaled down, so the edges are smooth."""
+    S = 3
+    W, H = w * S, h * S
+    im = canvas(W, H)
     d = ImageDraw.Draw(im)
     tone = CAREER[(career - 1) % 3]
-    body = rgba(mix(tone, INK, 0.45))
-    rim = rgba(mix(tone, GOLD_HI, 0.35))
-    cx = w / 2 + math.sin(pose * math.pi / 4) * w * 0.01
-    bob = math.sin(pose * math.pi / 4) * h * 0.008
-    head = h * 0.075
-    top = h * 0.12 + bob
-    slim = 0.8 if sex == 2 else 1.0
-    sh = w * 0.2 * slim
-    # Shadow on the ground.
-    d.ellipse([cx - w * 0.28, h * 0.9, cx + w * 0.28, h * 0.97], fill=(0, 0, 0, 110))
-    # Legs, robe and torso.
-    hip = top + head * 2 + h * 0.3
-    if career == 2:
-        d.polygon([(cx - sh * 0.7, top + head * 2.2), (cx + sh * 0.7, top + head * 2.2),
-                   (cx + sh * 1.3, h * 0.91), (cx - sh * 1.3, h * 0.91)], fill=body, outline=rim)
-    else:
-        for side in (-1, 1):
-            d.polygon([(cx + side * sh * 0.15, hip), (cx + side * sh * 0.75, hip),
-                       (cx + side * sh * 0.7, h * 0.91), (cx + side * sh * 0.25, h * 0.91)], fill=body, outline=rim)
-        d.polygon([(cx - sh, top + head * 2.3), (cx + sh, top + head * 2.3),
-                   (cx + sh * 0.8, hip + h * 0.03), (cx - sh * 0.8, hip + h * 0.03)], fill=body, outline=rim)
-    # Arms.
-    for side in (-1, 1):
-        d.line([(cx + side * sh, top + head * 2.5), (cx + side * sh * 1.35, top + head * 2 + h * 0.25)],
-               fill=body, width=max(2, int(w * 0.06 * slim)))
-    # Head and hair.
-    d.ellipse([cx - head, top, cx + head, top + head * 2.1], fill=body, outline=rim, width=max(1, int(w / 90)))
-    if sex == 2:
-        d.polygon([(cx - head * 1.05, top + head), (cx + head * 1.05, top + head),
-                   (cx + head * 1.25, top + head * 3.6), (cx - head * 1.25, top + head * 3.6)], fill=body)
-    # The weapon tells the career apart.
-    hx, hy = cx + sh * 1.4, top + head * 2 + h * 0.25
-    wc = rgba(mix(tone, GOLD_HI, 0.6))
-    lw = max(2, int(w * 0.025))
+    body = rgba(mix(tone, INK, 0.55))
+    cloth = rgba(mix(tone, INK, 0.2))
+    trim = rgba(mix(tone, GOLD_HI, 0.45))
+    skin = rgba((214, 170, 130))
+    sway = math.sin(pose * math.pi / 4)
+    cx = W / 2 + sway * W * 0.008
+    top = H * 0.1 + abs(sway) * H * 0.006
+    head = H * 0.068
+    female = sex == 2
+    sh = W * (0.15 if female else 0.19)        # half the shoulders
+    hip = W * (0.13 if female else 0.12)
+    neck_y = top + head * 2.05
+    waist_y = top + H * 0.4
+    foot_y = H * 0.92
+    limb = W * (0.055 if female else 0.07)
+
+    d.ellipse([cx - W * 0.26, H * 0.9, cx + W * 0.26, H * 0.96], fill=(0, 0, 0, 120))
+    if female and career != 1:
+        d.ellipse([cx - head * 1.15, top + head * 0.2, cx + head * 1.15, top + head * 4.2], fill=body)
+    # Legs, or a robe for the casters.
     if career == 1:
-        d.line([(hx, hy), (hx + w * 0.08, hy - h * 0.32)], fill=wc, width=lw + 1)
-        d.line([(hx - w * 0.05, hy - h * 0.02), (hx + w * 0.06, hy + h * 0.01)], fill=rgba(GOLD), width=lw)
-    elif career == 2:
-        d.line([(hx, hy + h * 0.2), (hx + w * 0.02, hy - h * 0.3)], fill=rgba(BRONZE), width=lw)
-        d.ellipse([hx - w * 0.04, hy - h * 0.36, hx + w * 0.08, hy - h * 0.28], fill=wc)
+        for side in (-1, 1):
+            _limb(d, (cx + side * hip * 0.55, waist_y), (cx + side * hip * 0.7, foot_y - limb / 2), limb * 1.1, body)
+            d.rectangle([cx + side * hip * 0.7 - limb * 0.7, foot_y - limb * 1.2, cx + side * hip * 0.7 + limb * 0.7,
+                         foot_y], fill=cloth)
     else:
-        # A priest: a paper talisman held up, and a tall hat.
-        d.rectangle([hx - w * 0.03, hy - h * 0.2, hx + w * 0.05, hy - h * 0.04], fill=rgba((236, 200, 90)))
-        d.line([(hx + w * 0.01, hy - h * 0.18), (hx + w * 0.01, hy - h * 0.06)], fill=rgba((180, 40, 30)), width=lw)
-        d.polygon([(cx - head * 0.8, top + head * 0.3), (cx + head * 0.8, top + head * 0.3),
-                   (cx, top - head * 0.9)], fill=body, outline=rim)
-    return im
+        flare = 1.5 if career == 2 else 1.25
+        d.polygon([(cx - hip, waist_y - H * 0.02), (cx + hip, waist_y - H * 0.02),
+                   (cx + hip * flare * 1.3, foot_y), (cx - hip * flare * 1.3, foot_y)], fill=cloth)
+        d.line([(cx, waist_y), (cx, foot_y)], fill=trim, width=max(1, S))
+    # Torso.
+    d.polygon([(cx - sh, neck_y + head * 0.4), (cx + sh, neck_y + head * 0.4),
+               (cx + hip, waist_y), (cx - hip, waist_y)], fill=cloth if career != 1 else body)
+    d.rectangle([cx - hip, waist_y - H * 0.025, cx + hip, waist_y], fill=trim)   # belt
+    # Arms; the right hand holds the gear.
+    hand_l = (cx - sh * 1.25, waist_y + H * 0.02)
+    hand_r = (cx + sh * 1.35, waist_y - H * 0.04)
+    _limb(d, (cx - sh * 0.9, neck_y + head * 0.6), hand_l, limb, body)
+    _limb(d, (cx + sh * 0.9, neck_y + head * 0.6), hand_r, limb, body)
+    if career == 1:
+        for side in (-1, 1):   # shoulder plates
+            d.pieslice([cx + side * sh - limb * 1.3, neck_y, cx + side * sh + limb * 1.3, neck_y + limb * 2.2],
+                       180, 360, fill=trim)
+    # Head and hair.
+    d.rectangle([cx - head * 0.35, neck_y - head * 0.3, cx + head * 0.35, neck_y + head * 0.5], fill=skin)
+    d.ellipse([cx - head * 0.85, top, cx + head * 0.85, top + head * 2.1], fill=skin)
+    d.chord([cx - head * 0.95, top - head * 0.1, cx + head * 0.95, top + head * 1.5], 180, 360, fill=body)
+    if female:
+        d.polygon([(cx - head * 0.95, top + head * 0.7), (cx - head * 0.6, top + head * 0.5),
+                   (cx - head * 0.7, top + head * 2.6), (cx - head * 1.05, top + head * 2.4)], fill=body)
+        d.polygon([(cx + head * 0.95, top + head * 0.7), (cx + head * 0.6, top + head * 0.5),
+                   (cx + head * 0.7, top + head * 2.6), (cx + head * 1.05, top + head * 2.4)], fill=body)
+    if career == 3:   # the priest's hat
+        d.polygon([(cx - head * 1.0, top + head * 0.35), (cx + head * 1.0, top + head * 0.35),
+                   (cx + head * 0.45, top - head * 0.7), (cx - head * 0.45, top - head * 0.7)], fill=rgba(INK))
+        d.line([(cx - head * 1.0, top + head * 0.35), (cx + head * 1.0, top + head * 0.35)], fill=trim,
+               width=max(1, S * 2))
+    # Gear.
+    hx, hy = hand_r
+    lw = max(S, int(W * 0.022))
+    if career == 1:
+        d.line([(hx, hy + H * 0.03), (hx + W * 0.06, hy - H * 0.36)], fill=rgba((220, 225, 235)), width=lw * 2)
+        d.line([(hx - W * 0.06, hy - H * 0.01), (hx + W * 0.07, hy + H * 0.005)], fill=rgba(GOLD), width=lw)
+    elif career == 2:
+        d.line([(hx, hy + H * 0.3), (hx + W * 0.02, hy - H * 0.3)], fill=rgba(BRONZE), width=lw)
+        r = W * 0.045
+        ox, oy = hx + W * 0.02, hy - H * 0.32
+        d.ellipse([ox - r * 2, oy - r * 2, ox + r * 2, oy + r * 2], fill=rgba(mix(tone, GOLD_HI, 0.6), 60))
+        d.ellipse([ox - r, oy - r, ox + r, oy + r], fill=rgba(mix(tone, (255, 255, 255), 0.5)))
+    else:
+        d.rectangle([hx - W * 0.035, hy - H * 0.17, hx + W * 0.045, hy - H * 0.02], fill=rgba((236, 200, 90)))
+        d.line([(hx + W * 0.005, hy - H * 0.15), (hx + W * 0.005, hy - H * 0.04)], fill=rgba((180, 40, 30)),
+               width=lw)
+    # A rim of light on the outline makes the figure stand out of dark backdrops.
+    alpha = im.getchannel("A")
+    edge = alpha.filter(ImageFilter.MaxFilter(S * 2 + 1))
+    rim = Image.new("RGBA", (W, H), rgba(mix(tone, GOLD_HI, 0.5)))
+    rim.putalpha(Image.eval(Image.merge("L", [edge]), lambda v: v * 150 // 255))
+    out = canvas(W, H)
+    out.alpha_composite(rim)
+    out.alpha_composite(im)
+    return out.resize((w, h), Image.LANCZOS)
 
 
 def save(im, path, palette=True):

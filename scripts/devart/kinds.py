@@ -15,6 +15,10 @@ CODE_NAMED = {
     "image/ui/login/login_zhuangtai_2.png": (24, 24),
     "image/ui/login/login_zhuangtai_3.png": (24, 24),
     "image/ui/TipsView/word_bg.png": (480, 48),
+    # Frames without a shipped list, found as files of their names.
+    "chat_input.png": (320, 56),
+    **{f"mainUI_device_netState_{n}.png": (20, 16) for n in range(4)},
+    **{f"recharge_vip_{n}.png": (16, 22) for n in range(10)},
 }
 
 DEFAULT_SIZES = [
@@ -158,7 +162,8 @@ def render(name, pic, size):
         n = int(re.search(r"(\d)\.png$", base).group(1)) if re.search(r"(\d)\.png$", base) else 1
         career, sex = (n - 1) // 2 + 1, (n - 1) % 2 + 1
         im = D.framed(w, h, (50, 44, 56), (20, 18, 26), border=max(2, w // 20), r=w // 2)
-        fig = D.silhouette(w * 2, h * 2, career, sex).crop((w // 2, 0, w // 2 + w, h))
+        # Head and shoulders of the standing figure.
+        fig = D.silhouette(w * 2, h * 4, career, sex).crop((w // 2, h // 5, w // 2 + w, h // 5 + h))
         return Image_alpha(im, fig)
     if "selectroles/icon_" in low:
         n = int(re.search(r"(\d)\.png$", base).group(1))
@@ -205,6 +210,8 @@ def render(name, pic, size):
         return D.glyph(D.canvas(w, h), "down", D.GOLD_HI, (w * 0.1, h * 0.1, w * 0.9, h * 0.9))
     if "guide_npc" in low:
         return D.silhouette(w, h, 3, 2)
+    if "recharge_vip_" in low:
+        return D.text_centered(D.canvas(w, h), re.search(r"(\d+)\.png$", base).group(1), D.GOLD_HI, int(h * 0.9))
     if "netstate" in low:
         return D.glyph(D.canvas(w, h), "signal", (110, 220, 110), (1, 1, w - 1, h - 1))
     is_bar = ("LoadingBar", "image") in fields or ("Slider", "progressBar") in fields \
@@ -242,6 +249,8 @@ def render(name, pic, size):
         if not titled and not re.search(r"btn_common|login_btn|btn_(login|normal|pressed|yellow|create|enter|delete|"
                                         r"back|random)|guide_btn|youke", low):
             D.glyph(im, glyph_for(name), D.GOLD_HI if state != "disabled" else (170, 170, 170))
+        if "vip" in low and not titled:
+            im = D.button(w, h, state, (150, 100, 20))   # the rank's digits are drawn over it
         if "random" in low and not titled:
             D.glyph(im, "swap", D.GOLD_HI)
         return im
