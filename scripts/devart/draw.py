@@ -88,7 +88,7 @@ def framed(w, h, top, bottom, trim=BRONZE, trim_hi=GOLD, border=None, r=None, al
     if border >= 2 and w > 2 * border + 2 and h > 2 * border + 2:
         inner = max(0, r - border)
         d.rounded_rectangle([border - 1, border - 1, w - border, h - border], radius=inner,
-                            outline=rgba(trim_hi, 200), width=1)
+                            outline=rgba(mix(trim_hi, top, 0.25), alpha), width=1)
     return im
 
 
@@ -148,7 +148,7 @@ def bar(w, h, role):
     im.paste(vgradient(w, h, light, dark), (0, 0), mask_round(w, h, r))
     d = ImageDraw.Draw(im)
     if h >= 6:
-        d.line([(r, 1), (w - r - 1, 1)], fill=(255, 255, 255, 110))
+        d.line([(r, 1), (w - r - 1, 1)], fill=rgba(mix(light, (255, 255, 255), 0.45)))
     return im
 
 
@@ -163,13 +163,15 @@ def trough(w, h):
 def background(w, h, top, bottom, name):
     """A full-screen backdrop: gradient, faint vignette and a scatter of motes."""
     im = vgradient(w, h, top, bottom)
-    d = ImageDraw.Draw(im)
+    motes = canvas(w, h)   # drawn apart and laid over: drawing with alpha would punch holes
+    d = ImageDraw.Draw(motes)
     s = seed(name)
     for i in range(60):
         s = (s * 1103515245 + 12345) & 0x7FFFFFFF
         x, y = s % w, (s >> 8) % h
         rr = 1 + (s >> 4) % 2
         d.ellipse([x - rr, y - rr, x + rr, y + rr], fill=rgba(GOLD, 40 + (s >> 12) % 60))
+    im.alpha_composite(motes)
     v = Image.new("L", (w, h), 0)
     ImageDraw.Draw(v).ellipse([-w // 4, -h // 4, w + w // 4, h + h // 4], fill=255)
     v = v.filter(ImageFilter.GaussianBlur(max(4, min(w, h) // 8)))
@@ -240,8 +242,8 @@ def text_centered(im, text, colour=PARCHMENT, size=None, outline=True, box=None)
     x = x0 + (bw - (r - l)) / 2 - l
     y = y0 + (bh - (b - t)) / 2 - t
     if outline:
-        d.text((x, y), text, font=f, fill=rgba(SHADOW, 200), stroke_width=max(1, size // 14),
-               stroke_fill=rgba(SHADOW, 220))
+        d.text((x, y), text, font=f, fill=rgba(SHADOW), stroke_width=max(1, size // 14),
+               stroke_fill=rgba(SHADOW))
     d.text((x, y), text, font=f, fill=rgba(colour))
     return im
 
@@ -433,6 +435,10 @@ def save(im, path, palette=True):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     if path.lower().endswith((".jpg", ".jpeg")):
         im.convert("RGB").save(path, "JPEG", quality=82, optimize=True)
+        return
+    if im.mode == "RGBA" and im.getchannel("A").getextrema() == (255, 255) and im.size[0] * im.size[1] >= 256 * 256:
+        # Opaque backdrops keep their gradients smooth: no palette, no alpha.
+        im.convert("RGB").save(path, "PNG", optimize=True)
         return
     if palette and im.size[0] * im.size[1] >= 64 * 64:
         # A 256-colour palette keeps the set small; the look survives it.

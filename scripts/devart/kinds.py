@@ -52,8 +52,8 @@ def bar_role(name):
 
 def glyph_for(name):
     n = os.path.basename(name).lower()
-    table = [("close", "cross"), ("plus", "plus"), ("next", "right"), ("skip", "right"), ("unfold", "left"),
-             ("fold", "right"), ("taskopen", "right"), ("taskclose", "left"), ("boss", "skull"),
+    table = [("taskopen", "right"), ("taskclose", "left"), ("close", "cross"), ("plus", "plus"),
+             ("next", "right"), ("skip", "right"), ("unfold", "left"), ("fold", "right"), ("boss", "skull"),
              ("limit", "hourglass"), ("switch", "swap"), ("smallmap", "compass"), ("star", "star"),
              ("netstate", "signal"), ("waiting", "ring"), ("arrow", "down"), ("go", "right"),
              ("suo", "lock"), ("jingyan", "orb"), ("zhuangbei", "sword")]
@@ -108,8 +108,17 @@ def _career_sex_card(w, h, n, career=None, sex=None):
 
 
 def render(name, pic, size):
-    """The picture for `name` at `size` (w, h)."""
+    """The picture for `name` at `size` (w, h). Small pictures are drawn twice as large
+    and scaled down, so their curves and glyphs are smooth."""
     w, h = max(1, int(size[0])), max(1, int(size[1]))
+    if w * h <= 400 * 300 and not ROLE_RE.search(os.path.basename(name)):
+        big = _render(name, pic, (w * 2, h * 2))
+        return big.resize((big.width // 2, big.height // 2), D.Image.LANCZOS)
+    return _render(name, pic, (w, h))
+
+
+def _render(name, pic, size):
+    w, h = size
     base = os.path.basename(name)
     low = name.lower()
     fields = _fields(pic)
