@@ -172,11 +172,38 @@ def background(w, h, top, bottom, name):
         rr = 1 + (s >> 4) % 2
         d.ellipse([x - rr, y - rr, x + rr, y + rr], fill=rgba(GOLD, 40 + (s >> 12) % 60))
     im.alpha_composite(motes)
+    # Two ridges of far mountains, the nearer one darker.
+    ridges = canvas(w, h)
+    d = ImageDraw.Draw(ridges)
+    for layer, (base_y, amp, shade) in enumerate(((0.72, 0.12, 0.55), (0.84, 0.08, 0.8))):
+        s = (s * 1103515245 + 12345) & 0x7FFFFFFF
+        pts = [(0, h)]
+        steps = 14
+        for i in range(steps + 1):
+            s = (s * 1103515245 + 12345) & 0x7FFFFFFF
+            y = h * (base_y - amp * ((s % 1000) / 1000) * (0.6 + 0.4 * math.sin(i * 1.3 + layer)))
+            pts.append((w * i / steps, y))
+        pts.append((w, h))
+        d.polygon(pts, fill=rgba(mix(bottom, INK, shade)))
+    im.alpha_composite(ridges)
     v = Image.new("L", (w, h), 0)
     ImageDraw.Draw(v).ellipse([-w // 4, -h // 4, w + w // 4, h + h // 4], fill=255)
     v = v.filter(ImageFilter.GaussianBlur(max(4, min(w, h) // 8)))
     dark = Image.new("RGBA", (w, h), (0, 0, 0, 255))
     return Image.composite(im, dark, v)
+
+
+def small_map(w, h, name):
+    """A window onto the ground with the player's marker in the middle."""
+    r = radius_for(w, h)
+    im = canvas(w, h)
+    im.paste(ground_tile(w, h, name), (0, 0), mask_round(w, h, r))
+    d = ImageDraw.Draw(im)
+    d.rounded_rectangle([0, 0, w - 1, h - 1], radius=r, outline=rgba(BRONZE), width=max(2, min(w, h) // 20))
+    cx, cy, k = w / 2, h / 2, min(w, h) / 12
+    d.polygon([(cx, cy - k * 1.4), (cx + k, cy + k), (cx, cy + k * 0.4), (cx - k, cy + k)], fill=rgba(GOLD_HI),
+              outline=rgba(INK))
+    return im
 
 
 def ground_tile(w, h, name):

@@ -134,6 +134,8 @@ def _render(name, pic, size):
     m = ROLE_RE.search(base)
     if m:
         return D.silhouette(w, h, int(m.group(1)), int(m.group(2)), int(m.group(3)))
+    if "smallmap" in low:
+        return D.small_map(w, h, name)
     if re.search(r"ground|map_?tile", low) and "background" not in low:
         return D.ground_tile(w, h, name)
     if "lowhp" in low:
