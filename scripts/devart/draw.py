@@ -64,9 +64,16 @@ def vgradient(w, h, top, bottom, alpha=255):
     return im
 
 
+# The smallest cap inset of the picture being drawn (None: no insets given). Rounded
+# corners, trims and studs stay inside it, so nine-slicing never stretches them.
+corner_limit = None
+
+
 def radius_for(w, h, r=None):
     if r is None:
         r = min(w, h) // 6
+    if corner_limit is not None:
+        r = min(r, corner_limit - 1)
     return max(0, min(r, min(w, h) // 2 - 1))
 
 
@@ -80,6 +87,8 @@ def framed(w, h, top, bottom, trim=BRONZE, trim_hi=GOLD, border=None, r=None, al
     """A rounded plate with a gradient fill and a two-tone trim: the base of panels and buttons."""
     r = radius_for(w, h, r)
     border = border if border is not None else max(1, min(4, min(w, h) // 14))
+    if corner_limit is not None:
+        border = max(1, min(border, corner_limit // 3))
     im = canvas(w, h)
     fill = vgradient(w, h, top, bottom, alpha)
     im.paste(fill, (0, 0), mask_round(w, h, r))
@@ -94,6 +103,10 @@ def framed(w, h, top, bottom, trim=BRONZE, trim_hi=GOLD, border=None, r=None, al
 
 def corner_studs(im, size, colour=GOLD):
     w, h = im.size
+    if corner_limit is not None:
+        size = min(size, (corner_limit - 2) // 2)
+        if size < 1:
+            return im
     if w < size * 5 or h < size * 5:
         return im
     d = ImageDraw.Draw(im)

@@ -111,10 +111,19 @@ def render(name, pic, size):
     """The picture for `name` at `size` (w, h). Small pictures are drawn twice as large
     and scaled down, so their curves and glyphs are smooth."""
     w, h = max(1, int(size[0])), max(1, int(size[1]))
-    if w * h <= 400 * 300 and not ROLE_RE.search(os.path.basename(name)):
-        big = _render(name, pic, (w * 2, h * 2))
-        return big.resize((big.width // 2, big.height // 2), D.Image.LANCZOS)
-    return _render(name, pic, (w, h))
+    scale = 2 if w * h <= 400 * 300 and not ROLE_RE.search(os.path.basename(name)) else 1
+    caps = pic.caps() if pic else None
+    D.corner_limit = None
+    if caps:
+        x, y, cw, ch = caps
+        D.corner_limit = max(1, min(x, y, w - x - cw, h - y - ch)) * scale
+    try:
+        big = _render(name, pic, (w * scale, h * scale))
+    finally:
+        D.corner_limit = None
+    if scale == 1:
+        return big
+    return big.resize((big.width // scale, big.height // scale), D.Image.LANCZOS)
 
 
 def _render(name, pic, size):
