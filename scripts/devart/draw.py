@@ -71,7 +71,7 @@ corner_limit = None
 
 def radius_for(w, h, r=None):
     if r is None:
-        r = min(w, h) // 6
+        r = min(min(w, h) // 6, 24)   # large windows keep modest corners
     if corner_limit is not None:
         r = min(r, corner_limit - 1)
     return max(0, min(r, min(w, h) // 2 - 1))
