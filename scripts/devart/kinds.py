@@ -50,6 +50,12 @@ def bar_role(name):
     return "progress"
 
 
+def number_in(base, default=1):
+    """The number a picture name ends with ("career_2.png" -> 2), or the default."""
+    m = re.search(r"(\d+)\.png$", base)
+    return int(m.group(1)) if m else default
+
+
 def glyph_for(name):
     n = os.path.basename(name).lower()
     table = [("taskopen", "right"), ("taskclose", "left"), ("close", "cross"), ("plus", "plus"),
@@ -179,19 +185,19 @@ def _render(name, pic, size):
     if "suo_" in low or "lock" in low:
         return D.glyph(D.canvas(w, h), "lock", D.GOLD, (0, 0, w, h))
     if "charicon" in low:
-        n = int(re.search(r"(\d)\.png$", base).group(1)) if re.search(r"(\d)\.png$", base) else 1
+        n = number_in(base)
         career, sex = (n - 1) // 2 + 1, (n - 1) % 2 + 1
         im = D.framed(w, h, (50, 44, 56), (20, 18, 26), border=max(2, w // 20), r=w // 2)
         # Head and shoulders of the standing figure.
         fig = D.silhouette(w * 2, h * 4, career, sex).crop((w // 2, h // 5, w // 2 + w, h // 5 + h))
         return Image_alpha(im, fig)
     if "selectroles/icon_" in low:
-        n = int(re.search(r"(\d)\.png$", base).group(1))
+        n = number_in(base)
         return _career_sex_card(w, h, n, career=n)
     if "createroles/career_" in low:
-        return _career_sex_card(w, h, 0, career=int(re.search(r"(\d)\.png$", base).group(1)))
+        return _career_sex_card(w, h, 0, career=number_in(base))
     if "createroles/sex_" in low:
-        return _career_sex_card(w, h, 0, sex=int(re.search(r"(\d)\.png$", base).group(1)))
+        return _career_sex_card(w, h, 0, sex=number_in(base))
     if "box_selected" in low or "slot_selected" in low or "server_cell_2" in low:
         im = D.canvas(w, h)
         d = D.ImageDraw.Draw(im)
@@ -202,7 +208,7 @@ def _render(name, pic, size):
             im = Image_alpha(D.panel(w, h, tone=(60, 46, 30), light=True), im)
         return im
     if "des_" in low:
-        n = int(re.search(r"(\d)\.png$", base).group(1))
+        n = number_in(base)
         im = D.panel(w, h, tone=(30, 26, 34))
         fig = D.silhouette(int(h * 0.8), int(h * 0.95), n, 1)
         layer = D.canvas(w, h)
@@ -231,7 +237,7 @@ def _render(name, pic, size):
     if "guide_npc" in low:
         return D.silhouette(w, h, 3, 2)
     if "recharge_vip_" in low:
-        return D.text_centered(D.canvas(w, h), re.search(r"(\d+)\.png$", base).group(1), D.GOLD_HI, int(h * 0.9))
+        return D.text_centered(D.canvas(w, h), str(number_in(base, 0)), D.GOLD_HI, int(h * 0.9))
     if "netstate" in low:
         return D.glyph(D.canvas(w, h), "signal", (110, 220, 110), (1, 1, w - 1, h - 1))
     is_bar = ("LoadingBar", "image") in fields or ("Slider", "progressBar") in fields \
