@@ -113,6 +113,17 @@ public:
     void showBubbleMessage(const nlohmann::json& record);
     engine::Vec2 getSlot(int n) const { return n == 1 ? pos_1 : pos_2; }
 
+    // --- level gifts and the reward group
+    static constexpr const char* kLevelBuyAnimation = "csb/Animation/zhizuntaozhuang/zhizuntaozhuang.csb";
+    static constexpr const char* kLevelBuyFlag = "levelBuy_hasNewItem";
+    static constexpr std::size_t kMaxPacks = 50;
+    void setRewardStatus(int tag, bool visible, bool hasNew);
+    void showNewLibao();
+    void onClick_LevelBuy();
+    engine::Node* getRewardGroup() const { return reward_btn; }
+    // The animation the level-gift button plays; "" without one.
+    std::string getLevelBuyAnimation() const { return levelBuyAnimation_; }
+
     // --- other server notices
     static constexpr int kCollectionBarTag = 100;
     static constexpr const char* kProtectBarLayout = "csb/Activity/Activity_Protect_bar.csb";
@@ -294,6 +305,12 @@ private:
     void onBossMsg(int funcID, const nlohmann::json& data);
     void openBossPanel();
     void showCollectionBar(const nlohmann::json& data);
+    void buildRewardGroup();
+    void onLevelBuyMsg(int funcID, const nlohmann::json& data);
+    void onMaterialGiftMsg(int funcID, const nlohmann::json& data);
+    engine::Node* reward_btn = nullptr;
+    engine::RefPtr<engine::Timeline> levelBuy_aniTimeLine;
+    std::string levelBuyAnimation_;
     engine::Node* node_bar = nullptr;
     void onExtendButtonMsg(int funcID, const nlohmann::json& data);
 

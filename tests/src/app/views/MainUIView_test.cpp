@@ -15,6 +15,9 @@
 #include "src/app/views/common/ScrollNumLabel.h"
 #include "src/app/views/objBriefInfoView/ObjBriefInfoView.h"
 #include "src/app/views/setting/SettingView.h"
+#include "src/app/views/shop/Widget_LevelBuy.h"
+#include "src/app/views/shop/Widget_MaterialGiftBag.h"
+#include "src/app/UserDefaultKey.h"
 #include "src/app/views/Activity/HeFuActivityInfoView.h"
 #include "src/app/models/MainPlayerModelEx.h"
 #include "src/app/views/common/ExtendButtonView.h"
@@ -1234,6 +1237,84 @@ TEST_F(EventButtonTest, ServerNoticesOfTheDispatchTable)
     }
     reply(ModuleID::MODULE_ID_COMBINE_SERVER_ACTIVITY, HEFU_ACTIVITY_FUNCID::FUNC_ID_SEND_BASE_PANEL, json::array({1}));
     EXPECT_EQ(childrenOf<HeFuActivityInfoView>(ui).size(), 1u);
+}
+
+TEST_F(EventButtonTest, LevelGiftsAskForMissingPacksAndShowOnceComplete)
+{
+    playIn();
+    Node* group = view->getRewardGroup();
+    ASSERT_NE(group, nullptr);
+    Node* levelBuy = group->getChildByTag(MainUIView_RewardTag::LevelBuy);
+    ASSERT_NE(levelBuy, nullptr);
+    int complete = 0;
+    auto probe = Node::create(); // the screen itself listens too
+    tolv::MsgCenter::getInstance()->addLocalMsgListener(LocalMsgID::LM_SCRIPT_ACTION_LEVEL_BUY, probe.get(),
+                                                        [&](int, tolv::MsgObject*) { ++complete; });
+    const auto gift = [&](const json& data) {
+        reply(ModuleID::MODULE_ID_LEVEL_BUY, LEVEL_BUY_FUNCID::FUN_UPDATE_CURR_GIFTID, data);
+    };
+    auto queries = [&] {
+        std::vector<json> ids;
+        for (const auto& m : take(NetMsgID::CM_REQ_JSONFUNCTION))
+            if (m.field("ModuleID")->asInt() == ModuleID::MODULE_ID_LEVEL_BUY)
+                ids.push_back(json::parse(m.field("JsonData")->asText()).value("id", json()));
+        return ids;
+    };
+    take(NetMsgID::CM_REQ_JSONFUNCTION);
+    // currid wins over the list: only pack 7 is on offer.
+    gift({{"currid", 7}, {"Info", {{{"id", 3}}, {{"id", 4}}}}, {"NeedTip", 1}});
+    EXPECT_EQ(queries(), std::vector<json>{7});
+    EXPECT_EQ(complete, 0) << "not before its record is in";
+    reply(ModuleID::MODULE_ID_LEVEL_BUY, LEVEL_BUY_FUNCID::FUN_QUERY_GIFT, json::array({{{"id", 7}}, {{"id", 8}}}));
+    EXPECT_EQ(complete, 0) << "a reply of two records is ignored";
+    reply(ModuleID::MODULE_ID_LEVEL_BUY, LEVEL_BUY_FUNCID::FUN_QUERY_GIFT, json::array({{{"id", 7}, {"rankid", 2}}}));
+    EXPECT_EQ(complete, 1);
+    EXPECT_TRUE(levelBuy->isVisible());
+    EXPECT_EQ(view->getLevelBuyAnimation(), "animation1") << "new pack";
+
+    // Two packs, one cached: one query.
+    gift({{"currid", 0}, {"Info", {{{"id", 7}}, {{"id", 9}}}}});
+    EXPECT_EQ(queries(), std::vector<json>{9});
+    reply(ModuleID::MODULE_ID_LEVEL_BUY, LEVEL_BUY_FUNCID::FUN_QUERY_GIFT, json::array({{{"id", 9}, {"rankid", 5}}}));
+    EXPECT_EQ(complete, 2);
+
+    // A tap clears the flag and opens the packs sorted by rank.
+    tap(levelBuy);
+    EXPECT_EQ(view->getLevelBuyAnimation(), "animation0");
+    auto windows = childrenOf<Widget_LevelBuy>(ui);
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0]->getRecords()[0].value("id", 0), 9);
+
+    // Nothing on offer: the button hides after the local message.
+    gift({{"currid", 0}, {"Info", {{{"id", 0}}}}});
+    EXPECT_EQ(complete, 3);
+    EXPECT_FALSE(levelBuy->isVisible());
+    json many = json::array();
+    for (int i = 1; i <= 51; ++i) many.push_back({{"id", 100 + i}});
+    gift({{"Info", many}}); // more than 50 packs: refused
+    EXPECT_TRUE(queries().empty());
+    tolv::MsgCenter::getInstance()->removeAllListeners(probe.get());
+}
+
+TEST_F(EventButtonTest, MaterialGiftAtMostOnceADay)
+{
+    playIn("Gifted");
+    const auto send = [&] {
+        reply(ModuleID::MODULE_ID_RESOURCE_GIFT, MATERIAL_BUY_FUNCID::FUN_SEND_GIFT_INFO, json::array({{{"id", 3}}}));
+    };
+    send();
+    EXPECT_EQ(childrenOf<Widget_MaterialGiftBag>(ui).size(), 1u);
+    const std::time_t now = static_cast<std::time_t>(clock);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char today[64];
+    std::strftime(today, sizeof today, "%x", &local);
+    engine::UserDefault::getInstance().setStringForKey(std::string("Gifted") + UserDefaultKey::materialGiftBag + "3",
+                                                       today);
+    send();
+    EXPECT_EQ(childrenOf<Widget_MaterialGiftBag>(ui).size(), 1u) << "asked not to see it again today";
+    reply(ModuleID::MODULE_ID_RESOURCE_GIFT, MATERIAL_BUY_FUNCID::FUN_SEND_GIFT_INFO, {{"id", 3}}); // not a list
+    EXPECT_EQ(childrenOf<Widget_MaterialGiftBag>(ui).size(), 1u);
 }
 
 // --- router
