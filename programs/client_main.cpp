@@ -11,7 +11,9 @@
 #include <thread>
 
 #include "core/game/CoreSetup.h"
+#include "engine/base/IoPoll.h"
 #include "engine/base/Log.h"
+#include "engine/host/HostApplication.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Font.h"
@@ -142,12 +144,24 @@ bool parse(int argc, char** argv, Options& o)
     return true;
 }
 
+// Ends the run in one known order on every road out of main, before static
+// destruction: the scene tree, then the host, then whatever I/O source is left.
+struct Teardown {
+    ~Teardown()
+    {
+        engine::Director::reset();
+        engine::HostApplication::setCurrent(nullptr);
+        engine::io::shutdown();
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     Options opt;
     if (!parse(argc, argv, opt)) return 2;
+    Teardown teardown; // destroyed after every local below
 
     using namespace engine;
     auto platform = Application::platformFromName(opt.platform);
@@ -227,6 +241,7 @@ int main(int argc, char** argv)
             logError("client: could not write the screenshot");
     }
     logInfo("client: ran ", d->getTotalFrames(), " frames");
+    tour.reset();
     Director::reset();
     return status;
 }
