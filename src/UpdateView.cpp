@@ -271,6 +271,7 @@ void UpdateView::postServerConfig()
     engine::logInfo("UpdateView: requesting parameters from ", engine::urlForLog(*serverUrl_));
     configRequest_ = engine::HttpRequest::create();
     configRequest_->open("GET", *serverUrl_);
+    configRequest_->setLimits(config::httpSettings().parameter);
     configRequest_->setOnReadyStateChange([this](engine::HttpRequest& r) { onServerConfig(r); });
     configRequest_->send();
 }
@@ -337,6 +338,7 @@ void UpdateView::doDl_resInfo()
     engine::logInfo("UpdateView: fetching the package list from ", engine::urlForLog(url));
     listRequest_ = engine::HttpRequest::create();
     listRequest_->open("GET", url);
+    listRequest_->setLimits(config::httpSettings().packageList);
     listRequest_->setOnReadyStateChange([this](engine::HttpRequest& r) { onResInfo(r); });
     listRequest_->send();
 }
@@ -395,6 +397,15 @@ void UpdateView::doDL_assetsItem()
     downloader_ = engine::Downloader::create(folder + entry.fileName, folder + "version.txt",
                                              files.getWritablePath() + engine::FileUtils::kUpdateFolder,
                                              kConnectionTimeoutSeconds);
+    const config::HttpSettings& http = config::httpSettings();
+    engine::PackageLimits limits;
+    limits.version = http.packageList;
+    limits.package = http.package;
+    limits.unpack.maxEntries = http.packageMaxEntries;
+    limits.unpack.maxUnpackedBytes = http.packageMaxUnpackedBytes;
+    limits.unpack.guardedPaths.assign(std::begin(config::kProtectedResourcePaths),
+                                      std::end(config::kProtectedResourcePaths));
+    downloader_->setLimits(std::move(limits));
     downloader_->setOnProgress([this](float p) {
         if (p < 100.f)
             showProgress(std::nullopt, "下载进度: " + std::to_string(static_cast<int>(std::floor(p))) + "%",

@@ -32,6 +32,39 @@ TEST_F(StartupTest, ProjectSettingsFileHoldsTheBuildValues)
     EXPECT_TRUE(PACK_CONFIG.URL.starts_with("http://127.0.0.1:"));
 }
 
+TEST_F(StartupTest, WebExchangeBoundsComeFromTheirOwnGroupAndBadValuesKeepTheDefaults)
+{
+    config::setSettingsFile("");
+    engine::FileUtils::getInstance().addSearchPath("res/");
+    ASSERT_TRUE(config::loadClientSettings());
+    const config::HttpSettings& http = config::httpSettings();
+    for (const engine::HttpLimits* l : {&http.parameter, &http.account, &http.notice, &http.product,
+                                        &http.packageList, &http.package}) {
+        EXPECT_GT(l->connectTimeoutSeconds, 0);
+        EXPECT_GT(l->timeoutSeconds, 0);
+        EXPECT_GT(l->maxBodyBytes, 0u);
+    }
+    EXPECT_LE(http.parameter.timeoutSeconds, 10);
+    EXPECT_LE(http.account.timeoutSeconds, 10);
+    EXPECT_GT(http.package.maxBodyBytes, http.parameter.maxBodyBytes);
+    EXPECT_GT(http.packageMaxEntries, 0u);
+
+    const config::HttpSettings defaults;
+    json doc = projectSettings();
+    doc["http"] = {{"account", {{"connectTimeout", 1.5}, {"timeout", -3}, {"maxBytes", "big"}}},
+                   {"notice", 7},
+                   {"packageMaxEntries", 20}};
+    ASSERT_TRUE(config::loadClientSettings(doc));
+    EXPECT_EQ(http.account.connectTimeoutSeconds, 1.5);
+    EXPECT_EQ(http.account.timeoutSeconds, defaults.account.timeoutSeconds);
+    EXPECT_EQ(http.account.maxBodyBytes, defaults.account.maxBodyBytes);
+    EXPECT_EQ(http.notice.maxBodyBytes, defaults.notice.maxBodyBytes);
+    EXPECT_EQ(http.packageMaxEntries, 20u);
+    doc.erase("http");
+    ASSERT_TRUE(config::loadClientSettings(doc));
+    EXPECT_EQ(http.packageMaxEntries, defaults.packageMaxEntries);
+}
+
 TEST_F(StartupTest, ServerModeSelectsTheParameterHost)
 {
     const std::pair<int, const char*> cases[] = {

@@ -9,6 +9,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Node.h"
 #include "src/ServerParametor.h"
+#include "src/config.h"
 #include "src/app/Const.h"
 #include "src/app/Game_Helper_Plat.h"
 
@@ -83,6 +84,7 @@ void IAPProductListRequest::request()
     dropRequest();
     request_ = engine::HttpRequest::create();
     request_->setOnReadyStateChange([this](engine::HttpRequest& r) { onReply(r); });
+    request_->setLimits(config::httpSettings().product);
     if (!request_->open("GET", url) || !request_->send()) engine::logWarn("product list request not sent");
 }
 

@@ -98,6 +98,7 @@ void BillboardView::requestBillboardContent()
     engine::logInfo("url str: ", engine::urlForLog(url));
     request_ = engine::HttpRequest::create();
     request_->open("GET", url);
+    request_->setLimits(config::httpSettings().notice);
     request_->setOnReadyStateChange(
         [this](engine::HttpRequest& request) { onHttpRequestStateChanged(request); });
     // A request that cannot start ends with the time-out like one that never answers.
