@@ -124,6 +124,7 @@ Downloader::Downloader(std::string packageUrl, std::string versionFileUrl, std::
 
 Downloader::~Downloader()
 {
+    completeInstall();
     stop();
 }
 
@@ -155,6 +156,7 @@ bool Downloader::start()
 
 void Downloader::cancel()
 {
+    completeInstall();
     stop();
 }
 
@@ -274,7 +276,7 @@ void Downloader::installStep()
     if (installed_ == installFiles_.size()) finishInstall();
 }
 
-void Downloader::finishInstall()
+void Downloader::recordVersion()
 {
     fs::path work = fs::path(storage_) / kWorkFolder;
     if (!version_.empty()) {
@@ -284,8 +286,27 @@ void Downloader::finishInstall()
         if (!writeRecords(work / "versions.json", records)) logWarn("Downloader: cannot record the version");
     }
     logInfo("Downloader: installed version ", version_);
+}
+
+void Downloader::finishInstall()
+{
+    recordVersion();
     if (addSearchPathFront_) addSearchPathFront_(storage_);
     finish(onSuccess_);
+}
+
+void Downloader::completeInstall()
+{
+    if (state_ != State::Install) return;
+    // Half a package in the live folder would be worse than the whole of it.
+    fs::path from = fs::path(storage_) / kWorkFolder / "unpack";
+    for (; installed_ < installFiles_.size(); ++installed_) {
+        if (!moveFile(from, storage_, installFiles_[installed_])) {
+            logWarn("Downloader: cannot put ", installFiles_[installed_], " in place");
+            return;
+        }
+    }
+    recordVersion();
 }
 
 void Downloader::stop()

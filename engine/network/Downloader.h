@@ -56,7 +56,8 @@ public:
     // or error ends it. The owner keeps the downloader while it runs, and may drop it from any
     // of its callbacks.
     bool start();
-    // Ends a run without a callback and removes its temporary files.
+    // Ends a run without a callback and removes its temporary files. A package already being
+    // put in place is put in place whole (and recorded) first.
     void cancel();
     bool isRunning() const { return state_ != State::Idle; }
     // Ends in "/".
@@ -76,6 +77,8 @@ private:
     void prepareInstall();
     void installStep();
     void finishInstall();
+    void recordVersion();
+    void completeInstall();
     void stop();
     void finish(std::function<void()> report);
     void fail(ErrorCode code, std::string message);

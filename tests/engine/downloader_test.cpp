@@ -384,6 +384,30 @@ TEST_F(DownloaderTest, CancelAndDroppingStopWithoutCallbacks)
     EXPECT_EQ(http->pendingCount(), 0u);
 }
 
+TEST_F(DownloaderTest, CancelledWhileFilesArePutInPlaceLeavesTheWholePackageNotHalf)
+{
+    std::vector<ZipEntry> files;
+    for (int i = 0; i < 600; ++i) files.push_back({"d/f" + std::to_string(i), std::to_string(i)});
+    serve("1.2.1", zipOf(files));
+    Outcome out;
+    auto d = downloader(out);
+    ASSERT_TRUE(d->start());
+    auto placed = [&] {
+        std::error_code ec;
+        if (!fs::exists(storage / "d", ec)) return 0;
+        return static_cast<int>(std::distance(fs::directory_iterator(storage / "d"), fs::directory_iterator()));
+    };
+    ASSERT_TRUE(testsupport::pollUntil([&] { return placed() > 0 || out.total() > 0; }, 2000));
+    ASSERT_EQ(out.total(), 0) << "the files go into place over several polls";
+    EXPECT_LT(placed(), 600);
+    d->cancel();
+    EXPECT_EQ(placed(), 600);
+    EXPECT_EQ(readFile(storage / "d" / "f599"), "599");
+    expectNoScratch();
+    EXPECT_EQ(run().noNew, 1) << "recorded as installed";
+    EXPECT_EQ(out.total(), 0);
+}
+
 TEST_F(DownloaderTest, OwnerMayDropTheDownloaderFromItsCallbacks)
 {
     serve("1.2.1", zipOf({{"a.txt", "a"}}), 3);
