@@ -1,4 +1,5 @@
 #include "engine/base/IoPoll.h"
+#include "engine/base/Guard.h"
 
 #include <map>
 #include <vector>
@@ -47,7 +48,7 @@ void pollAll()
         auto it = r.pollers.find(id);
         if (it == r.pollers.end()) continue;
         auto fn = it->second; // copy: the poller may remove itself
-        fn();
+        guarded("I/O poll", fn);
     }
 }
 
