@@ -1,5 +1,6 @@
 #include "src/config.h"
 
+#include "core/net/NetManager.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -30,6 +31,7 @@ std::string g_settingsFile = kDefaultSettingsFile;
 std::string g_parametorOverride;
 AppSettings g_appSettings;
 std::string g_desktopBundleId;
+LinkSettings g_linkSettings;
 
 // Reads typed settings of one group and remembers the first problem, so that a
 // group is taken whole or not at all.
@@ -224,10 +226,41 @@ bool loadClientSettings(const json& doc)
     return true;
 }
 
+bool loadLinkSettings(const json& doc)
+{
+    LinkSettings links;
+    auto group = doc.find("links");
+    if (group != doc.end()) {
+        if (!group->is_object()) {
+            engine::logError("config: setting links is not an object in '", g_settingsFile, "'");
+            return false;
+        }
+        for (auto [key, value] : {std::pair{"connectTimeOutSeconds", &links.connectTimeOutSeconds},
+                                  std::pair{"firstReplyTimeOutSeconds", &links.firstReplyTimeOutSeconds}}) {
+            auto it = group->find(key);
+            if (it == group->end()) continue;
+            if (!it->is_number() || it->get<double>() < 0) {
+                engine::logError("config: setting links.", key, " is not a number of seconds in '",
+                                 g_settingsFile, "'");
+                return false;
+            }
+            *value = it->get<double>();
+        }
+    }
+    g_linkSettings = links;
+    tolv::NetManager::setTimeOuts({links.connectTimeOutSeconds, links.firstReplyTimeOutSeconds});
+    return true;
+}
+
+const LinkSettings& linkSettings()
+{
+    return g_linkSettings;
+}
+
 bool loadAppSettings()
 {
     auto doc = readSettingsFile();
-    return doc && loadAppSettings(*doc);
+    return doc && loadAppSettings(*doc) && loadLinkSettings(*doc);
 }
 
 bool loadClientSettings()

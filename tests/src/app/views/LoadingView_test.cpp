@@ -2,6 +2,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ProgressTimer.h"
 #include "engine/ui/Text.h"
+#include "src/app/views/common/MessageBoxView.h"
 
 #include <fstream>
 
@@ -135,6 +136,44 @@ TEST_F(LoadingViewTest, NoTouchReachesTheLayersBeneath)
     showLoading();
     tapAt({480, 320});
     EXPECT_EQ(taps, 1);
+}
+
+// The game link lost before SM_ENTERGAME: the loading screen hands over to reconnection,
+// a character screen goes back to a fresh login with a message; in a stay the core asks
+// for reconnection itself.
+TEST_F(LoadingViewTest, GameLinkLostBeforeTheStayLeavesAWayOn)
+{
+    auto boxes = [this] {
+        std::vector<std::string> texts;
+        for (auto& c : root()->getChildren())
+            if (auto* box = dynamic_cast<MessageBoxView*>(c.get())) texts.push_back(box->getInfo().text);
+        return texts;
+    };
+    auto loseLink = [this] {
+        server->dropLink();
+        engine::io::pollAll();
+        advanceFrames(1);
+    };
+
+    showLoading();
+    advanceFrames(1);
+    ASSERT_NE(loading(), nullptr);
+    loseLink();
+    EXPECT_NE(child(ViewTag::AutoReconnectViewTag), nullptr);
+    EXPECT_TRUE(boxes().empty());
+
+    root()->removeChildByTag(ViewTag::AutoReconnectViewTag);
+    root()->removeChildByTag(ViewTag::LoadingViewTag);
+    root()->removeChildByTag(ViewTag::LoginViewTag);
+    tolv::NetManager::getInstance()->connectGameServer(kGameHost, kGamePort);
+    engine::io::pollAll();
+    auto roles = engine::Node::create();
+    root()->addChild(roles.get(), ViewZOrder::selectRolesZOrder, ViewTag::selectRolesViewTag);
+    loseLink();
+    EXPECT_EQ(child(ViewTag::selectRolesViewTag), nullptr);
+    EXPECT_NE(child(ViewTag::LoginViewTag), nullptr);
+    EXPECT_EQ(child(ViewTag::AutoReconnectViewTag), nullptr);
+    EXPECT_EQ(boxes(), std::vector<std::string>{"网络异常！"});
 }
 
 } // namespace

@@ -253,6 +253,28 @@ INSTANTIATE_TEST_SUITE_P(Hops, ReconnectRetryTest,
                                            RetryCase{"game server", 5, false},
                                            RetryCase{"game server", 6, true}));
 
+// A hop that is lost after it came up counts as a failure of that hop: tried again at
+// once, and the 6th gives up.
+TEST_F(ReconnectTest, ALostHopCountsAsOneMoreFailureOfThatHop)
+{
+    useSdkBuild();
+    storeRecord(UserAccountType::formal, "s", "u");
+    loseGameLinkInTheGame();
+    serverList({entry(kServerID, 1)});
+    for (int lost = 1; lost <= 5; ++lost) {
+        SCOPED_TRACE(lost);
+        const int before = login->connectionCount();
+        login->dropLink();
+        settle();
+        ASSERT_NE(view(), nullptr);
+        EXPECT_EQ(view()->getLoginServerConnectCnt(), lost);
+        EXPECT_EQ(login->connectionCount(), before + 1);
+    }
+    login->dropLink();
+    settle();
+    expectGivenUp();
+}
+
 TEST_F(ReconnectTest, MissingServerRefusedLoginAndServerMessagesGiveUp)
 {
     useSdkBuild();
