@@ -113,7 +113,8 @@ const std::vector<HostilePeer::Fault>& HostilePeer::allFaults()
     return all;
 }
 
-HostilePeer::HostilePeer(Fault fault) : fault_(fault)
+HostilePeer::HostilePeer(Fault fault, std::vector<std::uint8_t> prelude)
+    : fault_(fault), prelude_(std::move(prelude))
 {
     listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
     int on = 1;
@@ -152,7 +153,9 @@ HostilePeer::~HostilePeer()
 
 void HostilePeer::greet(int client)
 {
-    const Bytes bytes = greeting(fault_);
+    Bytes bytes = prelude_;
+    const Bytes fault = greeting(fault_);
+    bytes.insert(bytes.end(), fault.begin(), fault.end());
     if (!bytes.empty()) ::send(client, bytes.data(), bytes.size(), MSG_NOSIGNAL);
 }
 
@@ -168,11 +171,11 @@ void HostilePeer::run()
             int client = ::accept(listen_, nullptr, nullptr);
             if (client >= 0) {
                 ++accepted_;
+                greet(client);
                 if (fault_ == Fault::CloseAtOnce) {
                     ::close(client);
                 } else {
                     nonBlocking(client);
-                    greet(client);
                     clients.push_back(client);
                 }
             }

@@ -21,7 +21,8 @@ public:
         NoAccept,    // never accepts: the client's connect does not complete
     };
 
-    explicit HostilePeer(Fault fault);
+    // The prelude (whole frames, say) goes to each client before the fault shows.
+    explicit HostilePeer(Fault fault, std::vector<std::uint8_t> prelude = {});
     ~HostilePeer();
     HostilePeer(const HostilePeer&) = delete;
     HostilePeer& operator=(const HostilePeer&) = delete;
@@ -44,6 +45,7 @@ private:
     void greet(int client);
 
     Fault fault_;
+    std::vector<std::uint8_t> prelude_;
     int listen_ = -1;
     int port_ = 0;
     std::vector<int> fillers_; // NoAccept: connections that fill the accept queue

@@ -458,18 +458,13 @@ void MainView::onExitGame()
 
 void MainView::onGameServerLost()
 {
-    // In a stay the core asks for reconnection itself; the login screen and the reconnect
-    // view answer for the links of their own road.
+    // In a stay the core asks for reconnection itself; the login screen, the reconnect
+    // view and the loading screen answer for the link themselves.
     if (isEnterGame_ == true) return;
-    if (getChildByTag(ViewTag::LoginViewTag) || getChildByTag(ViewTag::AutoReconnectViewTag)) return;
-    RefPtr<MainView> keep(this);
-    if (getChildByTag(ViewTag::LoadingViewTag)) {
-        // The character is chosen: reconnection enters with it again.
-        engine::logWarn("main scene: the game link was lost while loading; reconnecting");
-        tolv::MsgCenter::getInstance()->postLocalMsg(LocalMsgID::LM_START_AUTORECONNECT);
-        return;
-    }
+    for (int tag : {ViewTag::LoginViewTag, ViewTag::AutoReconnectViewTag, ViewTag::LoadingViewTag})
+        if (getChildByTag(tag)) return;
     if (!getChildByTag(ViewTag::createRolesViewTag) && !getChildByTag(ViewTag::selectRolesViewTag)) return;
+    RefPtr<MainView> keep(this);
     engine::logWarn("main scene: the game link was lost on the character screen; back to the login");
     tolv::MsgCenter::getInstance()->postLocalMsg(LocalMsgID::LM_EXIT_GAME);
     onReLogin();
