@@ -31,7 +31,6 @@ std::string g_settingsFile = kDefaultSettingsFile;
 std::string g_parametorOverride;
 AppSettings g_appSettings;
 std::string g_desktopBundleId;
-LinkSettings g_linkSettings;
 
 // Reads typed settings of one group and remembers the first problem, so that a
 // group is taken whole or not at all.
@@ -228,15 +227,15 @@ bool loadClientSettings(const json& doc)
 
 bool loadLinkSettings(const json& doc)
 {
-    LinkSettings links;
+    tolv::LinkTimeOuts links;
     auto group = doc.find("links");
     if (group != doc.end()) {
         if (!group->is_object()) {
             engine::logError("config: setting links is not an object in '", g_settingsFile, "'");
             return false;
         }
-        for (auto [key, value] : {std::pair{"connectTimeOutSeconds", &links.connectTimeOutSeconds},
-                                  std::pair{"firstReplyTimeOutSeconds", &links.firstReplyTimeOutSeconds}}) {
+        for (auto [key, value] : {std::pair{"connectTimeOutSeconds", &links.connectSeconds},
+                                  std::pair{"firstReplyTimeOutSeconds", &links.firstReplySeconds}}) {
             auto it = group->find(key);
             if (it == group->end()) continue;
             if (!it->is_number() || it->get<double>() < 0) {
@@ -247,14 +246,8 @@ bool loadLinkSettings(const json& doc)
             *value = it->get<double>();
         }
     }
-    g_linkSettings = links;
-    tolv::NetManager::setTimeOuts({links.connectTimeOutSeconds, links.firstReplyTimeOutSeconds});
+    tolv::NetManager::setTimeOuts(links);
     return true;
-}
-
-const LinkSettings& linkSettings()
-{
-    return g_linkSettings;
 }
 
 bool loadAppSettings()

@@ -72,14 +72,10 @@ bool loadAppSettings(const nlohmann::json& doc);
 bool loadClientSettings(const nlohmann::json& doc);
 
 // The "links" group: how long each server link waits, in seconds (0 waits without
-// end). Handed to the network manager as it loads; without the group the defaults
-// stand, and an ill-typed value changes nothing and returns false.
-struct LinkSettings {
-    double connectTimeOutSeconds = 8;
-    double firstReplyTimeOutSeconds = 10;
-};
+// end): connectTimeOutSeconds and firstReplyTimeOutSeconds. Handed to the network
+// manager (NetManager::setTimeOuts); what the group lacks keeps the manager's default,
+// and an ill-typed value changes nothing and returns false.
 bool loadLinkSettings(const nlohmann::json& doc);
-const LinkSettings& linkSettings();
 
 // Parameter-service base address for a server mode: the sandbox host for 1, the
 // production host for 0, 2 and -1; "" for any other mode.
