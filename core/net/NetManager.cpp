@@ -275,10 +275,10 @@ void NetManager::drain(Link& l)
 
 void NetManager::handleFrame(Link& l, wire::DecodedFrame& frame)
 {
-    // Any whole frame shows the peer alive; a named wait ends only with its message.
-    if (l.replyBy > 0 && frame.status != wire::FrameStatus::Fatal &&
-        (l.awaitedNumber == 0 ||
-         (frame.status == wire::FrameStatus::Message && frame.number == l.awaitedNumber)))
+    // A message the client can read ends the first wait (frames it drops do not, or a
+    // peer sending junk would hold the link forever); a named wait ends only with its own.
+    if (l.replyBy > 0 && frame.status == wire::FrameStatus::Message &&
+        (l.awaitedNumber == 0 || frame.number == l.awaitedNumber))
         l.replyBy = 0;
     switch (frame.status) {
     case wire::FrameStatus::Dropped:

@@ -10,7 +10,7 @@
 //
 // A TCP link never waits forever: one that is not up within the connect
 // time-out fails (the connect-failed event); one that is up but has not
-// delivered a whole frame within the first-reply time-out is lost (the
+// delivered a readable message within the first-reply time-out is lost (the
 // disconnected event). Outside a stay, CM_SELECTCHR waits as long for
 // SM_ENTERGAME. In-process links answer within the poll and are not timed.
 //

@@ -237,6 +237,18 @@ TEST_F(NetTcpWaits, AFrameEndsTheFirstWaitAndEnteringWaitsForEnterGameOnly)
     }));
 }
 
+TEST_F(NetTcpWaits, AFrameTheClientDropsIsNoReply)
+{
+    connect();
+    server.write({0x00, 0x00, 0x00, 0x03, 0x01, 0x7F, 0xFE}); // message 32766 is in no table
+    int polls = 0;
+    pollUntil([&] { return ++polls == 30; });
+    EXPECT_TRUE(heard.empty());
+    clock += 1.1;
+    pollTimes(2);
+    EXPECT_THAT(heard, ElementsAre("net 5"));
+}
+
 TEST_F(NetTcpWaits, EnterGameInTimeStartsAStayWithoutWaits)
 {
     connect();
