@@ -170,7 +170,8 @@ TEST_F(LoginLinkFaultTest, EveryFaultOnEveryLinkEndsOnAScreenWithAWayOn)
     }
 }
 
-// A box already up is not stacked with a second one, and the screen's exit takes it away.
+// A box already up is not stacked with a second one, and the screen's exit takes it and
+// the screen's listeners away.
 TEST_F(LoginLinkFaultTest, OneBoxAtATimeAndItLeavesWithTheScreen)
 {
     HostilePeer peer(Fault::CloseAtOnce);
@@ -179,8 +180,11 @@ TEST_F(LoginLinkFaultTest, OneBoxAtATimeAndItLeavesWithTheScreen)
     ASSERT_NE(loginView()->getLinkLostBox(), nullptr);
     tolv::MsgCenter::getInstance()->dispatchNetMsg(NetMsgID::GAME_SERVER_DISCONNECTED, nullptr);
     EXPECT_EQ(messageBoxes().size(), 1u);
+    const std::size_t listeners = tolv::MsgCenter::getInstance()->listenerCount();
     post(LocalMsgID::LM_RELOGIN);
     EXPECT_TRUE(messageBoxes().empty());
+    // The new screen listens as the old one did; nothing of the old one is left.
+    EXPECT_EQ(tolv::MsgCenter::getInstance()->listenerCount(), listeners);
 }
 
 } // namespace
