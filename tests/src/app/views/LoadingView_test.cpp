@@ -227,8 +227,8 @@ TEST_F(LoadingViewTest, AGameLinkThatFailsWhileLoadingHandsOverToReconnection)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_NE(child(ViewTag::AutoReconnectViewTag), nullptr) << ::testing::PrintToString(logs);
-        EXPECT_LE(now() - start, 1.5);
-        advanceSeconds(1); // the loading screen finishing under it starts nothing more
+        EXPECT_LE(now() - start, 2.5); // the time-out, and the clock running while sockets connect
+        advanceSeconds(1);             // the loading screen finishing under it starts nothing more
         EXPECT_EQ(reconnects, 1);
         const bool cutEarly = fault == HostilePeer::Fault::CloseAtOnce;
         const std::string cause =

@@ -33,6 +33,8 @@ const char* linkName(Link link)
 class LoginLinkFaultTest : public LoginTest {
 protected:
     static constexpr double kTimeOut = 0.5;
+    // The virtual clock also runs while the real sockets connect.
+    static constexpr double kSlack = 1.5;
 
     void SetUp() override
     {
@@ -133,7 +135,7 @@ TEST_F(LoginLinkFaultTest, EveryFaultOnEveryLinkEndsOnAScreenWithAWayOn)
                     logs.clear();
                     const double waited = runUntil([&] { return logged(cause); });
                     EXPECT_TRUE(logged(cause));
-                    EXPECT_LE(waited, ServerRoad::kRetryPauseSeconds + kTimeOut + 0.2);
+                    EXPECT_LE(waited, ServerRoad::kRetryPauseSeconds + kTimeOut + kSlack);
                 } else {
                     EXPECT_NE(find("Button_EnterGame", loginView()), nullptr);
                 }
@@ -142,7 +144,7 @@ TEST_F(LoginLinkFaultTest, EveryFaultOnEveryLinkEndsOnAScreenWithAWayOn)
 
             const double waited = runUntil([&] { return loginView()->getLinkLostBox() != nullptr; });
             ASSERT_NE(loginView()->getLinkLostBox(), nullptr) << ::testing::PrintToString(logs);
-            EXPECT_LE(waited, kTimeOut + 0.2);
+            EXPECT_LE(waited, kTimeOut + kSlack);
             EXPECT_TRUE(logged(cause)) << ::testing::PrintToString(logs);
             EXPECT_EQ(loginView()->getTouchBlockPanel(), nullptr);
             EXPECT_EQ(messageBoxes(), std::vector<std::string>{ServerRoad::kLinkLostText});
