@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <sstream>
+#include <utility>
 
 namespace tolv {
 namespace {
@@ -41,6 +42,23 @@ double deadlineIn(double seconds)
     if (seconds <= 0) return 0;
     const double at = now() + seconds;
     return at > 0 ? at : 1e-9;
+}
+
+// The requests of the road before a stay and the reply each must get in time; a
+// window may come in between (a rules window, say) without ending the wait.
+int awaitedReply(int request)
+{
+    static constexpr std::pair<int, int> kRoad[] = {
+        {CM_ReqServerList::kMsgID, SM_AckServerList::kMsgID},
+        {CM_SelectServer::kMsgID, SM_SelectArea::kMsgID},
+        {CM_GameConnect::kMsgID, SM_OpenWindow::kMsgID},
+        {CM_Login::kMsgID, SM_LoginAck::kMsgID},
+        {CM_QueryChar::kMsgID, SM_QueryCharAck::kMsgID},
+        {CM_SelectChar::kMsgID, SM_EnterGame::kMsgID},
+    };
+    for (auto [req, reply] : kRoad)
+        if (req == request) return reply;
+    return 0;
 }
 
 std::string secondsText(double seconds)
@@ -165,8 +183,8 @@ void NetManager::send(LinkKind kind, int msgId, const NetMsgObject* msg)
     }
     engine::logDebug("net: ", schema->idName, " to the ", l.name, " link");
     l.conn->send(std::move(encoded.frame));
-    // Entering the game is the one request before a stay that must be answered.
-    if (isGame(l) && !inStay_ && msgId == CM_SelectChar::kMsgID) awaitReply(l, SM_EnterGame::kMsgID);
+    if (!(isGame(l) && inStay_))
+        if (int reply = awaitedReply(msgId)) awaitReply(l, reply);
 }
 
 bool NetManager::isConnected(LinkKind kind) const

@@ -11,8 +11,11 @@
 // A TCP link never waits forever: one that is not up within the connect
 // time-out fails (the connect-failed event); one that is up but has not
 // delivered a readable message within the first-reply time-out is lost (the
-// disconnected event). Outside a stay, CM_SELECTCHR waits as long for
-// SM_ENTERGAME. In-process links answer within the poll and are not timed.
+// disconnected event). Outside a stay each request of the road waits as long
+// for its own reply (CM_REQ_SERVERLIST for SM_ACK_SERVERLIST, CM_SELECT_SERVER
+// for SM_SELECT_AREA, CM_GAME_CONNECT for SM_OPENWINDOW, CM_LOGIN for
+// SM_LOGIN_ACK, CM_DB_QUERYCHR for its list, CM_SELECTCHR for SM_ENTERGAME).
+// In-process links answer within the poll and are not timed.
 //
 // The stay in the game: once SM_ENTERGAME has reached its listeners, the
 // manager posts LM_SHOW_UIROOT_VIEW and then LM_CLOSE_LOADING_VIEW. When the

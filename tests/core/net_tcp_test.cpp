@@ -237,6 +237,39 @@ TEST_F(NetTcpWaits, AFrameEndsTheFirstWaitAndEnteringWaitsForEnterGameOnly)
     }));
 }
 
+// Each request of the road before the stay waits for its own reply: another message
+// does not end the wait, the reply does.
+TEST_F(NetTcpWaits, EachRequestOfTheRoadWaitsForItsReply)
+{
+    const std::vector<std::pair<int, engine::RefPtr<NetMsgObject>>> road = {
+        {wire::id::CM_REQ_SERVERLIST, SM_AckServerList::create()},
+        {wire::id::CM_SELECT_SERVER, SM_SelectArea::create()},
+        {wire::id::CM_GAME_CONNECT, SM_OpenWindow::create()},
+        {wire::id::CM_LOGIN, SM_LoginAck::create()},
+        {wire::id::CM_DB_QUERYCHR, SM_QueryCharAck::create()},
+    };
+    for (const auto& [request, reply] : road) {
+        SCOPED_TRACE(request);
+        server.closeClient();
+        connect();
+        push(*SM_OpenWindow::create()); // the first wait is over
+        net()->sendMsgToGameServer(request);
+        clock += 0.6;
+        push(*reply);
+        clock += 5;
+        pollTimes(2);
+        EXPECT_TRUE(heard.empty()) << "answered in time";
+
+        net()->sendMsgToGameServer(request);
+        clock += 0.6;
+        push(*SM_TitleAdd::create()); // not the reply
+        clock += 0.5;
+        pollTimes(2);
+        EXPECT_THAT(heard, ElementsAre("net 5"));
+        heard.clear();
+    }
+}
+
 TEST_F(NetTcpWaits, AFrameTheClientDropsIsNoReply)
 {
     connect();
