@@ -2,8 +2,11 @@
 #include "src/app/views/Login/AutoReconnectView.h"
 #include "src/app/views/Login/ThirdPartySDK/AutoReconnectView.h"
 #include "src/app/views/Login/ThirdPartySDK/LoginView.h"
+#include "support/HostilePeer.h"
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace logintest {
 namespace {
@@ -273,6 +276,29 @@ TEST_F(ReconnectTest, ALostHopCountsAsOneMoreFailureOfThatHop)
     login->dropLink();
     settle();
     expectGivenUp();
+}
+
+// A gateway that accepts and stays silent: each try ends at its time-out, and the sixth
+// gives up to a fresh login screen.
+TEST_F(ReconnectTest, ASilentGatewayIsTriedSixTimesWithinItsTimeOuts)
+{
+    testsupport::HostilePeer silent(testsupport::HostilePeer::Fault::Silent);
+    tolv::NetManager::setClock([] { return engine::Director::getInstance()->getTotalTime(); });
+    tolv::NetManager::setTimeOuts({0.5, 0.5});
+    DNS_SERVER_IP = "127.0.0.1";
+    DNS_SERVER_PORT = silent.port();
+    useSdkBuild();
+    storeRecord(UserAccountType::formal, "s", "u");
+    loseGameLinkInTheGame();
+    const double start = now();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (view() && std::chrono::steady_clock::now() < until) {
+        advanceFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    expectGivenUp();
+    EXPECT_EQ(silent.accepted(), 6);
+    EXPECT_LE(now() - start, 6 * 0.5 + 2); // six time-outs, and the clock running while sockets connect
 }
 
 TEST_F(ReconnectTest, MissingServerRefusedLoginAndServerMessagesGiveUp)

@@ -48,8 +48,6 @@ protected:
     void TearDown() override
     {
         engine::logging::setSink(previousSink_);
-        tolv::NetManager::setClock({});
-        tolv::NetManager::setTimeOuts({});
         LoginTest::TearDown();
     }
 
