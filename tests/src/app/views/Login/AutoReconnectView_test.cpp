@@ -380,8 +380,9 @@ TEST_F(ReconnectTest, AccountServiceFailuresGiveUp)
     };
     const Case cases[] = {
         {R"({"errcode": 5, "errmsg": "账号已冻结"})", 200, "账号已冻结"},
-        {"{}", 404, ""},
-        {"not json", 200, ""},
+        {"{}", 404, "网络异常！"},
+        {"not json", 200, "网络异常！"},
+        {"", 0, "网络异常！"}, // the connection failed
     };
     useAccountCentreBuild();
     storeRecord(UserAccountType::formal, "player1", digest("secret1"));
