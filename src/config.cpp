@@ -1,5 +1,6 @@
 #include "src/config.h"
 
+#include "core/net/NetManager.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -355,10 +356,35 @@ bool loadClientSettings(const json& doc)
     return true;
 }
 
+bool loadLinkSettings(const json& doc)
+{
+    tolv::LinkTimeOuts links;
+    auto group = doc.find("links");
+    if (group != doc.end()) {
+        if (!group->is_object()) {
+            engine::logError("config: setting links is not an object in '", g_settingsFile, "'");
+            return false;
+        }
+        for (auto [key, value] : {std::pair{"connectTimeOutSeconds", &links.connectSeconds},
+                                  std::pair{"firstReplyTimeOutSeconds", &links.firstReplySeconds}}) {
+            auto it = group->find(key);
+            if (it == group->end()) continue;
+            if (!it->is_number() || it->get<double>() < 0) {
+                engine::logError("config: setting links.", key, " is not a number of seconds in '",
+                                 g_settingsFile, "'");
+                return false;
+            }
+            *value = it->get<double>();
+        }
+    }
+    tolv::NetManager::setTimeOuts(links);
+    return true;
+}
+
 bool loadAppSettings()
 {
     auto doc = readSettingsFile();
-    return doc && loadAppSettings(*doc);
+    return doc && loadAppSettings(*doc) && loadLinkSettings(*doc);
 }
 
 bool loadClientSettings()

@@ -79,6 +79,12 @@ bool loadClientSettings();
 bool loadAppSettings(const nlohmann::json& doc);
 bool loadClientSettings(const nlohmann::json& doc);
 
+// The "links" group: how long each server link waits, in seconds (0 waits without
+// end): connectTimeOutSeconds and firstReplyTimeOutSeconds. Handed to the network
+// manager (NetManager::setTimeOuts); what the group lacks keeps the manager's default,
+// and an ill-typed value changes nothing and returns false.
+bool loadLinkSettings(const nlohmann::json& doc);
+
 // Why an address is unusable as a service address: "" when it is an absolute address
 // with one of the schemes, a host and at most a valid port, free of spaces and
 // control characters. The reason never quotes the address's query.

@@ -1,4 +1,5 @@
 #include "StartupFixture.h"
+#include "core/net/NetManager.h"
 #include "src/config.h"
 
 namespace startuptest {
@@ -117,6 +118,29 @@ TEST_F(StartupTest, BrokenSettingsAreRefusedWhole)
     app["app"]["PACK_CONFIG"]["URL"] = "ftp://pack.test/list.txt";
     EXPECT_FALSE(config::loadAppSettings(app));
     EXPECT_EQ(DEBUG, 7);
+}
+
+TEST_F(StartupTest, LinkTimeOutsReachTheNetworkManager)
+{
+    ASSERT_TRUE(config::loadLinkSettings(projectSettings()));
+    EXPECT_EQ(tolv::NetManager::timeOuts().connectSeconds, 8);
+    EXPECT_EQ(tolv::NetManager::timeOuts().firstReplySeconds, 10);
+
+    json doc = projectSettings();
+    doc["links"] = {{"connectTimeOutSeconds", 0.25}};
+    ASSERT_TRUE(config::loadLinkSettings(doc));
+    EXPECT_EQ(tolv::NetManager::timeOuts().connectSeconds, 0.25);
+    EXPECT_EQ(tolv::NetManager::timeOuts().firstReplySeconds, 10); // the default for what is absent
+
+    for (const json& bad :
+         {json("8"), json{{"firstReplyTimeOutSeconds", -1}}, json{{"connectTimeOutSeconds", "8"}}}) {
+        doc["links"] = bad;
+        EXPECT_FALSE(config::loadLinkSettings(doc)) << bad.dump();
+        EXPECT_EQ(tolv::NetManager::timeOuts().connectSeconds, 0.25);
+    }
+    doc.erase("links");
+    ASSERT_TRUE(config::loadLinkSettings(doc));
+    EXPECT_EQ(tolv::NetManager::timeOuts().connectSeconds, 8);
 }
 
 TEST(UrlFault, WebAddressesOnly)
