@@ -1,5 +1,6 @@
 #include "src/UpdateView.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/layout/ChildLookup.h"
 #include "engine/layout/LayoutLoader.h"
@@ -343,7 +344,7 @@ void UpdateView::doDl_resInfo()
 
 void UpdateView::onResInfo(engine::HttpRequest& request)
 {
-    json list = isSuccessStatus(request) ? json::parse(request.getResponseText(), nullptr, false) : json();
+    json list = isSuccessStatus(request) ? engine::parseJsonText(request.getResponseText()) : json();
     if (!list.is_array()) {
         engine::logWarn("UpdateView: package list failed (status ", request.getStatus(), ")");
         openDialog("查询异常，请检查网络环境！" + errorSuffix(), "重试", [this] { doDl_resInfo(); });

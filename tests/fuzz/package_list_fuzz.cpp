@@ -2,16 +2,15 @@
 // between the current and the target one come out, oldest first.
 #include "FuzzHarness.h"
 
+#include "engine/base/JsonText.h"
 #include "src/UpdateView.h"
-
-#include <nlohmann/json.hpp>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::quietLogs();
     const auto [versions, body] = fuzz::cut(fuzz::text(data, size), "\n");
     const auto [current, target] = fuzz::cut(versions, " ");
-    const auto list = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
+    const auto list = engine::parseJsonText(body); // as the update screen reads it
     if (!list.is_array()) return 0;
     const auto due = UpdateView::dueEntries(list, std::string(current), std::string(target));
     for (std::size_t i = 0; i < due.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "src/app/views/Billboard/BillboardView.h"
 
 #include "core/ui/HTMLLabel.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/layout/ChildLookup.h"
 #include "engine/network/Url.h"
@@ -63,7 +64,7 @@ std::string BillboardView::decodeContent(const std::string& content)
 
 std::optional<std::string> BillboardView::replyContent(const std::string& text)
 {
-    auto reply = nlohmann::json::parse(text, nullptr, false);
+    auto reply = engine::parseJsonText(text);
     if (!reply.is_object()) {
         engine::logInfo("billboard: the reply is not a JSON object");
         return std::nullopt;
