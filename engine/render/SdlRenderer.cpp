@@ -196,7 +196,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(const SdlRendererOptions& optio
 
     SDL_SetRenderDrawBlendMode(impl->renderer.get(), SDL_BLENDMODE_BLEND);
     impl->textures = std::make_unique<TextureCache>(impl->renderer.get(), options.resolve);
-    impl->texts = std::make_unique<TextCache>(impl->renderer.get(), options.textCacheEntries);
+    impl->texts = std::make_unique<TextCache>(impl->renderer.get(), options.textCacheBytes);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl->renderer.get(), &info);
     logInfo("sdl: drawing ", impl->window ? "in a window" : "off-screen", " at ", impl->pixels.width, "x",
@@ -222,6 +222,10 @@ uint64_t SdlRenderer::framesFinished() const
 size_t SdlRenderer::textCacheSize() const
 {
     return impl_->texts->size();
+}
+TextCacheStats SdlRenderer::textCacheStats() const
+{
+    return impl_->texts->stats();
 }
 
 void SdlRenderer::purgeCaches()

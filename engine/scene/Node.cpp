@@ -353,9 +353,8 @@ void Node::visit(Renderer& r, const AffineTransform& parentWorld, float parentOp
     if (!visible_) return;
     const AffineTransform world = parentWorld.concat(getNodeToParentTransform());
     const float opacity = parentOpacity * (opacity_ / 255.f);
-    sortChildrenIfNeeded();
     // Hold the children: drawing code must not free them mid-walk.
-    auto kids = children_;
+    auto kids = childrenToVisit();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->localZ_ < 0; ++i) kids[i]->visit(r, world, opacity);
     draw(r, world, opacity);

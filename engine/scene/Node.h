@@ -179,6 +179,9 @@ protected:
 
     void sortChildrenIfNeeded() const;
     virtual void onChildrenChanged() {}
+    // The children visit() walks, in drawing order. A container that knows most of
+    // its children are out of view (a scrolled list) hands back only those in view.
+    virtual const std::vector<RefPtr<Node>>& childrenToVisit() { return getChildren(); }
 
 private:
     void detachChild(size_t index, bool cleanup);
