@@ -42,6 +42,7 @@ struct Options {
     bool noBackend = false;
     bool dumpTree = false;
     std::string screenshot;
+    bool showMissing = false;
     // The scripted tour: the default without a display unless a run time is given.
     bool tour = false;
     bool secondsGiven = false;
@@ -65,6 +66,7 @@ void printHelp()
         "  --no-backend          do not start the embedded development backend\n"
         "  --dump-tree           print the visible scene tree when the run ends\n"
         "  --screenshot FILE     write a PNG of the last frame (window or off-screen drawing)\n"
+        "  --show-missing        label each missing picture with its name (plain boxes otherwise)\n"
         "  --tour                play the main road by itself (the default without a display,\n"
         "                        unless --seconds is given); exits 0 only when every step is reached\n"
         "  --out DIR             the tour's pictures, one PNG per step (default: tour/ in the writable folder)\n"
@@ -141,6 +143,8 @@ bool parse(int argc, char** argv, Options& o)
         } else if (a == "--for") {
             if (!value(v)) return false;
             o.tourOptions.forSeconds = std::max(0.0, std::atof(v.c_str()));
+        } else if (a == "--show-missing") {
+            o.showMissing = true;
         } else if (a == "--no-pictures") {
             o.tourOptions.pictures = false;
         } else if (a == "--expect-reconnect") {
@@ -200,6 +204,7 @@ int main(int argc, char** argv)
         SdlRendererOptions ro;
         ro.resolve = resolve;
         ro.title = "Tolv";
+        ro.labelMissing = opt.showMissing;
         ro.mode = opt.headless ? SdlRendererOptions::Mode::Offscreen : SdlRendererOptions::Mode::Auto;
         if (auto r = SdlRenderer::create(ro)) {
             windowed = r->isWindowed();

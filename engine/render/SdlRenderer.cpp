@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -122,6 +123,9 @@ struct SdlRenderer::Impl {
               const Color4B& color, bool snap = false);
     void pixelLine(Vec2 a, Vec2 b, float widthPx, const Color4B& color);
     void placeholder(const AffineTransform& world, const Rect& local, const std::string& label, float alpha);
+    void plainBox(const AffineTransform& world, const Rect& local, const Color4B& fill, const Color4B& edge);
+    void noteMissing(const std::string& label);
+    std::unordered_set<std::string> missingNoted;
     void text(const AffineTransform& world, const Rect& local, const std::string& utf8,
               const TextStyle& style);
     void pushClip(const AffineTransform& world, const Rect& local);
@@ -290,6 +294,27 @@ void SdlRenderer::Impl::quad(SDL_Texture* texture, const AffineTransform& world,
         const float dy = std::round(v[3].position.y) - v[3].position.y;
         for (auto& vx : v) vx.position.x += dx, vx.position.y += dy;
     }
+    if (isUpright(v) && texture) {
+        // SDL 2.26's software renderer reads past the texture when it turns two
+        // textured triangles into a copy (a whole-screen picture crashes it); a copy of
+        // our own is exact.
+        int tw = 0, th = 0;
+        if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return;
+        const SDL_Rect src{int(std::lround(v[0].tex_coord.x * tw)), int(std::lround(v[3].tex_coord.y * th)),
+                           int(std::lround((v[1].tex_coord.x - v[0].tex_coord.x) * tw)),
+                           int(std::lround((v[0].tex_coord.y - v[3].tex_coord.y) * th))};
+        // Edges rounded on their own, so pieces that meet (nine slices) leave no gap.
+        const int left = int(std::lround(v[3].position.x)), right = int(std::lround(v[1].position.x));
+        const int top = int(std::lround(v[3].position.y)), bottom = int(std::lround(v[0].position.y));
+        const SDL_Rect dst{left, top, right - left, bottom - top};
+        if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        SDL_RenderCopy(renderer.get(), texture, &src, &dst);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return;
+    }
     if (isUpright(v)) {
         static const int kTwo[6] = {0, 1, 2, 0, 2, 3};
         SDL_RenderGeometry(renderer.get(), texture, v, 4, kTwo, 6);
@@ -326,15 +351,62 @@ void SdlRenderer::fillRect(const AffineTransform& world, const Rect& local, cons
     impl_->quad(nullptr, world, corners(local), nullptr, color);
 }
 
+// Names of missing pictures are logged once a run; this many at most, so that names
+// made from server data cannot grow the set without end.
+constexpr size_t kMissingNamesNoted = 1024;
+
+void SdlRenderer::Impl::noteMissing(const std::string& label)
+{
+    if (missingNoted.size() >= kMissingNamesNoted || !missingNoted.insert(label).second) return;
+    if (missingNoted.size() == kMissingNamesNoted)
+        logWarn("picture missing: ", label, " (further missing pictures are not logged)");
+    else
+        logWarn("picture missing: ", label);
+}
+
+// A filled rectangle with a one-pixel edge in a single geometry call: the ring between
+// the outer and the inset corners in the edge colour, the inside in the fill colour.
+void SdlRenderer::Impl::plainBox(const AffineTransform& world, const Rect& local, const Color4B& fill,
+                                 const Color4B& edge)
+{
+    if (clippedOut || (fill.a == 0 && edge.a == 0)) return;
+    const Quad c = corners(local);
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) {
+        p[i] = view.toPixels(world.apply(c[i]));
+        if (!onSheet(p[i])) return;
+    }
+    const Vec2 across = p[1] - p[0], up = p[3] - p[0];
+    const float wide = across.length(), high = up.length();
+    if (!(wide > 0) || !(high > 0)) return;
+    const Vec2 u = across * (std::min(1.f, wide / 2) / wide), v = up * (std::min(1.f, high / 2) / high);
+    const Vec2 q[4] = {p[0] + u + v, p[1] - u + v, p[2] - u - v, p[3] + u - v};
+    SDL_Vertex vx[12];
+    for (int i = 0; i < 4; ++i) {
+        vx[i] = {{p[i].x, p[i].y}, sdlColor(edge), {0, 0}};
+        vx[4 + i] = {{q[i].x, q[i].y}, sdlColor(edge), {0, 0}};
+        vx[8 + i] = {{q[i].x, q[i].y}, sdlColor(fill), {0, 0}};
+    }
+    int idx[30];
+    int n = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        for (int k : {i, j, 4 + j, i, 4 + j, 4 + i}) idx[n++] = k;
+    }
+    for (int k : {8, 9, 10, 8, 10, 11}) idx[n++] = k;
+    SDL_RenderGeometry(renderer.get(), nullptr, vx, 12, idx, n);
+}
+
 void SdlRenderer::Impl::placeholder(const AffineTransform& world, const Rect& local, const std::string& label,
                                     float alpha)
 {
-    quad(nullptr, world, corners(local), nullptr, withAlpha({110, 120, 160, 110}, alpha));
-    const Quad c = corners(local);
-    for (int i = 0; i < 4; ++i)
-        pixelLine(view.toPixels(world.apply(c[i])), view.toPixels(world.apply(c[(i + 1) % 4])), 1,
-                  withAlpha({210, 215, 235, 220}, alpha));
-    // A name too small to read is left out.
+    noteMissing(label);
+    if (!options.labelMissing) {
+        plainBox(world, local, withAlpha({34, 30, 40, 150}, alpha), withAlpha({150, 104, 52, 190}, alpha));
+        return;
+    }
+    plainBox(world, local, withAlpha({110, 120, 160, 110}, alpha), withAlpha({210, 215, 235, 220}, alpha));
+    // For artists: the name, when it is large enough to read.
     const float size = std::min(12.f, local.size.height * 0.8f);
     if (label.empty() || size < 6 || local.size.width < 12) return;
     TextStyle style;
