@@ -79,6 +79,7 @@ void printHelp()
         "  --no-pictures         the tour draws nothing\n"
         "  --expect-reconnect    the tour waits for the game link to be cut and restored\n"
         "  --step-timeout S      seconds a tour step may take (default 30)\n"
+        "  --log-level L         debug, info (the default), warn or error\n"
         "  --help                this text");
 }
 
@@ -153,6 +154,14 @@ bool parse(int argc, char** argv, Options& o)
         } else if (a == "--step-timeout") {
             if (!value(v)) return false;
             o.tourOptions.stepTimeout = std::max(1.0, std::atof(v.c_str()));
+        } else if (a == "--log-level") {
+            if (!value(v)) return false;
+            auto level = engine::logging::levelFromName(v);
+            if (!level) {
+                std::fprintf(stderr, "client: unknown log level %s (see --help)\n", v.c_str());
+                return false;
+            }
+            engine::logging::setMinLevel(*level);
         } else {
             std::fprintf(stderr, "client: unknown option %s (see --help)\n", a.c_str());
             return false;

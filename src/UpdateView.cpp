@@ -1,5 +1,6 @@
 #include "src/UpdateView.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/layout/ChildLookup.h"
 #include "engine/layout/LayoutLoader.h"
@@ -376,7 +377,7 @@ void UpdateView::doDl_resInfo()
 
 void UpdateView::onResInfo(engine::HttpRequest& request)
 {
-    json list = isSuccessStatus(request) ? json::parse(request.getResponseText(), nullptr, false) : json();
+    json list = isSuccessStatus(request) ? engine::parseJsonText(request.getResponseText()) : json();
     if (!list.is_array()) {
         engine::logWarn("UpdateView: package list ", engine::urlForLog(updateBaseUrl() + "project.txt"),
                         " failed: ", isSuccessStatus(request) ? "not a JSON list" : failureCause(request),
@@ -387,15 +388,15 @@ void UpdateView::onResInfo(engine::HttpRequest& request)
     doParse_resInfo(list);
 }
 
-void UpdateView::doParse_resInfo(const json& list)
+std::vector<UpdateView::DueEntry> UpdateView::dueEntries(const json& list, const std::string& current,
+                                                        const std::string& target)
 {
-    const std::string current = getCurrVersion();
     std::vector<DueEntry> due;
     for (const auto& entry : list) {
         if (!entry.is_object()) continue;
         json version = entry.value("version", json());
         VersionComparison newer = compVersion(version, current);
-        VersionComparison notPast = compVersion(version, UPDATE_VERSION);
+        VersionComparison notPast = compVersion(version, target);
         if (!newer.valid || !notPast.valid || newer.result <= 0 || notPast.result > 0) continue;
         auto assets = entry.find("assets");
         if (assets == entry.end() || !assets->is_object() || assets->empty() ||
@@ -409,7 +410,12 @@ void UpdateView::doParse_resInfo(const json& list)
     std::stable_sort(due.begin(), due.end(), [](const DueEntry& a, const DueEntry& b) {
         return compVersion(a.version, b.version).result < 0;
     });
-    updateAssets_ = std::move(due);
+    return due;
+}
+
+void UpdateView::doParse_resInfo(const json& list)
+{
+    updateAssets_ = dueEntries(list, getCurrVersion(), UPDATE_VERSION);
     if (!updateAssets_.empty()) NOT_RELOAD_UPDATEVIEW = false;
     doDL_assets();
 }

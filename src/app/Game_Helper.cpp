@@ -4,39 +4,14 @@
 #include "core/msg/MsgCenter.h"
 #include "core/msg/NetMessages.h"
 #include "core/net/NetManager.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "src/app/LocalMsgID.h"
 #include "src/app/NetMsgID.h"
 
-bool JsonMsg_depthWithin(std::string_view text, int maxDepth)
-{
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > maxDepth) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
 nlohmann::json JsonMsg_decode(std::string_view text)
 {
-    if (!JsonMsg_depthWithin(text, kJsonMaxDepth)) {
-        engine::logWarn("JsonMsg_decode: text nests deeper than ", kJsonMaxDepth, " levels, not decoded");
-        return nullptr;
-    }
-    auto value = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    auto value = engine::parseJsonText(text, kJsonMaxDepth);
     if (value.is_discarded()) return nullptr;
     return value;
 }

@@ -13,9 +13,6 @@ class MsgObject;
 // decoded than its two characters of text).
 inline constexpr int kJsonMaxDepth = 64;
 nlohmann::json JsonMsg_decode(std::string_view text);
-// True when no array or object of the text lies deeper than `maxDepth`
-// (brackets inside strings do not count).
-bool JsonMsg_depthWithin(std::string_view text, int maxDepth);
 // The text with every escaped slash "\/" written as "/".
 std::string JsonMsg_unescapeSlashes(std::string_view text);
 // The JSON text of a value; an empty object is "{}".

@@ -50,6 +50,7 @@
 #include "src/app/views/storage/StorageView.h"
 #include "src/config.h"
 
+#include <cmath>
 #include <ctime>
 
 using engine::Node;
@@ -99,7 +100,13 @@ std::string valueText(const nlohmann::json& v)
 
 std::optional<long long> valueSeconds(const nlohmann::json& v)
 {
-    if (v.is_number()) return static_cast<long long>(v.get<double>());
+    if (v.is_number_integer()) return v.get<long long>();
+    if (v.is_number_float()) {
+        // Past the range of long long the conversion is undefined; no real time is there.
+        const double d = v.get<double>();
+        if (!(std::fabs(d) < 9.0e18)) return std::nullopt;
+        return static_cast<long long>(d);
+    }
     if (v.is_string()) {
         try {
             std::size_t used = 0;
@@ -568,7 +575,7 @@ void MainView::submit_playerInfo(const nlohmann::json& roleID, const nlohmann::j
     auto& store = engine::UserDefault::getInstance();
     const std::string key = valueText(serverID) + player->getName();
     std::string reported = store.getStringForKey(key);
-    if (player->getLevel() == 1 && created && now - *created < kCreatedReportSeconds &&
+    if (player->getLevel() == 1 && created && *created > now - kCreatedReportSeconds &&
         (reported.empty() || reported == "0")) {
         info.action = GameUserInfo::kActionCreated;
         postMsgToPlat_user_setGameUserInfo(info);
