@@ -25,6 +25,8 @@ PollerId addPoller(std::function<void()> poll)
 
 void removePoller(PollerId id) { reg().pollers.erase(id); }
 
+bool hasPollers() { return !reg().pollers.empty(); }
+
 void pollAll()
 {
     // Ids are taken first so that pollers may add or remove pollers while running.

@@ -11,5 +11,7 @@ PollerId addPoller(std::function<void()> poll);
 // Safe to call from inside a poll function, including for itself.
 void removePoller(PollerId id);
 void pollAll();
+// Whether any source is registered (the frame loop then polls every frame).
+bool hasPollers();
 
 } // namespace engine::io

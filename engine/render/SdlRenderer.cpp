@@ -90,7 +90,6 @@ struct SdlRenderer::Impl {
     WindowPtr window;
     SurfacePtr frame; // off-screen: the frame itself
     RendererPtr renderer;
-    TexturePtr frameTexture; // window: frames are drawn here, then shown, so they can be read back later
     std::unique_ptr<TextureCache> textures;
     std::unique_ptr<TextCache> texts;
 
@@ -99,6 +98,9 @@ struct SdlRenderer::Impl {
     bool clippedOut = false; // the innermost clip is empty
     uint64_t finished = 0;
     std::multimap<uint64_t, std::string> shots;
+    // A window's frame being drawn again for saveScreenshot: read before it is shown.
+    const std::string* capture = nullptr;
+    bool captured = false;
 
     ~Impl() { close(); }
     void close()
@@ -106,7 +108,6 @@ struct SdlRenderer::Impl {
         // Textures belong to the renderer, the renderer to the window, the window to video.
         texts.reset();
         textures.reset();
-        frameTexture.reset();
         renderer.reset();
         window.reset();
         frame.reset();
@@ -115,7 +116,9 @@ struct SdlRenderer::Impl {
     }
 
     bool openWindow();
+    bool createWindowRenderer();
     bool openOffscreen();
+    bool writePng(SDL_Surface* s, const std::string& path);
 
     SdlViewport currentView() const { return SdlViewport::fromDirector(*Director::getInstance(), pixels); }
     void quad(SDL_Texture* texture, const AffineTransform& world, const Quad& local, const SDL_FPoint* uv,
@@ -129,6 +132,43 @@ struct SdlRenderer::Impl {
     void applyClip();
     SurfacePtr readFrame();
 };
+
+namespace {
+
+// A render node is what a GPU driver offers; without one, OpenGL is a software rasteriser.
+bool gpuPresent()
+{
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+// The OpenGL renderer's own name, "" when the renderer is not OpenGL.
+std::string glRendererName(SDL_Renderer* r)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool softwareGl(const std::string& name)
+{
+    for (const char* s : {"llvmpipe", "softpipe", "swrast", "Software"})
+        if (name.find(s) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace
 
 bool SdlRenderer::Impl::openWindow()
 {
@@ -147,17 +187,44 @@ bool SdlRenderer::Impl::openWindow()
         logInfo("sdl: no window (", SDL_GetError(), ")");
         return false;
     }
-    renderer.reset(
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
-    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (renderer)
-        frameTexture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_TARGET, int(pixels.width),
-                                             int(pixels.height)));
-    if (!renderer || !frameTexture) {
+    if (!createWindowRenderer()) {
         logInfo("sdl: no renderer for the window (", SDL_GetError(), ")");
         return false;
     }
+    return true;
+}
+
+bool SdlRenderer::Impl::createWindowRenderer()
+{
+    using Backend = SdlRendererOptions::Backend;
+    const char* why = "asked for";
+    bool accelerated = options.backend == Backend::Accelerated;
+    if (options.backend == Backend::Auto) {
+        accelerated = gpuPresent();
+        why = accelerated ? "a GPU is there" : "no GPU";
+    }
+    if (accelerated) {
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
+        const std::string gl = renderer ? glRendererName(renderer.get()) : "";
+        if (renderer && options.backend == Backend::Auto && softwareGl(gl)) {
+            renderer.reset();
+            why = "OpenGL runs in software";
+        } else if (!renderer) {
+            logInfo("sdl: no accelerated renderer (", SDL_GetError(), ")");
+            why = "no accelerated renderer";
+        }
+    }
+    if (!renderer) {
+        // The window's own pixels, without an OpenGL stack behind them.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!renderer) return false;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer.get(), &info);
+    const bool soft = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    logInfo("sdl: ", soft ? "software" : "accelerated", " renderer (", info.name ? info.name : "?", ") for the window: ",
+            why);
     return true;
 }
 
@@ -234,7 +301,6 @@ void SdlRenderer::beginFrame(const Color4B& clear)
 {
     Impl& m = *impl_;
     m.view = m.currentView();
-    if (m.frameTexture) SDL_SetRenderTarget(m.renderer.get(), m.frameTexture.get());
     m.clips.clear();
     m.applyClip();
     // The screen has no transparency: the clear colour is always opaque.
@@ -248,15 +314,24 @@ void SdlRenderer::endFrame()
     m.clips.clear();
     m.applyClip();
     SDL_RenderFlush(m.renderer.get());
-    if (m.window) {
-        SDL_SetRenderTarget(m.renderer.get(), nullptr);
-        SDL_RenderCopy(m.renderer.get(), m.frameTexture.get(), nullptr, nullptr);
-        SDL_RenderPresent(m.renderer.get());
-    }
     ++m.finished;
+    // A window's frame is read before it is shown: afterwards its pixels are the system's.
     auto [from, to] = m.shots.equal_range(m.finished);
-    for (auto it = from; it != to; ++it) saveScreenshot(it->second);
+    if (m.window && (m.capture || from != to)) {
+        SurfacePtr s = m.readFrame();
+        if (m.capture) m.captured = s && m.writePng(s.get(), *m.capture);
+        for (auto it = from; it != to; ++it)
+            if (!s || !m.writePng(s.get(), it->second)) logError("sdl: no screenshot for ", it->second);
+    } else {
+        for (auto it = from; it != to; ++it) saveScreenshot(it->second);
+    }
     m.shots.erase(from, to);
+    if (m.window) SDL_RenderPresent(m.renderer.get());
+}
+
+bool SdlRenderer::wantsFrame() const
+{
+    return !impl_->shots.empty();
 }
 
 void SdlRenderer::screenshotAfterFrame(uint64_t frame, const std::string& path)
@@ -454,12 +529,19 @@ SurfacePtr SdlRenderer::Impl::readFrame()
     SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, int(pixels.width), int(pixels.height), 32,
                                                 SDL_PIXELFORMAT_ARGB8888));
     if (!s) return nullptr;
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer.get());
-    SDL_SetRenderTarget(renderer.get(), frameTexture.get());
     const int rc =
         SDL_RenderReadPixels(renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
-    SDL_SetRenderTarget(renderer.get(), previous);
     return rc == 0 ? std::move(s) : nullptr;
+}
+
+bool SdlRenderer::Impl::writePng(SDL_Surface* s, const std::string& path)
+{
+    if (IMG_SavePNG(s, path.c_str()) != 0) {
+        logError("sdl: cannot write screenshot ", path, ": ", SDL_GetError());
+        return false;
+    }
+    logInfo("sdl: screenshot written to ", path);
+    return true;
 }
 
 bool SdlRenderer::saveScreenshot(const std::string& path)
@@ -469,18 +551,28 @@ bool SdlRenderer::saveScreenshot(const std::string& path)
         logWarn("sdl: no frame drawn yet; no screenshot for ", path);
         return false;
     }
-    SurfacePtr read;
-    SDL_Surface* s = m.frame.get();
-    if (!s) {
-        read = m.readFrame();
-        s = read.get();
-    }
-    if (!s || IMG_SavePNG(s, path.c_str()) != 0) {
-        logError("sdl: cannot write screenshot ", path, ": ", SDL_GetError());
+    if (m.frame) return m.writePng(m.frame.get(), path);
+    if (m.capture) return false; // asked for while drawing the capture itself
+    // The window does not keep a copy of what it shows: the same frame is drawn again and read.
+    Director* d = Director::getInstance();
+    if (d->getRenderer() != this || !d->getRunningScene()) {
+        logWarn("sdl: nothing to draw again; no screenshot for ", path);
         return false;
     }
-    logInfo("sdl: screenshot written to ", path);
-    return true;
+    m.capture = &path;
+    m.captured = false;
+    d->drawFrame();
+    m.capture = nullptr;
+    return m.captured;
+}
+
+std::optional<SdlRendererOptions::Backend> rendererBackendFromName(const std::string& name)
+{
+    using Backend = SdlRendererOptions::Backend;
+    if (name == "auto") return Backend::Auto;
+    if (name == "software") return Backend::Software;
+    if (name == "accelerated") return Backend::Accelerated;
+    return std::nullopt;
 }
 
 } // namespace engine

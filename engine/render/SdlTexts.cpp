@@ -1,6 +1,7 @@
 #include "engine/render/SdlTexts.h"
 
 #include "engine/base/Log.h"
+#include "engine/scene/FrameStats.h"
 
 #include <cmath>
 
@@ -115,8 +116,10 @@ TextCache::Text TextCache::get(const std::string& utf8, const TextStyle& style, 
     if (auto it = index_.find(key); it != index_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         const Entry& e = *it->second;
+        ++textCounters().hits;
         return {e.texture.get(), e.width, e.height};
     }
+    ++textCounters().rendered;
     Entry e;
     e.key = std::move(key);
     if (SurfacePtr s = render(utf8, style, r)) {
