@@ -33,6 +33,9 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
     virtual void beginFrame(const Color4B& clear) = 0;
+    // After the tree was visited once: true when it is to be visited again (a
+    // backend that first records what changed, then draws only that).
+    virtual bool needsAnotherPass() { return false; }
     virtual void endFrame() = 0;
     virtual void fillRect(const AffineTransform& world, const Rect& local, const Color4B& color) = 0;
     virtual void drawImage(const AffineTransform& world, const Rect& local, const ImageRef& image,

@@ -12,7 +12,9 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -102,6 +104,36 @@ struct SdlRenderer::Impl {
     const std::string* capture = nullptr;
     bool captured = false;
 
+    // A target that keeps its pixels between frames (a software one) is drawn again
+    // only where the frame differs from the last: a first pass records what the tree
+    // draws, the differences with the last frame give the damaged area, and a second
+    // pass draws what touches it, clipped to it. A GPU's back buffer is not kept, so
+    // there every frame is drawn whole.
+    struct Cmd {
+        SDL_Texture* texture = nullptr;
+        uint64_t identity = 0; // what the texture shows: a recycled texture address is not the same picture
+        int count = 0;         // 4 vertices: two triangles; 5: a fan around the centre
+        SDL_Vertex v[5]{};
+        SDL_Rect clip{};
+        bool clipped = false;
+        SDL_Rect bounds{}; // pixels it may touch
+        bool sameAs(const Cmd& o) const
+        {
+            return texture == o.texture && identity == o.identity && count == o.count && clipped == o.clipped &&
+                   (!clipped || SDL_RectEquals(&clip, &o.clip)) &&
+                   std::memcmp(v, o.v, sizeof(SDL_Vertex) * size_t(count)) == 0;
+        }
+    };
+    enum class Pass { Draw, Record, Unchanged };
+    bool keepsPixels = false;
+    Pass pass = Pass::Draw;
+    bool fullNext = true;
+    bool damaged = false; // the draw pass is limited to `damage`
+    SDL_Rect damage{};
+    Color4B clearColor, lastClear;
+    uint64_t identity = 0; // of the texture being drawn now
+    std::vector<Cmd> cmds, recorded, last;
+
     ~Impl() { close(); }
     void close()
     {
@@ -116,6 +148,8 @@ struct SdlRenderer::Impl {
     }
 
     bool openWindow();
+    void emit(SDL_Texture* texture, const SDL_Vertex* v, int count);
+    bool findDamage();
     bool createWindowRenderer();
     bool openOffscreen();
     bool writePng(SDL_Surface* s, const std::string& path);
@@ -262,6 +296,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(const SdlRendererOptions& optio
     if (!ready && (options.mode == Mode::Window || !impl->openOffscreen())) return nullptr;
 
     SDL_SetRenderDrawBlendMode(impl->renderer.get(), SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo drawn{};
+    SDL_GetRendererInfo(impl->renderer.get(), &drawn);
+    impl->keepsPixels = impl->frame || (drawn.flags & SDL_RENDERER_SOFTWARE) != 0;
     impl->textures = std::make_unique<TextureCache>(impl->renderer.get(), options.resolve);
     impl->texts = std::make_unique<TextCache>(impl->renderer.get(), options.textCacheEntries);
     SDL_RendererInfo info{};
@@ -302,16 +339,61 @@ void SdlRenderer::beginFrame(const Color4B& clear)
     Impl& m = *impl_;
     m.view = m.currentView();
     m.clips.clear();
+    m.cmds.clear();
+    m.damaged = false;
+    m.clearColor = clear;
+    m.pass = m.keepsPixels ? Impl::Pass::Record : Impl::Pass::Draw;
     m.applyClip();
+    if (m.keepsPixels) return; // cleared where damaged, after the first pass
     // The screen has no transparency: the clear colour is always opaque.
     SDL_SetRenderDrawColor(m.renderer.get(), clear.r, clear.g, clear.b, 255);
     SDL_RenderClear(m.renderer.get());
+}
+
+bool SdlRenderer::needsAnotherPass()
+{
+    Impl& m = *impl_;
+    if (m.pass != Impl::Pass::Record) return false;
+    m.clips.clear();
+    if (!m.findDamage()) {
+        m.pass = Impl::Pass::Unchanged; // the target already holds this frame
+        return false;
+    }
+    m.recorded = std::move(m.cmds);
+    m.cmds.clear();
+    m.pass = Impl::Pass::Draw;
+    m.damaged = true;
+    SDL_RenderSetClipRect(m.renderer.get(), &m.damage);
+    SDL_SetRenderDrawBlendMode(m.renderer.get(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m.renderer.get(), m.clearColor.r, m.clearColor.g, m.clearColor.b, 255);
+    SDL_RenderFillRect(m.renderer.get(), &m.damage);
+    SDL_SetRenderDrawBlendMode(m.renderer.get(), SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 void SdlRenderer::endFrame()
 {
     Impl& m = *impl_;
     m.clips.clear();
+    if (m.keepsPixels && m.pass == Impl::Pass::Draw) {
+        // Drawing may change the tree (a list laid out when visited): when the two
+        // passes differ, the next frame is drawn whole.
+        const bool same = m.recorded.size() == m.cmds.size() &&
+                          std::equal(m.cmds.begin(), m.cmds.end(), m.recorded.begin(),
+                                     [](const Impl::Cmd& a, const Impl::Cmd& b) { return a.sameAs(b); });
+        m.fullNext = !same;
+        if (!same) Director::markDirty();
+        m.last = std::move(m.cmds);
+        m.lastClear = m.clearColor;
+    } else if (m.keepsPixels && m.pass == Impl::Pass::Record) {
+        // Recorded but never drawn (no second pass was run): draw it whole next time.
+        m.fullNext = true;
+        Director::markDirty();
+    }
+    m.cmds.clear();
+    m.recorded.clear();
+    m.damaged = false;
+    m.pass = Impl::Pass::Draw;
     m.applyClip();
     SDL_RenderFlush(m.renderer.get());
     ++m.finished;
@@ -362,8 +444,7 @@ void SdlRenderer::Impl::quad(SDL_Texture* texture, const AffineTransform& world,
         for (auto& vx : v) vx.position.x += dx, vx.position.y += dy;
     }
     if (isUpright(v)) {
-        static const int kTwo[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer.get(), texture, v, 4, kTwo, 6);
+        emit(texture, v, 4);
         return;
     }
     // SDL's software renderer takes two triangles that make a screen-aligned rectangle
@@ -375,8 +456,65 @@ void SdlRenderer::Impl::quad(SDL_Texture* texture, const AffineTransform& world,
         v[4].tex_coord.x += v[i].tex_coord.x, v[4].tex_coord.y += v[i].tex_coord.y;
     }
     v[4].position.x /= 4, v[4].position.y /= 4, v[4].tex_coord.x /= 4, v[4].tex_coord.y /= 4;
+    emit(texture, v, 5);
+}
+
+void SdlRenderer::Impl::emit(SDL_Texture* texture, const SDL_Vertex* v, int count)
+{
+    Cmd c;
+    c.texture = texture;
+    c.identity = texture ? identity : 0;
+    c.count = count;
+    std::memcpy(c.v, v, sizeof(SDL_Vertex) * size_t(count));
+    float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, v[i].position.x), maxX = std::max(maxX, v[i].position.x);
+        minY = std::min(minY, v[i].position.y), maxY = std::max(maxY, v[i].position.y);
+    }
+    // A pixel more on each side for filtering and edge coverage.
+    c.bounds = {int(std::floor(minX)) - 1, int(std::floor(minY)) - 1, 0, 0};
+    c.bounds.w = int(std::ceil(maxX)) + 1 - c.bounds.x;
+    c.bounds.h = int(std::ceil(maxY)) + 1 - c.bounds.y;
+    if (!clips.empty()) {
+        c.clipped = true;
+        c.clip = clips.back();
+        SDL_Rect in{};
+        if (!SDL_IntersectRect(&c.bounds, &c.clip, &in)) in = {};
+        c.bounds = in;
+    }
+    if (pass == Pass::Unchanged) return;
+    if (pass == Pass::Record) {
+        cmds.push_back(c);
+        return;
+    }
+    if (keepsPixels) cmds.push_back(c); // what the next frame compares against
+    if (damaged && !SDL_HasIntersection(&c.bounds, &damage)) return;
+    static const int kTwo[6] = {0, 1, 2, 0, 2, 3};
     static const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
-    SDL_RenderGeometry(renderer.get(), texture, v, 5, kFan, 12);
+    SDL_RenderGeometry(renderer.get(), texture, c.v, count, count == 5 ? kFan : kTwo, count == 5 ? 12 : 6);
+}
+
+bool SdlRenderer::Impl::findDamage()
+{
+    const SDL_Rect whole{0, 0, int(pixels.width), int(pixels.height)};
+    bool full = fullNext || cmds.size() != last.size() || clearColor.r != lastClear.r ||
+                clearColor.g != lastClear.g || clearColor.b != lastClear.b;
+    SDL_Rect d{};
+    bool any = false;
+    for (size_t i = 0; !full && i < cmds.size(); ++i) {
+        if (cmds[i].sameAs(last[i])) continue;
+        for (const SDL_Rect* r : {&cmds[i].bounds, &last[i].bounds}) {
+            if (r->w <= 0 || r->h <= 0) continue;
+            if (any) SDL_UnionRect(&d, r, &d);
+            else d = *r;
+            any = true;
+        }
+    }
+    if (!full && !any) return false;
+    SDL_Rect in{};
+    if (full || !SDL_IntersectRect(&d, &whole, &in) || 2 * in.w * in.h > whole.w * whole.h) in = whole;
+    damage = in;
+    return true;
 }
 
 void SdlRenderer::Impl::pixelLine(Vec2 a, Vec2 b, float widthPx, const Color4B& color)
@@ -388,8 +526,7 @@ void SdlRenderer::Impl::pixelLine(Vec2 a, Vec2 b, float widthPx, const Color4B& 
     SDL_Vertex v[4];
     const Vec2 p[4] = {a + n, b + n, b - n, a - n};
     for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, p[i].y}, sdlColor(color), {0, 0}};
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer.get(), nullptr, v, 4, kIndices, 6);
+    emit(nullptr, v, 4);
 }
 
 void SdlRenderer::fillRect(const AffineTransform& world, const Rect& local, const Color4B& color)
@@ -437,6 +574,7 @@ void SdlRenderer::drawImage(const AffineTransform& world, const Rect& local, con
         return;
     }
     const float u0 = x0 / t.width, u1 = x1 / t.width, v0 = y0 / t.height, v1 = y1 / t.height;
+    m.identity = std::hash<std::string>{}(image.texture) ^ (grey ? 0x9e3779b97f4a7c15ull : 0);
     // Texture rows run downwards, the node's y upwards. A rotated region holds the
     // image turned a quarter clockwise: its top edge is the region's right edge.
     const SDL_FPoint straight[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
@@ -450,6 +588,10 @@ void SdlRenderer::Impl::text(const AffineTransform& world, const Rect& local, co
     const float scale = view.textScale();
     const TextCache::Text t = texts->get(utf8, style, scale);
     if (!t.texture) return;
+    const Color4B& c = style.color;
+    identity = std::hash<std::string>{}(utf8) * 31 + std::hash<std::string>{}(style.font) +
+               (uint64_t(c.r) << 40 | uint64_t(c.g) << 32 | uint64_t(c.b) << 24) +
+               uint64_t(style.size * 64) * 7 + uint64_t(style.outlineSize * 64) * 13 + uint64_t(style.hAlign) * 17;
     const float w = t.width / scale, h = t.height / scale;
     const float k[3] = {0, 0.5f, 1};
     const float x = local.getMinX() + (local.size.width - w) * k[std::clamp(style.hAlign, 0, 2)];
@@ -478,7 +620,14 @@ void SdlRenderer::drawLine(const AffineTransform& world, const Vec2& from, const
 void SdlRenderer::Impl::applyClip()
 {
     clippedOut = !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0);
-    SDL_RenderSetClipRect(renderer.get(), clips.empty() || clippedOut ? nullptr : &clips.back());
+    if (pass != Pass::Draw) return;
+    if (!damaged) {
+        SDL_RenderSetClipRect(renderer.get(), clips.empty() || clippedOut ? nullptr : &clips.back());
+        return;
+    }
+    SDL_Rect in = damage;
+    if (!clips.empty() && !clippedOut && !SDL_IntersectRect(&clips.back(), &damage, &in)) in = {};
+    SDL_RenderSetClipRect(renderer.get(), &in);
 }
 
 void SdlRenderer::Impl::pushClip(const AffineTransform& world, const Rect& local)

@@ -48,6 +48,7 @@ public:
     Size getPixelSize() const;
 
     void beginFrame(const Color4B& clear) override;
+    bool needsAnotherPass() override;
     void endFrame() override;
     void fillRect(const AffineTransform& world, const Rect& local, const Color4B& color) override;
     void drawImage(const AffineTransform& world, const Rect& local, const ImageRef& image,

@@ -130,6 +130,7 @@ void Director::drawFrame()
     RefPtr<Scene> s = running_;
     AffineTransform base;
     s->visit(*renderer_, base, 1.f);
+    if (renderer_->needsAnotherPass()) s->visit(*renderer_, base, 1.f);
     const double visited = collectStats_ ? now() : 0;
     renderer_->endFrame();
     if (collectStats_) {
