@@ -466,10 +466,12 @@ void SdlRenderer::Impl::emit(SDL_Texture* texture, const SDL_Vertex* v, int coun
     c.identity = texture ? identity : 0;
     c.count = count;
     std::memcpy(c.v, v, sizeof(SDL_Vertex) * size_t(count));
-    float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
-    for (int i = 1; i < count; ++i) {
-        minX = std::min(minX, v[i].position.x), maxX = std::max(maxX, v[i].position.x);
-        minY = std::min(minY, v[i].position.y), maxY = std::max(maxY, v[i].position.y);
+    float minX = kFar, maxX = -kFar, minY = kFar, maxY = -kFar;
+    for (int i = 0; i < count; ++i) {
+        // Clamped: a thick line far off the sheet must not overflow the pixel box.
+        const float x = std::clamp(v[i].position.x, -kFar, kFar), y = std::clamp(v[i].position.y, -kFar, kFar);
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
     }
     // A pixel more on each side for filtering and edge coverage.
     c.bounds = {int(std::floor(minX)) - 1, int(std::floor(minY)) - 1, 0, 0};
@@ -589,9 +591,15 @@ void SdlRenderer::Impl::text(const AffineTransform& world, const Rect& local, co
     const TextCache::Text t = texts->get(utf8, style, scale);
     if (!t.texture) return;
     const Color4B& c = style.color;
-    identity = std::hash<std::string>{}(utf8) * 31 + std::hash<std::string>{}(style.font) +
-               (uint64_t(c.r) << 40 | uint64_t(c.g) << 32 | uint64_t(c.b) << 24) +
-               uint64_t(style.size * 64) * 7 + uint64_t(style.outlineSize * 64) * 13 + uint64_t(style.hAlign) * 17;
+    uint64_t key = std::hash<std::string>{}(utf8);
+    auto mix = [&key](uint64_t v) { key = (key ^ v) * 0x100000001b3ull; };
+    mix(std::hash<std::string>{}(style.font));
+    mix(uint64_t(c.r) << 16 | uint64_t(c.g) << 8 | c.b);
+    mix(std::hash<float>{}(style.size));
+    mix(std::hash<float>{}(style.outlineSize));
+    mix(std::hash<float>{}(style.wrapWidth));
+    mix(uint64_t(uint32_t(style.hAlign)));
+    identity = key;
     const float w = t.width / scale, h = t.height / scale;
     const float k[3] = {0, 0.5f, 1};
     const float x = local.getMinX() + (local.size.width - w) * k[std::clamp(style.hAlign, 0, 2)];
