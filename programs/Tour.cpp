@@ -51,10 +51,14 @@ bool tapNamed(const std::string& name, engine::Node* root = nullptr)
     return true;
 }
 
-std::string fileNameOf(int number, const std::string& step)
+// "05-character-creation.png"; with a letter, a sight before that step ("05a-message-box.png").
+std::string fileNameOf(int number, const std::string& step, char letter = 0)
 {
     char prefix[16];
-    std::snprintf(prefix, sizeof prefix, "%02d-", number);
+    if (letter)
+        std::snprintf(prefix, sizeof prefix, "%02d%c-", number, letter);
+    else
+        std::snprintf(prefix, sizeof prefix, "%02d-", number);
     std::string name = prefix;
     for (char c : step) name += (c == ' ') ? '-' : c;
     return name + ".png";
@@ -149,7 +153,7 @@ void Tour::buildRound(int round, double now)
 
     if (round == 1) {
         steps_.push_back({"start", [] { return shown("UpdateView"); }, {}});
-        steps_.push_back({"update", [] { return shown("LoginView"); }, {}});
+        steps_.push_back({"login screen", [] { return shown("LoginView"); }, {}});
         // A fresh device shows the first login screen; a known one goes straight to its server.
         steps_.push_back({"guest login", [] { return shown("Button_EnterGame"); }, {}});
         steps_.push_back({"server picker",
@@ -188,6 +192,7 @@ bool Tour::update(double now)
         stepStart_ = now;
     }
 
+    watch();
     const TourStep& step = steps_[next_];
     if (step.reached()) {
         finishStep(now);
@@ -221,6 +226,7 @@ void Tour::finishStep(double now)
 {
     const TourStep step = steps_[next_];
     ++stepNumber_;
+    sightsOfStep_ = 0;
     std::string shot;
     if (!options_.outDir.empty()) {
         shot = fileNameOf(stepNumber_, step.name);
@@ -263,12 +269,14 @@ void Tour::react(double now)
         collectTexts(error, text);
         out_ << "tour:   the update screen asks to try again (" << text << "): retrying\n";
         out_.flush();
+        sight("retry dialog");
         tapNamed("btn_update", error);
         lastReaction_ = now;
         return;
     }
     // The notice board opens after the login; a player reads it and closes it.
     if (engine::Node* board = findVisible("BillboardView")) {
+        if (findVisible("Button_OK", board)) sight("notice board");
         if (tapNamed("Button_OK", board)) {
             out_ << "tour:   the notice board was shown and closed\n";
             lastReaction_ = now;
@@ -283,6 +291,7 @@ void Tour::react(double now)
         if (!confirm) return;
         out_ << "tour:   a message box says \"" << text << "\": confirmed\n";
         out_.flush();
+        sight("message box");
         tapNode(confirm);
         lastReaction_ = now;
         retryCreation_ = shown("CreateRoles");
@@ -322,6 +331,32 @@ void Tour::react(double now)
         }
     }
     if (tapped) lastReaction_ = now;
+}
+
+void Tour::watch()
+{
+    engine::Node* update = findVisible("UpdateView");
+    if (update && update != updateScreen_) {
+        updateScreen_ = update;
+        progressPictured_ = false;
+        // A run that downloaded shows the update screen once more before the game.
+        if (++updateShowings_ > 1) sight("update shown again");
+    }
+    if (update && !progressPictured_) {
+        auto* progress = dynamic_cast<engine::ui::Text*>(findVisible("lab_pro", update));
+        if (progress && findVisible("layout_update", update) && !progress->getString().empty()) {
+            progressPictured_ = true;
+            sight("download progress");
+        }
+    }
+}
+
+void Tour::sight(const std::string& what)
+{
+    if (options_.outDir.empty()) return;
+    std::string name = fileNameOf(stepNumber_ + 1, what, static_cast<char>('a' + std::min(sightsOfStep_++, 25)));
+    screenshot(name);
+    out_ << "tour:   pictured " << what << ", " << name << "\n";
 }
 
 void Tour::screenshot(const std::string& name)

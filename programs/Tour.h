@@ -47,6 +47,10 @@ private:
     void react(double now);
     void finishStep(double now);
     void screenshot(const std::string& name);
+    // Pictures a screen met on the way that is no step of its own (a dialog, the
+    // download progress), named after the step it comes before.
+    void sight(const std::string& what);
+    void watch();
 
     TourOptions options_;
     std::ostream& out_;
@@ -58,6 +62,10 @@ private:
     double lastReaction_ = -1e9;
     double idleUntil_ = -1;
     bool retryCreation_ = false;
+    int sightsOfStep_ = 0;
+    const engine::Node* updateScreen_ = nullptr; // the update screen last seen
+    int updateShowings_ = 0;
+    bool progressPictured_ = false;
     bool done_ = false;
     std::string failed_;
 };

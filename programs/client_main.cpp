@@ -23,7 +23,9 @@
 #include "engine/render/TreeDump.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "src/config.h"
 #include "src/main.h"
+#include "engine/network/Url.h"
 #include "EmbeddedBackend.h"
 #include "Tour.h"
 
@@ -38,6 +40,7 @@ struct Options {
     std::string writable;
     std::string settings;
     std::string paramUrl;
+    int gatewayPort = 0;
     bool noBackend = false;
     bool dumpTree = false;
     std::string screenshot;
@@ -53,7 +56,8 @@ void printHelp()
 {
     std::puts(
         "usage: client [options]\n"
-        "  --headless            draw nothing, run on a virtual clock (the default without a display)\n"
+        "  --headless            draw nothing (the default without a display); frames still run\n"
+        "                        in real time, since the servers answer in real time\n"
         "  --window              open a window\n"
         "  --seconds N           run N seconds of frames, then exit (default 3; 0 = until closed)\n"
         "  --platform NAME       act as android, ios, windows, mac or linux\n"
@@ -61,6 +65,7 @@ void printHelp()
         "  --root DIR            the folder that holds res/ (default: the source tree)\n"
         "  --settings FILE       the build settings file\n"
         "  --param-url URL       the client-parameter service to ask (no embedded backend then)\n"
+        "  --gateway-port N      the gateway's port in place of the fixed 4300 (with --param-url)\n"
         "  --no-backend          do not start the embedded development backend\n"
         "  --dump-tree           print the visible scene tree when the run ends\n"
         "  --screenshot FILE     write a PNG of the last frame (window or off-screen drawing)\n"
@@ -115,6 +120,15 @@ bool parse(int argc, char** argv, Options& o)
             if (!value(o.settings)) return false;
         } else if (a == "--param-url") {
             if (!value(o.paramUrl)) return false;
+        } else if (a == "--gateway-port") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            long port = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || port < 1 || port > 65535) {
+                std::fprintf(stderr, "client: --gateway-port %s is not a port (1 to 65535)\n", v.c_str());
+                return false;
+            }
+            o.gatewayPort = static_cast<int>(port);
         } else if (a == "--no-backend") {
             o.noBackend = true;
         } else if (a == "--dump-tree") {
@@ -250,6 +264,11 @@ int main(int argc, char** argv)
 {
     Options opt;
     if (!parse(argc, argv, opt)) return 2;
+    if (std::string why = config::urlFault(opt.paramUrl); !opt.paramUrl.empty() && !why.empty()) {
+        std::fprintf(stderr, "client: --param-url %s is not a web address: %s\n",
+                     engine::urlForLog(opt.paramUrl).c_str(), why.c_str());
+        return 2;
+    }
 
     using namespace engine;
     auto platform = Application::platformFromName(opt.platform);
@@ -291,8 +310,13 @@ int main(int argc, char** argv)
             return 1;
         paramUrl = backend.parameterUrl();
     }
-    setStartupOptions({opt.settings, paramUrl});
-    if (!startup()) return 1;
+    setStartupOptions({opt.settings, paramUrl, opt.gatewayPort});
+    if (!startup()) {
+        std::fprintf(stderr, "client: refusing to start: the parameter address or the build settings are "
+                             "unusable (the log above says which)\n");
+        backend.stop();
+        return 2;
+    }
 
     std::optional<tour::Tour> tour;
     if (opt.tour) {

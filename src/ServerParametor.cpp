@@ -119,6 +119,8 @@ std::optional<std::string> read(const json& p, Parametors& out)
     if (!text("authappkey", out.appSecret)) return "authappkey";
     if (!flag("hotup", out.hotUp)) return "hotup";
     if (!text("updateurl", out.updateUrl)) return "updateurl";
+    // Packages come from there: with hot update on, it must be a web address.
+    if (out.hotUp && !config::urlFault(out.updateUrl).empty()) return "updateurl";
     if (!text("version", out.updateVersion)) return "version";
     if (!number("paytype", out.payType)) return "paytype";
     if (const json* v = find("installurl")) {
@@ -143,7 +145,7 @@ void loadServerParametorDefaults()
     IAP_SERVER_URL.clear();
     LOGIN_SERVER_URL.clear();
     DNS_SERVER_IP.clear();
-    DNS_SERVER_PORT = 4300;
+    DNS_SERVER_PORT = config::gatewayPortOverride() ? config::gatewayPortOverride() : 4300;
     PassWordMD5ExtStr.clear();
     CreateOrderDataDESKey.clear();
     CreateOrderSignCodeMD5Key.clear();
@@ -248,8 +250,9 @@ ParametorOutcome decodeParametorReply(const std::string& replyText)
             : std::string();
     json params = json::parse(plain, nullptr, false);
     if (!params.is_object()) {
-        engine::logWarn("ServerParametor: the reply's data is not a parameter object; nothing changes");
-        return ParametorOutcome::Unchanged;
+        // Going on with the defaults would leave the player a retry that never asks again.
+        engine::logError("ServerParametor: the reply's data cannot be deciphered into a parameter object");
+        return ParametorOutcome::Failed;
     }
     return decodeServerParametor(params);
 }

@@ -47,7 +47,8 @@ std::optional<std::string> buildParametorRequestURL();
 enum class ParametorOutcome {
     Decoded,   // the globals hold the reply's values
     Unchanged, // the parameters were not an object: every global kept its value
-    Failed,    // not a usable reply: counts as a failed request, every global kept its value
+    Failed,    // not a usable reply (also data that does not decipher): counts as a failed
+               // request, every global kept its value
 };
 
 // Copies a parameter object into the globals, all of them or none.

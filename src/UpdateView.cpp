@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "src/Faults.h"
 #include "src/ServerParametor.h"
 #include "src/app/GameEntry.h"
 #include "src/config.h"
@@ -83,10 +84,17 @@ bool isSuccessStatus(const engine::HttpRequest& r)
     return r.getReadyState() == engine::HttpRequest::kDone && r.getStatus() >= 200 && r.getStatus() <= 206;
 }
 
+constexpr const char* kLocalFaultText = "本地存储异常，请检查存储空间！";
+constexpr const char* kBadPackageText = "更新包解压异常，请重试！";
+
+std::string storageFolder()
+{
+    return engine::FileUtils::getInstance().getWritablePath() + engine::FileUtils::kUpdateFolder;
+}
+
 std::string versionFilePath()
 {
-    return engine::FileUtils::getInstance().getWritablePath() + engine::FileUtils::kUpdateFolder +
-           "version.txt";
+    return storageFolder() + "version.txt";
 }
 
 } // namespace
@@ -155,7 +163,20 @@ void UpdateView::onEnter()
         }
     }
     buildScreen();
-    postServerConfig();
+    checkWritableFolder();
+}
+
+void UpdateView::checkWritableFolder()
+{
+    // Packages, the version record and the player's store all live there: a folder that
+    // takes no files is the device's fault, and the player is told so before anything else.
+    std::string fault = writeFault(engine::FileUtils::getInstance().getWritablePath());
+    if (fault.empty()) {
+        postServerConfig();
+        return;
+    }
+    engine::logError("UpdateView: the writable folder takes no files: ", fault, "; the player may retry");
+    openDialog(kLocalFaultText + errorSuffix(), "重试", [this] { checkWritableFolder(); });
 }
 
 void UpdateView::buildScreen()
@@ -230,12 +251,15 @@ const std::string& UpdateView::getCurrVersion()
     return *currVersion_;
 }
 
-void UpdateView::setCurrVersion(const std::string& version)
+bool UpdateView::setCurrVersion(const std::string& version)
 {
     currVersion_ = version;
     GAMEVERSION = version;
-    if (!engine::FileUtils::getInstance().writeStringToFile(version, versionFilePath()))
-        engine::logError("UpdateView: cannot write the current version");
+    if (engine::FileUtils::getInstance().writeStringToFile(version, versionFilePath())) return true;
+    std::string why = writeFault(storageFolder());
+    engine::logError("UpdateView: cannot write ", versionFilePath(), why.empty() ? "" : ": ", why,
+                     "; the player may retry");
+    return false;
 }
 
 void UpdateView::openDialog(const std::string& text, const std::string& buttonTitle,
@@ -264,6 +288,7 @@ void UpdateView::postServerConfig()
     showSpinner(true);
     if (!serverUrl_) {
         // Without an application record there is nothing to ask with; the retry asks again.
+        engine::logWarn("UpdateView: no application record to ask for the parameters with; the player may retry");
         showSpinner(false);
         openDialog("网络异常！", "重试", [this] { postServerConfig(); });
         return;
@@ -286,7 +311,9 @@ void UpdateView::onServerConfig(engine::HttpRequest& request)
     }
     showSpinner(false);
     if (!ok) {
-        engine::logWarn("UpdateView: parameter request failed (status ", request.getStatus(), ")");
+        engine::logWarn("UpdateView: parameter request to ", engine::urlForLog(*serverUrl_), " failed: ",
+                        isSuccessStatus(request) ? "unusable reply" : failureCause(request),
+                        "; the player may retry");
         openDialog("网络异常！", "重试", [this] { postServerConfig(); });
         return;
     }
@@ -313,7 +340,11 @@ void UpdateView::onUpdate_assetsManager()
     } else {
         openDialog("发现新版本，前往更新？", "前往", [] {
             auto& app = engine::Application::getInstance();
-            app.openURL(UPDATE_NEW_APP_URL);
+            // The address comes from the service; only the allowed schemes reach the browser.
+            if (std::string why = config::urlFault(UPDATE_NEW_APP_URL, config::newAppUrlSchemes()); why.empty())
+                app.openURL(UPDATE_NEW_APP_URL);
+            else
+                engine::logError("UpdateView: not opening the new-application address: ", why);
             app.end();
         });
     }
@@ -345,7 +376,9 @@ void UpdateView::onResInfo(engine::HttpRequest& request)
 {
     json list = isSuccessStatus(request) ? json::parse(request.getResponseText(), nullptr, false) : json();
     if (!list.is_array()) {
-        engine::logWarn("UpdateView: package list failed (status ", request.getStatus(), ")");
+        engine::logWarn("UpdateView: package list ", engine::urlForLog(updateBaseUrl() + "project.txt"),
+                        " failed: ", isSuccessStatus(request) ? "not a JSON list" : failureCause(request),
+                        "; the player may retry");
         openDialog("查询异常，请检查网络环境！" + errorSuffix(), "重试", [this] { doDl_resInfo(); });
         return;
     }
@@ -391,9 +424,7 @@ void UpdateView::doDL_assetsItem()
 {
     const DueEntry entry = updateAssets_.front();
     std::string folder = updateBaseUrl() + entry.version + "/";
-    auto& files = engine::FileUtils::getInstance();
-    downloader_ = engine::Downloader::create(folder + entry.fileName, folder + "version.txt",
-                                             files.getWritablePath() + engine::FileUtils::kUpdateFolder,
+    downloader_ = engine::Downloader::create(folder + entry.fileName, folder + "version.txt", storageFolder(),
                                              kConnectionTimeoutSeconds);
     downloader_->setOnProgress([this](float p) {
         if (p < 100.f)
@@ -405,7 +436,8 @@ void UpdateView::doDL_assetsItem()
     downloader_->setOnSuccess([this, v = entry.version] { onSuccess_dlAssets(v); });
     downloader_->setOnNoNewVersion([this, v = entry.version] { onSuccess_dlAssets(v); });
     // Every error kind gets the retry, so the screen never stays frozen.
-    downloader_->setOnError([this](engine::Downloader::ErrorCode, const std::string&) { onDownloadError(); });
+    downloader_->setOnError(
+        [this](engine::Downloader::ErrorCode code, const std::string& why) { onDownloadError(code, why); });
     downloader_->setAddSearchPathFront(
         [](const std::string& path) { engine::FileUtils::getInstance().addSearchPath(path, true); });
     engine::logInfo("UpdateView: downloading version ", entry.version);
@@ -415,15 +447,32 @@ void UpdateView::doDL_assetsItem()
 void UpdateView::onSuccess_dlAssets(const std::string& version)
 {
     downloader_ = nullptr;
-    setCurrVersion(version);
+    if (!setCurrVersion(version)) {
+        // The package is in place but would be fetched again on every start.
+        openDialog(kLocalFaultText + errorSuffix(), "重试", [this, version] { onSuccess_dlAssets(version); });
+        return;
+    }
     std::erase_if(updateAssets_, [&](const DueEntry& e) { return e.version == version; });
     doDL_assets();
 }
 
-void UpdateView::onDownloadError()
+void UpdateView::onDownloadError(engine::Downloader::ErrorCode code, const std::string& why)
 {
+    using Code = engine::Downloader::ErrorCode;
     downloader_ = nullptr;
-    openDialog("更新异常，请检查网络环境！" + errorSuffix(), "重试", [this] {
+    const std::string package = updateAssets_.empty() ? std::string() : updateAssets_.front().version;
+    std::string text = "更新异常，请检查网络环境！";
+    std::string cause = why;
+    if (code == Code::CreateFile) {
+        // A local fault: the network is not to blame, and the player must hear so.
+        text = kLocalFaultText;
+        std::string fault = writeFault(storageFolder());
+        cause = fault.empty() ? why + " in " + storageFolder() : fault;
+    } else if (code == Code::Uncompress) {
+        text = kBadPackageText;
+    }
+    engine::logWarn("UpdateView: package ", package, " failed: ", cause, "; the player may retry");
+    openDialog(text + errorSuffix(), "重试", [this] {
         showProgress(std::nullopt, "", 0.f);
         doDL_assetsItem();
     });

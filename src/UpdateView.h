@@ -53,8 +53,9 @@ public:
     // Read once per screen: "update/version.txt" of the writable folder, else the
     // packaged version file, else the fallback. Sets GAMEVERSION.
     const std::string& getCurrVersion();
-    // Remembers the version, sets GAMEVERSION and writes "update/version.txt".
-    void setCurrVersion(const std::string& version);
+    // Remembers the version, sets GAMEVERSION and writes "update/version.txt"; false
+    // (and the cause logged) when the file cannot be written.
+    bool setCurrVersion(const std::string& version);
 
     // Error panel with a text and a button; a tap hides it and runs the action.
     void openDialog(const std::string& text, const std::string& buttonTitle, std::function<void()> action);
@@ -75,6 +76,7 @@ public:
 private:
     void buildScreen();
     void showSpinner(bool on);
+    void checkWritableFolder();
     void postServerConfig();
     void onServerConfig(engine::HttpRequest& request);
     void onGetVersionResult();
@@ -85,7 +87,7 @@ private:
     void doDL_assets();
     void doDL_assetsItem();
     void onSuccess_dlAssets(const std::string& version);
-    void onDownloadError();
+    void onDownloadError(engine::Downloader::ErrorCode code, const std::string& why);
     void onReady();
 
     std::string updateBaseUrl() const;

@@ -3,6 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 
 using nlohmann::json;
@@ -28,8 +30,10 @@ namespace {
 
 std::string g_settingsFile = kDefaultSettingsFile;
 std::string g_parametorOverride;
+int g_gatewayPortOverride = 0;
 AppSettings g_appSettings;
 std::string g_desktopBundleId;
+std::vector<std::string> g_newAppUrlSchemes{"https"};
 
 // Reads typed settings of one group and remembers the first problem, so that a
 // group is taken whole or not at all.
@@ -64,6 +68,14 @@ public:
     {
         const json* v = field(key, json::value_t::string, "a text");
         return v ? v->get<std::string>() : std::string();
+    }
+    // A text that must be a web address.
+    std::string address(const char* key)
+    {
+        std::string url = text(key);
+        if (ok())
+            if (std::string why = urlFault(url); !why.empty()) fail(key, "is not a web address (" + why + ")");
+        return url;
     }
     GroupReader sub(const char* key) { return GroupReader(obj_, key, group_ + "." + key); }
     void absorb(const GroupReader& other)
@@ -134,6 +146,18 @@ void setParametorUrlOverride(std::string url)
         url += '&';
     g_parametorOverride = std::move(url);
 }
+void setGatewayPortOverride(int port)
+{
+    g_gatewayPortOverride = port > 0 && port <= 65535 ? port : 0;
+}
+int gatewayPortOverride()
+{
+    return g_gatewayPortOverride;
+}
+const std::string& parametorUrlOverride()
+{
+    return g_parametorOverride;
+}
 const AppSettings& appSettings()
 {
     return g_appSettings;
@@ -141,6 +165,39 @@ const AppSettings& appSettings()
 const std::string& desktopBundleId()
 {
     return g_desktopBundleId;
+}
+
+const std::vector<std::string>& newAppUrlSchemes()
+{
+    return g_newAppUrlSchemes;
+}
+
+std::string urlFault(const std::string& url, const std::vector<std::string>& schemes)
+{
+    if (url.empty()) return "empty";
+    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; }))
+        return "holds spaces or control characters";
+    size_t colon = url.find("://");
+    if (colon == std::string::npos) return "no scheme";
+    std::string scheme = url.substr(0, colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (std::find(schemes.begin(), schemes.end(), scheme) == schemes.end()) return "scheme '" + scheme + "' not allowed";
+    size_t hostStart = colon + 3;
+    size_t hostEnd = url.find_first_of("/?#", hostStart);
+    std::string authority = url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
+    if (authority.find('@') != std::string::npos) return "carries user information";
+    std::string host = authority;
+    size_t portAt = authority.rfind(':');
+    size_t bracket = authority.rfind(']'); // an IPv6 literal holds colons of its own
+    if (portAt != std::string::npos && (bracket == std::string::npos || portAt > bracket)) {
+        std::string port = authority.substr(portAt + 1);
+        host = authority.substr(0, portAt);
+        bool digits = !port.empty() && port.size() <= 5 &&
+                      std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); });
+        if (!digits || std::stoi(port) < 1 || std::stoi(port) > 65535) return "bad port";
+    }
+    if (host.empty()) return "no host";
+    return {};
 }
 
 std::string parametorUrlForMode(int mode, const std::string& productionHost, const std::string& sandboxHost)
@@ -178,7 +235,7 @@ bool loadAppSettings(const json& doc)
     bool openSwitch = r.boolean("GAME_OPEN_SWITCH");
     int splitMode = r.integer("PACK_SPLIT_MODE");
     GroupReader pack = r.sub("PACK_CONFIG");
-    PackConfigInfo packConfig{pack.text("URL"), pack.integer("threadCount")};
+    PackConfigInfo packConfig{pack.address("URL"), pack.integer("threadCount")};
     r.absorb(pack);
     if (!report(r)) return false;
 
@@ -200,8 +257,8 @@ bool loadClientSettings(const json& doc)
     int mode = r.integer("LOGIN_SERVER_MODE");
     int packetId = r.integer("ClientPacketID");
     GroupReader hosts = r.sub("parameterHosts");
-    std::string production = hosts.text("production");
-    std::string sandbox = hosts.text("sandbox");
+    std::string production = hosts.address("production");
+    std::string sandbox = hosts.address("sandbox");
     r.absorb(hosts);
     std::string desKey = r.text("g_serverConfigDESKey");
     if (r.ok() && desKey.size() != 8) r.fail("g_serverConfigDESKey", "is not 8 characters");
@@ -209,6 +266,17 @@ bool loadClientSettings(const json& doc)
     ApplicationInfo appInfo{app.text("bid"), app.text("packageName"), app.text("versionCode")};
     r.absorb(app);
     std::string bundleId = r.text("desktopBundleId");
+    std::vector<std::string> schemes{"https"};
+    if (auto it = doc.find("client"); it != doc.end() && it->is_object() && it->contains("newAppUrlSchemes")) {
+        const json& list = (*it)["newAppUrlSchemes"];
+        bool texts = list.is_array() && std::all_of(list.begin(), list.end(), [](const json& s) {
+                         return s.is_string() && !s.get<std::string>().empty();
+                     });
+        if (texts)
+            schemes = list.get<std::vector<std::string>>();
+        else
+            r.fail("newAppUrlSchemes", "is not a list of scheme names");
+    }
     std::string url = parametorUrlForMode(mode, production, sandbox);
     if (r.ok() && url.empty()) r.fail("LOGIN_SERVER_MODE", "is not one of -1, 0, 1, 2");
     if (!report(r)) return false;
@@ -221,6 +289,7 @@ bool loadClientSettings(const json& doc)
     g_serverConfigDESKey = desKey;
     ClientAppInfo = appInfo;
     g_desktopBundleId = bundleId;
+    g_newAppUrlSchemes = std::move(schemes);
     return true;
 }
 

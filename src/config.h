@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 struct PackConfigInfo {
     std::string URL; // address of the split-package list
@@ -51,6 +52,12 @@ const std::string& settingsFile();
 // A whole parameter-service address to use in place of the one the server mode
 // selects (development); "" drops it. It outlives reloads of the client settings.
 void setParametorUrlOverride(std::string url);
+// A gateway port in place of the fixed one (development: a backend on a free port);
+// 0 drops it. It outlives reloads of the parameter defaults.
+void setGatewayPortOverride(int port);
+int gatewayPortOverride();
+// The override as given to the setter, with the "?" or "&" it appended; "" when none.
+const std::string& parametorUrlOverride();
 
 // Application settings that are not shared names.
 struct AppSettings {
@@ -70,6 +77,14 @@ bool loadClientSettings();
 // The same from a settings document already read (tests, tools).
 bool loadAppSettings(const nlohmann::json& doc);
 bool loadClientSettings(const nlohmann::json& doc);
+
+// Why an address is unusable as a service address: "" when it is an absolute address
+// with one of the schemes, a host and at most a valid port, free of spaces and
+// control characters. The reason never quotes the address's query.
+std::string urlFault(const std::string& url, const std::vector<std::string>& schemes = {"http", "https"});
+
+// Schemes the new-application address may have (setting "newAppUrlSchemes", default https).
+const std::vector<std::string>& newAppUrlSchemes();
 
 // Parameter-service base address for a server mode: the sandbox host for 1, the
 // production host for 0, 2 and -1; "" for any other mode.

@@ -1,10 +1,12 @@
 #include "src/main.h"
 
 #include "core/game/GameController.h"
+#include "engine/base/Guard.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "src/UpdateView.h"
+#include "src/app/views/MainView_IAP.h"
 #include "src/config.h"
 
 #include <cstdlib>
@@ -18,6 +20,7 @@ CrashReporter g_crashReporter;
 
 const char* const kSearchPaths[] = {"src/", "res/", "frameworks/", "res/image/ui/", "res/csb/"};
 constexpr double kFixedWidthMaxAspect = 1.34;
+constexpr const char* kInstallTrackSettings = "settings/installtrack.json";
 
 // The current stack, leaving out `skip` frames of the caller's own.
 std::string stackTrace(int skip)
@@ -89,13 +92,22 @@ bool runWithErrorHandler(const std::function<void()>& fn, std::string* trace)
 
 bool startup()
 {
+    // Every callback the frame loop dispatches reports through the same handler.
+    engine::setUncaughtHandler([](const std::string& message) { onUncaughtError(message); });
     auto& files = engine::FileUtils::getInstance();
     files.setPopupNotify(false);
     for (const char* path : kSearchPaths) files.addSearchPath(path);
 
+    if (std::string why = config::urlFault(g_options.paramUrl); !g_options.paramUrl.empty() && !why.empty()) {
+        engine::logError("startup: the parameter address is not a web address (", why, ")");
+        return false;
+    }
     config::setSettingsFile(g_options.settingsFile);
     config::setParametorUrlOverride(g_options.paramUrl);
+    config::setGatewayPortOverride(g_options.gatewayPort);
     if (!config::loadAppSettings()) return false;
+    // Without the file no report is sent; a file with bad values stops the start.
+    if (files.isFileExist(kInstallTrackSettings) && !loadInstallTrackSettings(kInstallTrackSettings)) return false;
 
     auto* director = engine::Director::getInstance();
     const engine::Size& design = config::appSettings().designResolution;

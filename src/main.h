@@ -14,12 +14,14 @@ namespace CustomClass = tolv;
 struct StartupOptions {
     std::string settingsFile; // "" = the project's settings file
     std::string paramUrl;     // "" = the address the server mode selects
+    int gatewayPort = 0;      // 0 = the gateway's fixed port
 };
 void setStartupOptions(const StartupOptions& options);
 
 // Runs once per process: search paths, build settings, scale policy, the update
 // screen's module, then ShowUpdateView under the error handler. False when the
-// build settings could not be loaded (nothing is shown then).
+// parameter address or the build settings are unusable (nothing is shown then;
+// the log says why).
 bool startup();
 
 // Fixed width for screens of aspect 1.34 or squarer, fixed height for wider ones.

@@ -1,5 +1,6 @@
 #include "core/msg/MsgCenter.h"
 
+#include "engine/base/Guard.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>
@@ -31,13 +32,7 @@ private:
 void call(const MsgCenter::Callback& callback, int msgId, MsgObject* msg)
 {
     // One failing listener must not keep the others from their message.
-    try {
-        callback(msgId, msg);
-    } catch (const std::exception& e) {
-        engine::logError("msg: listener of ", msgId, " failed: ", e.what());
-    } catch (...) {
-        engine::logError("msg: listener of ", msgId, " failed");
-    }
+    engine::guarded("message listener", callback, msgId, msg);
 }
 
 } // namespace

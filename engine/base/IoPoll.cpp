@@ -1,4 +1,5 @@
 #include "engine/base/IoPoll.h"
+#include "engine/base/Guard.h"
 
 #include <map>
 #include <vector>
@@ -37,7 +38,7 @@ void pollAll()
         auto it = reg().pollers.find(id);
         if (it == reg().pollers.end()) continue;
         auto fn = it->second; // copy: the poller may remove itself
-        fn();
+        guarded("I/O poll", fn);
     }
 }
 

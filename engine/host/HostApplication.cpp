@@ -1,5 +1,6 @@
 #include "engine/host/HostApplication.h"
 
+#include "engine/base/Guard.h"
 #include "engine/base/Log.h"
 #include "engine/host/DesktopHost.h"
 
@@ -42,11 +43,7 @@ struct HostApplication::Inbox {
                 logDebug("host message dropped: no game callback");
                 continue;
             }
-            try {
-                cb(message);
-            } catch (const std::exception& e) {
-                logError("host message handler failed: ", e.what());
-            }
+            guarded("host callback", cb, message);
         }
     }
 };

@@ -1,4 +1,5 @@
 #include "engine/network/Downloader.h"
+#include "engine/base/Guard.h"
 
 #include "engine/base/IoPoll.h"
 #include "engine/base/Log.h"
@@ -205,7 +206,7 @@ void Downloader::onPackageProgress(uint64_t received, uint64_t total)
     if (percent == lastPercent_) return;
     lastPercent_ = percent;
     RefPtr<Downloader> keep(this);
-    onProgress_(percent);
+    guarded("download progress", onProgress_, percent);
 }
 
 void Downloader::onPackageDone(const HttpResult& result)
@@ -279,7 +280,7 @@ void Downloader::finish(std::function<void()> report)
 {
     stop();
     RefPtr<Downloader> keep(this); // the owner may drop us from the callback
-    if (report) report();
+    if (report) guarded("download callback", report);
 }
 
 void Downloader::fail(ErrorCode code, std::string message)
@@ -287,7 +288,7 @@ void Downloader::fail(ErrorCode code, std::string message)
     logWarn("Downloader: ", message);
     stop();
     RefPtr<Downloader> keep(this);
-    if (onError_) onError_(code, message);
+    if (onError_) guarded("download callback", onError_, code, message);
 }
 
 } // namespace engine

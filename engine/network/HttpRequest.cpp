@@ -1,4 +1,5 @@
 #include "engine/network/HttpRequest.h"
+#include "engine/base/Guard.h"
 
 namespace engine {
 
@@ -58,9 +59,10 @@ void HttpRequest::onDone(const HttpResult& result)
     transferId_.reset();
     readyState_ = kDone;
     status_ = result.status;
+    error_ = result.error;
     if (status_ == 0) response_.clear();
     // A copy: the callback may replace itself, or open and send the request again.
-    if (auto callback = callback_) callback(*this);
+    if (auto callback = callback_) guarded("HTTP callback", callback, *this);
 }
 
 } // namespace engine

@@ -44,6 +44,8 @@ public:
     int getReadyState() const { return readyState_; }
     int getStatus() const { return status_; }
     const std::string& getResponseText() const { return response_; }
+    // Why an exchange with status 0 failed (the transport's text), for the log.
+    const std::string& getError() const { return error_; }
 
 private:
     HttpRequest() = default;
@@ -55,6 +57,7 @@ private:
     int readyState_ = kUnsent;
     int status_ = 0;
     std::string response_;
+    std::string error_;
     std::shared_ptr<HttpTransport> transport_;
     std::optional<HttpTransport::Id> transferId_;
 };

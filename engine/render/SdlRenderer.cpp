@@ -6,6 +6,7 @@
 #include "engine/render/SdlTextures.h"
 #include "engine/render/SdlViewport.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/FrameStats.h"
 
 #include <SDL_image.h>
 #include <algorithm>
@@ -132,6 +133,7 @@ struct SdlRenderer::Impl {
     SDL_Rect damage{};
     Color4B clearColor, lastClear;
     uint64_t identity = 0; // of the texture being drawn now
+    TextCacheStats reported; // what the frame report was last handed
     std::vector<Cmd> cmds, recorded, last;
 
     ~Impl() { close(); }
@@ -300,7 +302,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(const SdlRendererOptions& optio
     SDL_GetRendererInfo(impl->renderer.get(), &drawn);
     impl->keepsPixels = impl->frame || (drawn.flags & SDL_RENDERER_SOFTWARE) != 0;
     impl->textures = std::make_unique<TextureCache>(impl->renderer.get(), options.resolve);
-    impl->texts = std::make_unique<TextCache>(impl->renderer.get(), options.textCacheEntries);
+    impl->texts = std::make_unique<TextCache>(impl->renderer.get(), options.textCacheBytes);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl->renderer.get(), &info);
     logInfo("sdl: drawing ", impl->window ? "in a window" : "off-screen", " at ", impl->pixels.width, "x",
@@ -326,6 +328,10 @@ uint64_t SdlRenderer::framesFinished() const
 size_t SdlRenderer::textCacheSize() const
 {
     return impl_->texts->size();
+}
+TextCacheStats SdlRenderer::textCacheStats() const
+{
+    return impl_->texts->stats();
 }
 
 void SdlRenderer::purgeCaches()
@@ -390,6 +396,15 @@ void SdlRenderer::endFrame()
         m.fullNext = true;
         Director::markDirty();
     }
+    // The frame report's text figures come from the text cache's own counters.
+    const TextCacheStats t = m.texts->stats();
+    if (t.hits < m.reported.hits || t.misses < m.reported.misses || t.rendered < m.reported.rendered)
+        m.reported = {}; // a cache made anew counts from zero
+    TextCounters& counters = textCounters();
+    counters.hits += t.hits - m.reported.hits;
+    counters.misses += t.misses - m.reported.misses;
+    counters.rendered += t.rendered - m.reported.rendered;
+    m.reported = t;
     m.cmds.clear();
     m.recorded.clear();
     m.damaged = false;

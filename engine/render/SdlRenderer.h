@@ -31,8 +31,19 @@ struct SdlRendererOptions {
     // Resource name -> full path, "" when missing; used for texture files that are not
     // already full paths. Without one, names are taken as paths.
     std::function<std::string(const std::string&)> resolve;
-    // Rendered texts kept for reuse, least recently drawn dropped first.
-    size_t textCacheEntries = 256;
+    // Bytes of rendered texts kept for reuse, least recently drawn dropped first;
+    // enough for the texts of a busy screen.
+    size_t textCacheBytes = size_t(32) << 20;
+};
+
+// What the rendered-text cache has done since the renderer was made.
+struct TextCacheStats {
+    uint64_t hits = 0;     // texts drawn from the cache
+    uint64_t misses = 0;   // texts that were not there, each rendered (or failed) once
+    uint64_t rendered = 0; // texts rasterised
+    size_t entries = 0;
+    size_t bytes = 0, capacity = 0;
+    double hitRatio() const { return hits + misses ? double(hits) / double(hits + misses) : 1.0; }
 };
 
 // "auto", "software" or "accelerated"; none for anything else.
@@ -73,6 +84,7 @@ public:
     // Drops loaded textures and rendered texts, and looks resource names up again.
     void purgeCaches();
     size_t textCacheSize() const;
+    TextCacheStats textCacheStats() const;
 
 private:
     struct Impl;

@@ -1,7 +1,6 @@
 #include "engine/render/SdlTexts.h"
 
 #include "engine/base/Log.h"
-#include "engine/scene/FrameStats.h"
 
 #include <cmath>
 
@@ -26,6 +25,9 @@ std::string fontKey(const FontFile& file, int px, int outlinePx)
            std::to_string(px) + '\n' + std::to_string(outlinePx) + '\n';
 }
 
+// What an entry holds besides its pixels and its key (twice: list and index): the nodes.
+constexpr size_t kEntryOverhead = 128;
+
 int wrappedAlign(int hAlign)
 {
     return hAlign == 1   ? TTF_WRAPPED_ALIGN_CENTER
@@ -35,8 +37,8 @@ int wrappedAlign(int hAlign)
 
 } // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, size_t capacity)
-    : renderer_(renderer), capacity_(std::max<size_t>(1, capacity))
+TextCache::TextCache(SDL_Renderer* renderer, size_t capacityBytes)
+    : renderer_(renderer), capacity_(std::max<size_t>(1, capacityBytes))
 {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) logError("text: SDL_ttf did not start: ", TTF_GetError());
@@ -53,6 +55,21 @@ void TextCache::clear()
 {
     index_.clear();
     lru_.clear();
+    bytes_ = 0;
+}
+
+TextCacheStats TextCache::stats() const
+{
+    return {hits_, misses_, rendered_, lru_.size(), bytes_, capacity_};
+}
+
+void TextCache::evictToFit()
+{
+    while (bytes_ > capacity_ && lru_.size() > 1) {
+        bytes_ -= lru_.back().bytes;
+        index_.erase(lru_.back().key);
+        lru_.pop_back();
+    }
 }
 
 TTF_Font* TextCache::font(const FontFile& file, int px, int outlinePx)
@@ -114,12 +131,12 @@ TextCache::Text TextCache::get(const std::string& utf8, const TextStyle& style, 
     for (uint8_t byte : {c.r, c.g, c.b, o.r, o.g, o.b, o.a}) key += char(byte);
     key += utf8;
     if (auto it = index_.find(key); it != index_.end()) {
+        ++hits_;
         lru_.splice(lru_.begin(), lru_, it->second);
         const Entry& e = *it->second;
-        ++textCounters().hits;
         return {e.texture.get(), e.width, e.height};
     }
-    ++textCounters().rendered;
+    ++misses_;
     Entry e;
     e.key = std::move(key);
     if (SurfacePtr s = render(utf8, style, r)) {
@@ -128,18 +145,19 @@ TextCache::Text TextCache::get(const std::string& utf8, const TextStyle& style, 
         e.height = s->h;
     }
     if (e.texture) {
+        ++rendered_;
         SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
     } else {
         // Kept as a failure so that it is not retried every frame.
         logWarn("text: cannot draw a text of ", utf8.size(), " bytes: ", TTF_GetError());
         e.width = e.height = 0;
     }
+    // Textures are 32-bit whatever the surface was.
+    e.bytes = size_t(e.width) * size_t(e.height) * 4 + 2 * e.key.size() + kEntryOverhead;
+    bytes_ += e.bytes;
     lru_.push_front(std::move(e));
     index_[lru_.front().key] = lru_.begin();
-    while (lru_.size() > capacity_) {
-        index_.erase(lru_.back().key);
-        lru_.pop_back();
-    }
+    evictToFit();
     const Entry& front = lru_.front();
     return {front.texture.get(), front.width, front.height};
 }

@@ -1,10 +1,11 @@
 #pragma once
-// Texts rasterised with SDL2_ttf through the font registry, kept in a bounded
-// least-recently-used cache so that a screen full of labels does not render
-// each of them every frame.
+// Texts rasterised with SDL2_ttf through the font registry, kept in a
+// least-recently-used cache bounded by the bytes of its textures, so that a
+// screen full of labels renders each of them once.
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlHandles.h"
+#include "engine/render/SdlRenderer.h"
 
 #include <list>
 #include <map>
@@ -16,7 +17,9 @@ namespace engine::sdl {
 
 class TextCache {
 public:
-    TextCache(SDL_Renderer* renderer, size_t capacity);
+    // `capacityBytes` bounds the textures' pixels plus a little per entry; the text
+    // drawn last is always kept, even when it alone is larger.
+    TextCache(SDL_Renderer* renderer, size_t capacityBytes);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -33,6 +36,7 @@ public:
     std::optional<Size> measure(const std::string& utf8, const TextStyle& style, float pxPerUnit);
 
     size_t size() const { return lru_.size(); }
+    TextCacheStats stats() const;
     void clear();
 
 private:
@@ -44,15 +48,19 @@ private:
     Raster rasterFor(const std::string& utf8, const TextStyle& style, float pxPerUnit);
     TTF_Font* font(const FontFile& file, int px, int outlinePx);
     SurfacePtr render(const std::string& utf8, const TextStyle& style, const Raster& r);
+    void evictToFit();
 
     SDL_Renderer* renderer_;
     size_t capacity_;
+    size_t bytes_ = 0;
+    uint64_t hits_ = 0, misses_ = 0, rendered_ = 0;
     bool ttfReady_ = false;
     std::map<std::string, FontPtr> fonts_; // a null font = could not be opened
     struct Entry {
         std::string key;
         TexturePtr texture;
         int width = 0, height = 0;
+        size_t bytes = 0;
     };
     std::list<Entry> lru_; // most recent first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;

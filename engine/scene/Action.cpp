@@ -1,4 +1,5 @@
 #include "engine/scene/Action.h"
+#include "engine/base/Guard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -236,7 +237,7 @@ RefPtr<DelayTime> DelayTime::create(float d) { return makeRef<DelayTime>(d); }
 RefPtr<CallFunc> CallFunc::create(std::function<void()> fn) { return makeRef<CallFunc>(std::move(fn)); }
 void CallFunc::execute()
 {
-    if (fn_) fn_();
+    if (fn_) guarded("action callback", fn_);
 }
 void Show::execute()
 {

@@ -1,4 +1,5 @@
 #include "engine/scene/EventDispatcher.h"
+#include "engine/base/Guard.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -152,7 +153,9 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
         for (auto& l : listeners) {
             if (l->removed_ || !l->onTouchBegan) continue;
             RefPtr<Node> keep(l->node_);
-            if (l->onTouchBegan(t)) {
+            bool claimed = false;
+            guarded("touch listener", [&] { claimed = l->onTouchBegan(t); });
+            if (claimed) {
                 l->claimed_.push_back(id);
                 if (l->swallow_) break;
             }
@@ -169,7 +172,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
                                                     : l->onTouchCancelled;
             if (cb) {
                 auto fn = cb; // the callback may replace itself
-                fn(t);
+                guarded("touch listener", fn, t);
             }
         }
         // Listeners that were skipped (off stage) forget the touch too.
@@ -194,7 +197,7 @@ void EventDispatcher::dispatchKey(KeyCode code, bool pressed)
         if (l->node_ && !l->node_->isRunning()) continue;
         RefPtr<Node> keep(l->node_);
         auto fn = pressed ? l->onKeyPressed : l->onKeyReleased;
-        if (fn) fn(code);
+        if (fn) guarded("key listener", fn, code);
     }
     --dispatching_;
     compact();

@@ -33,7 +33,7 @@ std::string spread(std::vector<float> v)
 std::string FrameStats::report(double seconds) const
 {
     const TextCounters& t = textCounters();
-    const uint64_t lookups = t.hits + t.rendered;
+    const uint64_t lookups = t.hits + t.misses;
     char hit[32] = "-";
     if (lookups) std::snprintf(hit, sizeof hit, "%.1f %%", 100.0 * double(t.hits) / double(lookups));
     char buf[512];

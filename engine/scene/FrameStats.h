@@ -11,10 +11,11 @@
 
 namespace engine {
 
-// Fed by the backend that rasterises texts: each text it is asked to draw is a
-// cache hit or a text rendered anew. The report reads and clears them.
+// Fed by the backend that rasterises texts: texts drawn from its cache, texts
+// not there, and texts rasterised. The report reads and clears them.
 struct TextCounters {
     uint64_t hits = 0;
+    uint64_t misses = 0;
     uint64_t rendered = 0;
 };
 TextCounters& textCounters();

@@ -433,18 +433,18 @@ void Node::visit(Renderer& r, const AffineTransform& parentWorld, float parentOp
 
 void Node::visitContent(Renderer& r, const AffineTransform& world, float opacity)
 {
-    sortChildrenIfNeeded();
     // By index, holding one child at a time: drawing code must not free a child
     // mid-walk, and a child added meanwhile is drawn from the next frame on.
-    const size_t n = children_.size();
+    const std::vector<RefPtr<Node>>& kids = childrenToVisit();
+    const size_t n = kids.size();
     size_t i = 0;
-    for (; i < n && i < children_.size() && children_[i]->localZ_ < 0; ++i) {
-        RefPtr<Node> child = children_[i];
+    for (; i < n && i < kids.size() && kids[i]->localZ_ < 0; ++i) {
+        RefPtr<Node> child = kids[i];
         child->visit(r, world, opacity);
     }
     draw(r, world, opacity);
-    for (; i < n && i < children_.size(); ++i) {
-        RefPtr<Node> child = children_[i];
+    for (; i < n && i < kids.size(); ++i) {
+        RefPtr<Node> child = kids[i];
         child->visit(r, world, opacity);
     }
 }

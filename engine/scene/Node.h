@@ -180,6 +180,9 @@ protected:
 
     void sortChildrenIfNeeded() const;
     virtual void onChildrenChanged() {}
+    // The children visit() walks, in drawing order. A container that knows most of
+    // its children are out of view (a scrolled list) hands back only those in view.
+    virtual const std::vector<RefPtr<Node>>& childrenToVisit() { return getChildren(); }
 
     // This node's own drawing and its children's, in drawing order (negative z,
     // itself, the rest). A container that shows only some of its children (the

@@ -1,4 +1,5 @@
 #include "engine/scene/Scheduler.h"
+#include "engine/base/Guard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -157,7 +158,7 @@ void Scheduler::runTimer(Timer& t, double dt)
         t.started = true;
         ++t.fired;
         // The first call reports the time since scheduling.
-        t.cb(static_cast<float>(t.delay > 0 ? t.delay : dt));
+        guarded("timer", t.cb, static_cast<float>(t.delay > 0 ? t.delay : dt));
         if (t.times != kRepeatForever && t.fired >= t.times) t.dead = true;
         if (t.interval <= 0) t.elapsed = 0;
         if (t.dead || t.interval <= 0) return;
@@ -165,7 +166,7 @@ void Scheduler::runTimer(Timer& t, double dt)
     if (t.interval <= 0) {
         // Every-frame timer.
         ++t.fired;
-        t.cb(static_cast<float>(dt));
+        guarded("timer", t.cb, static_cast<float>(dt));
         if (t.times != kRepeatForever && t.fired >= t.times) t.dead = true;
         t.elapsed = 0;
         return;
@@ -178,7 +179,7 @@ void Scheduler::runTimer(Timer& t, double dt)
             break;
         }
         ++t.fired;
-        t.cb(static_cast<float>(t.interval));
+        guarded("timer", t.cb, static_cast<float>(t.interval));
         if (t.times != kRepeatForever && t.fired >= t.times) t.dead = true;
     }
     if (t.elapsed < 0) t.elapsed = 0;
@@ -192,7 +193,7 @@ void Scheduler::update(float dtf)
     for (size_t i = 0; i < updates_.size(); ++i) {
         if (updates_[i].dead || isTargetPaused(updates_[i].target)) continue;
         auto cb = updates_[i].cb; // the callback may unschedule itself
-        cb(static_cast<float>(dt));
+        guarded("update", cb, static_cast<float>(dt));
     }
     // Timers in order of scheduling; ones added now start next frame.
     for (size_t i = 0; i < timers_.size(); ++i) {

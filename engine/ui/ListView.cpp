@@ -7,6 +7,13 @@
 
 namespace engine::ui {
 
+namespace {
+const char* const kLayoutTimer = "ui.list.layout";
+// Up to this many items a change is laid out at once; past it, changes wait for one
+// layout, so that filling a long list costs one pass instead of one per row.
+constexpr size_t kImmediateLayoutItems = 16;
+} // namespace
+
 RefPtr<ListView> ListView::create()
 {
     return createNode<ListView>();
@@ -34,9 +41,9 @@ void ListView::insertCustomItem(Widget* item, int index)
     }
     index = std::clamp(index, 0, static_cast<int>(items_.size()));
     items_.insert(items_.begin() + index, RefPtr<Widget>(item));
-    getInnerContainer()->addChild(item);
+    container()->addChild(item);
     if (selected_ >= index) ++selected_;
-    doLayout();
+    requestLayout();
 }
 
 void ListView::removeItem(int index)
@@ -49,7 +56,7 @@ void ListView::removeItem(int index)
         selected_ = -1;
     else if (selected_ > index)
         --selected_;
-    doLayout();
+    requestLayout();
 }
 
 void ListView::removeLastItem()
@@ -63,16 +70,18 @@ void ListView::removeAllItems()
     items_.clear();
     for (auto& i : items) i->removeFromParent();
     selected_ = -1;
-    doLayout();
+    requestLayout();
 }
 
 Widget* ListView::getItem(int index) const
 {
+    ensureLayout();
     return index >= 0 && index < static_cast<int>(items_.size()) ? items_[index].get() : nullptr;
 }
 
 std::vector<Widget*> ListView::getItems() const
 {
+    ensureLayout();
     std::vector<Widget*> out;
     out.reserve(items_.size());
     for (auto& i : items_) out.push_back(i.get());
@@ -94,27 +103,45 @@ void ListView::setCurSelectedIndex(int index)
 void ListView::setItemsMargin(float margin)
 {
     margin_ = margin;
-    doLayout();
+    requestLayout();
 }
 
 void ListView::setGravity(Gravity g)
 {
     gravity_ = g;
-    doLayout();
+    requestLayout();
 }
 
 void ListView::setContentSize(const Size& s)
 {
     ScrollView::setContentSize(s);
-    if (getInnerContainer()) doLayout();
+    requestLayout();
 }
 
 // --- arrangement
 
+void ListView::requestLayout()
+{
+    if (items_.size() <= kImmediateLayoutItems) {
+        doLayout();
+        return;
+    }
+    if (layoutPending_) return;
+    layoutPending_ = true;
+    // Also when nothing draws or reads the list (a run without frames): before the next input.
+    scheduleOnce([this](float) { layOutIfNeeded(); }, 0, kLayoutTimer);
+}
+
+void ListView::layOutIfNeeded()
+{
+    if (layoutPending_) doLayout();
+}
+
 void ListView::doLayout()
 {
+    layoutPending_ = false;
     // Items removed from the container behind our back are no longer items.
-    std::erase_if(items_, [this](const RefPtr<Widget>& i) { return i->getParent() != getInnerContainer(); });
+    std::erase_if(items_, [this](const RefPtr<Widget>& i) { return i->getParent() != container(); });
     if (selected_ >= static_cast<int>(items_.size())) selected_ = -1;
 
     const bool horizontal = getDirection() == Direction::Horizontal;
@@ -155,6 +182,7 @@ void ListView::doLayout()
 
 Vec2 ListView::positionShowing(int index, const Vec2& inView, const Vec2& itemAnchor) const
 {
+    ensureLayout();
     const Widget* item = getItem(index);
     if (!item) return getInnerContainerPosition();
     const Rect box = item->getBoundingBox(); // in the inner container
@@ -183,9 +211,15 @@ void ListView::scrollToItem(int index, const Vec2& inView, const Vec2& itemAncho
 
 int ListView::itemAt(const Vec2& world) const
 {
+    ensureLayout();
+    // One conversion for the whole list; only turned items need their own.
+    const Vec2 inContainer = container()->convertToNodeSpace(world);
     for (size_t i = 0; i < items_.size(); ++i) {
-        const Vec2 p = items_[i]->convertToNodeSpace(world);
-        if (Rect({0, 0}, items_[i]->getContentSize()).containsPoint(p)) return static_cast<int>(i);
+        const Widget& item = *items_[i];
+        const bool hit = item.getRotation() == 0
+                             ? boxInParent(item).containsPoint(inContainer)
+                             : Rect({0, 0}, item.getContentSize()).containsPoint(item.convertToNodeSpace(world));
+        if (hit) return static_cast<int>(i);
     }
     return -1;
 }
@@ -193,7 +227,7 @@ int ListView::itemAt(const Vec2& world) const
 int ListView::itemContaining(const Node* n) const
 {
     for (; n && n != this; n = n->getParent())
-        if (n->getParent() == getInnerContainer()) return getIndex(dynamic_cast<const Widget*>(n));
+        if (n->getParent() == container()) return getIndex(dynamic_cast<const Widget*>(n));
     return -1;
 }
 

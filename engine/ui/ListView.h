@@ -1,7 +1,10 @@
 #pragma once
 // A scroll view whose inner container holds a row (vertical) or column (horizontal)
-// of items, laid out again at once whenever items, margin, gravity or size change.
-// Vertical lists stack items from the top down; horizontal ones from the left.
+// of items. Changes to the items, margin, gravity or size of a short list are laid out
+// at once; a long list lays them out together, once, when it is next drawn, anything
+// reads its geometry, or the next frame begins, so that opening a list of many rows
+// costs one layout. Vertical lists stack items from the top down; horizontal ones
+// from the left.
 //
 // Selection: a touch that begins on an item selects it (OnSelectedItemStart, and
 // getCurSelectedIndex gives its index); releasing it without dragging the list gives
@@ -28,7 +31,7 @@ public:
     void removeItem(int index);
     void removeLastItem();
     void removeAllItems();
-    // None when out of range.
+    // None when out of range. Both lay out first, like every read of the items' places.
     Widget* getItem(int index) const;
     std::vector<Widget*> getItems() const;
     size_t getItemCount() const { return items_.size(); }
@@ -42,7 +45,7 @@ public:
     void setGravity(Gravity g);
     Gravity getGravity() const { return gravity_; }
 
-    // Arrange the items again (after an item changed its size).
+    // Arranges the items now (after an item changed its size).
     void doLayout() override;
     void refreshView() { doLayout(); }
 
@@ -63,11 +66,13 @@ protected:
     bool onTouchBegan(Touch& touch) override;
     void onTouchEnded(Touch& touch) override;
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch& touch) override;
+    void layOutIfNeeded() override;
     void copyChildrenTo(Node& copy) const override;
     RefPtr<Node> createEmpty() const override;
     void copyPropertiesTo(Node& into) const override;
 
 private:
+    void requestLayout();
     Vec2 positionShowing(int index, const Vec2& positionInView, const Vec2& itemAnchor) const;
     int itemAt(const Vec2& world) const;
     int itemContaining(const Node* descendant) const;
@@ -80,6 +85,7 @@ private:
     Gravity gravity_ = Gravity::CenterHorizontal;
     int selected_ = -1;
     bool selecting_ = false;
+    bool layoutPending_ = false;
 };
 
 } // namespace engine::ui

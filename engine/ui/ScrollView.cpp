@@ -18,7 +18,60 @@ double now()
 {
     return Director::getInstance()->getTotalTime();
 }
+
+// The inner container: hands the frame only the children near the view.
+class ScrollContainer : public Layout {
+public:
+    const ScrollView* owner = nullptr; // cleared when the view goes
+
+protected:
+    const std::vector<RefPtr<Node>>& childrenToVisit() override;
+    void onChildrenChanged() override { inView_.clear(); }
+
+private:
+    bool nearView(const Node& child, const Rect& view, bool alongX, bool alongY) const;
+    std::vector<RefPtr<Node>> inView_;
+};
+
+bool ScrollContainer::nearView(const Node& child, const Rect& view, bool alongX, bool alongY) const
+{
+    const Rect box = boxInParent(child);
+    const float w = box.size.width, h = box.size.height;
+    if (!(w > 0) || !(h > 0)) return true;
+    const float mx = alongX ? w : 0, my = alongY ? h : 0;
+    return box.getMinX() - mx < view.getMaxX() && box.getMaxX() + mx > view.getMinX() &&
+           box.getMinY() - my < view.getMaxY() && box.getMaxY() + my > view.getMinY();
+}
+
+const std::vector<RefPtr<Node>>& ScrollContainer::childrenToVisit()
+{
+    const auto& all = getChildren();
+    inView_.clear();
+    if (!owner || !owner->isClippingEnabled()) return all;
+    // The view's frame seen from the container.
+    const AffineTransform toContainer = getNodeToParentTransform().inverse();
+    const Size& size = owner->getContentSize();
+    const Vec2 a = toContainer.apply({0, 0}), b = toContainer.apply({size.width, size.height});
+    const Rect view(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    const ScrollView::Direction d = owner->getDirection();
+    const bool alongX = d == ScrollView::Direction::Horizontal || d == ScrollView::Direction::Both;
+    const bool alongY = d == ScrollView::Direction::Vertical || d == ScrollView::Direction::Both;
+    for (const auto& c : all)
+        if (nearView(*c, view, alongX, alongY)) inView_.push_back(c);
+    return inView_;
+}
 } // namespace
+
+Rect boxInParent(const Node& node)
+{
+    if (node.getRotation() != 0) return node.getBoundingBox();
+    const Size& s = node.getContentSize();
+    const Vec2& a = node.getAnchorPoint();
+    const Vec2& p = node.getPosition();
+    const float w = s.width * node.getScaleX(), h = s.height * node.getScaleY();
+    const float x = p.x - a.x * w, y = p.y - a.y * h;
+    return {std::min(x, x + w), std::min(y, y + h), std::abs(w), std::abs(h)};
+}
 
 RefPtr<ScrollView> ScrollView::create()
 {
@@ -28,23 +81,69 @@ RefPtr<ScrollView> ScrollView::create()
 bool ScrollView::init()
 {
     Layout::init();
-    inner_ = Layout::create();
+    auto inner = createNode<ScrollContainer>();
+    inner->owner = this;
+    inner_ = inner;
     Node::addChild(inner_.get());
     setClippingEnabled(true);
     setTouchEnabled(true);
     return true;
 }
 
+ScrollView::~ScrollView()
+{
+    if (inner_) static_cast<ScrollContainer*>(inner_.get())->owner = nullptr;
+}
+
 // --- geometry
+
+Node* ScrollView::getChildByName(const std::string& name) const
+{
+    ensureLayout();
+    return inner_->getChildByName(name);
+}
+
+Node* ScrollView::getChildByTag(int tag) const
+{
+    ensureLayout();
+    return inner_->getChildByTag(tag);
+}
+
+const std::vector<RefPtr<Node>>& ScrollView::getChildren() const
+{
+    ensureLayout();
+    return inner_->getChildren();
+}
+
+Layout* ScrollView::getInnerContainer() const
+{
+    ensureLayout();
+    return inner_.get();
+}
+
+const Size& ScrollView::getInnerContainerSize() const
+{
+    ensureLayout();
+    return inner_->getContentSize();
+}
+
+const Vec2& ScrollView::getInnerContainerPosition() const
+{
+    ensureLayout();
+    return inner_->getPosition();
+}
 
 void ScrollView::setContentSize(const Size& s)
 {
     Layout::setContentSize(s);
-    if (inner_) setInnerContainerSize(inner_->getContentSize());
+    if (!inner_) return;
+    ensureLayout();
+    setInnerContainerSize(inner_->getContentSize());
 }
 
 void ScrollView::setInnerContainerSize(const Size& s)
 {
+    ensureLayout();
     const Size& view = getContentSize();
     const Size old = inner_->getContentSize();
     const Size size(std::max(s.width, view.width), std::max(s.height, view.height));
@@ -56,6 +155,7 @@ void ScrollView::setInnerContainerSize(const Size& s)
 
 void ScrollView::setInnerContainerPosition(const Vec2& p)
 {
+    ensureLayout();
     const Vec2 before = inner_->getPosition();
     inner_->setPosition(p);
     if (before != p) {
@@ -66,6 +166,7 @@ void ScrollView::setInnerContainerPosition(const Vec2& p)
 
 Vec2 ScrollView::minPosition() const
 {
+    ensureLayout();
     const Size& view = getContentSize();
     const Size& in = inner_->getContentSize();
     return {std::min(0.f, view.width - in.width), std::min(0.f, view.height - in.height)};
@@ -375,6 +476,7 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch&
 
 void ScrollView::visit(Renderer& r, const AffineTransform& parentWorld, float parentOpacity)
 {
+    ensureLayout();
     Layout::visit(r, parentWorld, parentOpacity);
     if (!scrollBar_ || !isVisible()) return;
     const AffineTransform world = parentWorld.concat(getNodeToParentTransform());
@@ -402,6 +504,7 @@ RefPtr<Node> ScrollView::createEmpty() const
 
 void ScrollView::copyPropertiesTo(Node& into) const
 {
+    ensureLayout();
     Layout::copyPropertiesTo(into);
     if (auto* s = dynamic_cast<ScrollView*>(&into)) {
         s->direction_ = direction_;

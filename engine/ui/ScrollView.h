@@ -7,11 +7,19 @@
 // corner in the view's frame: (0, viewHeight - innerHeight) shows the top, (0, 0) the
 // bottom. Children added through a ScrollView pointer go into the inner container;
 // code that holds only a Node* (a layout loader) should add to getInnerContainer().
+//
+// While clipping is on, a frame visits only the children near the view: those whose
+// box, grown by its own size along the scroll direction, meets the view. Uniform rows
+// thus get one row of margin either side. Children with an empty box are always
+// visited, since what they draw lies in their own children.
 #include "engine/ui/Layout.h"
 
 #include <functional>
 
 namespace engine::ui {
+
+// A node's box in its parent's frame, as getBoundingBox, without trigonometry when it is not turned.
+Rect boxInParent(const Node& node);
 
 class ScrollView : public Layout {
 public:
@@ -38,26 +46,27 @@ public:
     void addChild(Node* child, int z) { inner_->addChild(child, z); }
     void addChild(Node* child, int z, int tag) { inner_->addChild(child, z, tag); }
     void addChild(Node* child, int z, const std::string& name) { inner_->addChild(child, z, name); }
-    Node* getChildByName(const std::string& name) const { return inner_->getChildByName(name); }
-    Node* getChildByTag(int tag) const { return inner_->getChildByTag(tag); }
+    Node* getChildByName(const std::string& name) const;
+    Node* getChildByTag(int tag) const;
     template <class T> T* getChildByName(const std::string& name) const
     {
         return dynamic_cast<T*>(getChildByName(name));
     }
-    const std::vector<RefPtr<Node>>& getChildren() const { return inner_->getChildren(); }
+    const std::vector<RefPtr<Node>>& getChildren() const;
     size_t getChildrenCount() const { return inner_->getChildrenCount(); }
     void removeChild(Node* child, bool cleanup = true) { inner_->removeChild(child, cleanup); }
     void removeAllChildren(bool cleanup = true) { inner_->removeAllChildren(cleanup); }
-    Layout* getInnerContainer() const { return inner_.get(); }
+    // Laid out: the children stand where they are shown.
+    Layout* getInnerContainer() const;
 
     // --- geometry
     void setDirection(Direction d) { direction_ = d; }
     Direction getDirection() const { return direction_; }
     void setContentSize(const Size& s) override;
     void setInnerContainerSize(const Size& s);
-    const Size& getInnerContainerSize() const { return inner_->getContentSize(); }
+    const Size& getInnerContainerSize() const;
     void setInnerContainerPosition(const Vec2& p);
-    const Vec2& getInnerContainerPosition() const { return inner_->getPosition(); }
+    const Vec2& getInnerContainerPosition() const;
 
     // --- moving (time in seconds; attenuated = slow down towards the end)
     void jumpToTop();
@@ -85,8 +94,13 @@ public:
     void setScrollBarEnabled(bool on) { scrollBar_ = on; }
     bool isScrollBarEnabled() const { return scrollBar_; }
 
-    // Each replaces the previous listener.
-    void addEventListener(EventCallback cb) { eventCb_ = std::move(cb); }
+    // Each replaces the previous listener. A pending layout is done first, so the
+    // moves it causes go to the listener that was there when they were asked for.
+    void addEventListener(EventCallback cb)
+    {
+        ensureLayout();
+        eventCb_ = std::move(cb);
+    }
 
     void visit(Renderer& r, const AffineTransform& parentWorld, float parentOpacity) override;
     std::string typeName() const override { return "ScrollView"; }
@@ -95,6 +109,7 @@ public:
     static constexpr float kDragThreshold = 10.f;
 
 protected:
+    ~ScrollView() override;
     bool onTouchBegan(Touch& touch) override;
     void onTouchMoved(Touch& touch) override;
     void onTouchEnded(Touch& touch) override;
@@ -112,6 +127,12 @@ protected:
     void startAutoScroll(const Vec2& target, float time, bool attenuated);
     void fireEvent(EventType t);
 
+    // Views that batch the layout of their children (lists) lay out here; every read of
+    // the geometry (sizes, offsets, children's places, jumps, drawing, touches) asks first.
+    virtual void layOutIfNeeded() {}
+    void ensureLayout() const { const_cast<ScrollView*>(this)->layOutIfNeeded(); }
+    // The inner container without laying out, for the view's own bookkeeping.
+    Layout* container() const { return inner_.get(); }
     void pressStarted(const Touch& touch, bool fromItem);
     // True once the touch has moved far enough to be a drag.
     bool dragMoved(const Touch& touch);

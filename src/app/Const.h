@@ -3,6 +3,7 @@
 // player value kinds, abilities, colours, item ids, JSON module ids, feature
 // switches and the payment, client and login kinds. Numbers that travel to or
 // from the server or the core are theirs; tags, depths and colours are ours.
+#include "core/game/GameEnums.h"
 #include "engine/base/Types.h"
 #include "src/app/NamedTable.h"
 
@@ -307,6 +308,13 @@ namespace ClientKind {
 NAMED_TABLE(int, CLIENT_KIND_LIST)
 } // namespace ClientKind
 #undef CLIENT_KIND_LIST
+
+// Equipment positions of a suit's pieces in display order, as the core numbers them.
+inline constexpr std::array<int, 8> Pos{
+    tolv::EquipPos::EQUIPPOS_NECKLACE, tolv::EquipPos::EQUIPPOS_L_ARMRING, tolv::EquipPos::EQUIPPOS_R_ARMRING,
+    tolv::EquipPos::EQUIPPOS_L_RING,   tolv::EquipPos::EQUIPPOS_R_RING,    tolv::EquipPos::EQUIPPOS_BELT,
+    tolv::EquipPos::EQUIPPOS_BOOT,     tolv::EquipPos::EQUIPPOS_HELMET,
+};
 
 // Player levels that open hero card slots 1, 2 and 3.
 inline constexpr std::array<int, 3> HeroCardSlotOpenLevel{16, 45, 55};

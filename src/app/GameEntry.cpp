@@ -7,6 +7,8 @@
 #include "src/app/ModuleRegistry.h"
 #include "src/app/views/MainView.h"
 
+#include <algorithm>
+
 nlohmann::json g_gameConfCache = nlohmann::json::object();
 nlohmann::json g_gameData = nlohmann::json::object();
 nlohmann::json g_gameUiStyle = nlohmann::json::object();
@@ -202,6 +204,20 @@ const std::vector<std::string> kReloadOnOpenModules = {
     "app/views/equip/Widget_Equip_Zhuling",
     "app/views/roleBag/ResolveItemView",
 };
+
+void needModule(const std::string& path)
+{
+    ModuleRegistry::require(path);
+}
+
+void openModule(const std::string& path)
+{
+    const auto& reloaded = kReloadOnOpenModules;
+    if (std::find(reloaded.begin(), reloaded.end(), path) != reloaded.end())
+        ModuleRegistry::reload(path);
+    else
+        ModuleRegistry::require(path);
+}
 
 std::vector<std::string> moduleLoadOrder(int loginType)
 {

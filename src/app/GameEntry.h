@@ -29,6 +29,12 @@ extern const std::vector<std::string> kOnDemandModules;
 // Modules of the order loaded anew each time their panel or tab opens.
 extern const std::vector<std::string> kReloadOnOpenModules;
 
+// A module's first need loads it; later needs find it loaded.
+void needModule(const std::string& path);
+// A panel or tab opening: a module of kReloadOnOpenModules loads anew every time,
+// any other once.
+void openModule(const std::string& path);
+
 } // namespace GameEntry
 
 // Runs the game entry (the update screen's hand-over).

@@ -33,6 +33,9 @@ protected:
         dir_ = fs::path(::testing::TempDir()) / (std::string("e2e-") + info->name() + "-" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
+        // Chosen before either program starts: a client may start before its backend.
+        gatewayPort_ = e2e::freePort();
+        ASSERT_GT(gatewayPort_, 0);
     }
     void TearDown() override
     {
@@ -41,12 +44,12 @@ protected:
         if (!HasFailure()) fs::remove_all(dir_);
     }
 
-    // The backend with its game servers on TCP; the gateway on the port the client knows.
+    // The backend with its game servers on TCP, every port free (another backend may run).
     void startServer(std::vector<std::string> extra = {}, int httpPort = 0)
     {
-        std::vector<std::string> args = {"--data",       (dir_ / "server").string(), "--http-port",
+        std::vector<std::string> args = {"--data",        (dir_ / "server").string(), "--http-port",
                                          std::to_string(httpPort), "--login-port", "0",
-                                         "--game-port",  "0"};
+                                         "--game-port",   "0", "--gateway-port", std::to_string(gatewayPort_)};
         args.insert(args.end(), extra.begin(), extra.end());
         server_ = std::make_unique<e2e::Process>(DEVSERVER_EXE, args, dir_ / ("server" + std::to_string(++runs_)));
         ASSERT_TRUE(server_->started());
@@ -60,6 +63,7 @@ protected:
     void startClient(std::vector<std::string> extra = {})
     {
         std::vector<std::string> args = {"--tour", "--headless", "--param-url", paramUrl_,
+                                         "--gateway-port", std::to_string(gatewayPort_),
                                          "--writable", (dir_ / "client").string() + "/", "--out",
                                          (dir_ / "shots").string()};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -77,8 +81,20 @@ protected:
 
     std::string report() const { return client_->out() + "\n--- client log\n" + client_->err(); }
 
+    // Whether the tour pictured a sight on the way ("retry-dialog" for "03a-retry-dialog.png").
+    bool pictured(const std::string& what) const
+    {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(dir_ / "shots", ec)) {
+            std::string name = entry.path().filename().string();
+            if (name.ends_with("-" + what + ".png") && entry.file_size() > 1000) return true;
+        }
+        return false;
+    }
+
     fs::path dir_;
     std::string paramUrl_;
+    int gatewayPort_ = 0;
     std::unique_ptr<e2e::Process> server_, client_;
     int runs_ = 0;
 };
@@ -90,7 +106,7 @@ TEST_F(MainRoad, EveryStepIsReachedAndPicturedAndASecondRunFindsTheCharacter)
     ASSERT_EQ(clientStatus(), 0) << report();
     const std::string first = client_->out();
     EXPECT_NE(first.find("tour: all 12 steps reached"), std::string::npos) << first;
-    const std::vector<std::string> steps = {"start",  "update",  "guest login", "server picker",
+    const std::vector<std::string> steps = {"start",  "login screen",  "guest login", "server picker",
                                             "character creation", "loading", "in game", "leave",
                                             "login", "character selection", "loading", "in game"};
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -102,11 +118,36 @@ TEST_F(MainRoad, EveryStepIsReachedAndPicturedAndASecondRunFindsTheCharacter)
         EXPECT_GT(fs::exists(dir_ / "shots" / file) ? fs::file_size(dir_ / "shots" / file) : 0u, 1000u) << file;
     }
 
+    for (const char* what : {"download-progress", "update-shown-again"}) EXPECT_TRUE(pictured(what)) << what;
+    if (first.find("the notice board was shown") != std::string::npos) {
+        EXPECT_TRUE(pictured("notice-board"));
+    }
+
     // Same device, same backend: the package is in place and the account and character are found.
     ASSERT_NO_FATAL_FAILURE(startClient());
     ASSERT_EQ(clientStatus(), 0) << report();
     EXPECT_EQ(count(server_->err(), "res_1.2.1.zip -> 200"), 1) << "one download in two runs";
     EXPECT_NE(client_->out().find("character selection"), std::string::npos);
+}
+
+// Refused before a frame runs, with the cause on the terminal.
+TEST_F(MainRoad, AMalformedStartOptionIsRefusedWithExitCodeTwo)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--param-url", "127.0.0.1:8080/game/clientinfo2/?"},
+        {"--param-url", "ftp://127.0.0.1/game/clientinfo2/?"},
+        {"--gateway-port", "70000"},
+        {"--settings", (dir_ / "absent.json").string()},
+    };
+    for (const auto& args : cases) {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), {"--headless", "--seconds", "1", "--no-backend", "--writable",
+                               (dir_ / "client").string() + "/"});
+        client_ = std::make_unique<e2e::Process>(CLIENT_EXE, all, dir_ / ("client" + std::to_string(++runs_)));
+        ASSERT_TRUE(client_->started());
+        EXPECT_EQ(client_->wait(20s).value_or(-1), 2) << args[0] << " " << args[1] << "\n" << report();
+        EXPECT_NE(client_->err().find("client: "), std::string::npos) << report();
+    }
 }
 
 TEST_F(MainRoad, TheParameterServiceDownAtFirstIsRetriedUntilItAnswers)
@@ -119,6 +160,7 @@ TEST_F(MainRoad, TheParameterServiceDownAtFirstIsRetriedUntilItAnswers)
     ASSERT_NO_FATAL_FAILURE(startServer({}, port));
     ASSERT_EQ(clientStatus(), 0) << report();
     EXPECT_NE(client_->out().find("tour: all 12 steps reached"), std::string::npos) << report();
+    EXPECT_TRUE(pictured("retry-dialog"));
 }
 
 TEST_F(MainRoad, AFailedPackageDownloadIsRetriedAndInstalled)
@@ -129,6 +171,7 @@ TEST_F(MainRoad, AFailedPackageDownloadIsRetriedAndInstalled)
     EXPECT_EQ(count(server_->err(), "res_1.2.1.zip -> 503"), 1);
     EXPECT_EQ(count(server_->err(), "res_1.2.1.zip -> 200"), 1);
     EXPECT_EQ(count(client_->out(), "the update screen asks to try again"), 1) << report();
+    EXPECT_TRUE(pictured("retry-dialog"));
     EXPECT_TRUE(fs::exists(dir_ / "client" / "update"));
 }
 

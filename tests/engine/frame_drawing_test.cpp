@@ -225,7 +225,7 @@ TEST(FrameReport, GivesMediansTailsAndTheTextCacheShare)
     s.frameDrawn(10);
     s.frameDrawn(20);
     s.frameSkipped();
-    textCounters() = {3, 1};
+    textCounters() = {3, 1, 1};
     const std::string line = s.report(2);
     for (const char* want : {"2.0 s: 2 drawn, 1 skipped", "update 0.051/0.099", "visit -", "nodes visited 30 (15 a drawn frame)",
                              "texts rendered 1, cache hits 75.0 %"})

@@ -95,7 +95,7 @@ TEST(ScriptedHostTest, AThrowingHandlerDoesNotStopTheDelivery)
     engine::io::pollAll();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0]["func"], "cb_lowMemory");
-    EXPECT_TRUE(log.contains("host message handler failed"));
+    EXPECT_TRUE(log.contains("host callback: "));
 }
 
 TEST(ScriptedHostTest, DeliveryIsSafeWhenHandlersRepostReplaceOrDropTheHost)

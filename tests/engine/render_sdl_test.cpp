@@ -450,7 +450,7 @@ TEST_F(SdlOffscreen, MeasuresTextWithTheFont)
 TEST_F(SdlOffscreen, RenderedTextsAreReusedAndTheirCacheIsBounded)
 {
     SdlRendererOptions small;
-    small.textCacheEntries = 8;
+    small.textCacheBytes = 16 << 10; // a few short lines
     useRenderer(small);
     int variant = 0;
     addPainter([&](Renderer& r, const AffineTransform& world, float) {
@@ -459,7 +459,9 @@ TEST_F(SdlOffscreen, RenderedTextsAreReusedAndTheirCacheIsBounded)
             r.drawText(world, Rect(0, 0, 100, 30), "行 " + std::to_string(variant + i), style);
     });
     advanceFrames(1);
-    EXPECT_EQ(renderer().textCacheSize(), 8u);
+    EXPECT_GE(renderer().textCacheSize(), 1u);
+    EXPECT_LT(renderer().textCacheSize(), 20u);
+    EXPECT_LE(renderer().textCacheStats().bytes, 16u << 10);
 
     renderer().purgeCaches();
     scene()->removeAllChildren();

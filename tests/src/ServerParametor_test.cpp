@@ -49,7 +49,7 @@ TEST_F(ParametorTest, ReplyFillsEveryGlobal)
     EXPECT_TRUE(HOTUP);
     EXPECT_EQ(UPDATE_URL, kUpdateUrl);
     EXPECT_EQ(UPDATE_VERSION, "1.2.3");
-    EXPECT_EQ(UPDATE_NEW_APP_URL, "http://store.test/install?from=client");
+    EXPECT_EQ(UPDATE_NEW_APP_URL, "https://store.test/install?from=client");
     EXPECT_EQ(PAY_TYPE, 3);
     EXPECT_EQ(LOGIN_TYPE, 5);
 }
@@ -120,9 +120,9 @@ TEST_F(ParametorTest, BadRepliesChangeNothing)
         {"not json", "<html>", ParametorOutcome::Failed},
         {"array", "[1]", ParametorOutcome::Failed},
         {"no data", R"({"ret":0,"msg":""})", ParametorOutcome::Failed},
-        {"data not enciphered json", R"({"ret":0,"data":"AAAA"})", ParametorOutcome::Unchanged},
-        {"data not text", R"({"ret":0,"data":{"hotup":"false"}})", ParametorOutcome::Unchanged},
-        {"wrong key", parametorReply(parametors("1.2.3"), "WrongKey"), ParametorOutcome::Unchanged},
+        {"data not enciphered json", R"({"ret":0,"data":"AAAA"})", ParametorOutcome::Failed},
+        {"data not text", R"({"ret":0,"data":{"hotup":"false"}})", ParametorOutcome::Failed},
+        {"wrong key", parametorReply(parametors("1.2.3"), "WrongKey"), ParametorOutcome::Failed},
         {"lacks a key", parametorReply(lacking), ParametorOutcome::Failed},
         {"ill-typed key", parametorReply(wrongType), ParametorOutcome::Failed},
         {"authtype not a number", parametorReply(badAuth), ParametorOutcome::Failed},

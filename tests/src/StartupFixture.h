@@ -63,7 +63,7 @@ inline json parametors(const std::string& target = "1.2.0")
             {"hotup", "true"},
             {"updateurl", kUpdateUrl},
             {"version", target},
-            {"installurl", "http://store.test/install?from=client"},
+            {"installurl", "https://store.test/install?from=client"},
             {"paytype", 3}};
 }
 
@@ -94,6 +94,7 @@ inline std::string makePackage(const fs::path& scratch,
 
 class StartupTest : public testsupport::TestApp {
 public:
+    using TestApp::writableDir; // fault cases point the client at other folders
     void SetUp() override
     {
         TestApp::SetUp();

@@ -2,6 +2,8 @@
 #include "src/ServerParametor.h"
 #include "src/UpdateView.h"
 
+#include <unistd.h>
+
 namespace startuptest {
 namespace {
 
@@ -175,76 +177,105 @@ TEST_F(StartupTest, ProgressLabelAndBar)
                             [](const std::string& s) { return s.starts_with("下载进度: "); }));
 }
 
-// Each start-up failure shows its dialog; the button retries the step that failed.
+// Each start-up failure logs its cause (address without its query, status or the
+// transport's text, path and the system's reason) and shows the player its dialog; a
+// local fault never reads as a network one. The button retries the step that failed.
 struct FailureCase {
     const char* name;
     std::function<void(StartupTest&, testsupport::FakeHttp&)> breakIt;
     std::function<void(StartupTest&, testsupport::FakeHttp&)> fixIt;
     std::string text;
-    std::string button;
+    std::vector<std::string> causes; // each found in the log
 };
 
-class FailureDialogTest : public StartupTest, public ::testing::WithParamInterface<int> {};
+class FailureDialogTest : public StartupTest, public ::testing::WithParamInterface<int> {
+public:
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::permissions(writableDir() / "ro", fs::perms::owner_all, ec);
+        StartupTest::TearDown();
+    }
+};
+
+void useWritable(const fs::path& dir)
+{
+    engine::FileUtils::getInstance().setWritablePath(dir.string());
+}
+
+// A folder no file can be written in. Root writes through permission bits, so it gets
+// a system folder that refuses everyone.
+fs::path readOnlyFolder(StartupTest& t)
+{
+    if (geteuid() == 0) return "/sys/";
+    fs::path dir = t.writableDir() / "ro";
+    fs::create_directories(dir);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    return dir;
+}
 
 std::vector<FailureCase> failureCases()
 {
+    using testsupport::FakeHttp;
     auto listRoute = std::string(kUpdateUrl) + "/project.txt";
     auto pkgRoute = std::string(kUpdateUrl) + "/1.2.1/pkg.zip";
+    auto params = [](FakeHttp::Reply reply) {
+        return [reply](StartupTest&, FakeHttp& h) { h.route("GET", kParamAddress, reply); };
+    };
+    auto goodParams = params({200, parametorReply(parametors("1.2.1"))});
+    json lacking = parametors("1.2.1");
+    lacking.erase("updateurl");
+    json badUpdateUrl = parametors("1.2.1");
+    badUpdateUrl["updateurl"] = "update.test/res";
+    auto goodList = [listRoute](StartupTest&, FakeHttp& h) {
+        h.route("GET", listRoute, {200, json::array({StartupTest::listEntry("1.2.1")}).dump()});
+    };
+    auto goodPackage = [](StartupTest& t, FakeHttp&) { t.routePackage("1.2.1", "fixed"); };
+    auto restoreFolder = [](StartupTest& t, FakeHttp&) { useWritable(t.writableDir()); };
+    const std::string net = "更新异常，请检查网络环境！[err:0]\n";
+    const std::string local = "本地存储异常，请检查存储空间！[err:0]\n";
     return {
-        {"ParamStatus",
-         [](StartupTest&, testsupport::FakeHttp& h) {
-             h.route("GET", kParamAddress, {500, "x"});
+        {"ParamStatus", params({500, "x"}), goodParams, "网络异常！", {kParamAddress, "HTTP 500"}},
+        {"ParamUnreachableHost", params({0, "Could not resolve host: params.test"}), goodParams, "网络异常！",
+         {kParamAddress, "Could not resolve host"}},
+        {"ParamRefusedConnect", params({0, "Couldn't connect to server"}), goodParams, "网络异常！",
+         {kParamAddress, "Couldn't connect to server"}},
+        {"ParamNotObjectWithData", params({200, R"({"ret":0})"}), goodParams, "网络异常！",
+         {"not an object with data", "unusable reply"}},
+        // The retry asks the service again, which now answers well.
+        {"ParamUndecipherable", params({200, R"({"ret":0,"data":"AAAA"})"}), goodParams, "网络异常！",
+         {"cannot be deciphered"}},
+        {"ParamMissingKey", params({200, parametorReply(lacking)}), goodParams, "网络异常！",
+         {"lack a usable 'updateurl'"}},
+        {"ParamBadUpdateUrl", params({200, parametorReply(badUpdateUrl)}), goodParams, "网络异常！",
+         {"lack a usable 'updateurl'"}},
+        {"ListStatus", [listRoute](StartupTest&, FakeHttp& h) { h.route("GET", listRoute, {0, ""}); }, goodList,
+         "查询异常，请检查网络环境！[err:0]\n", {listRoute, "connection failed"}},
+        {"ListNotJson", [listRoute](StartupTest&, FakeHttp& h) { h.route("GET", listRoute, {200, "<html>"}); },
+         goodList, "查询异常，请检查网络环境！[err:0]\n", {listRoute, "not a JSON list"}},
+        {"PackageNetwork", [pkgRoute](StartupTest&, FakeHttp& h) { h.route("GET", pkgRoute, {503, ""}); },
+         goodPackage, net, {"package 1.2.1 failed", "HTTP status 503"}},
+        {"PackageNotAZip", [pkgRoute](StartupTest&, FakeHttp& h) { h.route("GET", pkgRoute, {200, "not a zip"}); },
+         goodPackage, "更新包解压异常，请重试！[err:0]\n", {"package 1.2.1 failed"}},
+        {"ReadOnlyFolder", [](StartupTest& t, FakeHttp&) { useWritable(readOnlyFolder(t)); }, restoreFolder,
+         local, {"the writable folder takes no files: cannot "}},
+        // The folder takes files, but the package's own cannot be made.
+        {"PackageCannotBeWritten",
+         [](StartupTest& t, FakeHttp&) { fs::create_directories(t.writableDir() / "update/.download/package.zip"); },
+         [](StartupTest& t, FakeHttp&) { fs::remove_all(t.writableDir() / "update/.download"); }, local,
+         {"package 1.2.1 failed: cannot create the package file in ", "update/"}},
+        // Installed, but the version cannot be recorded: the player hears so, and the
+        // retry records it before the game goes on.
+        {"VersionCannotBeRecorded",
+         [](StartupTest& t, FakeHttp&) { fs::create_directories(t.writableDir() / "update/version.txt/x"); },
+         [](StartupTest& t, FakeHttp&) { fs::remove_all(t.writableDir() / "update/version.txt"); },
+         "本地存储异常，请检查存储空间！[err:1]\n", {"cannot write ", "update/version.txt"}},
+        {"MissingFolder",
+         [](StartupTest& t, FakeHttp&) {
+             std::ofstream(t.writableDir() / "plain-file") << "x";
+             useWritable(t.writableDir() / "plain-file" / "sub/");
          },
-         [](StartupTest&, testsupport::FakeHttp& h) {
-             h.route("GET", kParamAddress, {200, parametorReply(parametors("1.2.1"))});
-         },
-         "网络异常！", "重试"},
-        {"ParamNotObjectWithData",
-         [](StartupTest&, testsupport::FakeHttp& h) {
-             h.route("GET", kParamAddress, {200, R"({"ret":0})"});
-         },
-         [](StartupTest&, testsupport::FakeHttp& h) {
-             h.route("GET", kParamAddress, {200, parametorReply(parametors("1.2.1"))});
-         },
-         "网络异常！", "重试"},
-        {"ParamMissingKey",
-         [](StartupTest&, testsupport::FakeHttp& h) {
-             json p = parametors("1.2.1");
-             p.erase("updateurl");
-             h.route("GET", kParamAddress, {200, parametorReply(p)});
-         },
-         [](StartupTest&, testsupport::FakeHttp& h) {
-             h.route("GET", kParamAddress, {200, parametorReply(parametors("1.2.1"))});
-         },
-         "网络异常！", "重试"},
-        {"ListStatus",
-         [listRoute](StartupTest&, testsupport::FakeHttp& h) {
-             h.route("GET", listRoute, {0, ""});
-         },
-         [listRoute](StartupTest&, testsupport::FakeHttp& h) {
-             h.route("GET", listRoute, {200, json::array({StartupTest::listEntry("1.2.1")}).dump()});
-         },
-         "查询异常，请检查网络环境！[err:0]\n", "重试"},
-        {"ListNotJson",
-         [listRoute](StartupTest&, testsupport::FakeHttp& h) {
-             h.route("GET", listRoute, {200, "<html>"});
-         },
-         [listRoute](StartupTest&, testsupport::FakeHttp& h) {
-             h.route("GET", listRoute, {200, json::array({StartupTest::listEntry("1.2.1")}).dump()});
-         },
-         "查询异常，请检查网络环境！[err:0]\n", "重试"},
-        {"PackageNetwork",
-         [pkgRoute](StartupTest&, testsupport::FakeHttp& h) {
-             h.route("GET", pkgRoute, {0, ""});
-         },
-         [](StartupTest& t, testsupport::FakeHttp&) { t.routePackage("1.2.1", "fixed"); },
-         "更新异常，请检查网络环境！[err:0]\n", "重试"},
-        {"PackageNotAZip",
-         [pkgRoute](StartupTest&, testsupport::FakeHttp& h) {
-             h.route("GET", pkgRoute, {200, "not a zip"});
-         },
-         [](StartupTest& t, testsupport::FakeHttp&) { t.routePackage("1.2.1", "fixed"); },
-         "更新异常，请检查网络环境！[err:0]\n", "重试"},
+         restoreFolder, local, {"plain-file/sub/", "Not a directory"}},
     };
 }
 
@@ -252,6 +283,9 @@ TEST_P(FailureDialogTest, ShowsDialogAndRetries)
 {
     FailureCase c = failureCases()[GetParam()];
     SCOPED_TRACE(c.name);
+    std::string log;
+    auto previous =
+        engine::logging::setSink([&](engine::LogLevel, const std::string& line) { log += line + "\n"; });
     routeParams(parametors("1.2.1"));
     routeList(json::array({listEntry("1.2.1")}));
     routePackage("1.2.1", "one");
@@ -259,8 +293,11 @@ TEST_P(FailureDialogTest, ShowsDialogAndRetries)
     start();
     ASSERT_TRUE(runToDialog());
     EXPECT_EQ(dialogText(), c.text);
-    EXPECT_EQ(find<engine::ui::Button>("btn_update")->getTitleText(), c.button);
+    EXPECT_EQ(find<engine::ui::Button>("btn_update")->getTitleText(), "重试");
     EXPECT_FALSE(find("layout_update")->isVisible());
+    for (const auto& cause : c.causes) EXPECT_NE(log.find(cause), std::string::npos) << cause << "\n" << log;
+    EXPECT_NE(log.find("the player may retry"), std::string::npos) << log;
+    EXPECT_EQ(log.find("version="), std::string::npos) << "the query stays out of the log";
 
     // The dialog waits for the player.
     size_t before = http->requests().size();
@@ -273,9 +310,10 @@ TEST_P(FailureDialogTest, ShowsDialogAndRetries)
     auto* first = view();
     ASSERT_TRUE(runUntil([&] { return view() != first; })); // downloads led to the second showing
     EXPECT_EQ(currentVersionFile(), "1.2.1");
+    engine::logging::setSink(previous);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, FailureDialogTest, ::testing::Range(0, 7),
+INSTANTIATE_TEST_SUITE_P(Dialogs, FailureDialogTest, ::testing::Range(0, static_cast<int>(failureCases().size())),
                          [](const auto& info) { return std::string(failureCases()[info.param].name); });
 
 TEST_F(StartupTest, ParameterRetrySendsTheSameAddress)
@@ -334,9 +372,47 @@ TEST_F(StartupTest, MajorOrMinorBehindOffersTheNewApplication)
         EXPECT_EQ(find<engine::ui::Button>("btn_update")->getTitleText(), "前往");
         tap("btn_update");
         auto& app = engine::Application::getInstance();
-        EXPECT_EQ(app.getOpenedURLs(), std::vector<std::string>{"http://store.test/install?from=client"});
+        EXPECT_EQ(app.getOpenedURLs(), std::vector<std::string>{"https://store.test/install?from=client"});
         EXPECT_TRUE(app.isEnded());
         EXPECT_TRUE(http->requestsTo(kUpdateUrl).empty());
+    }
+}
+
+// The address comes from the service: only the schemes the settings allow reach the
+// browser, and nothing malformed does. The application ends either way.
+TEST_F(StartupTest, TheNewApplicationAddressOpensOnlyWithAnAllowedScheme)
+{
+    struct Case {
+        const char* url;
+        std::vector<std::string> schemes; // empty: the setting is absent
+        bool opened;
+    };
+    const Case cases[] = {
+        {"https://store.test/app", {}, true},
+        {"http://store.test/app", {}, false},
+        {"javascript:alert(1)", {}, false},
+        {"https://store.test/a b", {}, false},
+        {"https://user@store.test/app", {}, false},
+        {"market://details?id=dev.tolv", {"https", "market"}, true},
+        {"http://store.test/app", {"https", "market"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        json settings = projectSettings();
+        if (!c.schemes.empty()) settings["client"]["newAppUrlSchemes"] = c.schemes;
+        writeSettings(settings);
+        engine::Application::destroyInstance();
+        engine::Application::getInstance().setTargetPlatform(engine::Platform::Linux);
+        json p = parametors("2.0.0");
+        p["installurl"] = c.url;
+        routeParams(p);
+        restartScreen();
+        start();
+        ASSERT_TRUE(runToDialog());
+        tap("btn_update");
+        auto& app = engine::Application::getInstance();
+        EXPECT_EQ(app.getOpenedURLs().size(), c.opened ? 1u : 0u);
+        EXPECT_TRUE(app.isEnded());
     }
 }
 

@@ -67,6 +67,9 @@ TEST_F(StartupTest, BrokenSettingsAreRefusedWhole)
         broken([](json& d) { d["client"]["ClientPacketID"] = "2"; }),
         broken([](json& d) { d["client"]["ClientAppInfo"].erase("versionCode"); }),
         broken([](json& d) { d["client"]["parameterHosts"] = "x"; }),
+        broken([](json& d) { d["client"]["parameterHosts"]["production"] = "params.test"; }),
+        broken([](json& d) { d["client"]["parameterHosts"]["sandbox"] = "http://h:99999"; }),
+        broken([](json& d) { d["client"]["newAppUrlSchemes"] = "https"; }),
     };
     for (const auto& doc : cases) {
         ClientPacketID = 99;
@@ -77,7 +80,44 @@ TEST_F(StartupTest, BrokenSettingsAreRefusedWhole)
     app["app"]["PACK_CONFIG"].erase("threadCount");
     DEBUG = 7;
     EXPECT_FALSE(config::loadAppSettings(app));
+    app = projectSettings();
+    app["app"]["PACK_CONFIG"]["URL"] = "ftp://pack.test/list.txt";
+    EXPECT_FALSE(config::loadAppSettings(app));
     EXPECT_EQ(DEBUG, 7);
+}
+
+TEST(UrlFault, WebAddressesOnly)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"http://127.0.0.1:18080/game/clientinfo2/?", true},
+        {"https://params.test", true},
+        {"HTTP://params.test/x", true},
+        {"http://[::1]:8080/x", true},
+        {"", false},
+        {"params.test/game", false},
+        {"ftp://params.test/", false},
+        {"http://", false},
+        {"http://:80/", false},
+        {"http://h:0/", false},
+        {"http://h:65536/", false},
+        {"http://h:8o/", false},
+        {"http://h /x", false},
+        {"http://h/x\n", false},
+        {"http://user:pw@h/", false},
+    };
+    for (const auto& [url, good] : cases) EXPECT_EQ(config::urlFault(url).empty(), good) << url;
+}
+
+TEST_F(StartupTest, AMalformedParameterAddressStopsTheStartWithItsCause)
+{
+    std::string log;
+    auto previous =
+        engine::logging::setSink([&](engine::LogLevel, const std::string& line) { log += line + "\n"; });
+    setStartupOptions({(writableDir() / "settings.json").string(), "127.0.0.1:8080/game/clientinfo2/?"});
+    EXPECT_FALSE(startup());
+    engine::logging::setSink(previous);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), nullptr);
+    EXPECT_NE(log.find("the parameter address is not a web address (no scheme)"), std::string::npos) << log;
 }
 
 TEST_F(StartupTest, ParameterUrlOverrideOutlivesReloads)

@@ -1,6 +1,11 @@
 #include "StartupFixture.h"
 #include "core/game/GameController.h"
 #include "src/main.h"
+#include "core/msg/MsgCenter.h"
+#include "engine/network/Downloader.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/scene/Action.h"
+#include "support/ScriptedHost.h"
 
 namespace startuptest {
 namespace {
@@ -106,6 +111,66 @@ TEST_F(ErrorHandlerTest, AFailingHandOverEndsOnlyThatCall)
     EXPECT_EQ(MainViewStandIn::showCount(), 0);
     advanceFrames(5); // the application goes on running
     EXPECT_NE(view(), nullptr);
+}
+
+// Each dispatch path throws once; the error is reported with its trace, only that
+// call ends, and the frames after it run.
+TEST_F(ErrorHandlerTest, EveryDispatchPathReportsAndTheFrameGoesOn)
+{
+    engine::Application::getInstance().setTargetPlatform(engine::Platform::Android);
+    auto host = std::make_shared<testsupport::ScriptedHost>();
+    engine::HostApplication::setCurrent(host);
+    start();
+    advanceFrames(2);
+    reports.clear();
+
+    auto* director = engine::Director::getInstance();
+    auto node = engine::Node::create();
+    scene()->addChild(node.get());
+    int frames = 0;
+    node->schedule([&](float) { ++frames; }, 0.f, "count frames");
+    auto fail = [](const char* what) { return [what](auto&&...) { throw std::runtime_error(what); }; };
+
+    auto touch = engine::EventListenerTouchOneByOne::create();
+    touch->onTouchBegan = [](engine::Touch&) -> bool { throw std::runtime_error("boom touch"); };
+    director->getEventDispatcher().addEventListenerWithFixedPriority(touch.get(), -1);
+    auto key = engine::EventListenerKeyboard::create();
+    key->onKeyPressed = fail("boom key");
+    director->getEventDispatcher().addEventListenerWithFixedPriority(key.get(), -1);
+    auto request = engine::HttpRequest::create();
+    request->setOnReadyStateChange(fail("boom http"));
+    auto download = engine::Downloader::create("http://nowhere.test/p.zip", "http://nowhere.test/v.txt",
+                                               (writableDir() / "dl").string());
+    download->setOnError(fail("boom download"));
+    host->registerGameCallback(fail("boom host"));
+    struct Listener : engine::Ref {};
+    auto listener = engine::makeRef<Listener>();
+    tolv::MsgCenter::getInstance()->addLocalMsgListener(991, listener.get(), fail("boom message"));
+
+    const std::pair<const char*, std::function<void()>> paths[] = {
+        {"boom timer", [&] { node->scheduleOnce(fail("boom timer"), 0.f); }},
+        {"boom action", [&] { node->runAction(engine::CallFunc::create(fail("boom action")).get()); }},
+        {"boom touch", [&] { director->getEventDispatcher().dispatchTouch(engine::TouchPhase::Began, 7, {1, 1}); }},
+        {"boom key", [&] { pressKey(engine::KeyCode::Menu); }},
+        {"boom http", [&] { request->open("GET", "http://nowhere.test/x"); request->send(); }},
+        {"boom download", [&] { download->start(); }},
+        {"boom host", [&] { host->sendRawToGame("{}"); }},
+        {"boom message", [&] { tolv::MsgCenter::getInstance()->postLocalMsg(991); }},
+    };
+    for (const auto& [what, trigger] : paths) {
+        reports.clear();
+        trigger();
+        ASSERT_TRUE(runUntil([&] { return !reports.empty(); }, 20)) << what;
+        EXPECT_NE(reports[0].find(what), std::string::npos) << reports[0];
+        EXPECT_NE(reports[0].find("stack traceback:"), std::string::npos) << what;
+        int before = frames;
+        advanceFrames(2);
+        EXPECT_EQ(frames, before + 2) << what;
+    }
+    director->getEventDispatcher().removeEventListener(touch.get());
+    director->getEventDispatcher().removeEventListener(key.get());
+    tolv::MsgCenter::getInstance()->removeAllListeners(listener.get());
+    engine::HostApplication::setCurrent(nullptr);
 }
 
 } // namespace

@@ -96,10 +96,8 @@ void FakeHttp::poll()
         deliver(id, *p);
         if (alive.expired()) return; // the callback released the last owner of this transport
     }
-    if (pending_.empty() && poller_) {
-        engine::io::removePoller(*poller_);
-        poller_.reset();
-    }
+    // The poller stays once added, like a real transport's: re-adding it would move it
+    // behind the pollers that send requests, and answers would come a poll later.
 }
 
 void FakeHttp::deliver(Id id, Pending& p)
@@ -126,7 +124,7 @@ void FakeHttp::deliver(Id id, Pending& p)
     pending_.erase(id);
     engine::HttpResult result;
     result.status = reply.status;
-    if (reply.status == 0) result.error = "connection failed";
+    if (reply.status == 0) result.error = reply.body.empty() ? "connection failed" : reply.body;
     if (h.onDone) h.onDone(result);
 }
 

@@ -20,7 +20,7 @@ class FakeHttp : public engine::HttpTransport {
 public:
     struct Reply {
         int status = 200; // 0: the exchange fails as if the network were down
-        std::string body;
+        std::string body; // with status 0: the transport's error text ("" = "connection failed")
         int delayPolls = 1; // answered on this poll after the request (at least the next one)
         int chunks = 1;     // the body comes in this many slices, one per poll
         bool never = false; // no answer at all, as with a server that hangs

@@ -414,6 +414,8 @@ void MainView::onEnterGame()
     addChild(store.get());
     playerMsgNode = store.get();
 
+    for (const char* path : {"app/views/auction/Model_Auction", "app/views/gem/Gem_Mounting", "app/conf/meridian"})
+        GameEntry::needModule(path);
     addOnce(this, Model_Auction::getInstance());
     addOnce(this, Model_Gem_Mountiong::getInstance());
     addOnce(this, Meridian_Controller::getInstance());

@@ -8,7 +8,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Node.h"
+#include "src/Faults.h"
 #include "src/ServerParametor.h"
+#include "src/config.h"
 #include "src/app/Const.h"
 #include "src/app/Game_Helper_Plat.h"
 
@@ -57,7 +59,15 @@ bool loadInstallTrackSettings(const std::string& file)
         engine::logWarn("install track settings unusable: ", file);
         return false;
     }
-    INSTALL_TRACK_URL = doc["baseURL"].get<std::string>();
+    std::string base = doc["baseURL"].get<std::string>();
+    if (std::string why = config::urlFault(base); !why.empty()) {
+        engine::logWarn("install track settings: baseURL is not a web address (", why, "): ", file);
+        return false;
+    }
+    // In development one backend answers every service: the report follows the
+    // parameter address given at start.
+    std::string origin = urlOrigin(config::parametorUrlOverride());
+    INSTALL_TRACK_URL = origin.empty() ? base : origin;
     INSTALL_TRACK_CHECK_KEY = doc["checkKey"].get<std::string>();
     return true;
 }
@@ -117,12 +127,16 @@ void IAPProductListRequest::onReply(engine::HttpRequest& r)
     engine::RefPtr<engine::HttpRequest> keep(&r); // dropping the request must not end this call
     bool received =
         r.getReadyState() == engine::HttpRequest::kDone && r.getStatus() >= 200 && r.getStatus() <= 206;
-    std::string text = received ? r.getResponseText() : std::string();
-    stop();
     if (!received) {
-        onTimeout();
+        // Asked again when the timer ticks: a service that fails at once would otherwise
+        // be asked every other frame.
+        engine::logWarn("request iap product info failed: ", engine::urlForLog(productListURL()), " ",
+                        failureCause(r), "; asking again in ", kTimeoutSeconds, " s");
+        dropRequest();
         return;
     }
+    std::string text = r.getResponseText();
+    stop();
     // A good status ends the asking, whatever the text holds: the service answered.
     applyIAPProductListReply(text);
 }
@@ -175,6 +189,10 @@ namespace {
 void sendInstallReport(const std::string& platformName)
 {
     if (INSTALL_TRACK_URL.empty() || INSTALL_TRACK_CHECK_KEY.empty()) loadInstallTrackSettings();
+    if (INSTALL_TRACK_URL.empty() || INSTALL_TRACK_CHECK_KEY.empty()) {
+        engine::logWarn("install report not sent: the install-tracking service is not set");
+        return;
+    }
     auto address = getSystemInfo("macAddress");
     std::string mac = address && address->is_string() ? address->get<std::string>() : std::string();
     auto request = engine::HttpRequest::create();

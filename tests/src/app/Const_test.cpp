@@ -156,3 +156,14 @@ TEST(Const, GuildMemberLimitStartsAtOneHundred)
 {
     EXPECT_EQ(GuildMemeberMaxCount, 100);
 }
+
+TEST(Const, SuitPositionsAreTheEightPiecesNecklaceFirstHelmetLast)
+{
+    namespace E = tolv::EquipPos;
+    EXPECT_EQ(Pos, (std::array<int, 8>{E::EQUIPPOS_NECKLACE, E::EQUIPPOS_L_ARMRING, E::EQUIPPOS_R_ARMRING,
+                                       E::EQUIPPOS_L_RING, E::EQUIPPOS_R_RING, E::EQUIPPOS_BELT, E::EQUIPPOS_BOOT,
+                                       E::EQUIPPOS_HELMET}));
+    // Weapon, dress, medal, wing and the hero slots are no suit pieces.
+    for (int slot : {E::EQUIPPOS_WEAPON, E::EQUIPPOS_DRESS, E::EQUIPPOS_MADEL, E::EQUIPPOS_WING, E::EQUIPPOS_HEROEP_1})
+        EXPECT_EQ(std::count(Pos.begin(), Pos.end(), slot), 0) << slot;
+}

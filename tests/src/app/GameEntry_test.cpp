@@ -56,6 +56,26 @@ TEST(GameEntryOrder, OnDemandAndReloadedModules)
     for (const auto& m : GameEntry::kReloadOnOpenModules) EXPECT_TRUE(contains(order, m)) << m;
 }
 
+// A panel of the reload list loads anew at every opening; any other module, and every
+// module of the on-demand list, at its first need only.
+TEST(GameEntryOrder, OpeningAndNeedingModules)
+{
+    ModuleRegistry::resetLoaded();
+    auto loads = [](const std::string& path) {
+        const auto& h = ModuleRegistry::loadHistory();
+        return std::count(h.begin(), h.end(), path);
+    };
+    for (int i = 0; i < 3; ++i) {
+        GameEntry::openModule("app/views/shop/ShopView");
+        GameEntry::openModule("app/views/roleBag/RoleBagView");
+        GameEntry::needModule("app/conf/conf_helper");
+    }
+    EXPECT_EQ(loads("app/views/shop/ShopView"), 3);
+    EXPECT_EQ(loads("app/views/roleBag/RoleBagView"), 1);
+    EXPECT_EQ(loads("app/conf/conf_helper"), 1);
+    ModuleRegistry::resetLoaded();
+}
+
 TEST(ModuleRegistryTest, LoadsOnceAndReloadsOnRequest)
 {
     ModuleRegistry::resetLoaded();

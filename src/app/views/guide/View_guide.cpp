@@ -9,6 +9,7 @@
 #include "engine/scene/EventDispatcher.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "src/app/GameEntry.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
@@ -60,6 +61,7 @@ void playSound(const char* path)
 
 RefPtr<View_Guide> View_Guide::create()
 {
+    GameEntry::needModule("app/views/guide/Action_guide");
     auto view = engine::createNode<View_Guide>();
     if (view) {
         _instance = view.get();

@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "src/app/GameEntry.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Slider.h"
@@ -65,6 +66,7 @@ void showFrame(engine::ui::ImageView* image, const std::string& frame)
 
 RefPtr<HelperView> HelperView::create(std::optional<int> category)
 {
+    GameEntry::needModule("app/conf/conf_helper");
     return engine::createNode<HelperView>(category);
 }
 

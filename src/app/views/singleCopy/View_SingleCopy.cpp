@@ -1,9 +1,11 @@
 #include "src/app/views/singleCopy/View_SingleCopy.h"
 
+#include "src/app/GameEntry.h"
 #include "src/app/views/UIRootView.h"
 
 engine::RefPtr<Dialog_SingleCopy> Dialog_SingleCopy::create()
 {
+    GameEntry::openModule("app/views/singleCopy/View_SingleCopy");
     return engine::createNode<Dialog_SingleCopy>();
 }
 

@@ -1,6 +1,9 @@
 #include "MainSceneFixture.h"
 #include "engine/network/Url.h"
 #include "src/ServerParametor.h"
+#include "src/config.h"
+
+#include <fstream>
 
 namespace mainscenetest {
 namespace {
@@ -60,7 +63,24 @@ TEST_F(ProductListTest, AnUnansweredRequestIsAskedAgainOnTheTenSecondTimerNotEve
     EXPECT_EQ(http->pendingCount(), 1u) << "the old request was dropped";
 }
 
-TEST_F(ProductListTest, AFailedStatusAsksAgainAtOnceAndAGoodReplyEndsTheAsking)
+// A failure is asked again when the timer ticks, never at once: an unreachable service
+// gets one request per ten seconds, not one every other frame.
+TEST_F(ProductListTest, AnUnreachableServiceIsAskedOnceEveryTenSeconds)
+{
+    http->route("GET", std::string(kOrderHost) + "/game/getproductlist", answer(0, "Couldn't connect to server"));
+    showMain();
+    advanceSeconds(0.5f);
+    EXPECT_EQ(listRequests(), 1u);
+    advanceSeconds(9.4f);
+    EXPECT_EQ(listRequests(), 1u);
+    advanceSeconds(0.2f);
+    EXPECT_EQ(listRequests(), 2u);
+    advanceSeconds(25.f);
+    EXPECT_EQ(listRequests(), 4u) << "at 0, 10, 20 and 30 seconds";
+    EXPECT_TRUE(root()->isProductListRequestInFlight() || http->pendingCount() == 0);
+}
+
+TEST_F(ProductListTest, AFailedStatusWaitsForTheTimerAndAGoodReplyEndsTheAsking)
 {
     int calls = 0;
     http->route(
@@ -78,6 +98,10 @@ TEST_F(ProductListTest, AFailedStatusAsksAgainAtOnceAndAGoodReplyEndsTheAsking)
         });
     showMain();
     poll();
+    EXPECT_EQ(listRequests(), 1u);
+    advanceSeconds(10.1f);
+    EXPECT_EQ(listRequests(), 2u);
+    advanceSeconds(10.f);
     EXPECT_EQ(listRequests(), 3u);
     EXPECT_EQ(g_iapProductInfoVec, (std::vector<std::string>{"p.a", "p.b", "p.c"}));
     EXPECT_EQ(g_iapProductInfoTable, (std::map<std::string, std::string>{{"5", "p.c"}, {"6", "p.b"}}));
@@ -133,6 +157,41 @@ TEST_F(ProductListTest, WindowsAsksWithTheAndroidCodeAndSendsNoReport)
     engine::Application::getInstance().setTargetPlatform(engine::Platform::IOS);
     EXPECT_EQ(IAPProductListRequest::productListURL(),
               std::string(kOrderHost) + "/game/getproductlist?packageid=12&plattype=3");
+}
+
+// In development one backend answers every service, on whatever port it got: the
+// report follows the parameter address given at start, not the settings' fixed port.
+TEST(InstallTrackSettings, TheParameterAddressGivenAtStartMovesTheReport)
+{
+    engine::FileUtils::getInstance().setResourceRoot(TEST_RES_DIR);
+    config::setParametorUrlOverride("http://127.0.0.1:40123/game/clientinfo2/?");
+    ASSERT_TRUE(loadInstallTrackSettings());
+    EXPECT_EQ(INSTALL_TRACK_URL, "http://127.0.0.1:40123");
+    config::setParametorUrlOverride("");
+    ASSERT_TRUE(loadInstallTrackSettings());
+    EXPECT_EQ(INSTALL_TRACK_URL, "http://127.0.0.1:18080");
+    engine::FileUtils::destroyInstance();
+}
+
+TEST_F(ProductListTest, InstallTrackSettingsWithoutAWebAddressAreRefused)
+{
+    const std::string file = (writableDir() / "installtrack.json").string();
+    for (const char* base : {"track.test", "ftp://track.test", "http://track.test:0"}) {
+        std::ofstream(file) << json{{"baseURL", base}, {"checkKey", "0123456789abcdefghij"}}.dump();
+        INSTALL_TRACK_URL = kTrackHost;
+        EXPECT_FALSE(loadInstallTrackSettings(file)) << base;
+        EXPECT_EQ(INSTALL_TRACK_URL, kTrackHost) << base;
+    }
+}
+
+TEST_F(ProductListTest, NoReportWithoutAnInstallTrackingAddress)
+{
+    INSTALL_TRACK_URL.clear();
+    engine::FileUtils::getInstance().setResourceRoot(writableDir().string()); // no settings file there
+    ShowMainView();
+    EXPECT_TRUE(http->requestsTo("/gametrack").empty());
+    for (const auto& r : http->requests()) EXPECT_EQ(r.url.find("/gametrack"), std::string::npos) << r.url;
+    EXPECT_EQ(engine::UserDefault::getInstance().getIntegerForKey("runCount"), 1);
 }
 
 TEST(InstallTrackSettings, TheShippedSettingsHoldATwentyCharacterKey)

@@ -1,0 +1,124 @@
+// The rendered-text cache: bounded by the bytes of its textures, least recently
+// drawn dropped first, and a text that did not change is never rendered again.
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
+#include "support/TestApp.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class TextCacheTest : public testsupport::TestApp {
+protected:
+    void SetUp() override
+    {
+        TestApp::SetUp();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    }
+    static std::unique_ptr<SdlRenderer> renderer(size_t cacheBytes)
+    {
+        SdlRendererOptions options;
+        options.mode = SdlRendererOptions::Mode::Offscreen;
+        options.textCacheBytes = cacheBytes;
+        auto r = SdlRenderer::create(options);
+        EXPECT_NE(r, nullptr);
+        return r;
+    }
+    // One frame drawing these texts, one after the other.
+    static void draw(SdlRenderer& r, std::initializer_list<const char*> texts)
+    {
+        r.beginFrame({0, 0, 0, 255});
+        for (const char* t : texts) r.drawText(AffineTransform(), Rect(0, 0, 200, 40), t, TextStyle());
+        r.endFrame();
+    }
+    // Bytes one single-glyph text takes in the cache.
+    static size_t bytesOfOneGlyph()
+    {
+        auto probe = renderer(1 << 20);
+        draw(*probe, {"甲"});
+        EXPECT_EQ(probe->textCacheStats().rendered, 1u);
+        return probe->textCacheStats().bytes;
+    }
+};
+
+TEST_F(TextCacheTest, TheLeastRecentlyDrawnTextsGoFirstOnceTheBytesRunOut)
+{
+    const size_t one = bytesOfOneGlyph();
+    ASSERT_GT(one, 0u);
+    // Room for three glyph-sized texts (CJK glyphs are all one em wide).
+    auto r = renderer(one * 3 + one / 2);
+    auto stats = [&] { return r->textCacheStats(); };
+    draw(*r, {"甲", "乙", "丙", "甲", "丁"});
+    EXPECT_EQ(stats().rendered, 4u);
+    EXPECT_EQ(stats().hits, 1u);
+    EXPECT_EQ(stats().entries, 3u);
+    EXPECT_LE(stats().bytes, stats().capacity);
+
+    // 乙 was the least recently drawn when 丁 came.
+    draw(*r, {"甲", "丙", "丁"});
+    EXPECT_EQ(stats().rendered, 4u) << "a cached text was rendered again";
+    draw(*r, {"乙"});
+    EXPECT_EQ(stats().rendered, 5u);
+    EXPECT_EQ(stats().misses, 5u);
+
+    // A wide text makes room by dropping as many of the oldest as it needs.
+    draw(*r, {"甲乙"});
+    EXPECT_EQ(stats().rendered, 6u);
+    EXPECT_LE(stats().bytes, stats().capacity);
+    EXPECT_LE(stats().entries, 2u);
+    draw(*r, {"乙"});
+    EXPECT_EQ(stats().hits, 5u) << "the newest text before the wide one was dropped";
+
+    // One text larger than the whole cache is still drawn, and alone.
+    auto tiny = renderer(one / 2);
+    draw(*tiny, {"甲", "乙"});
+    EXPECT_EQ(tiny->textCacheStats().rendered, 2u);
+    EXPECT_EQ(tiny->textCacheStats().entries, 1u);
+}
+
+class SdlTextFrames : public testsupport::TestApp {
+protected:
+    void SetUp() override
+    {
+        TestApp::SetUp();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SdlRendererOptions options;
+        options.mode = SdlRendererOptions::Mode::Offscreen;
+        auto r = SdlRenderer::create(options);
+        ASSERT_NE(r, nullptr);
+        sdl_ = r.get();
+        Director::getInstance()->setRenderer(std::move(r));
+    }
+    SdlRenderer* sdl_ = nullptr;
+};
+
+TEST_F(SdlTextFrames, AnUnchangedLabelIsRenderedOnceOverManyFrames)
+{
+    std::vector<ui::Text*> labels;
+    for (int i = 0; i < 300; ++i) {
+        auto t = ui::Text::create("行 " + std::to_string(i), "fonts/msyh.ttf", 10);
+        t->setPosition(20.f + static_cast<float>(i % 10) * 30, 10.f + static_cast<float>(i / 10) * 7);
+        scene()->addChild(t.get());
+        labels.push_back(t.get());
+    }
+    advanceFrames(1);
+    const TextCacheStats first = sdl_->textCacheStats();
+    EXPECT_EQ(first.rendered, 300u);
+    // A still screen draws nothing; these frames are asked for.
+    for (int i = 0; i < 5; ++i) {
+        Director::markDirty();
+        advanceFrames(1);
+    }
+    EXPECT_EQ(sdl_->textCacheStats().rendered, 300u);
+    EXPECT_EQ(sdl_->textCacheStats().hits, first.hits + 5 * 300);
+
+    labels[7]->setString("新的一行");
+    advanceFrames(3);
+    EXPECT_EQ(sdl_->textCacheStats().rendered, 301u);
+}
+
+} // namespace
