@@ -44,6 +44,7 @@ struct Options {
     bool noBackend = false;
     bool dumpTree = false;
     std::string screenshot;
+    bool showMissing = false;
     // The scripted tour: the default without a display unless a run time is given.
     bool tour = false;
     bool secondsGiven = false;
@@ -69,10 +70,11 @@ void printHelp()
         "  --no-backend          do not start the embedded development backend\n"
         "  --dump-tree           print the visible scene tree when the run ends\n"
         "  --screenshot FILE     write a PNG of the last frame (window or off-screen drawing)\n"
+        "  --show-missing        label each missing picture with its name (plain boxes otherwise)\n"
         "  --renderer KIND       how a window is drawn: auto (a GPU when there is one, else\n"
         "                        software), software or accelerated\n"
         "  --frame-stats[=N]     report frames drawn and skipped and their phase times every\n"
-        "                        N seconds (default 10) and at exit"
+        "                        N seconds (default 10) and at exit\n"
         "  --tour                play the main road by itself (the default without a display,\n"
         "                        unless --seconds is given); exits 0 only when every step is reached\n"
         "  --out DIR             the tour's pictures, one PNG per step (default: tour/ in the writable folder)\n"
@@ -166,6 +168,8 @@ bool parse(int argc, char** argv, Options& o)
         } else if (a == "--for") {
             if (!value(v)) return false;
             o.tourOptions.forSeconds = std::max(0.0, std::atof(v.c_str()));
+        } else if (a == "--show-missing") {
+            o.showMissing = true;
         } else if (a == "--no-pictures") {
             o.tourOptions.pictures = false;
         } else if (a == "--expect-reconnect") {
@@ -293,6 +297,7 @@ int main(int argc, char** argv)
         SdlRendererOptions ro;
         ro.resolve = resolve;
         ro.title = "Tolv";
+        ro.labelMissing = opt.showMissing;
         ro.mode = opt.headless ? SdlRendererOptions::Mode::Offscreen : SdlRendererOptions::Mode::Auto;
         ro.backend = opt.renderer;
         if (auto r = SdlRenderer::create(ro)) {

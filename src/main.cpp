@@ -12,13 +12,16 @@
 #include <cstdlib>
 #include <execinfo.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
 StartupOptions g_options;
 CrashReporter g_crashReporter;
 
-const char* const kSearchPaths[] = {"src/", "res/", "frameworks/", "res/image/ui/", "res/csb/"};
+// The development art comes last, so that a studio's picture of the same name wins.
+const std::vector<std::string> kSearchPaths = {"src/",    "res/",        "frameworks/", "res/image/ui/",
+                                               "res/csb/", "res/devart/", "res/devart/image/ui/"};
 constexpr double kFixedWidthMaxAspect = 1.34;
 constexpr const char* kInstallTrackSettings = "settings/installtrack.json";
 
@@ -34,6 +37,11 @@ std::string stackTrace(int skip)
 }
 
 } // namespace
+
+const std::vector<std::string>& resourceSearchPaths()
+{
+    return kSearchPaths;
+}
 
 void setStartupOptions(const StartupOptions& options)
 {
@@ -96,7 +104,7 @@ bool startup()
     engine::setUncaughtHandler([](const std::string& message) { onUncaughtError(message); });
     auto& files = engine::FileUtils::getInstance();
     files.setPopupNotify(false);
-    for (const char* path : kSearchPaths) files.addSearchPath(path);
+    for (const std::string& path : kSearchPaths) files.addSearchPath(path);
 
     if (std::string why = config::urlFault(g_options.paramUrl); !g_options.paramUrl.empty() && !why.empty()) {
         engine::logError("startup: the parameter address is not a web address (", why, ")");

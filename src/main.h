@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tolv {}
 // Every access of the system to the native game core goes through this name.
@@ -17,6 +18,9 @@ struct StartupOptions {
     int gatewayPort = 0;      // 0 = the gateway's fixed port
 };
 void setStartupOptions(const StartupOptions& options);
+
+// The resource search paths the start-up sets, in order, relative to the resource root.
+const std::vector<std::string>& resourceSearchPaths();
 
 // Runs once per process: search paths, build settings, scale policy, the update
 // screen's module, then ShowUpdateView under the error handler. False when the

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -113,14 +114,17 @@ struct SdlRenderer::Impl {
     struct Cmd {
         SDL_Texture* texture = nullptr;
         uint64_t identity = 0; // what the texture shows: a recycled texture address is not the same picture
-        int count = 0;         // 4 vertices: two triangles; 5: a fan around the centre
-        SDL_Vertex v[5]{};
+        int count = 0; // 4 vertices: two triangles; 5: a fan around the centre; 12: a box with its edge
+        SDL_Vertex v[12]{};
         SDL_Rect clip{};
         bool clipped = false;
         SDL_Rect bounds{}; // pixels it may touch
+        bool copy = false; // a plain copy of `src` to `dst` (the vertices still tell it apart)
+        SDL_Rect src{}, dst{};
         bool sameAs(const Cmd& o) const
         {
             return texture == o.texture && identity == o.identity && count == o.count && clipped == o.clipped &&
+                   copy == o.copy && (!copy || (SDL_RectEquals(&src, &o.src) && SDL_RectEquals(&dst, &o.dst))) &&
                    (!clipped || SDL_RectEquals(&clip, &o.clip)) &&
                    std::memcmp(v, o.v, sizeof(SDL_Vertex) * size_t(count)) == 0;
         }
@@ -150,7 +154,8 @@ struct SdlRenderer::Impl {
     }
 
     bool openWindow();
-    void emit(SDL_Texture* texture, const SDL_Vertex* v, int count);
+    void emit(SDL_Texture* texture, const SDL_Vertex* v, int count, const SDL_Rect* src = nullptr,
+              const SDL_Rect* dst = nullptr);
     bool findDamage();
     bool createWindowRenderer();
     bool openOffscreen();
@@ -161,6 +166,9 @@ struct SdlRenderer::Impl {
               const Color4B& color, bool snap = false);
     void pixelLine(Vec2 a, Vec2 b, float widthPx, const Color4B& color);
     void placeholder(const AffineTransform& world, const Rect& local, const std::string& label, float alpha);
+    void plainBox(const AffineTransform& world, const Rect& local, const Color4B& fill, const Color4B& edge);
+    void noteMissing(const std::string& label);
+    std::unordered_set<std::string> missingNoted;
     void text(const AffineTransform& world, const Rect& local, const std::string& utf8,
               const TextStyle& style);
     void pushClip(const AffineTransform& world, const Rect& local);
@@ -458,6 +466,23 @@ void SdlRenderer::Impl::quad(SDL_Texture* texture, const AffineTransform& world,
         const float dy = std::round(v[3].position.y) - v[3].position.y;
         for (auto& vx : v) vx.position.x += dx, vx.position.y += dy;
     }
+    if (isUpright(v) && texture) {
+        // SDL 2.26's software renderer reads past the texture when it turns two
+        // textured triangles into a copy (a whole-screen picture crashes it); a copy of
+        // our own is exact.
+        int tw = 0, th = 0;
+        if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return;
+        const SDL_Rect src{int(std::lround(v[0].tex_coord.x * tw)), int(std::lround(v[3].tex_coord.y * th)),
+                           int(std::lround((v[1].tex_coord.x - v[0].tex_coord.x) * tw)),
+                           int(std::lround((v[0].tex_coord.y - v[3].tex_coord.y) * th))};
+        // Edges rounded on their own, so pieces that meet (nine slices) leave no gap.
+        const int left = int(std::lround(v[3].position.x)), right = int(std::lround(v[1].position.x));
+        const int top = int(std::lround(v[3].position.y)), bottom = int(std::lround(v[0].position.y));
+        const SDL_Rect dst{left, top, right - left, bottom - top};
+        if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
+        emit(texture, v, 4, &src, &dst);
+        return;
+    }
     if (isUpright(v)) {
         emit(texture, v, 4);
         return;
@@ -474,7 +499,8 @@ void SdlRenderer::Impl::quad(SDL_Texture* texture, const AffineTransform& world,
     emit(texture, v, 5);
 }
 
-void SdlRenderer::Impl::emit(SDL_Texture* texture, const SDL_Vertex* v, int count)
+void SdlRenderer::Impl::emit(SDL_Texture* texture, const SDL_Vertex* v, int count, const SDL_Rect* src,
+                             const SDL_Rect* dst)
 {
     Cmd c;
     c.texture = texture;
@@ -492,6 +518,12 @@ void SdlRenderer::Impl::emit(SDL_Texture* texture, const SDL_Vertex* v, int coun
     c.bounds = {int(std::floor(minX)) - 1, int(std::floor(minY)) - 1, 0, 0};
     c.bounds.w = int(std::ceil(maxX)) + 1 - c.bounds.x;
     c.bounds.h = int(std::ceil(maxY)) + 1 - c.bounds.y;
+    if (src && dst) {
+        c.copy = true;
+        c.src = *src;
+        c.dst = *dst;
+        SDL_UnionRect(&c.bounds, dst, &c.bounds);
+    }
     if (!clips.empty()) {
         c.clipped = true;
         c.clip = clips.back();
@@ -506,9 +538,23 @@ void SdlRenderer::Impl::emit(SDL_Texture* texture, const SDL_Vertex* v, int coun
     }
     if (keepsPixels) cmds.push_back(c); // what the next frame compares against
     if (damaged && !SDL_HasIntersection(&c.bounds, &damage)) return;
+    if (c.copy) {
+        const SDL_Color& m = c.v[0].color;
+        SDL_SetTextureColorMod(texture, m.r, m.g, m.b);
+        SDL_SetTextureAlphaMod(texture, m.a);
+        SDL_RenderCopy(renderer.get(), texture, &c.src, &c.dst);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return;
+    }
     static const int kTwo[6] = {0, 1, 2, 0, 2, 3};
     static const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
-    SDL_RenderGeometry(renderer.get(), texture, c.v, count, count == 5 ? kFan : kTwo, count == 5 ? 12 : 6);
+    // The ring between the outer (0-3) and inset (4-7) corners, then the inside (8-11).
+    static const int kBox[30] = {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7,
+                                 8, 9, 10, 8, 10, 11};
+    const int* idx = count == 12 ? kBox : count == 5 ? kFan : kTwo;
+    const int n = count == 12 ? 30 : count == 5 ? 12 : 6;
+    SDL_RenderGeometry(renderer.get(), texture, c.v, count, idx, n);
 }
 
 bool SdlRenderer::Impl::findDamage()
@@ -551,15 +597,55 @@ void SdlRenderer::fillRect(const AffineTransform& world, const Rect& local, cons
     impl_->quad(nullptr, world, corners(local), nullptr, color);
 }
 
+// Names of missing pictures are logged once a run; this many at most, so that names
+// made from server data cannot grow the set without end.
+constexpr size_t kMissingNamesNoted = 1024;
+
+void SdlRenderer::Impl::noteMissing(const std::string& label)
+{
+    if (missingNoted.size() >= kMissingNamesNoted || !missingNoted.insert(label).second) return;
+    if (missingNoted.size() == kMissingNamesNoted)
+        logWarn("picture missing: ", label, " (further missing pictures are not logged)");
+    else
+        logWarn("picture missing: ", label);
+}
+
+// A filled rectangle with a one-pixel edge in a single geometry call: the ring between
+// the outer and the inset corners in the edge colour, the inside in the fill colour.
+void SdlRenderer::Impl::plainBox(const AffineTransform& world, const Rect& local, const Color4B& fill,
+                                 const Color4B& edge)
+{
+    if (clippedOut || (fill.a == 0 && edge.a == 0)) return;
+    const Quad c = corners(local);
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) {
+        p[i] = view.toPixels(world.apply(c[i]));
+        if (!onSheet(p[i])) return;
+    }
+    const Vec2 across = p[1] - p[0], up = p[3] - p[0];
+    const float wide = across.length(), high = up.length();
+    if (!(wide > 0) || !(high > 0)) return;
+    const Vec2 u = across * (std::min(1.f, wide / 2) / wide), v = up * (std::min(1.f, high / 2) / high);
+    const Vec2 q[4] = {p[0] + u + v, p[1] - u + v, p[2] - u - v, p[3] + u - v};
+    SDL_Vertex vx[12];
+    for (int i = 0; i < 4; ++i) {
+        vx[i] = {{p[i].x, p[i].y}, sdlColor(edge), {0, 0}};
+        vx[4 + i] = {{q[i].x, q[i].y}, sdlColor(edge), {0, 0}};
+        vx[8 + i] = {{q[i].x, q[i].y}, sdlColor(fill), {0, 0}};
+    }
+    emit(nullptr, vx, 12);
+}
+
 void SdlRenderer::Impl::placeholder(const AffineTransform& world, const Rect& local, const std::string& label,
                                     float alpha)
 {
-    quad(nullptr, world, corners(local), nullptr, withAlpha({110, 120, 160, 110}, alpha));
-    const Quad c = corners(local);
-    for (int i = 0; i < 4; ++i)
-        pixelLine(view.toPixels(world.apply(c[i])), view.toPixels(world.apply(c[(i + 1) % 4])), 1,
-                  withAlpha({210, 215, 235, 220}, alpha));
-    // A name too small to read is left out.
+    noteMissing(label);
+    if (!options.labelMissing) {
+        plainBox(world, local, withAlpha({34, 30, 40, 150}, alpha), withAlpha({150, 104, 52, 190}, alpha));
+        return;
+    }
+    plainBox(world, local, withAlpha({110, 120, 160, 110}, alpha), withAlpha({210, 215, 235, 220}, alpha));
+    // For artists: the name, when it is large enough to read.
     const float size = std::min(12.f, local.size.height * 0.8f);
     if (label.empty() || size < 6 || local.size.width < 12) return;
     TextStyle style;

@@ -34,6 +34,8 @@ struct SdlRendererOptions {
     // Bytes of rendered texts kept for reuse, least recently drawn dropped first;
     // enough for the texts of a busy screen.
     size_t textCacheBytes = size_t(32) << 20;
+    // A missing picture draws as a plain box; with this, as a box labelled with its name.
+    bool labelMissing = false;
 };
 
 // What the rendered-text cache has done since the renderer was made.

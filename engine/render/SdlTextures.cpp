@@ -20,7 +20,8 @@ const std::string& TextureCache::resolve(const std::string& name)
         path = std::filesystem::is_regular_file(name, ec) ? name : std::string();
     else
         path = resolve_(name);
-    if (path.empty()) logWarn("image: no file for \"", name, "\"; drawn as a placeholder");
+    // The renderer logs the missing picture once by the name it is drawn under.
+    if (path.empty()) logDebug("image: no file for \"", name, "\"");
     return paths_.emplace(name, std::move(path)).first->second;
 }
 

@@ -15,8 +15,8 @@ bool ImageSource::load(const std::string& name, TextureResType type)
     if (name.empty()) return false;
     if (type == TextureResType::Plist)
         frame_ = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    else
-        texture_ = TextureCache::getInstance()->addImage(name);
+    // A frame that no loaded list holds may come as a file of its name (development art).
+    if (!frame_) texture_ = TextureCache::getInstance()->addImage(name);
     if (!found()) logDebug(type == TextureResType::Plist ? "no frame: " : "no image: ", name);
     return found();
 }

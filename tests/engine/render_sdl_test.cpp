@@ -4,9 +4,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "support/TestApp.h"
+#include "platform_temp_folder.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -205,7 +207,9 @@ TEST_F(SdlOffscreen, TextIsAlignedInsideItsBox)
     }
 }
 
-TEST_F(SdlOffscreen, MissingOrUnreadableImagesDrawAsLabelledBoxes)
+// A missing picture is a plain box by default and a labelled one for artists; either
+// way it stays inside its box and its name is logged once a run.
+TEST_F(SdlOffscreen, MissingOrUnreadableImagesDrawAsBoxes)
 {
     std::ofstream(writableDir() / "not-an-image.png") << "plain text";
     const ImageRef cases[] = {
@@ -213,23 +217,44 @@ TEST_F(SdlOffscreen, MissingOrUnreadableImagesDrawAsLabelledBoxes)
         {(writableDir() / "no-such-file.png").string(), "", {}, false},
         {(writableDir() / "not-an-image.png").string(), "", {}, false},
     };
-    for (const ImageRef& image : cases) {
-        SCOPED_TRACE(image.texture + image.label);
-        scene()->removeAllChildren();
-        addBackground({0, 0, 0, 255});
-        // Pixels 200..400 x 340..440.
-        addPainter([&](Renderer& r, const AffineTransform& world, float) {
-            r.drawImage(world, Rect(200, 200, 200, 100), image, {255, 255, 255, 255}, false);
-        });
-        auto pic = shoot();
-        auto black = [](Color4B c) { return c.r == 0 && c.g == 0 && c.b == 0; };
-        EXPECT_TRUE(black(pic->at(150, 390))) << "drawn outside the box";
-        EXPECT_FALSE(black(pic->at(220, 350))) << "no translucent fill";
-        const int fill = pic->at(220, 350).r;
-        EXPECT_GT(pic->find(250, 337, 350, 344, [&](Color4B c) { return c.r > fill + 60; }).count, 50)
-            << "no border";
-        const auto label = pic->find(202, 342, 398, 438, [](Color4B c) { return c.r > 200 && c.g > 200; });
-        EXPECT_GT(label.count, 20) << "no label";
+    for (bool labelled : {false, true}) {
+        SdlRendererOptions options;
+        options.labelMissing = labelled;
+        useRenderer(options);
+        platform_test::LogCatcher log;
+        for (const ImageRef& image : cases) {
+            SCOPED_TRACE(image.texture + image.label + (labelled ? " labelled" : " plain"));
+            scene()->removeAllChildren();
+            addBackground({0, 0, 0, 255});
+            // Pixels 200..400 x 340..440, drawn twice: still one log line.
+            for (int i = 0; i < 2; ++i)
+                addPainter([&](Renderer& r, const AffineTransform& world, float) {
+                    r.drawImage(world, Rect(200, 200, 200, 100), image, {255, 255, 255, 255}, false);
+                });
+            auto pic = shoot();
+            shoot();
+            auto black = [](Color4B c) { return c.r == 0 && c.g == 0 && c.b == 0; };
+            EXPECT_TRUE(black(pic->at(150, 390))) << "drawn outside the box";
+            EXPECT_TRUE(black(pic->at(200, 339))) << "drawn outside the box";
+            EXPECT_FALSE(black(pic->at(220, 350))) << "no translucent fill";
+            const int fill = pic->at(220, 350).r;
+            EXPECT_GT(pic->find(250, 337, 350, 344, [&](Color4B c) { return c.r > fill + 60; }).count, 50)
+                << "no border";
+            EXPECT_GT(pic->find(198, 380, 203, 400, [&](Color4B c) { return c.r > fill + 60; }).count, 10)
+                << "no left border";
+            const auto label = pic->find(202, 342, 398, 438, [](Color4B c) { return c.r > 200 && c.g > 200; });
+            if (labelled)
+                EXPECT_GT(label.count, 20) << "no label";
+            else
+                EXPECT_EQ(label.count, 0) << "a plain box shows no name";
+            const std::string name =
+                image.label.empty() ? std::filesystem::path(image.texture).filename().string() : image.label;
+            EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                                    [&](const std::string& l) {
+                                        return l == "picture missing: " + name;
+                                    }),
+                      1);
+        }
     }
 }
 
@@ -407,8 +432,16 @@ TEST_F(SdlOffscreen, AFrameDrawnWhereItChangedEqualsOneDrawnWhole)
         r.drawLine(world, {550, 250}, {750, 450}, 6, {255, 255, 255, 255});
         r.popClip();
     });
+    const std::string png = writeTwoColourPng("two.png", 40, 40, true, {250, 0, 250, 255}, {0, 250, 250, 255});
+    Painter* picture = addPainter([png](Renderer& r, const AffineTransform& world, float) {
+        ImageRef image;
+        image.texture = png;
+        r.drawImage(world, Rect(0, 0, 60, 60), image, {255, 255, 255, 255}, false);
+    });
+    picture->setPosition(200, 400);
     shoot("before.png");
     moved->setPosition(140, 130);
+    picture->setPosition(260, 420); // a plain copy of a picture, moved
     recoloured->setColor({0, 90, 250});
     far->setPosition(700, 500); // moved away in one step: both places are damaged
     const auto partial = shoot("partial.png");
@@ -511,4 +544,19 @@ TEST_F(SdlOffscreen, WindowModeDrawsAndReadsBackWhenADisplayIsThere)
     EXPECT_TRUE(near(pic.at(480, 320), {0, 200, 0, 255}));
 }
 
+} // namespace
+
+namespace {
+// A picture as large as the frame takes the copy path of the software renderer.
+TEST_F(SdlOffscreen, PicturesAsLargeAsTheFrameDraw)
+{
+    const std::string file = writeTwoColourPng("full.png", 960, 640, true, {255, 0, 0, 255}, {0, 0, 255, 255});
+    addBackground({0, 0, 0, 255});
+    addPainter([&](Renderer& r, const AffineTransform& world, float) {
+        r.drawImage(world, Rect(0, 0, 960, 640), ImageRef{file, "", {}, false}, {255, 255, 255, 255}, false);
+    });
+    auto pic = shoot();
+    EXPECT_EQ(pic->at(10, 10).r, 255);
+    EXPECT_EQ(pic->at(950, 630).b, 255);
+}
 } // namespace

@@ -28,7 +28,9 @@ TEST_F(StartupTest, StartupSetsSearchPathsAndPolicy)
     engine::Director::getInstance()->setFrameSize({1024, 768});
     start();
     const auto& paths = engine::FileUtils::getInstance().getSearchPaths();
-    EXPECT_EQ(paths, (std::vector<std::string>{"src/", "res/", "frameworks/", "res/image/ui/", "res/csb/"}));
+    // The development art after the studio's folders.
+    EXPECT_EQ(paths, (std::vector<std::string>{"src/", "res/", "frameworks/", "res/image/ui/", "res/csb/",
+                                               "res/devart/", "res/devart/image/ui/"}));
     EXPECT_FALSE(engine::FileUtils::getInstance().isPopupNotify());
     EXPECT_EQ(engine::Director::getInstance()->getResolutionPolicy(), engine::ResolutionPolicy::FixedWidth);
     EXPECT_NE(view(), nullptr);

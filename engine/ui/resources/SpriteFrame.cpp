@@ -88,12 +88,19 @@ bool isSafeImageName(const std::string& image)
     return true;
 }
 
-// The atlas image: beside the list first, then through the search paths.
-std::string findImage(const std::string& listPath, const std::string& image)
+// The atlas image: beside the list file first, then beside the list's name through the
+// search paths (so a later search path may hold the image of an earlier one's list), then
+// the image name alone through the search paths.
+std::string findImage(const std::string& listPath, const std::string& listName, const std::string& image)
 {
     std::error_code ec;
     const auto beside = std::filesystem::path(listPath).parent_path() / image;
     if (std::filesystem::is_regular_file(beside, ec)) return beside.string();
+    const auto dir = std::filesystem::path(listName).parent_path();
+    if (!dir.empty() && !dir.is_absolute()) {
+        const std::string named = (dir / image).generic_string();
+        if (!TextureCache::getInstance()->resolve(named).empty()) return named;
+    }
     return image;
 }
 
@@ -144,7 +151,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& listName)
     }
     std::string imageFile;
     if (isSafeImageName(image->get<std::string>()))
-        imageFile = findImage(path, image->get<std::string>());
+        imageFile = findImage(path, listName, image->get<std::string>());
     else
         logWarn("frame list ", listName, ": image name refused, frames draw as placeholders");
     RefPtr<Texture> tex(TextureCache::getInstance()->addImage(imageFile));

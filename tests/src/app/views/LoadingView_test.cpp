@@ -1,7 +1,9 @@
 #include "MainSceneFixture.h"
+#include "engine/layout/ChildLookup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ProgressTimer.h"
 #include "engine/ui/Text.h"
+#include "src/main.h"
 
 #include <fstream>
 
@@ -63,6 +65,29 @@ TEST_F(LoadingViewTest, FollowsTheCoreAndAsksToEnterOnEveryCompletion)
     auto again = take(NetMsgID::CM_SELECTCHR);
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(tolv::CM_SelectChar::fromWire(again[0])->getSelectCharInfo(), "Hero");
+}
+
+// With the game's pictures the bar spans its trough from the left, so a percent is that
+// share of the whole width.
+TEST_F(LoadingViewTest, TheBarSpansItsTroughFromTheLeft)
+{
+    engine::FileUtils::getInstance().setSearchPaths(resourceSearchPaths());
+    showLoading("Hero");
+    ASSERT_NE(loading(), nullptr);
+    auto* bar = loading()->getLoadingBar();
+    auto* trough = engine::seekChild(loading(), "img_barBg");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(trough, nullptr);
+    const engine::Rect barBox = bar->getBoundingBox(), troughBox = trough->getBoundingBox();
+    EXPECT_GT(barBox.size.width, troughBox.size.width * 0.95f);
+    EXPECT_LE(barBox.size.width, troughBox.size.width);
+    EXPECT_NEAR(barBox.getMidX(), troughBox.getMidX(), 1);
+    EXPECT_EQ(bar->getMidpoint().x, 0); // fills from the left
+
+    bar->setPercentage(25);
+    const engine::Rect shown = bar->getShownRect();
+    EXPECT_EQ(shown.origin.x, 0);
+    EXPECT_NEAR(shown.size.width, barBox.size.width / 4, 0.5f);
 }
 
 TEST_F(LoadingViewTest, ClosesOneSecondAfterTheLastCloseMessage)

@@ -1,0 +1,310 @@
+"""Decides what a picture is from its name and the way the layouts use it, and draws it."""
+import os
+import re
+
+from . import draw as D
+
+# Pictures the game code names itself (not found in any layout, list or table), with
+# their size. Kept short: only what a screen of the road shows.
+CODE_NAMED = {
+    "image/loading.jpg": (960, 640),
+    "image/ui/login/loadingbg.png": (960, 640),
+    "image/ui/login/youke_1.png": (300, 50),
+    "image/ui/login/youke_2.png": (300, 50),
+    "image/ui/login/huitiu.png": (24, 16),
+    "image/ui/login/login_zhuangtai_2.png": (24, 24),
+    "image/ui/login/login_zhuangtai_3.png": (24, 24),
+    "image/ui/TipsView/word_bg.png": (480, 48),
+    # Frames without a shipped list, found as files of their names.
+    "chat_input.png": (320, 56),
+    **{f"mainUI_device_netState_{n}.png": (20, 16) for n in range(4)},
+    **{f"recharge_vip_{n}.png": (16, 22) for n in range(10)},
+}
+
+DEFAULT_SIZES = [
+    (r"expBar", (960, 10)),
+    (r"deviceState", (130, 24)),
+    (r"waiting", (64, 64)),
+    (r"newbieguide_arrow", (64, 64)),
+    (r"guide_npc", (220, 300)),
+    (r"guide_icon", (80, 80)),
+    (r"img_(new|recent)", (40, 24)),
+    (r"zhuangtai", (24, 24)),
+    (r"effect/", (160, 160)),
+    (r"^itm|/itm", (80, 80)),
+    (r"ui_itm", (32, 32)),
+    (r"jingyan|helper_\w+\.png$", (48, 48)),
+]
+
+ROLE_RE = re.compile(r"re(\d)_(\d)_(\d+)\.png$")
+
+
+def bar_role(name):
+    n = name.lower()
+    if "red" in n or "hp" in n:
+        return "hp"
+    if "blue" in n or "mp" in n:
+        return "mp"
+    if "exp" in n:
+        return "exp"
+    return "progress"
+
+
+def number_in(base, default=1):
+    """The number a picture name ends with ("career_2.png" -> 2), or the default."""
+    m = re.search(r"(\d+)\.png$", base)
+    return int(m.group(1)) if m else default
+
+
+def glyph_for(name):
+    n = os.path.basename(name).lower()
+    table = [("taskopen", "right"), ("taskclose", "left"), ("close", "cross"), ("plus", "plus"),
+             ("next", "right"), ("skip", "right"), ("unfold", "left"), ("fold", "right"), ("boss", "skull"),
+             ("limit", "hourglass"), ("switch", "swap"), ("smallmap", "compass"), ("star", "star"),
+             ("netstate", "signal"), ("waiting", "ring"), ("arrow", "down"), ("go", "right"),
+             ("suo", "lock"), ("jingyan", "orb"), ("zhuangbei", "sword")]
+    for key, shape in table:
+        if key in n:
+            return shape
+    return "gem"
+
+
+def size_of(pic, listed=None):
+    if listed:
+        return listed
+    cells = sorted({u.size for u in pic.uses if u.widget == "TextAtlas" and u.size}) if pic else []
+    if cells:
+        # One grid image cannot serve two cell sizes; the smallest (the HUD's) wins.
+        return cells[0]
+    s = pic.size() if pic else None
+    if s:
+        return s
+    for pattern, size in DEFAULT_SIZES:
+        if re.search(pattern, pic.name if pic else ""):
+            return size
+    return (64, 64)
+
+
+def _fields(pic):
+    return {(u.widget, u.field) for u in pic.uses} if pic else set()
+
+
+def _item_quality(pic):
+    for u in pic.uses if pic else []:
+        if u.widget == "ItemIcon" and u.parent.isdigit():
+            return int(u.parent)
+    return None
+
+
+def _item_name(pic):
+    for u in pic.uses if pic else []:
+        if u.widget == "ItemIcon" and u.node:
+            return u.node
+    return ""
+
+
+def _career_sex_card(w, h, n, career=None, sex=None):
+    im = D.panel(w, h, tone=(40, 34, 46), light=True)
+    box = (w * 0.2, h * 0.08, w * 0.8, h * 0.62)
+    if career:
+        D.glyph(im, ["sword", "orb", "talisman"][(career - 1) % 3], D.mix(D.CAREER[(career - 1) % 3], D.GOLD_HI, 0.4), box)
+    else:
+        D.glyph(im, "male" if sex == 1 else "female", (120, 170, 240) if sex == 1 else (240, 130, 170), box)
+    return im
+
+
+def render(name, pic, size):
+    """The picture for `name` at `size` (w, h). Small pictures are drawn twice as large
+    and scaled down, so their curves and glyphs are smooth."""
+    w, h = max(1, int(size[0])), max(1, int(size[1]))
+    scale = 2 if w * h <= 400 * 300 and not ROLE_RE.search(os.path.basename(name)) else 1
+    caps = pic.caps() if pic else None
+    D.corner_limit = None
+    if caps:
+        x, y, cw, ch = caps
+        D.corner_limit = max(1, min(x, y, w - x - cw, h - y - ch)) * scale
+    try:
+        big = _render(name, pic, (w * scale, h * scale))
+    finally:
+        D.corner_limit = None
+    if scale == 1:
+        return big
+    return big.resize((big.width // scale, big.height // scale), D.Image.LANCZOS)
+
+
+def _render(name, pic, size):
+    w, h = size
+    base = os.path.basename(name)
+    low = name.lower()
+    fields = _fields(pic)
+    state = "normal"
+    if any(f == "pressed" for _, f in fields) and not any(f == "normal" for _, f in fields):
+        state = "pressed"
+    if any(f == "disabled" for _, f in fields) and not any(f in ("normal", "pressed") for _, f in fields):
+        state = "disabled"
+    if re.search(r"(_2|pressed|_down)\.png$", base) and "Button" in {wd for wd, _ in fields} and state == "normal" \
+            and not any(f == "normal" for _, f in fields):
+        state = "pressed"
+
+    m = ROLE_RE.search(base)
+    if m:
+        return D.silhouette(w, h, int(m.group(1)), int(m.group(2)), int(m.group(3)))
+    if "smallmap" in low:
+        return D.small_map(w, h, name)
+    if re.search(r"ground|map_?tile", low) and "background" not in low:
+        return D.ground_tile(w, h, name)
+    if "lowhp" in low:
+        return D.vignette(w, h, (200, 20, 20))
+    if low.endswith(".jpg") or base in ("login_bg.png", "loadingbg.png") or (w >= 900 and h >= 600):
+        tops = {"createroles": ((48, 30, 26), (12, 8, 10)), "selectroles": ((26, 34, 52), (8, 8, 14)),
+                "loading": ((56, 40, 24), (10, 8, 8))}
+        top, bottom = next((v for k, v in tops.items() if k in low), ((30, 36, 60), (8, 8, 14)))
+        return D.background(w, h, top, bottom, name)
+    if ("TextAtlas", "charMap") in fields:
+        return _char_map(pic, w, h)
+    if "effect/" in low or "glow" in low:
+        return D.rays(w, h) if "guang" in low and "liu" not in low else D.glow(w, h)
+    if re.search(r"equipquality_(\d)", low):
+        q = int(re.search(r"equipquality_(\d)", low).group(1))
+        im = D.framed(w, h, (40, 36, 44), (18, 16, 22), trim=D.QUALITY[(q - 1) % 6],
+                      trim_hi=D.mix(D.QUALITY[(q - 1) % 6], (255, 255, 255), 0.5), border=max(2, w // 16))
+        return im
+    if re.search(r"(^|/)(ui_)?itm\d+\.png$", low):
+        q = _item_quality(pic)
+        tone = D.QUALITY[q % 6] if q is not None else D.QUALITY[D.seed(base) % 6]
+        im = D.canvas(w, h)
+        shape = ["gem", "orb", "sword", "star"][D.seed(base) % 4]
+        D.glyph(im, shape, D.mix(tone, D.GOLD_HI, 0.3), (w * 0.16, h * 0.16, w * 0.84, h * 0.84))
+        label = _item_name(pic)
+        if label and w >= 48:
+            D.text_centered(im, label[-1], D.PARCHMENT, int(h * 0.34), box=(0, h * 0.5, w, h * 0.98))
+        return im
+    if "equipstar" in low:
+        im = D.canvas(w, h)
+        return D.glyph(im, "star", (110, 100, 90) if "di" in low else D.GOLD_HI, (0, 0, w, h))
+    if "suo_" in low or "lock" in low:
+        return D.glyph(D.canvas(w, h), "lock", D.GOLD, (0, 0, w, h))
+    if "charicon" in low:
+        n = number_in(base)
+        career, sex = (n - 1) // 2 + 1, (n - 1) % 2 + 1
+        im = D.framed(w, h, (50, 44, 56), (20, 18, 26), border=max(2, w // 20), r=w // 2)
+        # Head and shoulders of the standing figure.
+        fig = D.silhouette(w * 2, h * 4, career, sex).crop((w // 2, h // 5, w // 2 + w, h // 5 + h))
+        return Image_alpha(im, fig)
+    if "selectroles/icon_" in low:
+        n = number_in(base)
+        return _career_sex_card(w, h, n, career=n)
+    if "createroles/career_" in low:
+        return _career_sex_card(w, h, 0, career=number_in(base))
+    if "createroles/sex_" in low:
+        return _career_sex_card(w, h, 0, sex=number_in(base))
+    if "box_selected" in low or "slot_selected" in low or "server_cell_2" in low:
+        im = D.canvas(w, h)
+        d = D.ImageDraw.Draw(im)
+        r = D.radius_for(w, h)
+        d.rounded_rectangle([0, 0, w - 1, h - 1], radius=r, outline=D.rgba(D.GOLD_HI), width=max(2, min(w, h) // 22))
+        d.rounded_rectangle([3, 3, w - 4, h - 4], radius=max(0, r - 3), outline=D.rgba(D.GOLD, 150), width=1)
+        if "server_cell" in low:
+            im = Image_alpha(D.panel(w, h, tone=(60, 46, 30), light=True), im)
+        return im
+    if "des_" in low:
+        n = number_in(base)
+        im = D.panel(w, h, tone=(30, 26, 34))
+        fig = D.silhouette(int(h * 0.8), int(h * 0.95), n, 1)
+        layer = D.canvas(w, h)
+        layer.paste(fig, (int(w - h * 0.8) // 2, int(h * 0.03)), fig)
+        layer.putalpha(D.Image.eval(layer.getchannel("A"), lambda v: v * 45 // 100))
+        return Image_alpha(im, layer)
+    if "flag_" in low or base in ("daoke.png", "zhanke.png", "fake.png"):
+        n = re.search(r"(\d)\.png$", base)
+        tone = D.CAREER[(int(n.group(1)) - 1) % 3] if n else (110, 60, 40)
+        return D.framed(w, h, D.mix(tone, D.INK, 0.3), D.mix(tone, D.INK, 0.7), r=h // 3)
+    if "zhuangtai" in low:
+        n = re.search(r"(\d)\.png$", base)
+        colour = [(70, 210, 80), (240, 190, 50), (220, 60, 60)][(int(n.group(1)) - 1) % 3 if n else 0]
+        return D.glyph(D.canvas(w, h), "dot", colour, (1, 1, w - 2, h - 2))
+    if re.search(r"img_(new|recent|hasnew)", low):
+        tone = (200, 50, 40) if "new" in low else (40, 120, 200)
+        im = D.framed(w, h, D.mix(tone, D.GOLD_HI, 0.2), D.mix(tone, D.INK, 0.3), trim=D.GOLD, r=h // 2)
+        label = "新" if "new" in low else "近"
+        return D.text_centered(im, label, (255, 250, 235), int(h * 0.7))
+    if "huitiu" in low:
+        return D.glyph(D.canvas(w, h), "left", D.GOLD_HI, (0, 0, w, h))
+    if "waiting" in low:
+        return D.glyph(D.canvas(w, h), "ring", D.GOLD_HI, (w * 0.1, h * 0.1, w * 0.9, h * 0.9))
+    if "arrow" in low:
+        return D.glyph(D.canvas(w, h), "down", D.GOLD_HI, (w * 0.1, h * 0.1, w * 0.9, h * 0.9))
+    if "guide_npc" in low:
+        return D.silhouette(w, h, 3, 2)
+    if "recharge_vip_" in low:
+        return D.text_centered(D.canvas(w, h), str(number_in(base, 0)), D.GOLD_HI, int(h * 0.9))
+    if "netstate" in low:
+        return D.glyph(D.canvas(w, h), "signal", (110, 220, 110), (1, 1, w - 1, h - 1))
+    is_bar = ("LoadingBar", "image") in fields or ("Slider", "progressBar") in fields \
+        or re.search(r"(bar|battery)(\.png|_\d)", low)
+    if re.search(r"bar_?bg|trough", low) or ("Slider", "bar") in fields:
+        return D.trough(w, h)
+    if is_bar:
+        return D.bar(w, h, "progress" if "battery" in low or "loading" in low else bar_role(base))
+    if "check_cross" in low:
+        im = D.canvas(w, h)
+        d = D.ImageDraw.Draw(im)
+        d.line([(w * 0.2, h * 0.55), (w * 0.42, h * 0.78), (w * 0.82, h * 0.22)], fill=D.rgba(D.GOLD_HI),
+               width=max(2, w // 7))
+        return im
+    if "check_bg" in low:
+        return D.inset_field(w, h)
+    if re.search(r"(^|/)tab_\d|type_(normal|selected)", low):
+        sel = re.search(r"tab_2|selected", low) is not None
+        return D.button(w, h, "normal" if sel else "pressed", hue=(120, 80, 30) if sel else (52, 46, 58))
+    if "input" in low or "name_frame" in low or "shurukuang" in low:
+        return D.inset_field(w, h)
+    is_button = "Button" in {wd for wd, _ in fields} or re.search(r"(^|[/_])btn", low) or "youke" in low
+    if is_button:
+        hue = (130, 40, 32)
+        if "yellow" in low or "login" in low or "create" in low or "enter" in low or "welcome" in low:
+            hue = (170, 110, 30)
+        elif "delete" in low:
+            hue = (90, 30, 30)
+        elif "youke" in low or "server" in low:
+            hue = (60, 56, 80)
+        if "youke_2" in low:
+            state = "pressed"
+        im = D.button(w, h, state, hue)
+        titled = any(u.title for u in pic.uses) if pic else False
+        if not titled and not re.search(r"btn_common|login_btn|btn_(login|normal|pressed|yellow|create|enter|delete|"
+                                        r"back|random)|guide_btn|youke", low):
+            D.glyph(im, glyph_for(name), D.GOLD_HI if state != "disabled" else (170, 170, 170))
+        if "vip" in low and not titled:
+            im = D.button(w, h, state, (150, 100, 20))   # the rank's digits are drawn over it
+        if "random" in low and not titled:
+            D.glyph(im, "swap", D.GOLD_HI)
+        return im
+    # Stars and other small marks.
+    if "star" in low:
+        return D.glyph(D.canvas(w, h), "star", D.GOLD_HI, (0, 0, w, h))
+    if w <= 96 and h <= 96 and ("icon" in low or re.search(r"helper_\w+\.png$", low)):
+        im = D.framed(w, h, (60, 52, 66), (24, 20, 30), r=min(w, h) // 4)
+        return D.glyph(im, glyph_for(name), D.GOLD_HI)
+    # Everything else holds content: a panel that stretches by nine slices.
+    return D.panel(w, h, light="cell" in low or "slot" in low)
+
+
+def Image_alpha(base, top):
+    out = base.copy()
+    out.alpha_composite(top.resize(base.size) if top.size != base.size else top)
+    return out
+
+
+def _char_map(pic, cell_w, cell_h):
+    """A grid of digits starting at the layout's start character, ten cells and a few more."""
+    start = next((u.parent for u in pic.uses if u.widget == "TextAtlas" and u.parent), "0")
+    chars = [chr(ord(start[0]) + i) for i in range(12)]
+    cell_w, cell_h = max(4, cell_w), max(4, cell_h)
+    im = D.canvas(cell_w * len(chars), cell_h)
+    for i, ch in enumerate(chars):
+        cell = D.canvas(cell_w, cell_h)
+        colour = (120, 240, 110) if "add" in pic.name else D.GOLD_HI
+        D.text_centered(cell, ch, colour, int(cell_h * 0.9))
+        im.alpha_composite(cell, (i * cell_w, 0))
+    return im
