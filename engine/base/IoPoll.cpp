@@ -37,6 +37,8 @@ void removePoller(PollerId id)
     r.pollers.erase(it);
 }
 
+bool hasPollers() { return !reg().pollers.empty(); }
+
 void pollAll()
 {
     Registry& r = reg();

@@ -24,5 +24,7 @@ std::size_t pollerCount();
 // Drops every poller still registered (their captures are released here, in a
 // known order, not at static destruction) and refuses new ones.
 void shutdown();
+// Whether any source is registered (the frame loop then polls every frame).
+bool hasPollers();
 
 } // namespace engine::io
