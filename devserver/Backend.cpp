@@ -77,10 +77,16 @@ bool Backend::start(const Options& options, std::string* error)
     if (options.desKey.size() != 8) return fail(error, "the parameter key must be 8 characters");
 
     std::error_code ec;
-    bool made = fs::create_directories(options.dataDir, ec);
+    fs::create_directories(options.dataDir, ec);
     if (ec) return fail(error, "cannot make " + options.dataDir + ": " + ec.message());
-    // Password digests and keys live here; a folder the caller already had keeps its rights.
-    if (made) fs::permissions(options.dataDir, fs::perms::owner_all, fs::perm_options::replace, ec);
+    // Password digests and keys live here: owner-only, whoever made the folder. A shared
+    // folder (sticky, as a system temporary folder) is left as it is; the files are owner-only.
+    auto status = fs::status(options.dataDir, ec);
+    if (!ec && (status.permissions() & fs::perms::sticky_bit) == fs::perms::none)
+        fs::permissions(options.dataDir, fs::perms::owner_all, fs::perm_options::replace, ec);
+    else if (!ec)
+        logWarn("backend: ", options.dataDir, " is a shared folder; its rights are left as they are");
+    if (ec) return fail(error, "cannot make " + options.dataDir + " owner-only: " + ec.message());
 
     auto run = std::make_unique<Running>();
     std::string reason;
@@ -97,6 +103,7 @@ bool Backend::start(const Options& options, std::string* error)
     if (!writeUpdateService(resDir, {developmentRelease(options.updateVersion)}, &reason))
         return fail(error, reason);
 
+    configureServer(run->http);
     run->httpPort = options.httpPort == 0
                         ? run->http.bind_to_any_port(host())
                         : (run->http.bind_to_port(host(), options.httpPort) ? options.httpPort : -1);

@@ -374,8 +374,14 @@ private:
 
     void login(const std::string& loginInfo)
     {
-        // The access token is the first of the "/"-joined fields; it holds no "/" itself.
-        std::string token = loginInfo.substr(0, loginInfo.find('/'));
+        // The access token is the first of seven "/"-joined fields and may hold "/" itself
+        // (standard Base64): the six fixed fields are counted off from the end.
+        std::string token = loginInfo;
+        for (int i = 0; i < 6; ++i) {
+            auto cut = token.rfind('/');
+            if (cut == std::string::npos) break;
+            token.resize(cut);
+        }
         Store& store = world_->store();
         auto accountId = store.tokenAccount(token);
         auto account = accountId ? store.account(*accountId) : std::nullopt;

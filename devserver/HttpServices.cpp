@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <httplib.h>
+#include <sys/socket.h>
 
 namespace devserver {
 
@@ -17,6 +18,13 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kJsonType = "application/json; charset=utf-8";
+// Every connection holds a worker while it is open, so none is kept open idle: one request
+// per connection (the reply says "Connection: close"). Workers then serve requests only, and
+// a stop waits for no client's idle connection. A connection that sends nothing is dropped
+// after the read time-out. The pool covers the soak's hundred clients asking at once.
+constexpr size_t kWorkers = 64;
+constexpr time_t kFirstRequestSeconds = 2;
+constexpr time_t kReadTimeoutSeconds = 2;
 
 void replyJson(httplib::Response& res, const json& body, int status = 200)
 {
@@ -83,6 +91,20 @@ json clientParameters(const HttpSettings& s, const ServiceKeys& keys)
 HttpServices::HttpServices(HttpSettings settings, Store& store, const ServiceKeys& keys)
     : settings_(std::move(settings)), store_(store), keys_(keys), accounts_(store, keys)
 {}
+
+void configureServer(httplib::Server& server)
+{
+    // The port alone: a second backend (another client's, embedded) must fail to bind it
+    // rather than share it and answer this one's clients.
+    server.set_socket_options([](int sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server.set_keep_alive_max_count(1);
+    server.set_keep_alive_timeout(kFirstRequestSeconds);
+    server.set_read_timeout(kReadTimeoutSeconds, 0);
+}
 
 void HttpServices::install(httplib::Server& server)
 {

@@ -32,6 +32,9 @@ struct HttpSettings {
 // The parameter object that the parameter reply carries enciphered: every key the client reads.
 nlohmann::json clientParameters(const HttpSettings& settings, const ServiceKeys& keys);
 
+// Workers, time-outs and socket options of the server the services run on; before it binds.
+void configureServer(httplib::Server& server);
+
 class HttpServices {
 public:
     HttpServices(HttpSettings settings, Store& store, const ServiceKeys& keys);

@@ -2,7 +2,10 @@
 
 #include "devserver/Log.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace devserver::sql {
@@ -80,8 +83,38 @@ Database::~Database()
     if (db_) sqlite3_close(db_);
 }
 
+namespace {
+
+// The store holds password digests and keys: its file and the side files SQLite makes
+// beside it are the owner's only. SQLite gives the side files the main file's rights,
+// so the main file is made (or put right) before SQLite opens it.
+bool makeOwnerOnly(const std::string& path, std::string* error)
+{
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0 || ::fchmod(fd, 0600) != 0) {
+        if (fd >= 0) ::close(fd);
+        if (error) *error = "cannot make the database file owner-only";
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+void sideFilesOwnerOnly(const std::string& path)
+{
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) ::chmod((path + suffix).c_str(), 0600);
+}
+
+bool onDisk(const std::string& path)
+{
+    return !path.empty() && path != ":memory:" && !path.starts_with("file:");
+}
+
+} // namespace
+
 bool Database::open(const std::string& path, std::string* error)
 {
+    if (onDisk(path) && !makeOwnerOnly(path, error)) return false;
     if (sqlite3_open_v2(path.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -93,7 +126,10 @@ bool Database::open(const std::string& path, std::string* error)
     sqlite3_busy_timeout(db_, 2000);
     // WAL with normal syncing: a committed row survives a crash of the backend, and
     // opening a fresh file stays quick.
-    return exec("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+    bool ok = exec("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+    // Side files left by an earlier run keep whatever rights they had.
+    if (onDisk(path)) sideFilesOwnerOnly(path);
+    return ok;
 }
 
 bool Database::exec(const char* sql)

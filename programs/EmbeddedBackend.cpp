@@ -1,5 +1,6 @@
 #include "EmbeddedBackend.h"
 
+#include <chrono>
 #include <map>
 #include <vector>
 
@@ -127,6 +128,8 @@ bool EmbeddedBackend::start(const std::string& dataDir, const std::string& resou
 
 void EmbeddedBackend::stop()
 {
+    const auto begin = std::chrono::steady_clock::now();
+    const bool running = backend_ != nullptr;
     if (bridges_) {
         engine::io::removePoller(bridges_->poller);
         for (auto& [port, bridge] : bridges_->servers) tolv::unregisterLoopbackEndpoint(kHost, port);
@@ -136,6 +139,11 @@ void EmbeddedBackend::stop()
         backend_->stop();
         backend_.reset();
     }
+    if (running)
+        engine::logInfo("embedded backend: stopped in ",
+                        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin)
+                            .count(),
+                        " ms");
 }
 
 std::string EmbeddedBackend::parameterUrl() const { return backend_ ? backend_->parameterUrl() : std::string(); }

@@ -1,8 +1,9 @@
 // The desktop host of the game client: parses development options, sets up
 // the engine and runs frames.
-#include <chrono>
-#include <cstdio>
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -11,7 +12,9 @@
 #include <thread>
 
 #include "core/game/CoreSetup.h"
+#include "engine/base/IoPoll.h"
 #include "engine/base/Log.h"
+#include "engine/host/HostApplication.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Font.h"
@@ -46,6 +49,8 @@ struct Options {
     // The scripted tour: the default without a display unless a run time is given.
     bool tour = false;
     bool secondsGiven = false;
+    engine::SdlRendererOptions::Backend renderer = engine::SdlRendererOptions::Backend::Auto;
+    double frameStats = 0; // seconds between frame reports; 0 = none
     tour::TourOptions tourOptions;
 };
 
@@ -67,6 +72,10 @@ void printHelp()
         "  --dump-tree           print the visible scene tree when the run ends\n"
         "  --screenshot FILE     write a PNG of the last frame (window or off-screen drawing)\n"
         "  --show-missing        label each missing picture with its name (plain boxes otherwise)\n"
+        "  --renderer KIND       how a window is drawn: auto (a GPU when there is one, else\n"
+        "                        software), software or accelerated\n"
+        "  --frame-stats[=N]     report frames drawn and skipped and their phase times every\n"
+        "                        N seconds (default 10) and at exit\n"
         "  --tour                play the main road by itself (the default without a display,\n"
         "                        unless --seconds is given); exits 0 only when every step is reached\n"
         "  --out DIR             the tour's pictures, one PNG per step (default: tour/ in the writable folder)\n"
@@ -77,6 +86,7 @@ void printHelp()
         "  --no-pictures         the tour draws nothing\n"
         "  --expect-reconnect    the tour waits for the game link to be cut and restored\n"
         "  --step-timeout S      seconds a tour step may take (default 30)\n"
+        "  --log-level L         debug, info (the default), warn or error\n"
         "  --help                this text");
 }
 
@@ -129,6 +139,24 @@ bool parse(int argc, char** argv, Options& o)
             o.dumpTree = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--renderer") {
+            if (!value(v)) return false;
+            auto kind = engine::rendererBackendFromName(v);
+            if (!kind) {
+                std::fprintf(stderr, "client: --renderer takes auto, software or accelerated\n");
+                return false;
+            }
+            o.renderer = *kind;
+        } else if (a == "--frame-stats" || a.rfind("--frame-stats=", 0) == 0) {
+            o.frameStats = 10;
+            if (a.size() > 14) {
+                char* end = nullptr;
+                o.frameStats = std::strtod(a.c_str() + 14, &end);
+                if (!end || *end || !(o.frameStats > 0) || o.frameStats > 1e6) {
+                    std::fprintf(stderr, "client: --frame-stats=N takes a number of seconds\n");
+                    return false;
+                }
+            }
         } else if (a == "--tour") {
             o.tour = true;
         } else if (a == "--out") {
@@ -151,6 +179,14 @@ bool parse(int argc, char** argv, Options& o)
         } else if (a == "--step-timeout") {
             if (!value(v)) return false;
             o.tourOptions.stepTimeout = std::max(1.0, std::atof(v.c_str()));
+        } else if (a == "--log-level") {
+            if (!value(v)) return false;
+            auto level = engine::logging::levelFromName(v);
+            if (!level) {
+                std::fprintf(stderr, "client: unknown log level %s (see --help)\n", v.c_str());
+                return false;
+            }
+            engine::logging::setMinLevel(*level);
         } else {
             std::fprintf(stderr, "client: unknown option %s (see --help)\n", a.c_str());
             return false;
@@ -158,6 +194,93 @@ bool parse(int argc, char** argv, Options& o)
     }
     if (o.headless && !o.secondsGiven) o.tour = true;
     return true;
+}
+
+// Ends the run in one known order on every road out of main, before static
+// destruction: the scene tree, then the host, then whatever I/O source is left.
+struct Teardown {
+    ~Teardown()
+    {
+        engine::Director::reset();
+        engine::HostApplication::setCurrent(nullptr);
+        engine::io::shutdown();
+    }
+};
+
+using Clock = std::chrono::steady_clock;
+
+// Prints the director's frame figures every `every` seconds and at exit.
+class FrameReport {
+public:
+    explicit FrameReport(double every) : every_(every), start_(Clock::now()) {}
+    void poll()
+    {
+        if (every_ > 0 && seconds() >= every_) print();
+    }
+    void atExit()
+    {
+        if (every_ > 0) print();
+    }
+
+private:
+    double seconds() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+    void print()
+    {
+        engine::FrameStats& s = engine::Director::getInstance()->getFrameStats();
+        std::cout << s.report(seconds()) << std::endl;
+        s.reset();
+        start_ = Clock::now();
+    }
+    double every_;
+    Clock::time_point start_;
+};
+
+// Frames run in real time on a grid of 1/60 s, with or without a window: the
+// servers answer in real time. While nothing is due the loop sleeps whole
+// frames, up to the frame before the next timer (that one runs as a single
+// frame, so timers fire on the same frame as without sleeping); input ends the
+// sleep at once. I/O sources are polled every frame as before.
+void runFrames(const Options& opt, bool windowed, tour::Tour* tour, FrameReport& report)
+{
+    using namespace engine;
+    Director* d = Director::getInstance();
+    constexpr double kStep = 1.0 / 60;
+    constexpr auto kStepTime = std::chrono::microseconds(16667);
+    constexpr long kMaxSleepFrames = 60; // the frame report and the run's end are checked at least each second
+    const long frames = opt.tour || opt.seconds <= 0 ? -1 : static_cast<long>(opt.seconds * 60);
+    const auto start = Clock::now();
+    auto last = start;
+    for (long f = 0; (frames < 0 || f < frames) && !d->isEnded() && !Application::getInstance().isEnded();) {
+        long skip = 1;
+        // The tour checks the screen every frame; I/O is polled every frame.
+        if (!tour && !io::hasPollers()) {
+            const double due = d->timeUntilWork();
+            if (due < 0)
+                skip = kMaxSleepFrames;
+            else if (due > kStep)
+                skip = std::clamp(static_cast<long>(std::ceil((due - 1e-6) / kStep)) - 1, 1L, kMaxSleepFrames);
+        }
+        if (frames >= 0) skip = std::min(skip, frames - f);
+        if (windowed && skip > 1) {
+            // Sleep until the planned frame or the first input, whichever comes first.
+            const auto until = last + skip * kStepTime;
+            for (auto now = Clock::now(); now < until; now = Clock::now()) {
+                const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
+                if (waitForEvent(static_cast<int>(ms))) {
+                    const long passed = static_cast<long>((Clock::now() - last) / kStepTime) + 1;
+                    skip = std::clamp(passed, 1L, skip);
+                    break;
+                }
+            }
+        }
+        if (windowed) pumpEvents();
+        last += skip * kStepTime;
+        std::this_thread::sleep_until(last);
+        f += skip;
+        d->tick(static_cast<float>(skip * kStep));
+        report.poll();
+        if (tour && !tour->update(std::chrono::duration<double>(Clock::now() - start).count())) break;
+    }
 }
 
 } // namespace
@@ -171,6 +294,7 @@ int main(int argc, char** argv)
                      engine::urlForLog(opt.paramUrl).c_str(), why.c_str());
         return 2;
     }
+    Teardown teardown; // destroyed after every local below
 
     using namespace engine;
     auto platform = Application::platformFromName(opt.platform);
@@ -197,6 +321,7 @@ int main(int argc, char** argv)
         ro.title = "Tolv";
         ro.labelMissing = opt.showMissing;
         ro.mode = opt.headless ? SdlRendererOptions::Mode::Offscreen : SdlRendererOptions::Mode::Auto;
+        ro.backend = opt.renderer;
         if (auto r = SdlRenderer::create(ro)) {
             windowed = r->isWindowed();
             d->setRenderer(std::move(r));
@@ -227,19 +352,9 @@ int main(int argc, char** argv)
         // Nobody watches a headless tour: only its pictures are drawn.
         if (opt.headless) d->setDrawEveryFrame(false);
     }
-    const float dt = 1.f / 60.f;
-    const long frames = opt.tour || opt.seconds <= 0 ? -1 : static_cast<long>(opt.seconds * 60);
-    const auto start = std::chrono::steady_clock::now();
-    auto next = start;
-    for (long f = 0; (frames < 0 || f < frames) && !d->isEnded() && !Application::getInstance().isEnded(); ++f) {
-        // Frames run in real time, with or without a window: the servers answer in real time.
-        if (windowed) pumpEvents();
-        next += std::chrono::microseconds(16667);
-        std::this_thread::sleep_until(next);
-        d->tick(dt);
-        if (tour && !tour->update(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()))
-            break;
-    }
+    d->setCollectFrameStats(opt.frameStats > 0);
+    FrameReport report(opt.frameStats);
+    runFrames(opt, windowed, tour ? &*tour : nullptr, report);
     int status = 0;
     if (tour && !tour->succeeded()) {
         std::cout << "tour: failed at " << (tour->failure().empty() ? "the end of the run" : tour->failure())
@@ -255,7 +370,9 @@ int main(int argc, char** argv)
         else
             logError("client: could not write the screenshot");
     }
+    report.atExit();
     logInfo("client: ran ", d->getTotalFrames(), " frames");
+    tour.reset();
     Director::reset();
     return status;
 }

@@ -1,6 +1,7 @@
 #include "src/ServerParametor.h"
 
 #include "core/game/GameController.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/host/HostApplication.h"
 #include "engine/platform/Application.h"
@@ -59,7 +60,7 @@ bool isTrueText(const json& v)
 
 std::optional<ApplicationInfo> recordOf(const json& v)
 {
-    json rec = v.is_string() ? json::parse(v.get<std::string>(), nullptr, false) : v;
+    json rec = v.is_string() ? engine::parseJsonText(v.get<std::string>()) : v;
     if (!rec.is_object()) return std::nullopt;
     auto text = [&](const char* key) -> std::optional<std::string> {
         auto it = rec.find(key);
@@ -238,7 +239,7 @@ ParametorOutcome decodeParametorReply(const std::string& replyText)
     std::string text = replyText;
     for (size_t at = text.find("\\/"); at != std::string::npos; at = text.find("\\/", at + 1))
         text.erase(at, 1);
-    json reply = json::parse(text, nullptr, false);
+    json reply = engine::parseJsonText(text);
     if (!reply.is_object() || !reply.contains("data")) {
         engine::logError("ServerParametor: the reply is not an object with data");
         return ParametorOutcome::Failed;
@@ -248,7 +249,7 @@ ParametorOutcome decodeParametorReply(const std::string& replyText)
         data.is_string()
             ? tolv::GameController::decodeWithBase64AndDes(data.get<std::string>(), g_serverConfigDESKey)
             : std::string();
-    json params = json::parse(plain, nullptr, false);
+    json params = engine::parseJsonText(plain);
     if (!params.is_object()) {
         // Going on with the defaults would leave the player a retry that never asks again.
         engine::logError("ServerParametor: the reply's data cannot be deciphered into a parameter object");

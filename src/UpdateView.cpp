@@ -1,5 +1,6 @@
 #include "src/UpdateView.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/layout/ChildLookup.h"
 #include "engine/layout/LayoutLoader.h"
@@ -296,6 +297,7 @@ void UpdateView::postServerConfig()
     engine::logInfo("UpdateView: requesting parameters from ", engine::urlForLog(*serverUrl_));
     configRequest_ = engine::HttpRequest::create();
     configRequest_->open("GET", *serverUrl_);
+    configRequest_->setLimits(config::httpSettings().parameter);
     configRequest_->setOnReadyStateChange([this](engine::HttpRequest& r) { onServerConfig(r); });
     configRequest_->send();
 }
@@ -368,13 +370,14 @@ void UpdateView::doDl_resInfo()
     engine::logInfo("UpdateView: fetching the package list from ", engine::urlForLog(url));
     listRequest_ = engine::HttpRequest::create();
     listRequest_->open("GET", url);
+    listRequest_->setLimits(config::httpSettings().packageList);
     listRequest_->setOnReadyStateChange([this](engine::HttpRequest& r) { onResInfo(r); });
     listRequest_->send();
 }
 
 void UpdateView::onResInfo(engine::HttpRequest& request)
 {
-    json list = isSuccessStatus(request) ? json::parse(request.getResponseText(), nullptr, false) : json();
+    json list = isSuccessStatus(request) ? engine::parseJsonText(request.getResponseText()) : json();
     if (!list.is_array()) {
         engine::logWarn("UpdateView: package list ", engine::urlForLog(updateBaseUrl() + "project.txt"),
                         " failed: ", isSuccessStatus(request) ? "not a JSON list" : failureCause(request),
@@ -385,15 +388,15 @@ void UpdateView::onResInfo(engine::HttpRequest& request)
     doParse_resInfo(list);
 }
 
-void UpdateView::doParse_resInfo(const json& list)
+std::vector<UpdateView::DueEntry> UpdateView::dueEntries(const json& list, const std::string& current,
+                                                        const std::string& target)
 {
-    const std::string current = getCurrVersion();
     std::vector<DueEntry> due;
     for (const auto& entry : list) {
         if (!entry.is_object()) continue;
         json version = entry.value("version", json());
         VersionComparison newer = compVersion(version, current);
-        VersionComparison notPast = compVersion(version, UPDATE_VERSION);
+        VersionComparison notPast = compVersion(version, target);
         if (!newer.valid || !notPast.valid || newer.result <= 0 || notPast.result > 0) continue;
         auto assets = entry.find("assets");
         if (assets == entry.end() || !assets->is_object() || assets->empty() ||
@@ -407,7 +410,12 @@ void UpdateView::doParse_resInfo(const json& list)
     std::stable_sort(due.begin(), due.end(), [](const DueEntry& a, const DueEntry& b) {
         return compVersion(a.version, b.version).result < 0;
     });
-    updateAssets_ = std::move(due);
+    return due;
+}
+
+void UpdateView::doParse_resInfo(const json& list)
+{
+    updateAssets_ = dueEntries(list, getCurrVersion(), UPDATE_VERSION);
     if (!updateAssets_.empty()) NOT_RELOAD_UPDATEVIEW = false;
     doDL_assets();
 }
@@ -426,6 +434,15 @@ void UpdateView::doDL_assetsItem()
     std::string folder = updateBaseUrl() + entry.version + "/";
     downloader_ = engine::Downloader::create(folder + entry.fileName, folder + "version.txt", storageFolder(),
                                              kConnectionTimeoutSeconds);
+    const config::HttpSettings& http = config::httpSettings();
+    engine::PackageLimits limits;
+    limits.version = http.packageList;
+    limits.package = http.package;
+    limits.unpack.maxEntries = http.packageMaxEntries;
+    limits.unpack.maxUnpackedBytes = http.packageMaxUnpackedBytes;
+    limits.unpack.guardedPaths.assign(std::begin(config::kProtectedResourcePaths),
+                                      std::end(config::kProtectedResourcePaths));
+    downloader_->setLimits(std::move(limits));
     downloader_->setOnProgress([this](float p) {
         if (p < 100.f)
             showProgress(std::nullopt, "下载进度: " + std::to_string(static_cast<int>(std::floor(p))) + "%",

@@ -69,6 +69,10 @@ public:
         std::string fileName;
     };
     const std::vector<DueEntry>& getDueList() const { return updateAssets_; }
+    // The packages of a package list that are newer than `current` and not past
+    // `target`, oldest first; entries that name no usable package are skipped.
+    static std::vector<DueEntry> dueEntries(const nlohmann::json& list, const std::string& current,
+                                            const std::string& target);
 
     void onEnter() override;
     std::string typeName() const override { return "UpdateView"; }

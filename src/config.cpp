@@ -1,11 +1,13 @@
 #include "src/config.h"
 
+#include "core/net/NetManager.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <type_traits>
 
 using nlohmann::json;
 
@@ -32,6 +34,7 @@ std::string g_settingsFile = kDefaultSettingsFile;
 std::string g_parametorOverride;
 int g_gatewayPortOverride = 0;
 AppSettings g_appSettings;
+HttpSettings g_httpSettings;
 std::string g_desktopBundleId;
 std::vector<std::string> g_newAppUrlSchemes{"https"};
 
@@ -214,6 +217,65 @@ std::string parametorUrlForMode(int mode, const std::string& productionHost, con
     }
 }
 
+namespace {
+
+// Reads one field into `out` when it is there and fits; logs and keeps `out` otherwise.
+template <typename T> void readBound(const json& group, const std::string& where, const char* key, T& out)
+{
+    auto it = group.find(key);
+    if (it == group.end()) return;
+    bool fits = std::is_floating_point_v<T> ? it->is_number() && it->get<double>() > 0
+                                            : it->is_number_integer() && it->get<int64_t>() > 0;
+    if (!fits) {
+        engine::logError("config: setting ", where, ".", key, " is not a positive number; the default ",
+                         out, " stays");
+        return;
+    }
+    out = it->get<T>();
+}
+
+void readLimits(const json& http, const char* kind, engine::HttpLimits& out)
+{
+    auto it = http.find(kind);
+    if (it == http.end()) return;
+    std::string where = std::string("http.") + kind;
+    if (!it->is_object()) {
+        engine::logError("config: setting ", where, " is not an object; its defaults stay");
+        return;
+    }
+    readBound(*it, where, "connectTimeout", out.connectTimeoutSeconds);
+    readBound(*it, where, "timeout", out.timeoutSeconds);
+    readBound(*it, where, "maxBytes", out.maxBodyBytes);
+}
+
+} // namespace
+
+const HttpSettings& httpSettings()
+{
+    return g_httpSettings;
+}
+
+void loadHttpSettings(const json& doc)
+{
+    HttpSettings s;
+    auto http = doc.is_object() ? doc.find("http") : json::const_iterator();
+    if (doc.is_object() && http != doc.end()) {
+        if (http->is_object()) {
+            readLimits(*http, "parameter", s.parameter);
+            readLimits(*http, "account", s.account);
+            readLimits(*http, "notice", s.notice);
+            readLimits(*http, "product", s.product);
+            readLimits(*http, "packageList", s.packageList);
+            readLimits(*http, "package", s.package);
+            readBound(*http, "http", "packageMaxUnpackedBytes", s.packageMaxUnpackedBytes);
+            readBound(*http, "http", "packageMaxEntries", s.packageMaxEntries);
+        } else {
+            engine::logError("config: setting http is not an object; the defaults stay");
+        }
+    }
+    g_httpSettings = s;
+}
+
 bool loadAppSettings(const json& doc)
 {
     GroupReader r(doc, "app");
@@ -252,6 +314,7 @@ bool loadAppSettings(const json& doc)
 
 bool loadClientSettings(const json& doc)
 {
+    loadHttpSettings(doc);
     GroupReader r(doc, "client");
     std::string voiceId = r.text("YAYA_APPID");
     int mode = r.integer("LOGIN_SERVER_MODE");
@@ -293,10 +356,35 @@ bool loadClientSettings(const json& doc)
     return true;
 }
 
+bool loadLinkSettings(const json& doc)
+{
+    tolv::LinkTimeOuts links;
+    auto group = doc.find("links");
+    if (group != doc.end()) {
+        if (!group->is_object()) {
+            engine::logError("config: setting links is not an object in '", g_settingsFile, "'");
+            return false;
+        }
+        for (auto [key, value] : {std::pair{"connectTimeOutSeconds", &links.connectSeconds},
+                                  std::pair{"firstReplyTimeOutSeconds", &links.firstReplySeconds}}) {
+            auto it = group->find(key);
+            if (it == group->end()) continue;
+            if (!it->is_number() || it->get<double>() < 0) {
+                engine::logError("config: setting links.", key, " is not a number of seconds in '",
+                                 g_settingsFile, "'");
+                return false;
+            }
+            *value = it->get<double>();
+        }
+    }
+    tolv::NetManager::setTimeOuts(links);
+    return true;
+}
+
 bool loadAppSettings()
 {
     auto doc = readSettingsFile();
-    return doc && loadAppSettings(*doc);
+    return doc && loadAppSettings(*doc) && loadLinkSettings(*doc);
 }
 
 bool loadClientSettings()

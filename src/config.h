@@ -3,6 +3,7 @@
 // project. The application settings are loaded once by the entry; the client
 // settings every time the update screen's module is loaded.
 #include "engine/base/Types.h"
+#include "engine/network/HttpTransport.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -78,6 +79,12 @@ bool loadClientSettings();
 bool loadAppSettings(const nlohmann::json& doc);
 bool loadClientSettings(const nlohmann::json& doc);
 
+// The "links" group: how long each server link waits, in seconds (0 waits without
+// end): connectTimeOutSeconds and firstReplyTimeOutSeconds. Handed to the network
+// manager (NetManager::setTimeOuts); what the group lacks keeps the manager's default,
+// and an ill-typed value changes nothing and returns false.
+bool loadLinkSettings(const nlohmann::json& doc);
+
 // Why an address is unusable as a service address: "" when it is an absolute address
 // with one of the schemes, a host and at most a valid port, free of spaces and
 // control characters. The reason never quotes the address's query.
@@ -85,6 +92,27 @@ std::string urlFault(const std::string& url, const std::vector<std::string>& sch
 
 // Schemes the new-application address may have (setting "newAppUrlSchemes", default https).
 const std::vector<std::string>& newAppUrlSchemes();
+
+// Bounds of the web exchanges, by kind: the "http" group of the settings file.
+// A missing group or field keeps its default here; an ill-typed one is logged
+// and keeps its default too, so that a bad value never lifts a bound.
+struct HttpSettings {
+    engine::HttpLimits parameter{3, 8, 64u << 10};
+    engine::HttpLimits account{3, 8, 16u << 10};
+    engine::HttpLimits notice{3, 8, 256u << 10};
+    engine::HttpLimits product{3, 8, 256u << 10};
+    engine::HttpLimits packageList{3, 8, 256u << 10};
+    // Sized for the largest package the list offers.
+    engine::HttpLimits package{5, 900, 256ull << 20};
+    uint64_t packageMaxUnpackedBytes = 1ull << 30;
+    uint64_t packageMaxEntries = 50000;
+};
+const HttpSettings& httpSettings();
+// Loaded with the client settings; a document without the group restores the defaults.
+void loadHttpSettings(const nlohmann::json& doc);
+
+// Resource folders that hold keys or service addresses: no update package may write there.
+inline constexpr const char* kProtectedResourcePaths[] = {"settings"};
 
 // Parameter-service base address for a server mode: the sandbox host for 1, the
 // production host for 0, 2 and -1; "" for any other mode.

@@ -7,11 +7,66 @@
 #include "core/net/TcpTransport.h"
 #include "engine/base/Log.h"
 
+#include <chrono>
+#include <sstream>
+#include <utility>
+
 namespace tolv {
 namespace {
 
 // Not destroyed at exit: the poll and message registries it leaves may be gone by then.
 NetManager* instance = nullptr;
+
+LinkTimeOuts g_timeOuts;
+
+double steadySeconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::function<double()>& clock()
+{
+    static std::function<double()> c = steadySeconds;
+    return c;
+}
+
+double now()
+{
+    return clock()();
+}
+
+// A deadline that many seconds from now; 0 (none) when the limit is off.
+double deadlineIn(double seconds)
+{
+    if (seconds <= 0) return 0;
+    const double at = now() + seconds;
+    return at > 0 ? at : 1e-9;
+}
+
+// The requests of the road before a stay and the reply each must get in time; a
+// window may come in between (a rules window, say) without ending the wait.
+int awaitedReply(int request)
+{
+    static constexpr std::pair<int, int> kRoad[] = {
+        {CM_ReqServerList::kMsgID, SM_AckServerList::kMsgID},
+        {CM_SelectServer::kMsgID, SM_SelectArea::kMsgID},
+        {CM_GameConnect::kMsgID, SM_OpenWindow::kMsgID},
+        {CM_Login::kMsgID, SM_LoginAck::kMsgID},
+        {CM_QueryChar::kMsgID, SM_QueryCharAck::kMsgID},
+        {CM_SelectChar::kMsgID, SM_EnterGame::kMsgID},
+    };
+    for (auto [req, reply] : kRoad)
+        if (req == request) return reply;
+    return 0;
+}
+
+std::string secondsText(double seconds)
+{
+    std::ostringstream out;
+    out << seconds << " s";
+    return out.str();
+}
 
 } // namespace
 
@@ -49,6 +104,21 @@ NetManager::~NetManager()
     engine::io::removePoller(poller_);
     MsgCenter::getInstance()->removeObserver(exitObserver_);
     for (Link& l : links_) drop(l);
+}
+
+void NetManager::setTimeOuts(const LinkTimeOuts& timeOuts)
+{
+    g_timeOuts = timeOuts;
+}
+
+LinkTimeOuts NetManager::timeOuts()
+{
+    return g_timeOuts;
+}
+
+void NetManager::setClock(std::function<double()> c)
+{
+    clock() = c ? std::move(c) : std::function<double()>(steadySeconds);
 }
 
 void NetManager::connect(LinkKind kind, const std::string& address, int port)
@@ -113,6 +183,8 @@ void NetManager::send(LinkKind kind, int msgId, const NetMsgObject* msg)
     }
     engine::logDebug("net: ", schema->idName, " to the ", l.name, " link");
     l.conn->send(std::move(encoded.frame));
+    if (!(isGame(l) && inStay_))
+        if (int reply = awaitedReply(msgId)) awaitReply(l, reply);
 }
 
 bool NetManager::isConnected(LinkKind kind) const
@@ -127,7 +199,10 @@ void NetManager::poll()
     if (polling_) return;
     polling_ = true;
     tcp_->poll();
-    for (Link& l : links_) drain(l);
+    for (Link& l : links_) {
+        drain(l);
+        checkDeadlines(l);
+    }
     polling_ = false;
 }
 
@@ -138,10 +213,34 @@ void NetManager::open(Link& l)
         l.conn = net::makeFailedConnection("bad port");
         return;
     }
-    if (auto server = findLoopbackEndpoint(l.address, l.port))
+    if (auto server = findLoopbackEndpoint(l.address, l.port)) {
         l.conn = net::openLoopbackConnection(std::move(server));
-    else
-        l.conn = tcp_->open(l.address, l.port);
+        return;
+    }
+    l.conn = tcp_->open(l.address, l.port);
+    l.timed = true;
+    l.connectBy = deadlineIn(g_timeOuts.connectSeconds);
+}
+
+void NetManager::awaitReply(Link& l, int number)
+{
+    if (!l.timed) return;
+    l.replyBy = deadlineIn(g_timeOuts.firstReplySeconds);
+    l.awaitedNumber = number;
+}
+
+void NetManager::checkDeadlines(Link& l)
+{
+    if (!l.conn || !l.timed) return;
+    const double t = now();
+    if (!l.up && l.connectBy > 0 && t >= l.connectBy) {
+        engine::logWarn("net: ", l.name, " link failed to connect: no connection within ",
+                        secondsText(g_timeOuts.connectSeconds));
+        drop(l);
+        postEvent(l.failedEvent);
+    } else if (l.up && l.replyBy > 0 && t >= l.replyBy) {
+        lose(l, "no reply within " + secondsText(g_timeOuts.firstReplySeconds));
+    }
 }
 
 void NetManager::drop(Link& l)
@@ -149,6 +248,9 @@ void NetManager::drop(Link& l)
     if (l.conn) l.conn->close();
     l.conn.reset();
     l.up = false;
+    l.timed = false;
+    l.connectBy = l.replyBy = 0;
+    l.awaitedNumber = 0;
     l.decoder.reset();
     ++l.generation;
 }
@@ -165,6 +267,7 @@ void NetManager::drain(Link& l)
         switch (event->kind) {
         case net::LinkEvent::Kind::Up:
             l.up = true;
+            awaitReply(l, 0);
             engine::logInfo("net: ", l.name, " link connected");
             postEvent(l.connectedEvent);
             break;
@@ -190,6 +293,11 @@ void NetManager::drain(Link& l)
 
 void NetManager::handleFrame(Link& l, wire::DecodedFrame& frame)
 {
+    // A message the client can read ends the first wait (frames it drops do not, or a
+    // peer sending junk would hold the link forever); a named wait ends only with its own.
+    if (l.replyBy > 0 && frame.status == wire::FrameStatus::Message &&
+        (l.awaitedNumber == 0 || frame.number == l.awaitedNumber))
+        l.replyBy = 0;
     switch (frame.status) {
     case wire::FrameStatus::Dropped:
         engine::logWarn("net: ", l.name, " link dropped a frame: ", frame.error);

@@ -8,6 +8,15 @@
 // A link goes to an in-process server when its address is registered in the
 // loopback endpoint table (core/net/Loopback.h), otherwise over TCP.
 //
+// A TCP link never waits forever: one that is not up within the connect
+// time-out fails (the connect-failed event); one that is up but has not
+// delivered a readable message within the first-reply time-out is lost (the
+// disconnected event). Outside a stay each request of the road waits as long
+// for its own reply (CM_REQ_SERVERLIST for SM_ACK_SERVERLIST, CM_SELECT_SERVER
+// for SM_SELECT_AREA, CM_GAME_CONNECT for SM_OPENWINDOW, CM_LOGIN for
+// SM_LOGIN_ACK, CM_DB_QUERYCHR for its list, CM_SELECTCHR for SM_ENTERGAME).
+// In-process links answer within the poll and are not timed.
+//
 // The stay in the game: once SM_ENTERGAME has reached its listeners, the
 // manager posts LM_SHOW_UIROOT_VIEW and then LM_CLOSE_LOADING_VIEW. When the
 // game link is lost during a stay it posts GAME_SERVER_DISCONNECTED and then
@@ -20,6 +29,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +40,12 @@ class TcpTransport;
 } // namespace net
 
 enum class LinkKind { DNS, Login, Game };
+
+// How long a TCP link may wait, in seconds; 0 or less waits without end.
+struct LinkTimeOuts {
+    double connectSeconds = 8;
+    double firstReplySeconds = 10;
+};
 
 class NetManager {
 public:
@@ -71,6 +87,13 @@ public:
     void send(LinkKind kind, int msgId, const NetMsgObject* msg);
 
     bool isConnected(LinkKind kind) const;
+
+    // For every link opened from now on; kept across resetInstance.
+    static void setTimeOuts(const LinkTimeOuts& timeOuts);
+    static LinkTimeOuts timeOuts();
+    // The seconds the time-outs are measured in: a steady clock unless set
+    // (tests give their virtual clock); an empty function restores it.
+    static void setClock(std::function<double()> clock);
     bool isInGameStay() const { return inStay_; }
 
     // Runs the links: registered with the frame tick's I/O polling, so only
@@ -94,6 +117,10 @@ private:
         std::unique_ptr<net::Connection> conn;
         wire::FrameDecoder decoder{wire::Direction::ServerToClient};
         bool up = false;
+        bool timed = false;           // TCP: the deadlines below apply
+        double connectBy = 0;         // while not up
+        double replyBy = 0;           // while a reply is awaited; 0 when none
+        int awaitedNumber = 0;        // the reply that ends the wait; 0 is any frame
         std::uint64_t generation = 0; // changes whenever the connection is replaced or dropped
     };
 
@@ -107,6 +134,8 @@ private:
     void drain(Link& l);
     void handleFrame(Link& l, wire::DecodedFrame& frame);
     void lose(Link& l, const std::string& reason);
+    void awaitReply(Link& l, int number);
+    void checkDeadlines(Link& l);
     static void postEvent(int event);
 
     std::unique_ptr<net::TcpTransport> tcp_;

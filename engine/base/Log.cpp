@@ -30,6 +30,15 @@ const char* tag(LogLevel l)
 Sink setSink(Sink s) { return std::exchange(sink(), std::move(s)); }
 void setMinLevel(LogLevel level) { minLevel() = level; }
 
+std::optional<LogLevel> levelFromName(std::string_view name)
+{
+    if (name == "debug") return LogLevel::Debug;
+    if (name == "info") return LogLevel::Info;
+    if (name == "warn") return LogLevel::Warn;
+    if (name == "error") return LogLevel::Error;
+    return std::nullopt;
+}
+
 void write(LogLevel level, const std::string& text)
 {
     if (level < minLevel()) return;

@@ -2,8 +2,10 @@
 // Plain console logging with a sink that tests and the debug window can hook.
 // Never pass keys, passwords, signatures, tokens or URLs with queries here.
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -15,6 +17,8 @@ using Sink = std::function<void(LogLevel, const std::string&)>;
 Sink setSink(Sink sink);
 void write(LogLevel level, const std::string& text);
 void setMinLevel(LogLevel level);
+// "debug", "info", "warn" or "error"; none for any other name.
+std::optional<LogLevel> levelFromName(std::string_view name);
 } // namespace logging
 
 namespace detail {

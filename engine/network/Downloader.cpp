@@ -7,6 +7,7 @@
 #include "engine/network/detail/PackageUnpacker.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -20,7 +21,9 @@ namespace {
 
 // The downloader's own files live in this folder of the storage folder; packages may not use it.
 constexpr const char* kWorkFolder = ".download";
-constexpr size_t kUnpackBytesPerPoll = 4 << 20;
+// One poll of unpacking or installing stays well inside a frame.
+constexpr auto kStepTime = std::chrono::milliseconds(4);
+constexpr size_t kInstallFilesPerPoll = 256;
 
 bool isSuccess(int status)
 {
@@ -76,35 +79,31 @@ bool writeRecords(const fs::path& file, const nlohmann::json& records)
     return !ec;
 }
 
-// Moves every file below `from` to the same place below `to`, replacing files already there.
-bool moveTree(const fs::path& from, const fs::path& to, std::string& error)
+// Lists every file below `from` and makes its folders below `to`; false on a failure.
+bool listTree(const fs::path& from, const fs::path& to, std::vector<std::string>& files)
 {
     std::error_code ec;
-    std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(from, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         fs::path rel = it->path().lexically_relative(from);
         if (it->is_directory(ec))
             fs::create_directories(to / rel, ec);
         else
-            files.push_back(rel);
+            files.push_back(rel.generic_string());
         if (ec) break;
     }
-    if (ec) {
-        error = "cannot prepare the storage folder";
-        return false;
-    }
-    for (const auto& rel : files) {
-        fs::path dest = to / rel;
-        fs::create_directories(dest.parent_path(), ec);
-        if (!ec && fs::is_directory(dest)) ec = std::make_error_code(std::errc::is_a_directory);
-        if (!ec) fs::rename(from / rel, dest, ec);
-        if (ec) {
-            error = "cannot put " + rel.generic_string() + " in place";
-            return false;
-        }
-    }
-    return true;
+    return !ec;
+}
+
+// Puts one unpacked file in place of the storage folder's own, replacing a file already there.
+bool moveFile(const fs::path& from, const fs::path& to, const std::string& rel)
+{
+    std::error_code ec;
+    fs::path dest = to / rel;
+    fs::create_directories(dest.parent_path(), ec);
+    if (!ec && fs::is_directory(dest)) ec = std::make_error_code(std::errc::is_a_directory);
+    if (!ec) fs::rename(from / rel, dest, ec);
+    return !ec;
 }
 
 } // namespace
@@ -126,14 +125,16 @@ Downloader::Downloader(std::string packageUrl, std::string versionFileUrl, std::
 
 Downloader::~Downloader()
 {
+    completeInstall();
     stop();
 }
 
-HttpTransfer Downloader::transferFor(const std::string& url) const
+HttpTransfer Downloader::transferFor(const std::string& url, const HttpLimits& limits) const
 {
     HttpTransfer t;
     t.url = url;
-    t.connectTimeoutSeconds = timeoutSeconds_;
+    t.applyLimits(limits);
+    if (t.connectTimeoutSeconds <= 0) t.connectTimeoutSeconds = timeoutSeconds_;
     // A transfer that stops moving fails like one that never connects, so the screen can retry.
     t.stallTimeoutSeconds = timeoutSeconds_;
     return t;
@@ -150,12 +151,13 @@ bool Downloader::start()
     handler.onData = [this](std::string_view chunk) { version_.append(chunk); };
     handler.onDone = [this](const HttpResult& r) { onVersion(r); };
     logInfo("Downloader: checking ", urlForLog(versionUrl_));
-    transfer_ = transport_->start(transferFor(versionUrl_), std::move(handler));
+    transfer_ = transport_->start(transferFor(versionUrl_, limits_.version), std::move(handler));
     return true;
 }
 
 void Downloader::cancel()
 {
+    completeInstall();
     stop();
 }
 
@@ -189,7 +191,7 @@ void Downloader::startPackage()
     handler.onProgress = [this](uint64_t received, uint64_t total) { onPackageProgress(received, total); };
     handler.onDone = [this](const HttpResult& r) { onPackageDone(r); };
     logInfo("Downloader: fetching ", urlForLog(packageUrl_));
-    transfer_ = transport_->start(transferFor(packageUrl_), std::move(handler));
+    transfer_ = transport_->start(transferFor(packageUrl_, limits_.package), std::move(handler));
 }
 
 void Downloader::onPackageData(std::string_view chunk)
@@ -225,29 +227,59 @@ void Downloader::onPackageDone(const HttpResult& result)
     std::error_code ec;
     fs::create_directories(work / "unpack", ec);
     if (ec) return fail(ErrorCode::CreateFile, "cannot create the unpack folder");
-    unpacker_ = std::make_unique<detail::PackageUnpacker>(work / "package.zip", work / "unpack", kWorkFolder);
+    unpacker_ = std::make_unique<detail::PackageUnpacker>(work / "package.zip", work / "unpack", kWorkFolder,
+                                                          limits_.unpack);
     if (unpacker_->status() != detail::PackageUnpacker::Status::Running)
         return fail(ErrorCode::Uncompress, unpacker_->error());
     state_ = State::Unpack;
-    poller_ = io::addPoller([this] { unpackStep(); });
+    poller_ = io::addPoller([this] {
+        if (state_ == State::Unpack)
+            unpackStep();
+        else if (state_ == State::Install)
+            installStep();
+    });
 }
 
 void Downloader::unpackStep()
 {
     using Status = detail::PackageUnpacker::Status;
-    Status status = unpacker_->step(kUnpackBytesPerPoll);
+    detail::UnpackBudget budget;
+    budget.time = kStepTime;
+    Status status = unpacker_->step(budget);
     if (status == Status::Running) return;
     if (status == Status::BadPackage) return fail(ErrorCode::Uncompress, unpacker_->error());
     if (status == Status::WriteFailed) return fail(ErrorCode::CreateFile, unpacker_->error());
     unpacker_.reset();
-    install();
+    prepareInstall();
 }
 
-void Downloader::install()
+void Downloader::prepareInstall()
 {
     fs::path work = fs::path(storage_) / kWorkFolder;
-    std::string error;
-    if (!moveTree(work / "unpack", storage_, error)) return fail(ErrorCode::CreateFile, error);
+    installFiles_.clear();
+    installed_ = 0;
+    if (!listTree(work / "unpack", storage_, installFiles_))
+        return fail(ErrorCode::CreateFile, "cannot prepare the storage folder");
+    state_ = State::Install;
+    // The same poller carries on, now moving files into place.
+}
+
+void Downloader::installStep()
+{
+    fs::path from = fs::path(storage_) / kWorkFolder / "unpack";
+    const auto deadline = std::chrono::steady_clock::now() + kStepTime;
+    for (size_t n = 0; installed_ < installFiles_.size() && n < kInstallFilesPerPoll; ++n) {
+        const std::string& rel = installFiles_[installed_];
+        if (!moveFile(from, storage_, rel)) return fail(ErrorCode::CreateFile, "cannot put " + rel + " in place");
+        ++installed_;
+        if (std::chrono::steady_clock::now() >= deadline) break;
+    }
+    if (installed_ == installFiles_.size()) finishInstall();
+}
+
+void Downloader::recordVersion()
+{
+    fs::path work = fs::path(storage_) / kWorkFolder;
     if (!version_.empty()) {
         auto records = readRecords(work / "versions.json");
         records[recordKey(packageUrl_)] = version_;
@@ -255,8 +287,27 @@ void Downloader::install()
         if (!writeRecords(work / "versions.json", records)) logWarn("Downloader: cannot record the version");
     }
     logInfo("Downloader: installed version ", version_);
+}
+
+void Downloader::finishInstall()
+{
+    recordVersion();
     if (addSearchPathFront_) addSearchPathFront_(storage_);
     finish(onSuccess_);
+}
+
+void Downloader::completeInstall()
+{
+    if (state_ != State::Install) return;
+    // Half a package in the live folder would be worse than the whole of it.
+    fs::path from = fs::path(storage_) / kWorkFolder / "unpack";
+    for (; installed_ < installFiles_.size(); ++installed_) {
+        if (!moveFile(from, storage_, installFiles_[installed_])) {
+            logWarn("Downloader: cannot put ", installFiles_[installed_], " in place");
+            return;
+        }
+    }
+    recordVersion();
 }
 
 void Downloader::stop()
@@ -266,6 +317,7 @@ void Downloader::stop()
     if (poller_) io::removePoller(*poller_);
     poller_.reset();
     unpacker_.reset();
+    installFiles_.clear();
     if (package_.is_open()) package_.close();
     if (state_ != State::Idle && !storage_.empty()) {
         fs::path work = fs::path(storage_) / kWorkFolder;

@@ -5,18 +5,24 @@
 #include "engine/base/IoPoll.h"
 #include "engine/base/Ref.h"
 #include "engine/network/HttpTransport.h"
+#include "engine/network/detail/PackageUnpacker.h"
 
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
-namespace detail {
-class PackageUnpacker;
-}
+// What a run may fetch and write. The time-outs of a zero field fall back to the
+// connection time-out the downloader was made with.
+struct PackageLimits {
+    HttpLimits version{0, 15, 64u << 10};
+    HttpLimits package{0, 900, 256ull << 20};
+    detail::UnpackLimits unpack{50000, 1ull << 30, {}};
+};
 
 class Downloader : public Ref {
 public:
@@ -42,34 +48,44 @@ public:
         addSearchPathFront_ = std::move(hook);
     }
 
+    // Takes effect at the next start().
+    void setLimits(PackageLimits limits) { limits_ = std::move(limits); }
+    const PackageLimits& getLimits() const { return limits_; }
+
     // Begins a run; false when one is already under way. Exactly one of success, no new version
     // or error ends it. The owner keeps the downloader while it runs, and may drop it from any
     // of its callbacks.
     bool start();
-    // Ends a run without a callback and removes its temporary files.
+    // Ends a run without a callback and removes its temporary files. A package already being
+    // put in place is put in place whole (and recorded) first.
     void cancel();
     bool isRunning() const { return state_ != State::Idle; }
     // Ends in "/".
     const std::string& getStoragePath() const { return storage_; }
 
 private:
-    enum class State { Idle, Version, Package, Unpack };
+    enum class State { Idle, Version, Package, Unpack, Install };
     Downloader(std::string packageUrl, std::string versionFileUrl, std::string storagePath, int timeout);
 
-    HttpTransfer transferFor(const std::string& url) const;
+    HttpTransfer transferFor(const std::string& url, const HttpLimits& limits) const;
     void onVersion(const HttpResult& result);
     void startPackage();
     void onPackageData(std::string_view chunk);
     void onPackageProgress(uint64_t received, uint64_t total);
     void onPackageDone(const HttpResult& result);
     void unpackStep();
-    void install();
+    void prepareInstall();
+    void installStep();
+    void finishInstall();
+    void recordVersion();
+    void completeInstall();
     void stop();
     void finish(std::function<void()> report);
     void fail(ErrorCode code, std::string message);
 
     std::string packageUrl_, versionUrl_, storage_;
     int timeoutSeconds_;
+    PackageLimits limits_;
     std::function<void(float)> onProgress_;
     std::function<void()> onSuccess_, onNoNewVersion_;
     std::function<void(ErrorCode, const std::string&)> onError_;
@@ -82,6 +98,8 @@ private:
     std::string version_;
     std::ofstream package_;
     std::unique_ptr<detail::PackageUnpacker> unpacker_;
+    std::vector<std::string> installFiles_; // relative paths still to move into place
+    size_t installed_ = 0;
     float lastPercent_ = -1;
 };
 

@@ -27,7 +27,7 @@ bool HttpRequest::send(const std::string& body)
     response_.clear();
     HttpTransfer transfer = transfer_;
     transfer.body = body;
-    transfer.timeoutSeconds = timeoutSeconds_;
+    transfer.applyLimits(limits_);
 
     HttpTransferHandler handler;
     handler.onData = [this](std::string_view chunk) {

@@ -26,9 +26,15 @@ public:
     // a transfer in flight and forgets the previous answer and headers.
     bool open(const std::string& method, const std::string& url);
     void setRequestHeader(const std::string& name, const std::string& value);
-    // Limit for the whole exchange in seconds; 0 (the default) waits as long as it takes.
-    void setTimeout(double seconds) { timeoutSeconds_ = seconds; }
-    double getTimeout() const { return timeoutSeconds_; }
+    // Bounds of the next exchange. Without them a request still ends: see kDefaultLimits.
+    void setLimits(const HttpLimits& limits) { limits_ = limits; }
+    const HttpLimits& getLimits() const { return limits_; }
+    // Limit for the whole exchange in seconds; 0 waits as long as it takes.
+    void setTimeout(double seconds) { limits_.timeoutSeconds = seconds; }
+    double getTimeout() const { return limits_.timeoutSeconds; }
+
+    // No request waits forever or buffers without end, even one nobody bounded.
+    static constexpr HttpLimits kDefaultLimits{10, 30, 4u << 20};
 
     // Starts the exchange; false unless opened and idle. Until it is done or aborted the request
     // keeps itself alive, so a fire-and-forget request needs no owner and no callback.
@@ -52,7 +58,7 @@ private:
     void onDone(const HttpResult& result);
 
     HttpTransfer transfer_;
-    double timeoutSeconds_ = 0;
+    HttpLimits limits_ = kDefaultLimits;
     Callback callback_;
     int readyState_ = kUnsent;
     int status_ = 0;

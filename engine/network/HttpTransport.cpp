@@ -40,6 +40,7 @@ public:
         auto t = std::make_shared<Active>();
         t->handler = std::move(handler);
         t->logName = transfer.method + " " + urlForLog(transfer.url);
+        t->maxBody = transfer.maxBodyBytes;
         t->easy = curl_easy_init();
         if (!t->easy || !configure(*t, transfer, id) || curl_multi_add_handle(multi_, t->easy) != CURLM_OK) {
             // Reported on the next poll like any other failure, never from inside start().
@@ -70,6 +71,8 @@ private:
         CURLcode startError = CURLE_OK;
         std::string pending; // bytes received in the last perform, handed on outside curl's callbacks
         uint64_t received = 0;
+        uint64_t maxBody = 0;
+        bool overCap = false;
         std::string logName;
         HttpTransferHandler handler;
 
@@ -85,8 +88,15 @@ private:
 
     static size_t onWrite(char* data, size_t size, size_t count, void* user)
     {
-        static_cast<Active*>(user)->pending.append(data, size * count);
-        return size * count;
+        auto* t = static_cast<Active*>(user);
+        size_t n = size * count;
+        // Refused before it is buffered: a reply without a length can be endless.
+        if (t->maxBody && t->received + t->pending.size() + n > t->maxBody) {
+            t->overCap = true;
+            return CURL_WRITEFUNC_ERROR;
+        }
+        t->pending.append(data, n);
+        return n;
     }
 
     static bool configure(Active& t, const HttpTransfer& transfer, Id id)
@@ -115,6 +125,9 @@ private:
         }
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, toMillis(transfer.timeoutSeconds));
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, toMillis(transfer.connectTimeoutSeconds));
+        // A declared length over the cap fails before the body comes.
+        if (transfer.maxBodyBytes)
+            curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBodyBytes));
         if (transfer.stallTimeoutSeconds > 0) {
             curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
             curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME,
@@ -188,10 +201,15 @@ private:
             long status = 0;
             curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
             result.status = static_cast<int>(status);
+        } else if (t->overCap || code == CURLE_FILESIZE_EXCEEDED) {
+            result.error = bodyOverCapError(t->maxBody);
         } else {
             result.error = curl_easy_strerror(code);
         }
-        logDebug("HTTP ", t->logName, " -> ", result.status, result.error.empty() ? "" : " ", result.error);
+        if (result.error.empty())
+            logDebug("HTTP ", t->logName, " -> ", result.status);
+        else
+            logWarn("HTTP ", t->logName, " failed: ", result.error);
         if (t->handler.onDone) t->handler.onDone(result);
     }
 
@@ -215,6 +233,11 @@ std::shared_ptr<HttpTransport> defaultTransport()
 }
 
 } // namespace
+
+std::string bodyOverCapError(uint64_t cap)
+{
+    return "reply body over its cap of " + std::to_string(cap) + " bytes";
+}
 
 std::shared_ptr<HttpTransport> makeNetworkHttpTransport()
 {

@@ -12,6 +12,16 @@
 
 namespace engine {
 
+// The bounds of one kind of exchange. Zero in a field means no bound.
+struct HttpLimits {
+    double connectTimeoutSeconds = 0;
+    double timeoutSeconds = 0; // the whole exchange, connect included
+    uint64_t maxBodyBytes = 0; // a longer reply body fails the exchange
+};
+
+// The failure text of a reply body over its cap, the same for every transport.
+std::string bodyOverCapError(uint64_t cap);
+
 struct HttpTransfer {
     std::string method = "GET"; // GET or POST
     std::string url;
@@ -21,6 +31,14 @@ struct HttpTransfer {
     double timeoutSeconds = 0;
     double connectTimeoutSeconds = 0;
     double stallTimeoutSeconds = 0;
+    uint64_t maxBodyBytes = 0; // zero means no cap
+
+    void applyLimits(const HttpLimits& limits)
+    {
+        timeoutSeconds = limits.timeoutSeconds;
+        connectTimeoutSeconds = limits.connectTimeoutSeconds;
+        maxBodyBytes = limits.maxBodyBytes;
+    }
 };
 
 struct HttpResult {

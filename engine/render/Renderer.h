@@ -2,6 +2,7 @@
 // What nodes draw with. The headless backend counts and discards; the SDL
 // backend rasterises. Every call takes the node's world transform and a
 // rectangle in the node's own frame, so rotated and scaled nodes draw right.
+#include <cstdint>
 #include <string>
 
 #include "engine/base/Types.h"
@@ -32,6 +33,9 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
     virtual void beginFrame(const Color4B& clear) = 0;
+    // After the tree was visited once: true when it is to be visited again (a
+    // backend that first records what changed, then draws only that).
+    virtual bool needsAnotherPass() { return false; }
     virtual void endFrame() = 0;
     virtual void fillRect(const AffineTransform& world, const Rect& local, const Color4B& color) = 0;
     virtual void drawImage(const AffineTransform& world, const Rect& local, const ImageRef& image,
@@ -47,12 +51,19 @@ public:
     virtual Size measureText(const std::string& utf8, const TextStyle& style) = 0;
     // Writes the last finished frame to a PNG; false when this backend cannot.
     virtual bool saveScreenshot(const std::string& /*path*/) { return false; }
+    // True while the backend needs frames drawn whether or not anything changed
+    // (a screenshot promised after a frame still to come).
+    virtual bool wantsFrame() const { return false; }
 };
 
 // Draws nothing; counts calls so that benchmarks and tests can see the work.
 class HeadlessRenderer : public Renderer {
 public:
-    void beginFrame(const Color4B&) override { calls_ = 0; }
+    void beginFrame(const Color4B&) override
+    {
+        calls_ = 0;
+        ++frames_;
+    }
     void endFrame() override {}
     void fillRect(const AffineTransform&, const Rect&, const Color4B&) override { ++calls_; }
     void drawImage(const AffineTransform&, const Rect&, const ImageRef&, const Color4B&, bool) override { ++calls_; }
@@ -62,9 +73,11 @@ public:
     void popClip() override {}
     Size measureText(const std::string& utf8, const TextStyle& style) override;
     int drawCallsLastFrame() const { return calls_; }
+    uint64_t framesDrawn() const { return frames_; }
 
 private:
     int calls_ = 0;
+    uint64_t frames_ = 0;
 };
 
 // Counts UTF-8 code points: CJK and other wide characters count as one full em.

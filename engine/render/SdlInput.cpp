@@ -6,7 +6,9 @@
 #include "engine/ui/TextField.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <map>
+#include <optional>
 
 namespace engine {
 
@@ -18,6 +20,8 @@ struct InputState {
     bool mouseDown = false;
     std::map<SDL_FingerID, int> fingers; // SDL finger -> our touch id
     int nextFinger = 1;
+    // Taken off the queue by a wait, handled first by the next pump.
+    std::optional<SDL_Event> waited;
 };
 InputState g_input;
 
@@ -69,6 +73,7 @@ void mouse(const SDL_Event& e, EventDispatcher& events)
     const bool down = e.type == SDL_MOUSEBUTTONDOWN;
     if (down == g_input.mouseDown) return; // a lost press or release is not repeated
     g_input.mouseDown = down;
+    Director::markDirty(); // press feedback
     events.dispatchTouch(down ? TouchPhase::Began : TouchPhase::Ended, kMouseTouchId,
                          worldPoint(e.button.windowID, float(e.button.x), float(e.button.y)));
 }
@@ -88,6 +93,7 @@ void finger(const SDL_Event& e, EventDispatcher& events)
     const Size px = windowPixels(f.windowID);
     const Vec2 at = worldPoint(f.windowID, f.x * px.width, f.y * px.height);
     if (e.type == SDL_FINGERUP) g_input.fingers.erase(it);
+    if (e.type != SDL_FINGERMOTION) Director::markDirty(); // press feedback
     const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                              : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                       : TouchPhase::Moved;
@@ -96,19 +102,50 @@ void finger(const SDL_Event& e, EventDispatcher& events)
 
 } // namespace
 
+bool waitForEvent(int milliseconds)
+{
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
+    if (g_input.waited) return true;
+    // A wait without an event to fill can lose the event that ends it: keep it here.
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, std::max(0, milliseconds)) != 1) return false;
+    g_input.waited = e;
+    return true;
+}
+
 void pumpEvents()
 {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     Director* d = Director::getInstance();
     EventDispatcher& events = d->getEventDispatcher();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    auto next = [&e] {
+        if (!g_input.waited) return SDL_PollEvent(&e) == 1;
+        e = *g_input.waited;
+        g_input.waited.reset();
+        return true;
+    };
+    while (next()) {
         switch (e.type) {
         case SDL_QUIT:
             d->end();
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) d->end();
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: d->end(); break;
+            // The window lost or changed its picture: draw it again.
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: Director::markDirty(); break;
+            default: break;
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            Director::markDirty();
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -122,9 +159,11 @@ void pumpEvents()
             break;
         case SDL_TEXTINPUT:
             if (ui::Ime::current()) ui::Ime::insertText(e.text.text);
+            Director::markDirty();
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            Director::markDirty();
             // While a text field has the keyboard, editing keys edit instead of acting as
             // the phone's keys.
             if (ui::Ime::current()) {

@@ -10,5 +10,8 @@ namespace engine {
 // Handles every pending SDL event. The client's main loop calls it once per
 // frame, before Director::tick. Does nothing while SDL is not running events.
 void pumpEvents();
+// Sleeps until an SDL event is pending (true) or the time is up (false); false at
+// once while SDL is not running events. The event stays queued for pumpEvents.
+bool waitForEvent(int milliseconds);
 
 } // namespace engine

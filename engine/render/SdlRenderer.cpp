@@ -6,13 +6,16 @@
 #include "engine/render/SdlTextures.h"
 #include "engine/render/SdlViewport.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/FrameStats.h"
 
 #include <SDL_image.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <unordered_set>
 #include <vector>
 
@@ -91,7 +94,6 @@ struct SdlRenderer::Impl {
     WindowPtr window;
     SurfacePtr frame; // off-screen: the frame itself
     RendererPtr renderer;
-    TexturePtr frameTexture; // window: frames are drawn here, then shown, so they can be read back later
     std::unique_ptr<TextureCache> textures;
     std::unique_ptr<TextCache> texts;
 
@@ -100,6 +102,43 @@ struct SdlRenderer::Impl {
     bool clippedOut = false; // the innermost clip is empty
     uint64_t finished = 0;
     std::multimap<uint64_t, std::string> shots;
+    // A window's frame being drawn again for saveScreenshot: read before it is shown.
+    const std::string* capture = nullptr;
+    bool captured = false;
+
+    // A target that keeps its pixels between frames (a software one) is drawn again
+    // only where the frame differs from the last: a first pass records what the tree
+    // draws, the differences with the last frame give the damaged area, and a second
+    // pass draws what touches it, clipped to it. A GPU's back buffer is not kept, so
+    // there every frame is drawn whole.
+    struct Cmd {
+        SDL_Texture* texture = nullptr;
+        uint64_t identity = 0; // what the texture shows: a recycled texture address is not the same picture
+        int count = 0; // 4 vertices: two triangles; 5: a fan around the centre; 12: a box with its edge
+        SDL_Vertex v[12]{};
+        SDL_Rect clip{};
+        bool clipped = false;
+        SDL_Rect bounds{}; // pixels it may touch
+        bool copy = false; // a plain copy of `src` to `dst` (the vertices still tell it apart)
+        SDL_Rect src{}, dst{};
+        bool sameAs(const Cmd& o) const
+        {
+            return texture == o.texture && identity == o.identity && count == o.count && clipped == o.clipped &&
+                   copy == o.copy && (!copy || (SDL_RectEquals(&src, &o.src) && SDL_RectEquals(&dst, &o.dst))) &&
+                   (!clipped || SDL_RectEquals(&clip, &o.clip)) &&
+                   std::memcmp(v, o.v, sizeof(SDL_Vertex) * size_t(count)) == 0;
+        }
+    };
+    enum class Pass { Draw, Record, Unchanged };
+    bool keepsPixels = false;
+    Pass pass = Pass::Draw;
+    bool fullNext = true;
+    bool damaged = false; // the draw pass is limited to `damage`
+    SDL_Rect damage{};
+    Color4B clearColor, lastClear;
+    uint64_t identity = 0; // of the texture being drawn now
+    TextCacheStats reported; // what the frame report was last handed
+    std::vector<Cmd> cmds, recorded, last;
 
     ~Impl() { close(); }
     void close()
@@ -107,7 +146,6 @@ struct SdlRenderer::Impl {
         // Textures belong to the renderer, the renderer to the window, the window to video.
         texts.reset();
         textures.reset();
-        frameTexture.reset();
         renderer.reset();
         window.reset();
         frame.reset();
@@ -116,7 +154,12 @@ struct SdlRenderer::Impl {
     }
 
     bool openWindow();
+    void emit(SDL_Texture* texture, const SDL_Vertex* v, int count, const SDL_Rect* src = nullptr,
+              const SDL_Rect* dst = nullptr);
+    bool findDamage();
+    bool createWindowRenderer();
     bool openOffscreen();
+    bool writePng(SDL_Surface* s, const std::string& path);
 
     SdlViewport currentView() const { return SdlViewport::fromDirector(*Director::getInstance(), pixels); }
     void quad(SDL_Texture* texture, const AffineTransform& world, const Quad& local, const SDL_FPoint* uv,
@@ -133,6 +176,43 @@ struct SdlRenderer::Impl {
     void applyClip();
     SurfacePtr readFrame();
 };
+
+namespace {
+
+// A render node is what a GPU driver offers; without one, OpenGL is a software rasteriser.
+bool gpuPresent()
+{
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+// The OpenGL renderer's own name, "" when the renderer is not OpenGL.
+std::string glRendererName(SDL_Renderer* r)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool softwareGl(const std::string& name)
+{
+    for (const char* s : {"llvmpipe", "softpipe", "swrast", "Software"})
+        if (name.find(s) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace
 
 bool SdlRenderer::Impl::openWindow()
 {
@@ -151,17 +231,44 @@ bool SdlRenderer::Impl::openWindow()
         logInfo("sdl: no window (", SDL_GetError(), ")");
         return false;
     }
-    renderer.reset(
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
-    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (renderer)
-        frameTexture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_TARGET, int(pixels.width),
-                                             int(pixels.height)));
-    if (!renderer || !frameTexture) {
+    if (!createWindowRenderer()) {
         logInfo("sdl: no renderer for the window (", SDL_GetError(), ")");
         return false;
     }
+    return true;
+}
+
+bool SdlRenderer::Impl::createWindowRenderer()
+{
+    using Backend = SdlRendererOptions::Backend;
+    const char* why = "asked for";
+    bool accelerated = options.backend == Backend::Accelerated;
+    if (options.backend == Backend::Auto) {
+        accelerated = gpuPresent();
+        why = accelerated ? "a GPU is there" : "no GPU";
+    }
+    if (accelerated) {
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
+        const std::string gl = renderer ? glRendererName(renderer.get()) : "";
+        if (renderer && options.backend == Backend::Auto && softwareGl(gl)) {
+            renderer.reset();
+            why = "OpenGL runs in software";
+        } else if (!renderer) {
+            logInfo("sdl: no accelerated renderer (", SDL_GetError(), ")");
+            why = "no accelerated renderer";
+        }
+    }
+    if (!renderer) {
+        // The window's own pixels, without an OpenGL stack behind them.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!renderer) return false;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer.get(), &info);
+    const bool soft = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    logInfo("sdl: ", soft ? "software" : "accelerated", " renderer (", info.name ? info.name : "?", ") for the window: ",
+            why);
     return true;
 }
 
@@ -199,6 +306,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(const SdlRendererOptions& optio
     if (!ready && (options.mode == Mode::Window || !impl->openOffscreen())) return nullptr;
 
     SDL_SetRenderDrawBlendMode(impl->renderer.get(), SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo drawn{};
+    SDL_GetRendererInfo(impl->renderer.get(), &drawn);
+    impl->keepsPixels = impl->frame || (drawn.flags & SDL_RENDERER_SOFTWARE) != 0;
     impl->textures = std::make_unique<TextureCache>(impl->renderer.get(), options.resolve);
     impl->texts = std::make_unique<TextCache>(impl->renderer.get(), options.textCacheBytes);
     SDL_RendererInfo info{};
@@ -242,29 +352,91 @@ void SdlRenderer::beginFrame(const Color4B& clear)
 {
     Impl& m = *impl_;
     m.view = m.currentView();
-    if (m.frameTexture) SDL_SetRenderTarget(m.renderer.get(), m.frameTexture.get());
     m.clips.clear();
+    m.cmds.clear();
+    m.damaged = false;
+    m.clearColor = clear;
+    m.pass = m.keepsPixels ? Impl::Pass::Record : Impl::Pass::Draw;
     m.applyClip();
+    if (m.keepsPixels) return; // cleared where damaged, after the first pass
     // The screen has no transparency: the clear colour is always opaque.
     SDL_SetRenderDrawColor(m.renderer.get(), clear.r, clear.g, clear.b, 255);
     SDL_RenderClear(m.renderer.get());
+}
+
+bool SdlRenderer::needsAnotherPass()
+{
+    Impl& m = *impl_;
+    if (m.pass != Impl::Pass::Record) return false;
+    m.clips.clear();
+    if (!m.findDamage()) {
+        m.pass = Impl::Pass::Unchanged; // the target already holds this frame
+        return false;
+    }
+    m.recorded = std::move(m.cmds);
+    m.cmds.clear();
+    m.pass = Impl::Pass::Draw;
+    m.damaged = true;
+    SDL_RenderSetClipRect(m.renderer.get(), &m.damage);
+    SDL_SetRenderDrawBlendMode(m.renderer.get(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m.renderer.get(), m.clearColor.r, m.clearColor.g, m.clearColor.b, 255);
+    SDL_RenderFillRect(m.renderer.get(), &m.damage);
+    SDL_SetRenderDrawBlendMode(m.renderer.get(), SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 void SdlRenderer::endFrame()
 {
     Impl& m = *impl_;
     m.clips.clear();
+    if (m.keepsPixels && m.pass == Impl::Pass::Draw) {
+        // Drawing may change the tree (a list laid out when visited): when the two
+        // passes differ, the next frame is drawn whole.
+        const bool same = m.recorded.size() == m.cmds.size() &&
+                          std::equal(m.cmds.begin(), m.cmds.end(), m.recorded.begin(),
+                                     [](const Impl::Cmd& a, const Impl::Cmd& b) { return a.sameAs(b); });
+        m.fullNext = !same;
+        if (!same) Director::markDirty();
+        m.last = std::move(m.cmds);
+        m.lastClear = m.clearColor;
+    } else if (m.keepsPixels && m.pass == Impl::Pass::Record) {
+        // Recorded but never drawn (no second pass was run): draw it whole next time.
+        m.fullNext = true;
+        Director::markDirty();
+    }
+    // The frame report's text figures come from the text cache's own counters.
+    const TextCacheStats t = m.texts->stats();
+    if (t.hits < m.reported.hits || t.misses < m.reported.misses || t.rendered < m.reported.rendered)
+        m.reported = {}; // a cache made anew counts from zero
+    TextCounters& counters = textCounters();
+    counters.hits += t.hits - m.reported.hits;
+    counters.misses += t.misses - m.reported.misses;
+    counters.rendered += t.rendered - m.reported.rendered;
+    m.reported = t;
+    m.cmds.clear();
+    m.recorded.clear();
+    m.damaged = false;
+    m.pass = Impl::Pass::Draw;
     m.applyClip();
     SDL_RenderFlush(m.renderer.get());
-    if (m.window) {
-        SDL_SetRenderTarget(m.renderer.get(), nullptr);
-        SDL_RenderCopy(m.renderer.get(), m.frameTexture.get(), nullptr, nullptr);
-        SDL_RenderPresent(m.renderer.get());
-    }
     ++m.finished;
+    // A window's frame is read before it is shown: afterwards its pixels are the system's.
     auto [from, to] = m.shots.equal_range(m.finished);
-    for (auto it = from; it != to; ++it) saveScreenshot(it->second);
+    if (m.window && (m.capture || from != to)) {
+        SurfacePtr s = m.readFrame();
+        if (m.capture) m.captured = s && m.writePng(s.get(), *m.capture);
+        for (auto it = from; it != to; ++it)
+            if (!s || !m.writePng(s.get(), it->second)) logError("sdl: no screenshot for ", it->second);
+    } else {
+        for (auto it = from; it != to; ++it) saveScreenshot(it->second);
+    }
     m.shots.erase(from, to);
+    if (m.window) SDL_RenderPresent(m.renderer.get());
+}
+
+bool SdlRenderer::wantsFrame() const
+{
+    return !impl_->shots.empty();
 }
 
 void SdlRenderer::screenshotAfterFrame(uint64_t frame, const std::string& path)
@@ -308,16 +480,11 @@ void SdlRenderer::Impl::quad(SDL_Texture* texture, const AffineTransform& world,
         const int top = int(std::lround(v[3].position.y)), bottom = int(std::lround(v[0].position.y));
         const SDL_Rect dst{left, top, right - left, bottom - top};
         if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
-        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(texture, color.a);
-        SDL_RenderCopy(renderer.get(), texture, &src, &dst);
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
+        emit(texture, v, 4, &src, &dst);
         return;
     }
     if (isUpright(v)) {
-        static const int kTwo[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer.get(), texture, v, 4, kTwo, 6);
+        emit(texture, v, 4);
         return;
     }
     // SDL's software renderer takes two triangles that make a screen-aligned rectangle
@@ -329,8 +496,88 @@ void SdlRenderer::Impl::quad(SDL_Texture* texture, const AffineTransform& world,
         v[4].tex_coord.x += v[i].tex_coord.x, v[4].tex_coord.y += v[i].tex_coord.y;
     }
     v[4].position.x /= 4, v[4].position.y /= 4, v[4].tex_coord.x /= 4, v[4].tex_coord.y /= 4;
+    emit(texture, v, 5);
+}
+
+void SdlRenderer::Impl::emit(SDL_Texture* texture, const SDL_Vertex* v, int count, const SDL_Rect* src,
+                             const SDL_Rect* dst)
+{
+    Cmd c;
+    c.texture = texture;
+    c.identity = texture ? identity : 0;
+    c.count = count;
+    std::memcpy(c.v, v, sizeof(SDL_Vertex) * size_t(count));
+    float minX = kFar, maxX = -kFar, minY = kFar, maxY = -kFar;
+    for (int i = 0; i < count; ++i) {
+        // Clamped: a thick line far off the sheet must not overflow the pixel box.
+        const float x = std::clamp(v[i].position.x, -kFar, kFar), y = std::clamp(v[i].position.y, -kFar, kFar);
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+    // A pixel more on each side for filtering and edge coverage.
+    c.bounds = {int(std::floor(minX)) - 1, int(std::floor(minY)) - 1, 0, 0};
+    c.bounds.w = int(std::ceil(maxX)) + 1 - c.bounds.x;
+    c.bounds.h = int(std::ceil(maxY)) + 1 - c.bounds.y;
+    if (src && dst) {
+        c.copy = true;
+        c.src = *src;
+        c.dst = *dst;
+        SDL_UnionRect(&c.bounds, dst, &c.bounds);
+    }
+    if (!clips.empty()) {
+        c.clipped = true;
+        c.clip = clips.back();
+        SDL_Rect in{};
+        if (!SDL_IntersectRect(&c.bounds, &c.clip, &in)) in = {};
+        c.bounds = in;
+    }
+    if (pass == Pass::Unchanged) return;
+    if (pass == Pass::Record) {
+        cmds.push_back(c);
+        return;
+    }
+    if (keepsPixels) cmds.push_back(c); // what the next frame compares against
+    if (damaged && !SDL_HasIntersection(&c.bounds, &damage)) return;
+    if (c.copy) {
+        const SDL_Color& m = c.v[0].color;
+        SDL_SetTextureColorMod(texture, m.r, m.g, m.b);
+        SDL_SetTextureAlphaMod(texture, m.a);
+        SDL_RenderCopy(renderer.get(), texture, &c.src, &c.dst);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return;
+    }
+    static const int kTwo[6] = {0, 1, 2, 0, 2, 3};
     static const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
-    SDL_RenderGeometry(renderer.get(), texture, v, 5, kFan, 12);
+    // The ring between the outer (0-3) and inset (4-7) corners, then the inside (8-11).
+    static const int kBox[30] = {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7,
+                                 8, 9, 10, 8, 10, 11};
+    const int* idx = count == 12 ? kBox : count == 5 ? kFan : kTwo;
+    const int n = count == 12 ? 30 : count == 5 ? 12 : 6;
+    SDL_RenderGeometry(renderer.get(), texture, c.v, count, idx, n);
+}
+
+bool SdlRenderer::Impl::findDamage()
+{
+    const SDL_Rect whole{0, 0, int(pixels.width), int(pixels.height)};
+    bool full = fullNext || cmds.size() != last.size() || clearColor.r != lastClear.r ||
+                clearColor.g != lastClear.g || clearColor.b != lastClear.b;
+    SDL_Rect d{};
+    bool any = false;
+    for (size_t i = 0; !full && i < cmds.size(); ++i) {
+        if (cmds[i].sameAs(last[i])) continue;
+        for (const SDL_Rect* r : {&cmds[i].bounds, &last[i].bounds}) {
+            if (r->w <= 0 || r->h <= 0) continue;
+            if (any) SDL_UnionRect(&d, r, &d);
+            else d = *r;
+            any = true;
+        }
+    }
+    if (!full && !any) return false;
+    SDL_Rect in{};
+    if (full || !SDL_IntersectRect(&d, &whole, &in) || 2 * in.w * in.h > whole.w * whole.h) in = whole;
+    damage = in;
+    return true;
 }
 
 void SdlRenderer::Impl::pixelLine(Vec2 a, Vec2 b, float widthPx, const Color4B& color)
@@ -342,8 +589,7 @@ void SdlRenderer::Impl::pixelLine(Vec2 a, Vec2 b, float widthPx, const Color4B& 
     SDL_Vertex v[4];
     const Vec2 p[4] = {a + n, b + n, b - n, a - n};
     for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, p[i].y}, sdlColor(color), {0, 0}};
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer.get(), nullptr, v, 4, kIndices, 6);
+    emit(nullptr, v, 4);
 }
 
 void SdlRenderer::fillRect(const AffineTransform& world, const Rect& local, const Color4B& color)
@@ -387,14 +633,7 @@ void SdlRenderer::Impl::plainBox(const AffineTransform& world, const Rect& local
         vx[4 + i] = {{q[i].x, q[i].y}, sdlColor(edge), {0, 0}};
         vx[8 + i] = {{q[i].x, q[i].y}, sdlColor(fill), {0, 0}};
     }
-    int idx[30];
-    int n = 0;
-    for (int i = 0; i < 4; ++i) {
-        const int j = (i + 1) % 4;
-        for (int k : {i, j, 4 + j, i, 4 + j, 4 + i}) idx[n++] = k;
-    }
-    for (int k : {8, 9, 10, 8, 10, 11}) idx[n++] = k;
-    SDL_RenderGeometry(renderer.get(), nullptr, vx, 12, idx, n);
+    emit(nullptr, vx, 12);
 }
 
 void SdlRenderer::Impl::placeholder(const AffineTransform& world, const Rect& local, const std::string& label,
@@ -438,6 +677,7 @@ void SdlRenderer::drawImage(const AffineTransform& world, const Rect& local, con
         return;
     }
     const float u0 = x0 / t.width, u1 = x1 / t.width, v0 = y0 / t.height, v1 = y1 / t.height;
+    m.identity = std::hash<std::string>{}(image.texture) ^ (grey ? 0x9e3779b97f4a7c15ull : 0);
     // Texture rows run downwards, the node's y upwards. A rotated region holds the
     // image turned a quarter clockwise: its top edge is the region's right edge.
     const SDL_FPoint straight[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
@@ -451,6 +691,16 @@ void SdlRenderer::Impl::text(const AffineTransform& world, const Rect& local, co
     const float scale = view.textScale();
     const TextCache::Text t = texts->get(utf8, style, scale);
     if (!t.texture) return;
+    const Color4B& c = style.color;
+    uint64_t key = std::hash<std::string>{}(utf8);
+    auto mix = [&key](uint64_t v) { key = (key ^ v) * 0x100000001b3ull; };
+    mix(std::hash<std::string>{}(style.font));
+    mix(uint64_t(c.r) << 16 | uint64_t(c.g) << 8 | c.b);
+    mix(std::hash<float>{}(style.size));
+    mix(std::hash<float>{}(style.outlineSize));
+    mix(std::hash<float>{}(style.wrapWidth));
+    mix(uint64_t(uint32_t(style.hAlign)));
+    identity = key;
     const float w = t.width / scale, h = t.height / scale;
     const float k[3] = {0, 0.5f, 1};
     const float x = local.getMinX() + (local.size.width - w) * k[std::clamp(style.hAlign, 0, 2)];
@@ -479,7 +729,14 @@ void SdlRenderer::drawLine(const AffineTransform& world, const Vec2& from, const
 void SdlRenderer::Impl::applyClip()
 {
     clippedOut = !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0);
-    SDL_RenderSetClipRect(renderer.get(), clips.empty() || clippedOut ? nullptr : &clips.back());
+    if (pass != Pass::Draw) return;
+    if (!damaged) {
+        SDL_RenderSetClipRect(renderer.get(), clips.empty() || clippedOut ? nullptr : &clips.back());
+        return;
+    }
+    SDL_Rect in = damage;
+    if (!clips.empty() && !clippedOut && !SDL_IntersectRect(&clips.back(), &damage, &in)) in = {};
+    SDL_RenderSetClipRect(renderer.get(), &in);
 }
 
 void SdlRenderer::Impl::pushClip(const AffineTransform& world, const Rect& local)
@@ -530,12 +787,19 @@ SurfacePtr SdlRenderer::Impl::readFrame()
     SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, int(pixels.width), int(pixels.height), 32,
                                                 SDL_PIXELFORMAT_ARGB8888));
     if (!s) return nullptr;
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer.get());
-    SDL_SetRenderTarget(renderer.get(), frameTexture.get());
     const int rc =
         SDL_RenderReadPixels(renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
-    SDL_SetRenderTarget(renderer.get(), previous);
     return rc == 0 ? std::move(s) : nullptr;
+}
+
+bool SdlRenderer::Impl::writePng(SDL_Surface* s, const std::string& path)
+{
+    if (IMG_SavePNG(s, path.c_str()) != 0) {
+        logError("sdl: cannot write screenshot ", path, ": ", SDL_GetError());
+        return false;
+    }
+    logInfo("sdl: screenshot written to ", path);
+    return true;
 }
 
 bool SdlRenderer::saveScreenshot(const std::string& path)
@@ -545,18 +809,28 @@ bool SdlRenderer::saveScreenshot(const std::string& path)
         logWarn("sdl: no frame drawn yet; no screenshot for ", path);
         return false;
     }
-    SurfacePtr read;
-    SDL_Surface* s = m.frame.get();
-    if (!s) {
-        read = m.readFrame();
-        s = read.get();
-    }
-    if (!s || IMG_SavePNG(s, path.c_str()) != 0) {
-        logError("sdl: cannot write screenshot ", path, ": ", SDL_GetError());
+    if (m.frame) return m.writePng(m.frame.get(), path);
+    if (m.capture) return false; // asked for while drawing the capture itself
+    // The window does not keep a copy of what it shows: the same frame is drawn again and read.
+    Director* d = Director::getInstance();
+    if (d->getRenderer() != this || !d->getRunningScene()) {
+        logWarn("sdl: nothing to draw again; no screenshot for ", path);
         return false;
     }
-    logInfo("sdl: screenshot written to ", path);
-    return true;
+    m.capture = &path;
+    m.captured = false;
+    d->drawFrame();
+    m.capture = nullptr;
+    return m.captured;
+}
+
+std::optional<SdlRendererOptions::Backend> rendererBackendFromName(const std::string& name)
+{
+    using Backend = SdlRendererOptions::Backend;
+    if (name == "auto") return Backend::Auto;
+    if (name == "software") return Backend::Software;
+    if (name == "accelerated") return Backend::Accelerated;
+    return std::nullopt;
 }
 
 } // namespace engine

@@ -1,13 +1,14 @@
 #pragma once
-// The SDL2 drawing backend: into a window when a display is there, else into
-// an off-screen frame of the same size. Both modes draw the same way and can
-// write the last finished frame to a PNG.
+// The SDL2 drawing backend: straight into a window when a display is there,
+// else into an off-screen frame of the same size. Both modes draw the same way
+// and can write a frame to a PNG; a window's frame is read back only for that.
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -19,6 +20,11 @@ struct SdlRendererOptions {
         Offscreen, // never a window
     };
     Mode mode = Mode::Auto;
+    // How a window is drawn. Auto takes the GPU when the machine has one and
+    // SDL's software renderer when it has none (a software OpenGL stack costs
+    // far more than drawing into the window's own pixels).
+    enum class Backend { Auto, Software, Accelerated };
+    Backend backend = Backend::Auto;
     std::string title = "client";
     // Frame size in pixels; 0 takes the director's frame size.
     int width = 0, height = 0;
@@ -42,6 +48,9 @@ struct TextCacheStats {
     double hitRatio() const { return hits + misses ? double(hits) / double(hits + misses) : 1.0; }
 };
 
+// "auto", "software" or "accelerated"; none for anything else.
+std::optional<SdlRendererOptions::Backend> rendererBackendFromName(const std::string& name);
+
 class SdlRenderer : public Renderer {
 public:
     // Empty when SDL cannot draw in the mode asked for; the reason is logged.
@@ -52,6 +61,7 @@ public:
     Size getPixelSize() const;
 
     void beginFrame(const Color4B& clear) override;
+    bool needsAnotherPass() override;
     void endFrame() override;
     void fillRect(const AffineTransform& world, const Rect& local, const Color4B& color) override;
     void drawImage(const AffineTransform& world, const Rect& local, const ImageRef& image,
@@ -64,10 +74,13 @@ public:
     void popClip() override;
     Size measureText(const std::string& utf8, const TextStyle& style) override;
     // Between frames this is the last finished frame; false before the first one.
+    // A window's frame is drawn again to be read back.
     bool saveScreenshot(const std::string& path) override;
 
     // Writes a PNG to `path` right after the n-th frame this renderer finishes (from 1).
+    // Until then every tick draws.
     void screenshotAfterFrame(uint64_t frame, const std::string& path);
+    bool wantsFrame() const override;
     uint64_t framesFinished() const;
 
     // Drops loaded textures and rendered texts, and looks resource names up again.

@@ -489,8 +489,16 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     return n;
 }
 
+bool ActionManager::hasRunning() const
+{
+    for (auto& e : entries_)
+        if (!e.dead && e.target->isRunning()) return true;
+    return false;
+}
+
 void ActionManager::update(float dt)
 {
+    stepped_ = 0;
     iterating_ = true;
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -498,6 +506,7 @@ void ActionManager::update(float dt)
         RefPtr<Node> target = entries_[i].target; // keeps the node alive if an action removes it
         RefPtr<Action> action = entries_[i].action;
         if (!target->isRunning()) continue;
+        ++stepped_;
         action->step(dt);
         if (entries_[i].dead) continue;
         if (action->isDone()) {

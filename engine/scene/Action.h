@@ -368,6 +368,10 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     size_t size() const { return entries_.size(); }
+    // An action of a node on stage is there to step.
+    bool hasRunning() const;
+    // Actions that stepped in the last update.
+    size_t steppedLastUpdate() const { return stepped_; }
     void update(float dt);
     void clear();
 
@@ -379,6 +383,7 @@ private:
     };
     std::vector<Entry> entries_;
     bool iterating_ = false;
+    size_t stepped_ = 0;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/scene/Director.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/base/IoPoll.h"
 #include "engine/render/Renderer.h"
@@ -13,6 +14,11 @@ namespace engine {
 
 namespace {
 Director* g_director = nullptr;
+
+double now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 } // namespace
 
 Director* Director::getInstance()
@@ -38,6 +44,7 @@ void Director::reset()
     d->scheduler_->unscheduleAll();
     g_director = nullptr;
     delete d;
+    requestDraw(); // a new director has drawn nothing yet
 }
 
 Director::Director()
@@ -54,6 +61,7 @@ void Director::runWithScene(Scene* scene)
     if (!running_) {
         running_ = scene;
         if (running_) running_->enterTree();
+        requestDraw();
         return;
     }
     replaceScene(scene);
@@ -80,10 +88,12 @@ void Director::setNextScene()
         old->cleanup();
     }
     running_->enterTree();
+    requestDraw();
 }
 
 void Director::tick(float dt)
 {
+    const double start = collectStats_ ? now() : 0;
     dt = std::max(0.f, dt);
     lastDt_ = dt;
     totalTime_ += dt;
@@ -92,25 +102,55 @@ void Director::tick(float dt)
     setNextScene();
     scheduler_->update(dt);
     actions_->update(dt);
-    if (drawEveryFrame_) drawFrame();
+    // What an action does between its setters (a timeline, a custom step) is drawn too.
+    if (actions_->steppedLastUpdate() > 0) requestDraw();
+    if (collectStats_) stats_.addUpdate(now() - start);
+    if (!drawEveryFrame_) return;
+    if (DrawRequest::pending || (renderer_ && renderer_->wantsFrame()))
+        drawFrame();
+    else if (collectStats_)
+        stats_.frameSkipped();
+}
+
+double Director::timeUntilWork() const
+{
+    if (next_ || actions_->hasRunning()) return 0;
+    if (drawEveryFrame_ && (DrawRequest::pending || (renderer_ && renderer_->wantsFrame()))) return 0;
+    return scheduler_->timeUntilNextDue();
 }
 
 void Director::drawFrame()
 {
     if (!renderer_ || !running_) return;
+    // Cleared first: a change made while drawing is drawn by the next frame.
+    DrawRequest::pending = false;
+    const uint64_t visitedBefore = DrawRequest::nodesVisited;
+    const double start = collectStats_ ? now() : 0;
     renderer_->beginFrame({0, 0, 0, 255});
     RefPtr<Scene> s = running_;
     AffineTransform base;
     s->visit(*renderer_, base, 1.f);
+    if (renderer_->needsAnotherPass()) s->visit(*renderer_, base, 1.f);
+    const double visited = collectStats_ ? now() : 0;
     renderer_->endFrame();
+    if (collectStats_) {
+        stats_.addVisit(visited - start);
+        stats_.addPresent(now() - visited);
+        stats_.frameDrawn(DrawRequest::nodesVisited - visitedBefore);
+    }
 }
 
-void Director::setRenderer(std::unique_ptr<Renderer> r) { renderer_ = std::move(r); }
+void Director::setRenderer(std::unique_ptr<Renderer> r)
+{
+    renderer_ = std::move(r);
+    requestDraw();
+}
 
 void Director::setFrameSize(const Size& s)
 {
     frameSize_ = s;
     updateViewport();
+    requestDraw();
 }
 
 void Director::setDesignResolutionSize(float w, float h, ResolutionPolicy policy)
@@ -118,6 +158,7 @@ void Director::setDesignResolutionSize(float w, float h, ResolutionPolicy policy
     designSize_ = {w, h};
     policy_ = policy;
     updateViewport();
+    requestDraw();
 }
 
 void Director::updateViewport()

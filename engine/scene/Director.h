@@ -8,6 +8,8 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/scene/DrawRequest.h"
+#include "engine/scene/FrameStats.h"
 
 namespace engine {
 
@@ -34,6 +36,7 @@ public:
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return running_.get(); }
 
+    // Draws at its end only when something changed since the last frame drawn.
     void tick(float dt);
 
     // Draws the running scene as it stands now.
@@ -41,6 +44,21 @@ public:
     // Off: tick() draws nothing, and frames are drawn only on request (a run that
     // nobody watches and that only needs some pictures).
     void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+
+    // The dirty flag: raised by any change that can alter a pixel (nodes raise it
+    // themselves), cleared by drawing. A tick with it down draws nothing and the
+    // window keeps its last picture.
+    static void markDirty() { requestDraw(); }
+    bool isDirty() const { return DrawRequest::pending; }
+    // How long the loop may sleep before a tick has work: 0 when the next frame
+    // has (a change to draw, a running action, a per-frame update, a scene to
+    // change), the time to the next timer, or negative when nothing is due and
+    // only input or I/O can change anything.
+    double timeUntilWork() const;
+
+    // Timings and counts of each tick, collected while on.
+    void setCollectFrameStats(bool on) { collectStats_ = on; }
+    FrameStats& getFrameStats() { return stats_; }
 
     void setRenderer(std::unique_ptr<Renderer> r);
     Renderer* getRenderer() const { return renderer_.get(); }
@@ -79,6 +97,8 @@ private:
     std::unique_ptr<EventDispatcher> events_;
     std::unique_ptr<Renderer> renderer_;
     bool drawEveryFrame_ = true;
+    bool collectStats_ = false;
+    FrameStats stats_;
     RefPtr<Scene> running_, next_;
     Size frameSize_{960, 640};
     Size designSize_{960, 640};

@@ -56,6 +56,7 @@ void Node::addChild(Node* child, int z, int tag)
     child->parent_ = this;
     children_.push_back(child);
     childrenDirty_ = true;
+    markDirty();
     onChildrenChanged();
     if (running_) child->enterTree();
 }
@@ -116,6 +117,7 @@ void Node::setLocalZOrder(int z)
     if (z == localZ_) return;
     localZ_ = z;
     if (parent_) parent_->childrenDirty_ = true;
+    markDirty();
 }
 
 Scene* Node::getScene() const
@@ -143,6 +145,7 @@ void Node::removeChild(Node* child, bool cleanup)
 void Node::detachChild(size_t index, bool cleanup)
 {
     RefPtr<Node> child = children_[index]; // alive until the end of this call at least
+    markDirty();
     if (running_) child->exitTree();
     if (cleanup) child->cleanup();
     // onExit may have rearranged children: find it again.
@@ -164,6 +167,7 @@ void Node::removeChildByName(const std::string& name, bool cleanup)
 
 void Node::removeAllChildren(bool cleanup)
 {
+    if (!children_.empty()) markDirty();
     // Exit hooks may add or remove children; work on a copy.
     auto kids = children_;
     for (auto& c : kids) {
@@ -177,15 +181,69 @@ void Node::removeAllChildren(bool cleanup)
     onChildrenChanged();
 }
 
-void Node::setPosition(const Vec2& p) { position_ = p; }
-void Node::setAnchorPoint(const Vec2& a) { anchor_ = a; }
-void Node::setContentSize(const Size& s) { contentSize_ = s; }
+void Node::transformChanged()
+{
+    toParentValid_ = false;
+    worldValid_ = false;
+    markDirty();
+}
+
+void Node::setPosition(const Vec2& p)
+{
+    if (p.x == position_.x && p.y == position_.y) return;
+    position_ = p;
+    transformChanged();
+}
+
+void Node::setAnchorPoint(const Vec2& a)
+{
+    if (a.x == anchor_.x && a.y == anchor_.y) return;
+    anchor_ = a;
+    transformChanged();
+}
+
+void Node::setContentSize(const Size& s)
+{
+    if (s.width == contentSize_.width && s.height == contentSize_.height) return;
+    contentSize_ = s;
+    transformChanged();
+}
+
 void Node::setScale(float sx, float sy)
 {
+    if (sx == scaleX_ && sy == scaleY_) return;
     scaleX_ = sx;
     scaleY_ = sy;
+    transformChanged();
 }
-void Node::setRotation(float deg) { rotation_ = deg; }
+
+void Node::setRotation(float deg)
+{
+    if (deg == rotation_) return;
+    rotation_ = deg;
+    transformChanged();
+}
+
+void Node::setVisible(bool v)
+{
+    if (v == visible_) return;
+    visible_ = v;
+    markDirty();
+}
+
+void Node::setOpacity(uint8_t o)
+{
+    if (o == opacity_) return;
+    opacity_ = o;
+    markDirty();
+}
+
+void Node::setColor(const Color3B& c)
+{
+    if (c.r == color_.r && c.g == color_.g && c.b == color_.b) return;
+    color_ = c;
+    markDirty();
+}
 
 bool Node::isVisibleInTree() const
 {
@@ -194,8 +252,9 @@ bool Node::isVisibleInTree() const
     return true;
 }
 
-AffineTransform Node::getNodeToParentTransform() const
+const AffineTransform& Node::getNodeToParentTransform() const
 {
+    if (toParentValid_) return toParent_;
     // Translate to position, rotate clockwise, scale, then move the anchor to the origin.
     const float rad = -rotation_ * std::numbers::pi_v<float> / 180.f;
     const float c = std::cos(rad), s = std::sin(rad);
@@ -207,7 +266,9 @@ AffineTransform Node::getNodeToParentTransform() const
     const Vec2 ap{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
     t.tx = position_.x - (t.a * ap.x + t.c * ap.y);
     t.ty = position_.y - (t.b * ap.x + t.d * ap.y);
-    return t;
+    toParent_ = t;
+    toParentValid_ = true;
+    return toParent_;
 }
 
 AffineTransform Node::getNodeToWorldTransform() const
@@ -348,17 +409,44 @@ size_t Node::getNumberOfRunningActions() const
     return director()->getActionManager().getNumberOfRunningActionsInTarget(this);
 }
 
+const AffineTransform& Node::worldTransformFor(const AffineTransform& parentWorld)
+{
+    const AffineTransform& p = worldParent_;
+    const bool sameParent = p.a == parentWorld.a && p.b == parentWorld.b && p.c == parentWorld.c &&
+                            p.d == parentWorld.d && p.tx == parentWorld.tx && p.ty == parentWorld.ty;
+    if (!worldValid_ || !sameParent) {
+        world_ = parentWorld.concat(getNodeToParentTransform());
+        worldParent_ = parentWorld;
+        worldValid_ = true;
+    }
+    return world_;
+}
+
 void Node::visit(Renderer& r, const AffineTransform& parentWorld, float parentOpacity)
 {
     if (!visible_) return;
-    const AffineTransform world = parentWorld.concat(getNodeToParentTransform());
-    const float opacity = parentOpacity * (opacity_ / 255.f);
-    // Hold the children: drawing code must not free them mid-walk.
-    auto kids = childrenToVisit();
+    ++DrawRequest::nodesVisited;
+    // A copy: a child's drawing may change this node's transform, and so world_.
+    const AffineTransform world = worldTransformFor(parentWorld);
+    visitContent(r, world, parentOpacity * (opacity_ / 255.f));
+}
+
+void Node::visitContent(Renderer& r, const AffineTransform& world, float opacity)
+{
+    // By index, holding one child at a time: drawing code must not free a child
+    // mid-walk, and a child added meanwhile is drawn from the next frame on.
+    const std::vector<RefPtr<Node>>& kids = childrenToVisit();
+    const size_t n = kids.size();
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->localZ_ < 0; ++i) kids[i]->visit(r, world, opacity);
+    for (; i < n && i < kids.size() && kids[i]->localZ_ < 0; ++i) {
+        RefPtr<Node> child = kids[i];
+        child->visit(r, world, opacity);
+    }
     draw(r, world, opacity);
-    for (; i < kids.size(); ++i) kids[i]->visit(r, world, opacity);
+    for (; i < n && i < kids.size(); ++i) {
+        RefPtr<Node> child = kids[i];
+        child->visit(r, world, opacity);
+    }
 }
 
 void Node::setComponent(const std::string& key, NodeComponent* component)
@@ -397,6 +485,7 @@ void Node::copyPropertiesTo(Node& n) const
     n.visible_ = visible_;
     n.opacity_ = opacity_;
     n.color_ = color_;
+    n.toParentValid_ = n.worldValid_ = false;
     for (auto& [key, c] : components_)
         if (auto copy = c->cloneComponent()) n.setComponent(key, copy.get());
 }

@@ -8,6 +8,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/scene/DrawRequest.h"
 #include "engine/scene/Scheduler.h"
 
 namespace engine {
@@ -101,16 +102,16 @@ public:
 
     // --- appearance; opacity and colour cascade to children when drawn
     bool isVisible() const { return visible_; }
-    virtual void setVisible(bool v) { visible_ = v; }
+    virtual void setVisible(bool v);
     uint8_t getOpacity() const { return opacity_; }
-    virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    virtual void setOpacity(uint8_t o);
     const Color3B& getColor() const { return color_; }
-    virtual void setColor(const Color3B& c) { color_ = c; }
+    virtual void setColor(const Color3B& c);
     // Visible and all ancestors visible.
     bool isVisibleInTree() const;
 
-    // --- transforms
-    AffineTransform getNodeToParentTransform() const;
+    // --- transforms (kept until the position, anchor, size, scale or rotation changes)
+    const AffineTransform& getNodeToParentTransform() const;
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(const Vec2& world) const;
@@ -158,7 +159,7 @@ public:
     size_t getNumberOfRunningActions() const;
 
     // --- drawing and inspection
-    // Draws this node and its subtree; parentOpacity/parentColor are the displayed values above.
+    // Draws this node and its subtree; parentOpacity is the displayed opacity above.
     virtual void visit(Renderer& r, const AffineTransform& parentWorld, float parentOpacity);
     // Draws only this node's own content in its local frame.
     virtual void draw(Renderer& /*r*/, const AffineTransform& /*world*/, float /*opacity*/) {}
@@ -183,8 +184,22 @@ protected:
     // its children are out of view (a scrolled list) hands back only those in view.
     virtual const std::vector<RefPtr<Node>>& childrenToVisit() { return getChildren(); }
 
+    // This node's own drawing and its children's, in drawing order (negative z,
+    // itself, the rest). A container that shows only some of its children (the
+    // rows on view) overrides this and visits those alone.
+    virtual void visitContent(Renderer& r, const AffineTransform& world, float opacity);
+    // parentWorld after this node's transform; recomputed only when either changed.
+    const AffineTransform& worldTransformFor(const AffineTransform& parentWorld);
+    // Asks for the next frame to be drawn: call on any change of what draw() shows.
+    // Off stage nothing shows, so nothing is asked.
+    void markDirty() const
+    {
+        if (running_) requestDraw();
+    }
+
 private:
     void detachChild(size_t index, bool cleanup);
+    void transformChanged();
     Scheduler::Callback keepAliveDuring(Scheduler::Callback cb);
 
     mutable std::vector<RefPtr<Node>> children_;
@@ -201,6 +216,10 @@ private:
     Vec2 anchor_;
     Size contentSize_;
     float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
+    mutable AffineTransform toParent_;
+    AffineTransform world_, worldParent_;
+    mutable bool toParentValid_ = false;
+    bool worldValid_ = false;
     bool visible_ = true;
     uint8_t opacity_ = 255;
     Color3B color_;

@@ -133,6 +133,22 @@ size_t Scheduler::timerCount() const
     return n;
 }
 
+double Scheduler::timeUntilNextDue() const
+{
+    for (auto* list : {&updates_, &pendingUpdates_})
+        for (auto& u : *list)
+            if (!u.dead && !isTargetPaused(u.target)) return 0;
+    double next = -1;
+    for (auto* list : {&timers_, &pendingTimers_})
+        for (auto& t : *list) {
+            if (t.dead || isTargetPaused(t.target)) continue;
+            const double due = !t.started ? t.delay - t.elapsed : t.interval <= 0 ? 0 : t.interval - t.elapsed;
+            if (due <= 0) return 0;
+            if (next < 0 || due < next) next = due;
+        }
+    return next;
+}
+
 void Scheduler::runTimer(Timer& t, double dt)
 {
     t.elapsed += dt;

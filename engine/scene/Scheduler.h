@@ -50,6 +50,9 @@ public:
     void unscheduleAll();
 
     size_t timerCount() const;
+    // Seconds until the next timer of a target that is not paused is due; 0 while
+    // a per-frame update or every-frame timer runs; negative when none is scheduled.
+    double timeUntilNextDue() const;
 
 private:
     struct Timer {

@@ -33,6 +33,7 @@ bool Button::init(const std::string& normal, const std::string& pressed, const s
 void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
                           TextureResType type)
 {
+    markDirty();
     loadTextureNormal(normal, type);
     loadTexturePressed(pressed, type);
     loadTextureDisabled(disabled, type);
@@ -40,21 +41,25 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
 
 void Button::loadTextureNormal(const std::string& name, TextureResType type)
 {
+    markDirty();
     normal_.load(name, type);
     updateContentSize();
 }
 
 void Button::loadTexturePressed(const std::string& name, TextureResType type)
 {
+    markDirty();
     pressed_.load(name, type);
 }
 void Button::loadTextureDisabled(const std::string& name, TextureResType type)
 {
+    markDirty();
     disabled_.load(name, type);
 }
 
 void Button::setScale9Enabled(bool on)
 {
+    markDirty();
     scale9_ = on;
     // A nine-slice button is as large as it is told to be.
     if (on) ignoreContentAdaptWithSize(false);
@@ -62,11 +67,13 @@ void Button::setScale9Enabled(bool on)
 
 void Button::setTitleText(const std::string& text)
 {
+    markDirty();
     title_.text = text;
 }
 
 void Button::setTitleColor(const Color3B& c)
 {
+    markDirty();
     title_.style.color = Color4B(c, title_.style.color.a);
 }
 

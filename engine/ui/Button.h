@@ -29,16 +29,28 @@ public:
 
     void setScale9Enabled(bool on);
     bool isScale9Enabled() const { return scale9_; }
-    void setCapInsets(const Rect& insets) { capInsets_ = insets; }
+    void setCapInsets(const Rect& insets)
+    {
+        capInsets_ = insets;
+        markDirty();
+    }
     const Rect& getCapInsets() const { return capInsets_; }
 
     void setTitleText(const std::string& text);
     const std::string& getTitleText() const { return title_.text; }
     void setTitleColor(const Color3B& c);
     Color3B getTitleColor() const;
-    void setTitleFontSize(float size) { title_.style.size = size; }
+    void setTitleFontSize(float size)
+    {
+        title_.style.size = size;
+        markDirty();
+    }
     float getTitleFontSize() const { return title_.style.size; }
-    void setTitleFontName(const std::string& font) { title_.style.font = font; }
+    void setTitleFontName(const std::string& font)
+    {
+        title_.style.font = font;
+        markDirty();
+    }
     const std::string& getTitleFontName() const { return title_.style.font; }
     void enableTitleOutline(const Color4B& color, float size);
 

@@ -25,6 +25,7 @@ void CheckButtonBase::loadTextures(const std::string& background, const std::str
                                    const std::string& cross, const std::string& backgroundDisabled,
                                    const std::string& crossDisabled, TextureResType type)
 {
+    markDirty();
     loadTextureBackGround(background, type);
     loadTextureBackGroundSelected(backgroundSelected, type);
     loadTextureFrontCross(cross, type);
@@ -34,32 +35,38 @@ void CheckButtonBase::loadTextures(const std::string& background, const std::str
 
 void CheckButtonBase::loadTextureBackGround(const std::string& name, TextureResType type)
 {
+    markDirty();
     background_.load(name, type);
     updateContentSize();
 }
 
 void CheckButtonBase::loadTextureBackGroundSelected(const std::string& name, TextureResType type)
 {
+    markDirty();
     backgroundSelected_.load(name, type);
 }
 
 void CheckButtonBase::loadTextureFrontCross(const std::string& name, TextureResType type)
 {
+    markDirty();
     cross_.load(name, type);
 }
 
 void CheckButtonBase::loadTextureBackGroundDisabled(const std::string& name, TextureResType type)
 {
+    markDirty();
     backgroundDisabled_.load(name, type);
 }
 
 void CheckButtonBase::loadTextureFrontCrossDisabled(const std::string& name, TextureResType type)
 {
+    markDirty();
     crossDisabled_.load(name, type);
 }
 
 void CheckButtonBase::setSelected(bool selected, bool notify)
 {
+    markDirty();
     if (selected == selected_) return;
     selected_ = selected;
     if (notify) fireSelectEvent();

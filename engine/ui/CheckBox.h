@@ -32,7 +32,11 @@ public:
 
     bool isSelected() const { return selected_; }
     // Silent: no event.
-    void setSelected(bool selected) { selected_ = selected; }
+    void setSelected(bool selected)
+    {
+        selected_ = selected;
+        markDirty();
+    }
     // With notify, the listener hears the change (nothing when the state is unchanged).
     void setSelected(bool selected, bool notify);
     // Replaces the previous listener.

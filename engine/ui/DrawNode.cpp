@@ -14,11 +14,13 @@ RefPtr<DrawNode> DrawNode::create()
 
 void DrawNode::drawLine(const Vec2& from, const Vec2& to, const Color4B& color, float width)
 {
+    markDirty();
     shapes_.push_back({Shape::Line, from, to, color, width});
 }
 
 void DrawNode::drawRect(const Vec2& a, const Vec2& b, const Color4B& color)
 {
+    markDirty();
     drawLine({a.x, a.y}, {b.x, a.y}, color);
     drawLine({b.x, a.y}, {b.x, b.y}, color);
     drawLine({b.x, b.y}, {a.x, b.y}, color);
@@ -27,6 +29,7 @@ void DrawNode::drawRect(const Vec2& a, const Vec2& b, const Color4B& color)
 
 void DrawNode::drawSolidRect(const Vec2& a, const Vec2& b, const Color4B& color)
 {
+    markDirty();
     shapes_.push_back({Shape::Solid, a, b, color, 0});
 }
 

@@ -15,7 +15,11 @@ public:
     void drawLine(const Vec2& from, const Vec2& to, const Color4B& color, float width = 1);
     void drawRect(const Vec2& origin, const Vec2& destination, const Color4B& color);
     void drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4B& color);
-    void clear() { shapes_.clear(); }
+    void clear()
+    {
+        shapes_.clear();
+        markDirty();
+    }
     size_t getShapeCount() const { return shapes_.size(); }
 
     void draw(Renderer& r, const AffineTransform& world, float opacity) override;
@@ -41,7 +45,11 @@ public:
     bool init() override { return true; }
 
     // The stencil is not drawn; only its box counts.
-    void setStencil(Node* stencil) { stencil_ = stencil; }
+    void setStencil(Node* stencil)
+    {
+        stencil_ = stencil;
+        markDirty();
+    }
     Node* getStencil() const { return stencil_.get(); }
     bool isClipping() const override { return true; }
     Rect getClipRect() const override;

@@ -27,12 +27,14 @@ bool ImageView::init(const std::string& name, TextureResType type)
 
 void ImageView::loadTexture(const std::string& name, TextureResType type)
 {
+    markDirty();
     image_.load(name, type);
     updateContentSize();
 }
 
 void ImageView::setScale9Enabled(bool on)
 {
+    markDirty();
     scale9_ = on;
     if (on) ignoreContentAdaptWithSize(false);
 }

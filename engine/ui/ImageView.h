@@ -23,7 +23,11 @@ public:
 
     void setScale9Enabled(bool on);
     bool isScale9Enabled() const { return scale9_; }
-    void setCapInsets(const Rect& insets) { capInsets_ = insets; }
+    void setCapInsets(const Rect& insets)
+    {
+        capInsets_ = insets;
+        markDirty();
+    }
     const Rect& getCapInsets() const { return capInsets_; }
 
     Size getNaturalSize() const override { return image_.naturalSize(); }

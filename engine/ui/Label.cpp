@@ -35,6 +35,7 @@ void Label::textChanged()
 
 void Label::setString(const std::string& text)
 {
+    markDirty();
     if (text == block_.text) return; // letters and their actions stay
     block_.text = text;
     textChanged();
@@ -42,18 +43,21 @@ void Label::setString(const std::string& text)
 
 void Label::setFontName(const std::string& font)
 {
+    markDirty();
     block_.style.font = font;
     textChanged();
 }
 
 void Label::setFontSize(float size)
 {
+    markDirty();
     block_.style.size = size;
     textChanged();
 }
 
 void Label::setTextColor(const Color4B& c)
 {
+    markDirty();
     block_.style.color = c;
 }
 
@@ -72,6 +76,7 @@ void Label::disableOutline()
 
 void Label::setAlignment(TextHAlignment h, TextVAlignment v)
 {
+    markDirty();
     block_.style.hAlign = static_cast<int>(h);
     block_.style.vAlign = static_cast<int>(v);
     textChanged();
@@ -79,6 +84,7 @@ void Label::setAlignment(TextHAlignment h, TextVAlignment v)
 
 void Label::setHorizontalAlignment(TextHAlignment h)
 {
+    markDirty();
     block_.style.hAlign = static_cast<int>(h);
     textChanged();
 }
@@ -90,12 +96,14 @@ TextHAlignment Label::getHorizontalAlignment() const
 
 void Label::setDimensions(float width, float height)
 {
+    markDirty();
     block_.dimensions = {width, height};
     textChanged();
 }
 
 void Label::setLineSpacing(float spacing)
 {
+    markDirty();
     block_.lineSpacing = spacing;
     textChanged();
 }

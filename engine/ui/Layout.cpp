@@ -14,12 +14,14 @@ bool Layout::init()
 
 void Layout::setBackGroundColor(const Color3B& start, const Color3B& end)
 {
+    markDirty();
     color_ = start;
     endColor_ = end;
 }
 
 void Layout::setBackGroundImage(const std::string& name, TextureResType type)
 {
+    markDirty();
     bgImage_.load(name, type);
 }
 

@@ -18,24 +18,48 @@ public:
     // Panels are anchored at their lower-left corner.
     Layout() { setAnchorPoint({0, 0}); }
 
-    void setBackGroundColorType(BackGroundColorType t) { colorType_ = t; }
+    void setBackGroundColorType(BackGroundColorType t)
+    {
+        colorType_ = t;
+        markDirty();
+    }
     BackGroundColorType getBackGroundColorType() const { return colorType_; }
-    void setBackGroundColor(const Color3B& c) { color_ = c; }
+    void setBackGroundColor(const Color3B& c)
+    {
+        color_ = c;
+        markDirty();
+    }
     // Gradient: the start colour at the bottom, the end colour at the top.
     void setBackGroundColor(const Color3B& start, const Color3B& end);
     const Color3B& getBackGroundColor() const { return color_; }
     const Color3B& getBackGroundEndColor() const { return endColor_; }
-    void setBackGroundColorOpacity(uint8_t o) { colorOpacity_ = o; }
+    void setBackGroundColorOpacity(uint8_t o)
+    {
+        colorOpacity_ = o;
+        markDirty();
+    }
     uint8_t getBackGroundColorOpacity() const { return colorOpacity_; }
 
     void setBackGroundImage(const std::string& name, TextureResType type = TextureResType::Local);
     void removeBackGroundImage() { bgImage_.clear(); }
     const std::string& getBackGroundImageName() const { return bgImage_.getName(); }
-    void setBackGroundImageScale9Enabled(bool on) { bgScale9_ = on; }
+    void setBackGroundImageScale9Enabled(bool on)
+    {
+        bgScale9_ = on;
+        markDirty();
+    }
     bool isBackGroundImageScale9Enabled() const { return bgScale9_; }
-    void setBackGroundImageCapInsets(const Rect& insets) { bgInsets_ = insets; }
+    void setBackGroundImageCapInsets(const Rect& insets)
+    {
+        bgInsets_ = insets;
+        markDirty();
+    }
 
-    void setClippingEnabled(bool on) { clipping_ = on; }
+    void setClippingEnabled(bool on)
+    {
+        clipping_ = on;
+        markDirty();
+    }
     bool isClippingEnabled() const { return clipping_; }
     bool isClipping() const override { return clipping_; }
     Rect getClipRect() const override { return {{0, 0}, getContentSize()}; }

@@ -19,12 +19,14 @@ bool ProgressTimer::init(Sprite* sprite)
 
 void ProgressTimer::setSprite(Sprite* sprite)
 {
+    markDirty();
     sprite_ = sprite;
     if (sprite) setContentSize(sprite->getContentSize());
 }
 
 void ProgressTimer::setPercentage(float p)
 {
+    markDirty();
     percent_ = std::isnan(p) ? 0.f : std::clamp(p, 0.f, 100.f);
 }
 

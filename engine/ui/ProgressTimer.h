@@ -20,13 +20,29 @@ public:
 
     void setSprite(Sprite* sprite);
     Sprite* getSprite() const { return sprite_.get(); }
-    void setType(Type t) { type_ = t; }
+    void setType(Type t)
+    {
+        type_ = t;
+        markDirty();
+    }
     Type getType() const { return type_; }
-    void setMidpoint(const Vec2& m) { midpoint_ = m; }
+    void setMidpoint(const Vec2& m)
+    {
+        midpoint_ = m;
+        markDirty();
+    }
     const Vec2& getMidpoint() const { return midpoint_; }
-    void setBarChangeRate(const Vec2& r) { changeRate_ = r; }
+    void setBarChangeRate(const Vec2& r)
+    {
+        changeRate_ = r;
+        markDirty();
+    }
     const Vec2& getBarChangeRate() const { return changeRate_; }
-    void setReverseDirection(bool r) { reverse_ = r; }
+    void setReverseDirection(bool r)
+    {
+        reverse_ = r;
+        markDirty();
+    }
     bool isReverseDirection() const { return reverse_; }
 
     // Clamped to 0..100.

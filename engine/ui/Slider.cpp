@@ -29,18 +29,21 @@ bool Slider::init()
 
 void Slider::loadBarTexture(const std::string& name, TextureResType type)
 {
+    markDirty();
     bar_.load(name, type);
     updateContentSize();
 }
 
 void Slider::loadProgressBarTexture(const std::string& name, TextureResType type)
 {
+    markDirty();
     progress_.load(name, type);
 }
 
 void Slider::loadSlidBallTextures(const std::string& normal, const std::string& pressed,
                                   const std::string& disabled, TextureResType type)
 {
+    markDirty();
     ball_.load(normal, type);
     ballPressed_.load(pressed, type);
     ballDisabled_.load(disabled, type);
@@ -48,11 +51,13 @@ void Slider::loadSlidBallTextures(const std::string& normal, const std::string& 
 
 void Slider::setPercent(int percent)
 {
+    markDirty();
     percent_ = std::clamp(percent, 0, max_);
 }
 
 void Slider::setMaxPercent(int max)
 {
+    markDirty();
     max_ = std::max(1, max);
     percent_ = std::min(percent_, max_);
 }
@@ -165,12 +170,14 @@ bool LoadingBar::init()
 
 void LoadingBar::loadTexture(const std::string& name, TextureResType type)
 {
+    markDirty();
     image_.load(name, type);
     updateContentSize();
 }
 
 void LoadingBar::setPercent(float percent)
 {
+    markDirty();
     // NaN from a division by zero upstream reads as empty.
     percent_ = std::isnan(percent) ? 0.f : std::clamp(percent, 0.f, 100.f);
 }

@@ -69,10 +69,22 @@ public:
     // Clamped to 0..100.
     void setPercent(float percent);
     float getPercent() const { return percent_; }
-    void setDirection(Direction d) { direction_ = d; }
+    void setDirection(Direction d)
+    {
+        direction_ = d;
+        markDirty();
+    }
     Direction getDirection() const { return direction_; }
-    void setScale9Enabled(bool on) { scale9_ = on; }
-    void setCapInsets(const Rect& insets) { capInsets_ = insets; }
+    void setScale9Enabled(bool on)
+    {
+        scale9_ = on;
+        markDirty();
+    }
+    void setCapInsets(const Rect& insets)
+    {
+        capInsets_ = insets;
+        markDirty();
+    }
 
     Size getNaturalSize() const override { return image_.naturalSize(); }
     void draw(Renderer& r, const AffineTransform& world, float opacity) override;

@@ -43,6 +43,7 @@ bool Sprite::init(SpriteFrame* frame)
 
 void Sprite::setTexture(const std::string& file)
 {
+    markDirty();
     if (!image_.load(file, TextureResType::Local))
         logDebug("sprite image missing, drawn as a placeholder: ", file);
     onPictureChanged();
@@ -50,6 +51,7 @@ void Sprite::setTexture(const std::string& file)
 
 void Sprite::setSpriteFrame(SpriteFrame* frame)
 {
+    markDirty();
     if (!frame) return;
     image_.setFrame(frame);
     onPictureChanged();
@@ -57,6 +59,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame)
 
 bool Sprite::setSpriteFrame(const std::string& frameName)
 {
+    markDirty();
     SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
     if (!f) {
         logWarn("no sprite frame: ", frameName);

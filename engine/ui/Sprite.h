@@ -37,11 +37,23 @@ public:
     Size getOriginalSize() const { return image_.naturalSize(); }
     const std::string& getResourceName() const { return image_.getName(); }
 
-    void setFlippedX(bool f) { flipX_ = f; }
-    void setFlippedY(bool f) { flipY_ = f; }
+    void setFlippedX(bool f)
+    {
+        flipX_ = f;
+        markDirty();
+    }
+    void setFlippedY(bool f)
+    {
+        flipY_ = f;
+        markDirty();
+    }
     bool isFlippedX() const { return flipX_; }
     bool isFlippedY() const { return flipY_; }
-    void setGray(bool g) { gray_ = g; }
+    void setGray(bool g)
+    {
+        gray_ = g;
+        markDirty();
+    }
     bool isGray() const { return gray_; }
 
     void draw(Renderer& r, const AffineTransform& world, float opacity) override;
@@ -66,7 +78,11 @@ public:
     static RefPtr<Scale9Sprite> createWithSpriteFrameName(const std::string& frameName,
                                                           const Rect& capInsets = {});
 
-    void setCapInsets(const Rect& insets) { capInsets_ = insets; }
+    void setCapInsets(const Rect& insets)
+    {
+        capInsets_ = insets;
+        markDirty();
+    }
     const Rect& getCapInsets() const { return capInsets_; }
     // The size drawn; kept when the picture changes.
     void setPreferredSize(const Size& s) { setContentSize(s); }

@@ -37,6 +37,7 @@ void Text::textChanged()
 
 void Text::setString(const std::string& text)
 {
+    markDirty();
     if (text == block_.text) return; // letters and their actions stay
     block_.text = text;
     textChanged();
@@ -44,23 +45,27 @@ void Text::setString(const std::string& text)
 
 void Text::setFontName(const std::string& font)
 {
+    markDirty();
     block_.style.font = font;
     textChanged();
 }
 
 void Text::setFontSize(float size)
 {
+    markDirty();
     block_.style.size = size;
     textChanged();
 }
 
 void Text::setTextColor(const Color4B& c)
 {
+    markDirty();
     block_.style.color = c;
 }
 
 void Text::setTextHorizontalAlignment(TextHAlignment h)
 {
+    markDirty();
     block_.style.hAlign = static_cast<int>(h);
     textChanged();
 }
@@ -72,6 +77,7 @@ TextHAlignment Text::getTextHorizontalAlignment() const
 
 void Text::setTextVerticalAlignment(TextVAlignment v)
 {
+    markDirty();
     block_.style.vAlign = static_cast<int>(v);
     textChanged();
 }
@@ -83,12 +89,14 @@ TextVAlignment Text::getTextVerticalAlignment() const
 
 void Text::setTextAreaSize(const Size& s)
 {
+    markDirty();
     block_.dimensions = s;
     textChanged();
 }
 
 void Text::setLineSpacing(float spacing)
 {
+    markDirty();
     block_.lineSpacing = spacing;
     textChanged();
 }
@@ -155,6 +163,7 @@ bool TextBMFont::init(const std::string& text, const std::string& fntFile)
 
 void TextBMFont::setFntFile(const std::string& fntFile)
 {
+    markDirty();
     // The renderer maps any font name it does not know to the installed font.
     block_.style.font = fntFile;
     updateContentSize();
@@ -162,6 +171,7 @@ void TextBMFont::setFntFile(const std::string& fntFile)
 
 void TextBMFont::setString(const std::string& text)
 {
+    markDirty();
     block_.text = text;
     updateContentSize();
 }
@@ -209,6 +219,7 @@ bool TextAtlas::init()
 void TextAtlas::setProperty(const std::string& text, const std::string& charMapFile, int itemWidth,
                             int itemHeight, const std::string& startCharMap)
 {
+    markDirty();
     image_.load(charMapFile, TextureResType::Local);
     itemWidth_ = std::max(0, itemWidth);
     itemHeight_ = std::max(0, itemHeight);
@@ -218,6 +229,7 @@ void TextAtlas::setProperty(const std::string& text, const std::string& charMapF
 
 void TextAtlas::setString(const std::string& text)
 {
+    markDirty();
     text_ = text;
     updateContentSize();
 }

@@ -120,6 +120,7 @@ TextField::~TextField()
 
 void TextField::refresh()
 {
+    markDirty();
     const bool empty = edit_.text.empty();
     block_.text = empty ? placeholder_ : edit_.shown();
     block_.style.color = empty ? placeholderColor_ : textColor_;
@@ -369,6 +370,7 @@ void EditBox::setContentSize(const Size& s)
 
 void EditBox::setText(const std::string& text)
 {
+    markDirty();
     edit_.set(text);
     text_.text = edit_.shown();
 }
@@ -381,6 +383,7 @@ void EditBox::setMaxLength(int n)
 
 void EditBox::setInputFlag(InputFlag f)
 {
+    markDirty();
     edit_.password = f == InputFlag::Password;
     text_.text = edit_.shown();
 }
@@ -415,6 +418,7 @@ void EditBox::imeDetached()
 
 void EditBox::imeInsert(const std::string& utf8)
 {
+    markDirty();
     // A line break in a one-line box is the return key.
     const auto cut = utf8.find('\n');
     if (edit_.insert(utf8.substr(0, cut)).size() > 0) {
@@ -426,6 +430,7 @@ void EditBox::imeInsert(const std::string& utf8)
 
 void EditBox::imeDeleteBackward()
 {
+    markDirty();
     if (!edit_.deleteBackward()) return;
     text_.text = edit_.shown();
     fire(EventType::TextChanged);

@@ -155,16 +155,44 @@ public:
 
     void setText(const std::string& text);
     const std::string& getText() const { return edit_.text; }
-    void setPlaceHolder(const std::string& text) { placeholder_.text = text; }
+    void setPlaceHolder(const std::string& text)
+    {
+        placeholder_.text = text;
+        markDirty();
+    }
     const std::string& getPlaceHolder() const { return placeholder_.text; }
-    void setFontName(const std::string& font) { text_.style.font = font; }
-    void setFontSize(float size) { text_.style.size = size; }
+    void setFontName(const std::string& font)
+    {
+        text_.style.font = font;
+        markDirty();
+    }
+    void setFontSize(float size)
+    {
+        text_.style.size = size;
+        markDirty();
+    }
     float getFontSize() const { return text_.style.size; }
-    void setFontColor(const Color4B& c) { text_.style.color = c; }
-    void setPlaceholderFontName(const std::string& font) { placeholder_.style.font = font; }
-    void setPlaceholderFontSize(float size) { placeholder_.style.size = size; }
+    void setFontColor(const Color4B& c)
+    {
+        text_.style.color = c;
+        markDirty();
+    }
+    void setPlaceholderFontName(const std::string& font)
+    {
+        placeholder_.style.font = font;
+        markDirty();
+    }
+    void setPlaceholderFontSize(float size)
+    {
+        placeholder_.style.size = size;
+        markDirty();
+    }
     float getPlaceholderFontSize() const { return placeholder_.style.size; }
-    void setPlaceholderFontColor(const Color4B& c) { placeholder_.style.color = c; }
+    void setPlaceholderFontColor(const Color4B& c)
+    {
+        placeholder_.style.color = c;
+        markDirty();
+    }
     void setMaxLength(int n);
     int getMaxLength() const { return edit_.maxLength; }
     void setInputMode(InputMode m) { inputMode_ = m; }

@@ -66,6 +66,7 @@ void Widget::setTouchEnabled(bool enabled)
 
 void Widget::setEnabled(bool enabled)
 {
+    markDirty();
     enabled_ = enabled;
     if (!enabled) highlighted_ = false;
     setBright(enabled);
@@ -73,12 +74,14 @@ void Widget::setEnabled(bool enabled)
 
 void Widget::setBright(bool bright)
 {
+    markDirty();
     bright_ = bright;
     onPressStateChanged();
 }
 
 void Widget::setHighlighted(bool highlighted)
 {
+    markDirty();
     if (highlighted == highlighted_) return;
     highlighted_ = highlighted;
     onPressStateChanged();

@@ -80,7 +80,11 @@ public:
     // Size of the image or text the widget shows; zero when it has none.
     virtual Size getNaturalSize() const { return {}; }
     // Greyscale drawing of the widget's own images.
-    virtual void setGray(bool gray) { gray_ = gray; }
+    virtual void setGray(bool gray)
+    {
+        gray_ = gray;
+        markDirty();
+    }
     bool isGray() const { return gray_; }
 
     std::string typeName() const override { return "Widget"; }

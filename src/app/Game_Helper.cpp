@@ -4,13 +4,14 @@
 #include "core/msg/MsgCenter.h"
 #include "core/msg/NetMessages.h"
 #include "core/net/NetManager.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "src/app/LocalMsgID.h"
 #include "src/app/NetMsgID.h"
 
 nlohmann::json JsonMsg_decode(std::string_view text)
 {
-    auto value = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    auto value = engine::parseJsonText(text, kJsonMaxDepth);
     if (value.is_discarded()) return nullptr;
     return value;
 }

@@ -8,7 +8,10 @@ namespace tolv {
 class MsgObject;
 } // namespace tolv
 
-// The value of a JSON text; null ("no value") for text that is not JSON.
+// The value of a JSON text; null ("no value") for text that is not JSON, or that
+// nests arrays and objects deeper than kJsonMaxDepth (each level costs far more
+// decoded than its two characters of text).
+inline constexpr int kJsonMaxDepth = 64;
 nlohmann::json JsonMsg_decode(std::string_view text);
 // The text with every escaped slash "\/" written as "/".
 std::string JsonMsg_unescapeSlashes(std::string_view text);

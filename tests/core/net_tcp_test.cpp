@@ -192,4 +192,108 @@ TEST_F(NetTcp, OversizedFrameClosesTheLink)
     EXPECT_THAT(heard, ElementsAre("net 5"));
 }
 
+// The reply waits on a virtual clock: a frame ends the first wait; entering waits
+// for SM_ENTERGAME alone, and a stay has no wait.
+class NetTcpWaits : public NetTcp {
+protected:
+    void SetUp() override
+    {
+        NetTcp::SetUp();
+        NetManager::setClock([this] { return clock; });
+        NetManager::setTimeOuts({1, 1});
+    }
+    void TearDown() override
+    {
+        NetManager::setClock({});
+        NetManager::setTimeOuts({});
+        NetTcp::TearDown();
+    }
+    void push(const NetMsgObject& message)
+    {
+        server.write(wire::encodeFrame(wire::Direction::ServerToClient, message.toWire()).frame);
+        int polls = 0;
+        pollUntil([&] { return ++polls == 30; });
+    }
+    double clock = 50;
+};
+
+TEST_F(NetTcpWaits, AFrameEndsTheFirstWaitAndEnteringWaitsForEnterGameOnly)
+{
+    connect();
+    clock += 0.9;
+    push(*SM_OpenWindow::create());
+    clock += 5;
+    pollTimes(2);
+    EXPECT_TRUE(heard.empty()) << "the first frame came in time";
+
+    net()->sendMsgToGameServer(wire::id::CM_SELECTCHR, CM_SelectChar::create());
+    clock += 0.5;
+    push(*SM_QueryCharAck::create()); // not the awaited reply
+    clock += 0.6;
+    pollTimes(2);
+    EXPECT_THAT(heard, ElementsAre("net 5"));
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& l) {
+        return l.find("game link lost: no reply within 1 s") != std::string::npos;
+    }));
+}
+
+// Each request of the road before the stay waits for its own reply: another message
+// does not end the wait, the reply does.
+TEST_F(NetTcpWaits, EachRequestOfTheRoadWaitsForItsReply)
+{
+    const std::vector<std::pair<int, engine::RefPtr<NetMsgObject>>> road = {
+        {wire::id::CM_REQ_SERVERLIST, SM_AckServerList::create()},
+        {wire::id::CM_SELECT_SERVER, SM_SelectArea::create()},
+        {wire::id::CM_GAME_CONNECT, SM_OpenWindow::create()},
+        {wire::id::CM_LOGIN, SM_LoginAck::create()},
+        {wire::id::CM_DB_QUERYCHR, SM_QueryCharAck::create()},
+    };
+    for (const auto& [request, reply] : road) {
+        SCOPED_TRACE(request);
+        server.closeClient();
+        connect();
+        push(*SM_OpenWindow::create()); // the first wait is over
+        net()->sendMsgToGameServer(request);
+        clock += 0.6;
+        push(*reply);
+        clock += 5;
+        pollTimes(2);
+        EXPECT_TRUE(heard.empty()) << "answered in time";
+
+        net()->sendMsgToGameServer(request);
+        clock += 0.6;
+        push(*SM_TitleAdd::create()); // not the reply
+        clock += 0.5;
+        pollTimes(2);
+        EXPECT_THAT(heard, ElementsAre("net 5"));
+        heard.clear();
+    }
+}
+
+TEST_F(NetTcpWaits, AFrameTheClientDropsIsNoReply)
+{
+    connect();
+    server.write({0x00, 0x00, 0x00, 0x03, 0x01, 0x7F, 0xFE}); // message 32766 is in no table
+    int polls = 0;
+    pollUntil([&] { return ++polls == 30; });
+    EXPECT_TRUE(heard.empty());
+    clock += 1.1;
+    pollTimes(2);
+    EXPECT_THAT(heard, ElementsAre("net 5"));
+}
+
+TEST_F(NetTcpWaits, EnterGameInTimeStartsAStayWithoutWaits)
+{
+    connect();
+    push(*SM_OpenWindow::create());
+    net()->sendMsgToGameServer(wire::id::CM_SELECTCHR, CM_SelectChar::create());
+    clock += 0.5;
+    push(*SM_EnterGame::create());
+    EXPECT_TRUE(net()->isInGameStay());
+    clock += 3600;
+    pollTimes(2);
+    EXPECT_TRUE(net()->isConnected(LinkKind::Game));
+    EXPECT_TRUE(heard.empty());
+}
+
 } // namespace

@@ -185,3 +185,61 @@ TEST_F(BackendTest, InstallReportIsRecordedOnlyWithAGoodCheck)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BackendTest, ClientsKeepingTheirConnectionsOpenHoldNoWorkerAndAPortIsNotShared)
+{
+    // More idle keep-alive connections than a small pool has workers.
+    std::vector<std::unique_ptr<httplib::Client>> idle;
+    for (int i = 0; i < 80; ++i) {
+        auto c = std::make_unique<httplib::Client>(backend_.host(), backend_.httpPort());
+        c->set_keep_alive(true);
+        c->set_connection_timeout(2);
+        c->set_read_timeout(2);
+        auto r = c->Get("/game/getpackmessage?pack_id=1");
+        ASSERT_TRUE(r) << i;
+        EXPECT_EQ(r->status, 200);
+        idle.push_back(std::move(c));
+    }
+    httplib::Client fresh(backend_.host(), backend_.httpPort());
+    fresh.set_connection_timeout(1);
+    fresh.set_read_timeout(1);
+    auto r = fresh.Get("/game/getpackmessage?pack_id=1");
+    ASSERT_TRUE(r) << "a request behind idle connections is answered";
+    EXPECT_EQ(r->status, 200);
+
+    // A second backend on the same port fails instead of sharing it.
+    devserver::Backend other;
+    devserver::Options o = options();
+    o.dataDir = data_.path() + "/other";
+    o.httpPort = backend_.httpPort();
+    EXPECT_FALSE(other.start(o));
+}
+
+TEST_F(BackendTest, StoreAndItsFolderAreOwnerOnlyWhoeverMadeTheFolder)
+{
+    backend_.stop();
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(data_.path()) / "made-by-someone";
+    fs::create_directories(dir);
+    fs::permissions(dir, fs::perms(0755), fs::perm_options::replace);
+    std::ofstream(dir / "devserver.db-journal") << ""; // left by an earlier run with open rights
+    fs::permissions(dir / "devserver.db-journal", fs::perms(0644), fs::perm_options::replace);
+    devserver::Options o = options();
+    o.dataDir = dir.string();
+    startBackend(o);
+    EXPECT_FALSE(guestToken("device-1").empty()); // writes, so the side files exist
+    EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all);
+    int files = 0;
+    for (const char* name : {"devserver.db", "devserver.db-wal", "devserver.db-shm", "devserver.db-journal"}) {
+        if (!fs::exists(dir / name)) continue;
+        ++files;
+        EXPECT_EQ(fs::status(dir / name).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << name;
+    }
+    EXPECT_GE(files, 3);
+}
+
+} // namespace

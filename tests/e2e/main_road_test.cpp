@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -198,6 +201,44 @@ TEST_F(MainRoad, ABadAccountSignatureIsRefusedAndTheRefusalShown)
     EXPECT_NE(out.find("guest login: not reached"), std::string::npos) << out;
     EXPECT_NE(out.find("签名校验失败"), std::string::npos) << "the service's answer is shown\n" << out;
     EXPECT_NE(server_->err().find("login refused, bad sign"), std::string::npos);
+}
+
+// At full verbosity the logs of both programs carry no key, token, signature,
+// digest or query of the run. Digests, tokens and signatures are long hex runs.
+TEST_F(MainRoad, NoSecretOfTheRunReachesTheLogsAtDebugLevel)
+{
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(startClient({"--log-level", "debug", "--no-pictures"}));
+    ASSERT_EQ(clientStatus(), 0) << report();
+    EXPECT_NE(client_->err().find("[D] "), std::string::npos) << "debug lines are written";
+
+    auto readJson = [](const fs::path& file) {
+        std::ifstream in(file);
+        return nlohmann::json::parse(in, nullptr, false);
+    };
+    std::vector<std::string> secrets;
+    const auto keys = readJson(dir_ / "server" / "service-keys.json");
+    for (const auto& [name, value] : keys.items())
+        if (value.is_string()) secrets.push_back(value.get<std::string>());
+    ASSERT_GE(secrets.size(), 4u) << "the backend's keys";
+    const fs::path settings = fs::path(SOURCE_ROOT_DIR) / "res" / "settings";
+    secrets.push_back(readJson(settings / "build.json")["client"]["g_serverConfigDESKey"].get<std::string>());
+    secrets.push_back(readJson(settings / "installtrack.json")["checkKey"].get<std::string>());
+
+    const std::regex hexRun("[0-9a-fA-F]{32,}"), query("[?&][A-Za-z_][A-Za-z0-9_]*=");
+    const std::vector<std::pair<std::string, std::string>> logs = {
+        {"client log", client_->err()}, {"client output", client_->out()},
+        {"backend log", server_->err()}, {"backend output", server_->out()}};
+    for (const auto& [what, text] : logs) {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            bool secret = false;
+            for (const auto& s : secrets) secret = secret || (s.size() >= 6 && line.find(s) != std::string::npos);
+            EXPECT_FALSE(secret) << what << " holds a key: " << line;
+            EXPECT_FALSE(std::regex_search(line, hexRun)) << what << " holds a digest or token: " << line;
+            EXPECT_FALSE(std::regex_search(line, query)) << what << " holds a query: " << line;
+        }
+    }
 }
 
 } // namespace

@@ -26,33 +26,3 @@ TEST_F(Viewport, FixedPoliciesKeepOneSideOfTheDesign)
 
 } // namespace
 
-// A run nobody watches draws only the frames it asks for.
-class FrameDrawing : public testsupport::TestApp {
-protected:
-    struct Counting : HeadlessRenderer {
-        int* frames;
-        explicit Counting(int* f) : frames(f) {}
-        void beginFrame(const Color4B& c) override
-        {
-            ++*frames;
-            HeadlessRenderer::beginFrame(c);
-        }
-    };
-};
-
-TEST_F(FrameDrawing, TicksDrawOnlyWhileEveryFrameIsDrawn)
-{
-    int frames = 0;
-    Director* d = Director::getInstance();
-    d->setRenderer(std::make_unique<Counting>(&frames));
-    scene();
-    advanceFrames(3);
-    EXPECT_EQ(frames, 3);
-
-    d->setDrawEveryFrame(false);
-    advanceFrames(3);
-    EXPECT_EQ(frames, 3);
-    d->drawFrame();
-    EXPECT_EQ(frames, 4) << "a frame on request";
-    d->setDrawEveryFrame(true);
-}

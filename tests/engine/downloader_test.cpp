@@ -208,6 +208,105 @@ TEST_F(DownloaderTest, EntriesThatLeaveTheFolderOrLinkRefuseTheWholePackage)
     EXPECT_EQ(run().success, 1);
 }
 
+// Sets the size fields of every header of the archive to `size`: an entry that lies about
+// what it inflates to.
+std::string withDeclaredSize(std::string zipBytes, uint32_t size)
+{
+    auto put32 = [&](size_t at) {
+        for (int i = 0; i < 4; ++i) zipBytes[at + i] = static_cast<char>((size >> (8 * i)) & 0xff);
+    };
+    for (size_t at = 0; at + 30 <= zipBytes.size(); ++at) {
+        if (zipBytes.compare(at, 4, "PK\x03\x04") == 0) put32(at + 22);
+        if (zipBytes.compare(at, 4, "PK\x01\x02") == 0) put32(at + 24);
+    }
+    return zipBytes;
+}
+
+TEST_F(DownloaderTest, PackagesOverTheirCapsOrAimedAtProtectedFilesAreRefusedAndNothingIsInstalled)
+{
+    engine::PackageLimits limits;
+    limits.package.maxBodyBytes = 64 << 10;
+    limits.unpack.maxEntries = 10;
+    limits.unpack.maxUnpackedBytes = 1 << 20;
+    limits.unpack.guardedPaths = {"settings"};
+    const std::string zeros(2 << 20, '\0'); // a few kilobytes once compressed
+    std::vector<ZipEntry> many;
+    for (int i = 0; i < 11; ++i) many.push_back({"f" + std::to_string(i) + ".txt", "x"});
+    std::string noise;
+    uint32_t x = 7;
+    for (int i = 0; i < (100 << 10); ++i) noise += static_cast<char>((x = x * 1103515245 + 12345) >> 24);
+
+    struct Case {
+        const char* what;
+        std::string package;
+        Downloader::ErrorCode code;
+    } cases[] = {
+        {"inflates past the cap", zipOf({{"good.txt", "g"}, {"bomb.bin", zeros}}), Downloader::ErrorCode::Uncompress},
+        {"entries together past the cap",
+         zipOf({{"good.txt", "g"}, {"a.bin", zeros.substr(0, 600 << 10)}, {"b.bin", zeros.substr(0, 600 << 10)}}),
+         Downloader::ErrorCode::Uncompress},
+        {"an entry larger than it declares",
+         withDeclaredSize(zipOf({{"good.txt", zeros.substr(0, 512 << 10)}}), 10), Downloader::ErrorCode::Uncompress},
+        {"too many entries", zipOf(many), Downloader::ErrorCode::Uncompress},
+        {"the settings file", zipOf({{"good.txt", "g"}, {"settings/build.json", "{}"}}),
+         Downloader::ErrorCode::Uncompress},
+        {"the settings file in other case", zipOf({{"good.txt", "g"}, {"./Settings//Build.JSON", "{}"}}),
+         Downloader::ErrorCode::Uncompress},
+        {"the settings folder itself", zipOf({{"good.txt", "g"}, {"settings/", ""}}),
+         Downloader::ErrorCode::Uncompress},
+        {"a body past the download cap", zipOf({{"good.txt", noise}}), Downloader::ErrorCode::Network},
+        {"a cut body", zipOf({{"good.txt", noise.substr(0, 30000)}}).substr(0, 20000), Downloader::ErrorCode::Uncompress},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        serve("1.2.1", c.package, 3);
+        Outcome out;
+        auto d = downloader(out);
+        d->setLimits(limits);
+        ASSERT_TRUE(d->start());
+        ASSERT_TRUE(testsupport::pollUntil([&] { return out.total() > 0; }, 2000));
+        EXPECT_EQ(out.errors, 1);
+        EXPECT_EQ(out.code, c.code) << out.message;
+        EXPECT_FALSE(out.message.empty());
+        EXPECT_FALSE(fs::exists(storage / "good.txt")) << "nothing is moved into place";
+        EXPECT_FALSE(fs::exists(storage / "settings"));
+        EXPECT_FALSE(fs::exists(storage / "Settings"));
+        EXPECT_FALSE(fs::exists(storage / ".download" / "versions.json")) << "nothing is counted installed";
+        EXPECT_TRUE(out.searchPaths.empty());
+        expectNoScratch();
+    }
+    // Within the caps the same downloader settings install.
+    serve("1.2.1", zipOf({{"good.txt", "g"}, {"ui/settings/a.png", "p"}}));
+    Outcome out;
+    auto d = downloader(out);
+    d->setLimits(limits);
+    ASSERT_TRUE(d->start());
+    ASSERT_TRUE(testsupport::pollUntil([&] { return out.total() > 0; }, 2000));
+    EXPECT_EQ(out.success, 1) << out.message;
+    EXPECT_EQ(readFile(storage / "ui" / "settings" / "a.png"), "p");
+}
+
+TEST(PackageUnpacker, ManySmallFilesAreSpreadOverSteps)
+{
+    fs::path dir = fs::temp_directory_path() / ("unpack-steps-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "out");
+    std::vector<ZipEntry> files;
+    for (int i = 0; i < 300; ++i) files.push_back({"d/f" + std::to_string(i), "x"});
+    makeZip(dir / "p.zip", files);
+
+    engine::detail::PackageUnpacker unpacker(dir / "p.zip", dir / "out", ".download");
+    engine::detail::UnpackBudget budget;
+    budget.files = 64;
+    budget.time = std::chrono::hours(1); // only the file count ends a step here
+    int steps = 0;
+    while (unpacker.step(budget) == engine::detail::PackageUnpacker::Status::Running) ++steps;
+    EXPECT_EQ(unpacker.status(), engine::detail::PackageUnpacker::Status::Done) << unpacker.error();
+    EXPECT_EQ(steps, 4); // 300 files, 64 a step
+    EXPECT_EQ(readFile(dir / "out" / "d" / "f299"), "x");
+    fs::remove_all(dir);
+}
+
 TEST_F(DownloaderTest, DamagedPackagesAreUncompressErrors)
 {
     std::string noise;
@@ -283,6 +382,30 @@ TEST_F(DownloaderTest, CancelAndDroppingStopWithoutCallbacks)
     for (int i = 0; i < 10; ++i) engine::io::pollAll();
     EXPECT_EQ(out.total(), 0);
     EXPECT_EQ(http->pendingCount(), 0u);
+}
+
+TEST_F(DownloaderTest, CancelledWhileFilesArePutInPlaceLeavesTheWholePackageNotHalf)
+{
+    std::vector<ZipEntry> files;
+    for (int i = 0; i < 600; ++i) files.push_back({"d/f" + std::to_string(i), std::to_string(i)});
+    serve("1.2.1", zipOf(files));
+    Outcome out;
+    auto d = downloader(out);
+    ASSERT_TRUE(d->start());
+    auto placed = [&] {
+        std::error_code ec;
+        if (!fs::exists(storage / "d", ec)) return 0;
+        return static_cast<int>(std::distance(fs::directory_iterator(storage / "d"), fs::directory_iterator()));
+    };
+    ASSERT_TRUE(testsupport::pollUntil([&] { return placed() > 0 || out.total() > 0; }, 2000));
+    ASSERT_EQ(out.total(), 0) << "the files go into place over several polls";
+    EXPECT_LT(placed(), 600);
+    d->cancel();
+    EXPECT_EQ(placed(), 600);
+    EXPECT_EQ(readFile(storage / "d" / "f599"), "599");
+    expectNoScratch();
+    EXPECT_EQ(run().noNew, 1) << "recorded as installed";
+    EXPECT_EQ(out.total(), 0);
 }
 
 TEST_F(DownloaderTest, OwnerMayDropTheDownloaderFromItsCallbacks)

@@ -65,6 +65,17 @@ public:
             released_.wait_for(lock, 5s, [this] { return release_; });
             res.set_content("late", "text/plain");
         });
+        server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(1 << 20, 'b'), "text/plain");
+        });
+        // No length: only the reader's cap ends it (and a bound here, should the cap fail).
+        server_.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [sent = size_t(0)](size_t, httplib::DataSink& sink) mutable {
+                std::string chunk(16 << 10, 'e');
+                sent += chunk.size();
+                return sent < (64u << 20) && sink.write(chunk.data(), chunk.size());
+            });
+        });
         // One request per connection, so that stopping never waits for an idle keep-alive.
         server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
@@ -165,6 +176,32 @@ TEST_F(HttpLoopback, TimeOutEndsWithStatusZero)
     ASSERT_TRUE(waitFor([&] { return seen.calls > 0; }));
     EXPECT_EQ(seen.status, 0);
     EXPECT_EQ(seen.text, "");
+}
+
+TEST_F(HttpLoopback, RepliesPastTheBodyCapFailWithTheCauseLogged)
+{
+    std::vector<std::string> lines;
+    auto previous =
+        engine::logging::setSink([&](engine::LogLevel, const std::string& s) { lines.push_back(s); });
+    engine::HttpLimits limits{2, 5, 64 << 10};
+    Seen declared, endless, small;
+    auto a = request("GET", server.url("/big"), declared);
+    auto b = request("GET", server.url("/endless"), endless);
+    auto c = request("GET", server.url("/hello?name=x"), small);
+    for (auto* r : {a.get(), b.get(), c.get()}) r->setLimits(limits);
+    a->send(), b->send(), c->send();
+    bool done = waitFor([&] { return declared.calls && endless.calls && small.calls; });
+    engine::logging::setSink(previous);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(declared.status, 0);
+    EXPECT_EQ(declared.text, "");
+    EXPECT_EQ(endless.status, 0);
+    EXPECT_EQ(endless.text, "");
+    EXPECT_EQ(small.status, 200);
+    EXPECT_EQ(small.text, "hello x");
+    int causes = 0;
+    for (const auto& line : lines) causes += line.find(engine::bodyOverCapError(64 << 10)) != std::string::npos;
+    EXPECT_EQ(causes, 2);
 }
 
 TEST_F(HttpLoopback, AbortedRequestNeverCallsBack)

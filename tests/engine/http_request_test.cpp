@@ -92,6 +92,34 @@ TEST_F(HttpRequestTest, PostCarriesBodyHeadersAndTimeOut)
     EXPECT_EQ(seen.text, "ok");
 }
 
+TEST_F(HttpRequestTest, EveryRequestIsBoundedAndAReplyPastItsCapFails)
+{
+    http->route("GET", "http://svc/big", {200, std::string(5000, 'x'), 1, 4});
+    Seen unbounded, capped, fits;
+    auto a = request("GET", "http://svc/big", unbounded);
+    auto b = request("GET", "http://svc/big", capped);
+    auto c = request("GET", "http://svc/big", fits);
+    b->setLimits({1, 2, 4096});
+    c->setLimits({1, 2, 5000});
+    a->send(), b->send(), c->send();
+    ASSERT_EQ(http->requests().size(), 3u);
+    // Nobody bounded the first: it still has a connect and a total time-out and a cap.
+    const auto& first = http->requests()[0];
+    EXPECT_GT(first.connectTimeoutSeconds, 0);
+    EXPECT_GT(first.timeoutSeconds, 0);
+    EXPECT_GT(first.maxBodyBytes, 0u);
+    const auto& second = http->requests()[1];
+    EXPECT_EQ(second.connectTimeoutSeconds, 1);
+    EXPECT_EQ(second.timeoutSeconds, 2);
+    EXPECT_EQ(second.maxBodyBytes, 4096u);
+    ASSERT_TRUE(testsupport::pollUntil([&] { return unbounded.calls && capped.calls && fits.calls; }, 20));
+    EXPECT_EQ(unbounded.status, 200);
+    EXPECT_EQ(capped.status, 0);
+    EXPECT_EQ(capped.text, "");
+    EXPECT_EQ(fits.status, 200);
+    EXPECT_EQ(fits.text.size(), 5000u);
+}
+
 TEST_F(HttpRequestTest, OnlyGetAndPostOpen)
 {
     auto r = HttpRequest::create();

@@ -133,4 +133,19 @@ TEST_F(SdlInputPump, ClosingTheWindowEndsTheDirector)
     EXPECT_TRUE(Director::getInstance()->isEnded());
 }
 
+TEST_F(SdlInputPump, AnExposedWindowIsDrawnAgainAndEventsEndTheWait)
+{
+    Director* d = Director::getInstance();
+    EXPECT_FALSE(waitForEvent(1)) << "nothing queued";
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    push(e);
+    EXPECT_TRUE(waitForEvent(5000)) << "a queued event ends the wait at once";
+    d->drawFrame();
+    EXPECT_FALSE(d->isDirty());
+    pumpEvents();
+    EXPECT_TRUE(d->isDirty());
+}
+
 } // namespace

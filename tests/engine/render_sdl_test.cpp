@@ -413,6 +413,49 @@ TEST_F(SdlOffscreen, ScreenshotsAfterChosenFramesAndNotBeforeTheFirst)
     EXPECT_FALSE(renderer().saveScreenshot((writableDir() / "no" / "such" / "dir.png").string()));
 }
 
+// Only the area that changed is drawn again; the frame must be the one a whole redraw gives.
+TEST_F(SdlOffscreen, AFrameDrawnWhereItChangedEqualsOneDrawnWhole)
+{
+    addBackground();
+    auto make = [&](Color4B c, float x, float y) {
+        auto layer = LayerColor::create(c, 80, 60);
+        layer->setPosition(x, y);
+        scene()->addChild(layer.get());
+        return layer.get();
+    };
+    Node* moved = make({200, 0, 0, 255}, 100, 100);
+    Node* recoloured = make({0, 200, 0, 255}, 300, 100);
+    Node* far = make({0, 0, 200, 255}, 500, 100);
+    make({200, 200, 0, 128}, 120, 120); // over the moved one, half transparent
+    addPainter([](Renderer& r, const AffineTransform& world, float) {
+        r.pushClip(world, Rect(600, 300, 100, 100));
+        r.drawLine(world, {550, 250}, {750, 450}, 6, {255, 255, 255, 255});
+        r.popClip();
+    });
+    const std::string png = writeTwoColourPng("two.png", 40, 40, true, {250, 0, 250, 255}, {0, 250, 250, 255});
+    Painter* picture = addPainter([png](Renderer& r, const AffineTransform& world, float) {
+        ImageRef image;
+        image.texture = png;
+        r.drawImage(world, Rect(0, 0, 60, 60), image, {255, 255, 255, 255}, false);
+    });
+    picture->setPosition(200, 400);
+    shoot("before.png");
+    moved->setPosition(140, 130);
+    picture->setPosition(260, 420); // a plain copy of a picture, moved
+    recoloured->setColor({0, 90, 250});
+    far->setPosition(700, 500); // moved away in one step: both places are damaged
+    const auto partial = shoot("partial.png");
+    useRenderer({}); // a fresh renderer draws its first frame whole
+    const auto whole = shoot("whole.png");
+    ASSERT_TRUE(partial->valid() && whole->valid());
+    int differing = 0;
+    for (int y = 0; y < whole->height(); ++y)
+        for (int x = 0; x < whole->width(); ++x) differing += near(partial->at(x, y), whole->at(x, y), 0) ? 0 : 1;
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(near(partial->at(345, 640 - 130), {0, 90, 250, 255})) << "the new colour";
+    EXPECT_TRUE(near(partial->at(540, 640 - 130), kBackground)) << "the moved box is gone from its old place";
+}
+
 TEST_F(SdlOffscreen, MeasuresTextWithTheFont)
 {
     TextStyle style;

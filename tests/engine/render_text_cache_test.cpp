@@ -108,7 +108,11 @@ TEST_F(SdlTextFrames, AnUnchangedLabelIsRenderedOnceOverManyFrames)
     advanceFrames(1);
     const TextCacheStats first = sdl_->textCacheStats();
     EXPECT_EQ(first.rendered, 300u);
-    advanceFrames(5);
+    // A still screen draws nothing; these frames are asked for.
+    for (int i = 0; i < 5; ++i) {
+        Director::markDirty();
+        advanceFrames(1);
+    }
     EXPECT_EQ(sdl_->textCacheStats().rendered, 300u);
     EXPECT_EQ(sdl_->textCacheStats().hits, first.hits + 5 * 300);
 

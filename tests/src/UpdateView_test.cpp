@@ -257,6 +257,14 @@ std::vector<FailureCase> failureCases()
          goodPackage, net, {"package 1.2.1 failed", "HTTP status 503"}},
         {"PackageNotAZip", [pkgRoute](StartupTest&, FakeHttp& h) { h.route("GET", pkgRoute, {200, "not a zip"}); },
          goodPackage, "更新包解压异常，请重试！[err:0]\n", {"package 1.2.1 failed"}},
+        // A reply past its kind's cap, and a package aimed at the settings: refused, then retried.
+        {"ParamOverItsCap", params({200, std::string(1u << 20, 'x')}), goodParams, "网络异常！",
+         {kParamAddress, "reply body over its cap"}},
+        {"PackageReplacesTheSettings",
+         [pkgRoute](StartupTest& t, FakeHttp& h) {
+             h.route("GET", pkgRoute, {200, makePackage(t.writableDir(), {{"settings/build.json", "{}"}})});
+         },
+         goodPackage, "更新包解压异常，请重试！[err:0]\n", {"package 1.2.1 failed", "protected file"}},
         {"ReadOnlyFolder", [](StartupTest& t, FakeHttp&) { useWritable(readOnlyFolder(t)); }, restoreFolder,
          local, {"the writable folder takes no files: cannot "}},
         // The folder takes files, but the package's own cannot be made.

@@ -1,4 +1,5 @@
 #include "StartupFixture.h"
+#include "core/net/NetManager.h"
 #include "src/config.h"
 
 namespace startuptest {
@@ -30,6 +31,39 @@ TEST_F(StartupTest, ProjectSettingsFileHoldsTheBuildValues)
     EXPECT_TRUE(g_parametorRequestURL.starts_with("http://127.0.0.1:")) << g_parametorRequestURL;
     EXPECT_TRUE(g_parametorRequestURL.ends_with("/game/clientinfo2/?"));
     EXPECT_TRUE(PACK_CONFIG.URL.starts_with("http://127.0.0.1:"));
+}
+
+TEST_F(StartupTest, WebExchangeBoundsComeFromTheirOwnGroupAndBadValuesKeepTheDefaults)
+{
+    config::setSettingsFile("");
+    engine::FileUtils::getInstance().addSearchPath("res/");
+    ASSERT_TRUE(config::loadClientSettings());
+    const config::HttpSettings& http = config::httpSettings();
+    for (const engine::HttpLimits* l : {&http.parameter, &http.account, &http.notice, &http.product,
+                                        &http.packageList, &http.package}) {
+        EXPECT_GT(l->connectTimeoutSeconds, 0);
+        EXPECT_GT(l->timeoutSeconds, 0);
+        EXPECT_GT(l->maxBodyBytes, 0u);
+    }
+    EXPECT_LE(http.parameter.timeoutSeconds, 10);
+    EXPECT_LE(http.account.timeoutSeconds, 10);
+    EXPECT_GT(http.package.maxBodyBytes, http.parameter.maxBodyBytes);
+    EXPECT_GT(http.packageMaxEntries, 0u);
+
+    const config::HttpSettings defaults;
+    json doc = projectSettings();
+    doc["http"] = {{"account", {{"connectTimeout", 1.5}, {"timeout", -3}, {"maxBytes", "big"}}},
+                   {"notice", 7},
+                   {"packageMaxEntries", 20}};
+    ASSERT_TRUE(config::loadClientSettings(doc));
+    EXPECT_EQ(http.account.connectTimeoutSeconds, 1.5);
+    EXPECT_EQ(http.account.timeoutSeconds, defaults.account.timeoutSeconds);
+    EXPECT_EQ(http.account.maxBodyBytes, defaults.account.maxBodyBytes);
+    EXPECT_EQ(http.notice.maxBodyBytes, defaults.notice.maxBodyBytes);
+    EXPECT_EQ(http.packageMaxEntries, 20u);
+    doc.erase("http");
+    ASSERT_TRUE(config::loadClientSettings(doc));
+    EXPECT_EQ(http.packageMaxEntries, defaults.packageMaxEntries);
 }
 
 TEST_F(StartupTest, ServerModeSelectsTheParameterHost)
@@ -84,6 +118,29 @@ TEST_F(StartupTest, BrokenSettingsAreRefusedWhole)
     app["app"]["PACK_CONFIG"]["URL"] = "ftp://pack.test/list.txt";
     EXPECT_FALSE(config::loadAppSettings(app));
     EXPECT_EQ(DEBUG, 7);
+}
+
+TEST_F(StartupTest, LinkTimeOutsReachTheNetworkManager)
+{
+    ASSERT_TRUE(config::loadLinkSettings(projectSettings()));
+    EXPECT_EQ(tolv::NetManager::timeOuts().connectSeconds, 8);
+    EXPECT_EQ(tolv::NetManager::timeOuts().firstReplySeconds, 10);
+
+    json doc = projectSettings();
+    doc["links"] = {{"connectTimeOutSeconds", 0.25}};
+    ASSERT_TRUE(config::loadLinkSettings(doc));
+    EXPECT_EQ(tolv::NetManager::timeOuts().connectSeconds, 0.25);
+    EXPECT_EQ(tolv::NetManager::timeOuts().firstReplySeconds, 10); // the default for what is absent
+
+    for (const json& bad :
+         {json("8"), json{{"firstReplyTimeOutSeconds", -1}}, json{{"connectTimeOutSeconds", "8"}}}) {
+        doc["links"] = bad;
+        EXPECT_FALSE(config::loadLinkSettings(doc)) << bad.dump();
+        EXPECT_EQ(tolv::NetManager::timeOuts().connectSeconds, 0.25);
+    }
+    doc.erase("links");
+    ASSERT_TRUE(config::loadLinkSettings(doc));
+    EXPECT_EQ(tolv::NetManager::timeOuts().connectSeconds, 8);
 }
 
 TEST(UrlFault, WebAddressesOnly)

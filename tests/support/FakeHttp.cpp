@@ -54,7 +54,8 @@ FakeHttp::Id FakeHttp::start(engine::HttpTransfer transfer, engine::HttpTransfer
 {
     Request request{transfer.method,         transfer.url,
                     transfer.body,           transfer.headers,
-                    transfer.timeoutSeconds, transfer.connectTimeoutSeconds};
+                    transfer.timeoutSeconds, transfer.connectTimeoutSeconds,
+                    transfer.maxBodyBytes};
     Reply reply{404, "", 1, 1, false};
     for (auto it = routes_.rbegin(); it != routes_.rend(); ++it) {
         if (it->match(request)) {
@@ -69,6 +70,7 @@ FakeHttp::Id FakeHttp::start(engine::HttpTransfer transfer, engine::HttpTransfer
     p->reply = std::move(reply);
     p->reply.chunks = std::max(1, p->reply.chunks);
     p->handler = std::move(handler);
+    p->maxBody = transfer.maxBodyBytes;
     Id id = next_++;
     pending_.emplace(id, std::move(p));
     if (!poller_) poller_ = engine::io::addPoller([this] { poll(); });
@@ -109,6 +111,14 @@ void FakeHttp::deliver(Id id, Pending& p)
         size_t size = reply.body.size();
         size_t slice = (size + static_cast<size_t>(reply.chunks) - 1) / static_cast<size_t>(reply.chunks);
         size_t count = std::min(slice, size - p.bytesSent);
+        if (p.maxBody && p.bytesSent + count > p.maxBody) {
+            // As the network transport does: the slice that would pass the cap is refused.
+            pending_.erase(id);
+            engine::HttpResult over;
+            over.error = engine::bodyOverCapError(p.maxBody);
+            if (h.onDone) h.onDone(over);
+            return;
+        }
         std::string chunk = reply.body.substr(p.bytesSent, count);
         p.bytesSent += count;
         last = p.bytesSent == size;

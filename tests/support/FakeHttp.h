@@ -29,6 +29,7 @@ public:
         std::string method, url, body; // url in full, query included
         std::vector<std::pair<std::string, std::string>> headers;
         double timeoutSeconds = 0, connectTimeoutSeconds = 0;
+        uint64_t maxBodyBytes = 0;
         std::string path() const; // url without query
     };
     using Predicate = std::function<bool(const Request&)>;
@@ -65,6 +66,7 @@ private:
         int wait = 1;
         int chunksSent = 0;
         size_t bytesSent = 0;
+        uint64_t maxBody = 0;
         bool cancelled = false;
     };
     void poll();

@@ -30,7 +30,18 @@ std::optional<std::string> safeEntryPath(std::string_view name)
     return out;
 }
 
-PackageUnpacker::PackageUnpacker(const fs::path& archive, const fs::path& target, const std::string& reserved)
+bool isGuardedPath(std::string_view path, std::string_view guarded)
+{
+    auto lower = [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+    while (!guarded.empty() && guarded.back() == '/') guarded.remove_suffix(1);
+    if (guarded.empty() || path.size() < guarded.size()) return false;
+    for (size_t i = 0; i < guarded.size(); ++i)
+        if (lower(path[i]) != lower(guarded[i])) return false;
+    return path.size() == guarded.size() || path[guarded.size()] == '/';
+}
+
+PackageUnpacker::PackageUnpacker(const fs::path& archive, const fs::path& target, const std::string& reserved,
+                                 const UnpackLimits& limits)
     : target_(target)
 {
     int code = 0;
@@ -42,7 +53,7 @@ PackageUnpacker::PackageUnpacker(const fs::path& archive, const fs::path& target
         zip_error_fini(&err);
         return;
     }
-    checkEntries(reserved);
+    checkEntries(reserved, limits);
 }
 
 PackageUnpacker::~PackageUnpacker()
@@ -51,17 +62,24 @@ PackageUnpacker::~PackageUnpacker()
     if (archive_) zip_discard(archive_);
 }
 
-void PackageUnpacker::checkEntries(const std::string& reserved)
+void PackageUnpacker::checkEntries(const std::string& reserved, const UnpackLimits& limits)
 {
     zip_int64_t count = zip_get_num_entries(archive_, 0);
+    if (limits.maxEntries && count > 0 && static_cast<uint64_t>(count) > limits.maxEntries)
+        return fail(Status::BadPackage, "package has " + std::to_string(count) + " entries, over the cap of " +
+                                            std::to_string(limits.maxEntries));
+    uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* raw = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
         if (!raw) return fail(Status::BadPackage, "package entry without a name");
         std::string name = raw;
         auto path = safeEntryPath(name);
         if (!path) return fail(Status::BadPackage, "package entry leaves the folder: " + name);
-        if (*path == reserved || path->starts_with(reserved + "/"))
+        if (isGuardedPath(*path, reserved))
             return fail(Status::BadPackage, "package entry uses a reserved name: " + name);
+        for (const auto& guarded : limits.guardedPaths)
+            if (isGuardedPath(*path, guarded))
+                return fail(Status::BadPackage, "package entry would replace a protected file: " + name);
 
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
@@ -80,9 +98,16 @@ void PackageUnpacker::checkEntries(const std::string& reserved)
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
             return fail(Status::BadPackage, "package entry is encrypted: " + name);
 
+        if (!(st.valid & ZIP_STAT_SIZE))
+            return fail(Status::BadPackage, "package entry does not declare its size: " + name);
+        total += st.size;
+        if (limits.maxUnpackedBytes && (st.size > limits.maxUnpackedBytes || total > limits.maxUnpackedBytes))
+            return fail(Status::BadPackage, "package unpacks to more than the cap of " +
+                                                std::to_string(limits.maxUnpackedBytes) + " bytes");
+
         bool isDir = !name.empty() && (name.back() == '/' || name.back() == '\\');
         if (path->empty()) continue;
-        entries_.push_back({i, *path, isDir});
+        entries_.push_back({i, *path, isDir, st.size});
     }
 }
 
@@ -105,6 +130,7 @@ bool PackageUnpacker::openEntry(const Entry& e)
         fail(Status::WriteFailed, "cannot create file " + e.path);
         return false;
     }
+    entryWritten_ = 0;
     current_ = zip_fopen_index(archive_, static_cast<zip_uint64_t>(e.index), 0);
     if (!current_) {
         fail(Status::BadPackage, "package entry cannot be read: " + e.path);
@@ -127,16 +153,21 @@ void PackageUnpacker::fail(Status status, std::string message)
     error_ = std::move(message);
 }
 
-PackageUnpacker::Status PackageUnpacker::step(size_t budgetBytes)
+PackageUnpacker::Status PackageUnpacker::step(const UnpackBudget& budget)
 {
     std::array<char, 64 * 1024> buffer;
+    const auto deadline = std::chrono::steady_clock::now() + budget.time;
     size_t written = 0;
-    while (status_ == Status::Running && written < budgetBytes) {
+    size_t files = 0;
+    while (status_ == Status::Running && written < budget.bytes) {
         if (!current_) {
             if (next_ == entries_.size()) {
                 status_ = Status::Done;
                 break;
             }
+            // Many small files cost their opening, not their bytes.
+            if (files == budget.files || (files > 0 && std::chrono::steady_clock::now() >= deadline)) break;
+            ++files;
             const Entry& e = entries_[next_];
             if (!openEntry(e)) {
                 if (status_ == Status::Running) ++next_; // a folder, done at once
@@ -153,10 +184,15 @@ PackageUnpacker::Status PackageUnpacker::step(size_t budgetBytes)
             closeEntry();
             if (!ok) fail(Status::WriteFailed, "cannot write file " + entries_[next_].path);
             ++next_;
+        } else if (entryWritten_ + static_cast<uint64_t>(n) > entries_[next_].size) {
+            // The directory's sizes were checked against the caps: an entry may not inflate past its own.
+            fail(Status::BadPackage, "package entry is larger than it declares: " + entries_[next_].path);
         } else if (!out_.write(buffer.data(), n)) {
             fail(Status::WriteFailed, "cannot write file " + entries_[next_].path);
         } else {
+            entryWritten_ += static_cast<uint64_t>(n);
             written += static_cast<size_t>(n);
+            if (std::chrono::steady_clock::now() >= deadline) break;
         }
     }
     return status_;

@@ -11,6 +11,29 @@ Player_MsgData* Player_MsgData::_instance = nullptr;
 
 namespace {
 const nlohmann::json kNone;
+
+// About what the decoded value holds in memory: its nodes and its texts.
+std::size_t estimateBytes(const nlohmann::json& root)
+{
+    std::size_t bytes = 0;
+    std::vector<const nlohmann::json*> pending{&root};
+    while (!pending.empty()) {
+        const nlohmann::json* v = pending.back();
+        pending.pop_back();
+        bytes += sizeof(nlohmann::json) + 16;
+        if (v->is_string()) {
+            bytes += v->get_ref<const std::string&>().size();
+        } else if (v->is_object()) {
+            for (auto it = v->begin(); it != v->end(); ++it) {
+                bytes += it.key().size() + 48; // key and tree node
+                pending.push_back(&it.value());
+            }
+        } else if (v->is_array()) {
+            for (const auto& item : *v) pending.push_back(&item);
+        }
+    }
+    return bytes;
+}
 } // namespace
 
 engine::RefPtr<Player_MsgData> Player_MsgData::create()
@@ -33,14 +56,61 @@ const nlohmann::json& Player_MsgData::getData(int moduleID, int funcID) const
     auto module = _data.find(moduleID);
     if (module == _data.end()) return kNone;
     auto value = module->second.find(funcID);
-    return value == module->second.end() ? kNone : value->second;
+    return value == module->second.end() ? kNone : value->second.value;
 }
 
 const nlohmann::json& Player_MsgData::setData(int moduleID, int funcID, nlohmann::json value)
 {
     auto& slot = _data[moduleID][funcID];
-    slot = std::move(value);
-    return slot;
+    if (slot.bytes) {
+        _bytes -= slot.bytes;
+        _age.erase(slot.age);
+    }
+    slot.bytes = estimateBytes(value);
+    slot.value = std::move(value);
+    slot.age = _nextAge++;
+    _bytes += slot.bytes;
+    _age.emplace(slot.age, std::make_pair(moduleID, funcID));
+    trim(slot.age);
+    return slot.value;
+}
+
+void Player_MsgData::setLimits(const Limits& limits)
+{
+    _limits = limits;
+    if (!_age.empty()) trim(_age.rbegin()->first);
+}
+
+bool Player_MsgData::isSubscribed(int moduleID, int funcID) const
+{
+    auto module = _notifyWidgets.find(moduleID);
+    if (module == _notifyWidgets.end()) return false;
+    return module->second.count(FuncKey{}) || module->second.count(FuncKey{funcID});
+}
+
+void Player_MsgData::trim(std::uint64_t keep)
+{
+    auto over = [this] { return _age.size() > _limits.maxEntries || _bytes > _limits.maxBytes; };
+    for (auto it = _age.begin(); over() && it != _age.end();) {
+        auto [moduleID, funcID] = it->second;
+        if (it->first == keep || isSubscribed(moduleID, funcID)) {
+            ++it;
+            continue;
+        }
+        auto module = _data.find(moduleID);
+        auto& funcs = module->second;
+        _bytes -= funcs[funcID].bytes;
+        funcs.erase(funcID);
+        if (funcs.empty()) _data.erase(module);
+        it = _age.erase(it);
+    }
+}
+
+void Player_MsgData::clearData()
+{
+    _data.clear();
+    _age.clear();
+    _bytes = 0;
 }
 
 void Player_MsgData::register_widget(std::optional<int> moduleID, std::optional<int> funcID,
@@ -120,7 +190,7 @@ void Player_MsgData::onEnter()
 {
     engine::Node::onEnter();
     _instance = this;
-    _data.clear();
+    clearData();
     clearSubscriptions();
     tolv::MsgCenter::getInstance()->addNetMsgListener(
         NetMsgID::SM_ACK_JSONFUNCTION, this, [this](int, tolv::MsgObject* msg) { onRecv_JsonMsg(msg); });

@@ -6,9 +6,14 @@
 // The main scene root adds a new store at every SM_ENTERGAME and removes it at
 // exit game. It listens only while it is in the scene, and it is the instance
 // only then: a widget that unregisters after the store has left finds none.
+//
+// What a stay keeps is bounded in count and in (estimated) bytes: past either
+// bound the oldest replies go first, except those a widget subscribed to (its
+// module or its function) and the newest one, which stays until the next.
 #include "engine/scene/Node.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -54,6 +59,14 @@ public:
     // called; one registered meanwhile waits for the next reply.
     void doAction(int moduleID, int funcID, const nlohmann::json& data);
 
+    struct Limits {
+        std::size_t maxEntries = 512;
+        std::size_t maxBytes = 16u << 20;
+    };
+    void setLimits(const Limits& limits);
+    std::size_t entryCount() const { return _age.size(); }
+    std::size_t storedBytes() const { return _bytes; }
+
     ~Player_MsgData() override;
     void onEnter() override;
     void onExit() override;
@@ -69,10 +82,23 @@ private:
     // nullopt stands for "all": every function of the module.
     using FuncKey = std::optional<int>;
 
+    struct Stored {
+        nlohmann::json value;
+        std::size_t bytes = 0;
+        std::uint64_t age = 0;
+    };
+
     void onRecv_JsonMsg(tolv::MsgObject* msg);
     void clearSubscriptions();
+    void clearData();
+    bool isSubscribed(int moduleID, int funcID) const;
+    void trim(std::uint64_t keep);
 
-    std::map<int, std::map<int, nlohmann::json>> _data;
+    std::map<int, std::map<int, Stored>> _data;
+    std::map<std::uint64_t, std::pair<int, int>> _age; // oldest first
+    std::uint64_t _nextAge = 0;
+    std::size_t _bytes = 0;
+    Limits _limits;
     std::map<int, std::map<FuncKey, SubscriptionList>> _notifyWidgets;
 
     static Player_MsgData* _instance;

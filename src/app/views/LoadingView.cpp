@@ -124,6 +124,8 @@ void LoadingView::onEnter()
                                 [this](int, tolv::MsgObject*) { onLoadingComplete(); });
     center->addLocalMsgListener(LocalMsgID::LM_CLOSE_LOADING_VIEW, this,
                                 [this](int, tolv::MsgObject*) { onCloseLoading(); });
+    center->addNetMsgListener(NetMsgID::GAME_SERVER_DISCONNECTED, this,
+                              [this](int, tolv::MsgObject*) { onGameLinkLost(); });
 
     if (!isFake) {
         tolv::GameController::getInstance()->startLoading();
@@ -146,6 +148,7 @@ void LoadingView::onExit()
     center->removeLocalMsgListener(LocalMsgID::LM_LOADING_PROGRESS, this);
     center->removeLocalMsgListener(LocalMsgID::LM_LOADING_COMPLETE, this);
     center->removeLocalMsgListener(LocalMsgID::LM_CLOSE_LOADING_VIEW, this);
+    center->removeNetMsgListener(NetMsgID::GAME_SERVER_DISCONNECTED, this);
     Layer::onExit();
 }
 
@@ -185,15 +188,38 @@ void LoadingView::onLoadingProgressMsg(int percent)
     if (percent <= 100 && loadingBar) loadingBar->setPercentage(static_cast<float>(percent));
 }
 
+void LoadingView::reconnect(const char* why)
+{
+    if (reconnecting_) return;
+    reconnecting_ = true;
+    engine::logWarn("loading: ", why, "; reconnecting");
+    // The character is chosen: reconnection enters with it again.
+    tolv::MsgCenter::getInstance()->postLocalMsg(LocalMsgID::LM_START_AUTORECONNECT);
+}
+
+void LoadingView::onGameLinkLost()
+{
+    // Once SM_ENTERGAME came the stay has begun and the core reconnects by itself.
+    if (!closing_) reconnect("the game link was lost before entering");
+}
+
 void LoadingView::onLoadingComplete()
 {
+    if (reconnecting_) return;
+    auto* net = tolv::NetManager::getInstance();
+    if (!net->isConnected(tolv::LinkKind::Game)) {
+        // Nothing would ever answer the selection.
+        reconnect("no game link to enter with");
+        return;
+    }
     auto select = tolv::CM_SelectChar::create();
     select->setSelectCharInfo(charName);
-    tolv::NetManager::getInstance()->sendMsgToGameServer(NetMsgID::CM_SELECTCHR, select.get());
+    net->sendMsgToGameServer(NetMsgID::CM_SELECTCHR, select.get());
 }
 
 void LoadingView::onCloseLoading()
 {
+    closing_ = true;
     unschedule(kCloseKey);
     scheduleOnce([this](float) { removeFromParent(); }, kCloseDelaySeconds, kCloseKey);
 }

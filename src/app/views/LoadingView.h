@@ -3,7 +3,8 @@
 // picture, a hint line that changes every 3 seconds and a progress bar. It starts the
 // core's world loading, follows its progress, asks the game server to enter with the
 // character once the core has finished, and closes 1 second after the core says so.
-// It takes every touch while it is up.
+// A game link lost (or silent) before SM_ENTERGAME hands over to reconnection. It takes
+// every touch while it is up.
 #include "engine/scene/Scene.h"
 
 #include <string>
@@ -47,9 +48,14 @@ private:
     void onLoadingProgressMsg(int percent);
     void onLoadingComplete();
     void onCloseLoading();
+    // The game link is gone before the stay: reconnection takes over, once.
+    void onGameLinkLost();
+    void reconnect(const char* why);
     void replaceLoadingBar(engine::Node* layout);
 
     bool isFake = false;
+    bool reconnecting_ = false;
+    bool closing_ = false;
     std::string charName;
     engine::ui::Text* loadingTipText = nullptr;
     engine::Scheduler::Handle loadingTipChangeCallbackEntry = 0;

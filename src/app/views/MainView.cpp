@@ -32,6 +32,7 @@
 #include "src/app/models/Player_MsgData.h"
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/LoadingView.h"
+#include "src/app/views/Login/LoginHandshake.h"
 #include "src/app/views/NpcTalkView.h"
 #include "src/app/views/RoleJingMai.h"
 #include "src/app/views/SharedWidgetHooks.h"
@@ -50,6 +51,7 @@
 #include "src/app/views/storage/StorageView.h"
 #include "src/config.h"
 
+#include <cmath>
 #include <ctime>
 
 using engine::Node;
@@ -70,7 +72,7 @@ constexpr const char* kRoleScreensTexture = "ui_cre_sel_role.png";
 constexpr const char* kDebugFont = "fonts/msyh.ttf";
 constexpr float kDebugFontSize = 18;
 
-// The ten messages the root hears while it is in the scene.
+// The messages the root hears while it is in the scene.
 struct Listener {
     bool net;
     int id;
@@ -79,6 +81,7 @@ constexpr Listener kListeners[] = {
     {true, NetMsgID::SM_OPENWINDOW},
     {true, NetMsgID::SM_KICKOFF},
     {true, NetMsgID::SM_ENTERGAME},
+    {true, NetMsgID::GAME_SERVER_DISCONNECTED},
     {false, LocalMsgID::LM_SHOW_LOADING_VIEW},
     {false, LocalMsgID::LM_SHOW_UIROOT_VIEW},
     {false, LocalMsgID::LM_EXIT_GAME},
@@ -98,7 +101,13 @@ std::string valueText(const nlohmann::json& v)
 
 std::optional<long long> valueSeconds(const nlohmann::json& v)
 {
-    if (v.is_number()) return static_cast<long long>(v.get<double>());
+    if (v.is_number_integer()) return v.get<long long>();
+    if (v.is_number_float()) {
+        // Past the range of long long the conversion is undefined; no real time is there.
+        const double d = v.get<double>();
+        if (!(std::fabs(d) < 9.0e18)) return std::nullopt;
+        return static_cast<long long>(d);
+    }
     if (v.is_string()) {
         try {
             std::size_t used = 0;
@@ -257,6 +266,7 @@ void MainView::addListeners()
     center->addNetMsgListener(NetMsgID::SM_OPENWINDOW, this, bind(&MainView::onOpenWindowInfo));
     center->addNetMsgListener(NetMsgID::SM_KICKOFF, this, plain(&MainView::onKickOff));
     center->addNetMsgListener(NetMsgID::SM_ENTERGAME, this, plain(&MainView::onEnterGame));
+    center->addNetMsgListener(NetMsgID::GAME_SERVER_DISCONNECTED, this, plain(&MainView::onGameServerLost));
     center->addLocalMsgListener(LocalMsgID::LM_SHOW_LOADING_VIEW, this, bind(&MainView::onShowLoading));
     center->addLocalMsgListener(LocalMsgID::LM_SHOW_UIROOT_VIEW, this, plain(&MainView::onShowUIRootView));
     center->addLocalMsgListener(LocalMsgID::LM_EXIT_GAME, this, plain(&MainView::onExitGame));
@@ -457,6 +467,23 @@ void MainView::onExitGame()
     isEnterGame_ = false;
 }
 
+void MainView::onGameServerLost()
+{
+    // In a stay the core asks for reconnection itself; the login screen, the reconnect
+    // view and the loading screen answer for the link themselves.
+    if (isEnterGame_ == true) return;
+    for (int tag : {ViewTag::LoginViewTag, ViewTag::AutoReconnectViewTag, ViewTag::LoadingViewTag})
+        if (getChildByTag(tag)) return;
+    if (!getChildByTag(ViewTag::createRolesViewTag) && !getChildByTag(ViewTag::selectRolesViewTag)) return;
+    RefPtr<MainView> keep(this);
+    engine::logWarn("main scene: the game link was lost on the character screen; back to the login");
+    tolv::MsgCenter::getInstance()->postLocalMsg(LocalMsgID::LM_EXIT_GAME);
+    onReLogin();
+    messageBoxInfo info;
+    info.text = ServerRoad::kLinkLostText;
+    MessageBoxView::showMessageBoxView(std::move(info), this, ViewZOrder::MessageBoxViewZOrder);
+}
+
 void MainView::onShowLoading(tolv::MsgObject* msg)
 {
     removeChildWithTag(ViewTag::createRolesViewTag, true);
@@ -553,7 +580,7 @@ void MainView::submit_playerInfo(const nlohmann::json& roleID, const nlohmann::j
     auto& store = engine::UserDefault::getInstance();
     const std::string key = valueText(serverID) + player->getName();
     std::string reported = store.getStringForKey(key);
-    if (player->getLevel() == 1 && created && now - *created < kCreatedReportSeconds &&
+    if (player->getLevel() == 1 && created && *created > now - kCreatedReportSeconds &&
         (reported.empty() || reported == "0")) {
         info.action = GameUserInfo::kActionCreated;
         postMsgToPlat_user_setGameUserInfo(info);

@@ -138,6 +138,8 @@ private:
     void onSDKLogoutCompleted(const nlohmann::json& data);
     void endStayWithFreshLogin();
     void onEnterGame();
+    // The game link lost (or silent) before the stay began.
+    void onGameServerLost();
     void onShowLoading(tolv::MsgObject* msg);
     void onShowUIRootView();
     void onExitGame();

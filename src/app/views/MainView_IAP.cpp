@@ -1,6 +1,7 @@
 #include "src/app/views/MainView_IAP.h"
 
 #include "core/game/GameController.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/Url.h"
@@ -93,6 +94,7 @@ void IAPProductListRequest::request()
     dropRequest();
     request_ = engine::HttpRequest::create();
     request_->setOnReadyStateChange([this](engine::HttpRequest& r) { onReply(r); });
+    request_->setLimits(config::httpSettings().product);
     if (!request_->open("GET", url) || !request_->send()) engine::logWarn("product list request not sent");
 }
 
@@ -143,7 +145,7 @@ void IAPProductListRequest::onReply(engine::HttpRequest& r)
 
 bool applyIAPProductListReply(const std::string& text)
 {
-    auto reply = nlohmann::json::parse(text, nullptr, false);
+    auto reply = engine::parseJsonText(text);
     if (!reply.is_object()) {
         engine::logWarn("request iap product info: reply is not a JSON object");
         return false;
@@ -155,7 +157,7 @@ bool applyIAPProductListReply(const std::string& text)
     }
     auto content = reply.value("content", nlohmann::json());
     auto entries =
-        content.is_string() ? nlohmann::json::parse(content.get<std::string>(), nullptr, false) : content;
+        content.is_string() ? engine::parseJsonText(content.get<std::string>()) : content;
     if (!entries.is_array()) {
         engine::logWarn("request iap product info: content is not a list");
         return false;

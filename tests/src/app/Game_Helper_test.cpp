@@ -80,6 +80,22 @@ TEST(JsonDecode, TextThatIsNotJsonGivesNoValue)
     EXPECT_TRUE(JsonMsg_replyData("oops").is_null());
 }
 
+TEST(JsonDecode, NestingPastTheDepthCapGivesNoValue)
+{
+    auto nested = [](int depth, const char* open, const char* close) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += open;
+        for (int i = 0; i < depth; ++i) text += close;
+        return text;
+    };
+    EXPECT_TRUE(JsonMsg_decode(nested(kJsonMaxDepth, "[", "]")).is_array());
+    EXPECT_TRUE(JsonMsg_decode(nested(kJsonMaxDepth + 1, "[", "]")).is_null());
+    EXPECT_TRUE(JsonMsg_decode(nested(100000, "{\"a\":", "}")).is_null());
+    // Brackets inside texts, escaped quotes included, are no nesting.
+    std::string text = R"({"s":"\")" + nested(200, "[", "") + R"("})";
+    EXPECT_EQ(JsonMsg_decode(text)["s"], "\"" + std::string(200, '['));
+}
+
 TEST(JsonDecode, EscapedSlashesBecomePlain)
 {
     EXPECT_EQ(JsonMsg_unescapeSlashes(R"({"url":"http:\/\/a.test\/b"})"), R"({"url":"http://a.test/b"})");

@@ -1,6 +1,7 @@
 #include "src/app/views/Billboard/BillboardView.h"
 
 #include "core/ui/HTMLLabel.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/layout/ChildLookup.h"
 #include "engine/network/Url.h"
@@ -61,6 +62,27 @@ std::string BillboardView::decodeContent(const std::string& content)
     return text;
 }
 
+std::optional<std::string> BillboardView::replyContent(const std::string& text)
+{
+    auto reply = engine::parseJsonText(text);
+    if (!reply.is_object()) {
+        engine::logInfo("billboard: the reply is not a JSON object");
+        return std::nullopt;
+    }
+    const auto ret = reply.find("ret");
+    engine::logInfo("ret: ", ret != reply.end() ? ret->dump() : std::string("none"));
+    if (ret == reply.end() || !ret->is_number_integer() || ret->get<long long>() != 1) {
+        const auto msg = reply.find("msg");
+        engine::logInfo("request billboard content msg: ",
+                        msg != reply.end() && msg->is_string() ? msg->get<std::string>() : std::string());
+        return std::nullopt;
+    }
+    const auto content = reply.find("content");
+    if (content == reply.end() || !content->is_string() || content->get<std::string>().empty())
+        return std::nullopt;
+    return content->get<std::string>();
+}
+
 std::string BillboardView::requestURL()
 {
     return IAP_SERVER_URL + kPath + "pack_id=" + std::to_string(g_packageID);
@@ -98,6 +120,7 @@ void BillboardView::requestBillboardContent()
     engine::logInfo("url str: ", engine::urlForLog(url));
     request_ = engine::HttpRequest::create();
     request_->open("GET", url);
+    request_->setLimits(config::httpSettings().notice);
     request_->setOnReadyStateChange(
         [this](engine::HttpRequest& request) { onHttpRequestStateChanged(request); });
     // A request that cannot start ends with the time-out like one that never answers.
@@ -123,30 +146,15 @@ void BillboardView::onHttpRequestStateChanged(engine::HttpRequest& request)
     }
     const std::string text = request.getResponseText();
     engine::logInfo("responseStr: ", text);
-    auto reply = nlohmann::json::parse(text, nullptr, false);
-    if (!reply.is_object()) {
-        engine::logInfo("billboard: the reply is not a JSON object");
-        removeFromParent();
-        return;
-    }
-    const auto ret = reply.find("ret");
-    engine::logInfo("ret: ", ret != reply.end() ? ret->dump() : std::string("none"));
-    if (ret == reply.end() || !ret->is_number_integer() || ret->get<long long>() != 1) {
-        const auto msg = reply.find("msg");
-        engine::logInfo("request billboard content msg: ",
-                        msg != reply.end() && msg->is_string() ? msg->get<std::string>() : std::string());
-        removeFromParent();
-        return;
-    }
-    const auto content = reply.find("content");
-    if (content == reply.end() || !content->is_string() || content->get<std::string>().empty()) {
+    const auto content = replyContent(text);
+    if (!content) {
         removeFromParent();
         return;
     }
     touchBlock_.hide();
     clearHttpRequestHandler();
     unschedule(kTimeOutKey);
-    displayContent(decodeContent(content->get<std::string>()));
+    displayContent(decodeContent(*content));
 }
 
 void BillboardView::displayContent(const std::string& text)

@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "src/app/views/Login/LoginCommon.h"
 
+#include <optional>
 #include <string>
 
 // Set once a board has been added; a run shows at most one.
@@ -28,6 +29,9 @@ public:
 
     // URL-decoded, "&lt;" and "&gt;" back to angle brackets, backslashes removed.
     static std::string decodeContent(const std::string& content);
+    // The notice text of a reply {ret: 1, content}, still encoded; none when the
+    // reply holds no notice.
+    static std::optional<std::string> replyContent(const std::string& text);
     static std::string requestURL();
 
     void onEnter() override;

@@ -5,6 +5,7 @@
 #include "engine/network/Url.h"
 #include "engine/platform/Application.h"
 #include "src/ServerParametor.h"
+#include "src/config.h"
 #include "src/app/Const.h"
 #include "src/app/Game_Helper.h"
 #include "src/app/Game_Helper_Plat.h"
@@ -119,6 +120,7 @@ void PendingRequest::send(const std::string& address, ReplyHandler onReply, std:
     auto request = engine::HttpRequest::create();
     request_ = request;
     request->open("GET", address);
+    request->setLimits(config::httpSettings().account);
     request->setOnReadyStateChange([onReply](engine::HttpRequest& done) {
         onReply(readReply(done.getReadyState(), done.getStatus(), done.getResponseText()));
     });

@@ -63,7 +63,9 @@ void AutoReconnectView::onHttpRequestStateChanged(const AccountService::Reply& r
         showLoginView();
         break;
     case AccountService::Reply::Kind::Failed:
+        // Said, so that the fresh login screen does not come without a reason.
         engine::logWarn("reconnect: the account service request failed");
+        LoginCommon::showMessageBox(ServerRoad::kLinkLostText);
         showLoginView();
         break;
     }

@@ -114,6 +114,21 @@ void showMessageBox(const std::string& text)
     MessageBoxView::showMessageBoxView(std::move(info), root, ViewZOrder::MessageBoxViewZOrder);
 }
 
+engine::RefPtr<engine::Node> showMessageBox(const std::string& text, const std::string& buttonText,
+                                            std::function<void()> action)
+{
+    auto* root = MainView::getInstance();
+    if (!root) {
+        engine::logWarn("login: no scene root for a message box");
+        return nullptr;
+    }
+    messageBoxInfo info;
+    info.text = text;
+    info.buttonsInfo.push_back(
+        {buttonText, [action = std::move(action)](const MessageBoxReply&) { action(); }});
+    return MessageBoxView::showMessageBoxView(std::move(info), root, ViewZOrder::MessageBoxViewZOrder);
+}
+
 engine::RefPtr<engine::Node> loadCentredLayout(engine::Node* view, const std::string& layoutName)
 {
     auto layout = engine::LayoutLoader::createNode(layoutName);
@@ -192,6 +207,13 @@ void LoginRoad::onEnter()
     road.onLoginServerConnnectFailed = [this] { onLoginServerConnnectFailed(); };
     road.onGameServerConnected = [this] { onGameServerConnected(); };
     road.onGameServerConnnectFailed = [this] { onGameServerConnnectFailed(); };
+    // Before the list the gateway is tried again; later losses start over at the enter-game step.
+    road.onDNSServerDisconnected = [this] {
+        unschedule(kGatewayRetryKey);
+        showLinkLost([] { ServerRoad::connectGateway(); });
+    };
+    road.onLoginServerDisconnected = [this] { showLinkLost([this] { onEnterGameClicked(); }); };
+    road.onGameServerDisconnected = [this] { showLinkLost([this] { onEnterGameClicked(); }); };
     road.onServerListInfo = [this](tolv::SM_AckServerList* list) { onServerListInfo(list); };
     road.onOpenWindowInfo = [this](const tolv::SM_OpenWindow& w) { onOpenWindowInfo(w); };
     road.onGateInfo = [this](const tolv::SM_SelectArea& g) { onGateInfo(g); };
@@ -208,6 +230,9 @@ void LoginRoad::onExit()
     ServerRoad::removeListeners(this);
     tolv::MsgCenter::getInstance()->removeLocalMsgListener(LocalMsgID::LM_LOGIN_CHANGE_SELECTED_SERVER, this);
     unschedule(kGatewayRetryKey);
+    if (linkLostBox_) linkLostBox_->removeFromParent();
+    linkLostBox_.reset();
+    hideTouchBlockPanel();
     Layer::onExit();
 }
 
@@ -275,6 +300,17 @@ void LoginRoad::refuseLogin(const char* message)
     hideTouchBlockPanel();
     showViewAfterRefusal();
     if (message) LoginCommon::showMessageBox(message);
+}
+
+void LoginRoad::showLinkLost(std::function<void()> retry)
+{
+    hideTouchBlockPanel();
+    if (getLinkLostBox()) return;
+    linkLostBox_ = LoginCommon::showMessageBox(ServerRoad::kLinkLostText, ServerRoad::kRetryText,
+                                               [this, retry = std::move(retry)] {
+                                                   linkLostBox_.reset();
+                                                   retry();
+                                               });
 }
 
 // --- the server road

@@ -67,6 +67,9 @@ nlohmann::json readLoginMsg(tolv::MsgObject* msg);
 
 // A text-only message box on the scene root at MessageBoxViewZOrder.
 void showMessageBox(const std::string& text);
+// The same with one button that acts and closes the box; none without a scene root.
+engine::RefPtr<engine::Node> showMessageBox(const std::string& text, const std::string& buttonText,
+                                            std::function<void()> action);
 
 // The layout by name with its anchor at its middle, at the view's origin; none when missing.
 engine::RefPtr<engine::Node> loadCentredLayout(engine::Node* view, const std::string& layoutName);
@@ -116,6 +119,12 @@ public:
 
     // --- state, for the screens that follow and for tests
     engine::Node* getTouchBlockPanel() const { return touchBlock_.panel(); }
+    // The message box of a lost link while it is up.
+    engine::Node* getLinkLostBox() const
+    {
+        return linkLostBox_ && linkLostBox_->getParent() ? linkLostBox_.get() : nullptr;
+    }
+
     const std::optional<UserAccountInfo>& getCurrentAccount() const
     {
         return curSelectedUserAccountInfoTable;
@@ -150,6 +159,9 @@ protected:
     void showServerSelectView();
     // Leaves the game server, drops the veil, goes back and shows the message if any.
     void refuseLogin(const char* message = nullptr);
+    // A link of the road was lost or fell silent: the veil goes and a message box offers
+    // to try the step again. One box at a time; it goes with the screen.
+    void showLinkLost(std::function<void()> retry);
 
     std::optional<UserAccountInfo> curSelectedUserAccountInfoTable;
     std::shared_ptr<ServerListInfo> serverInfo;
@@ -173,6 +185,7 @@ private:
     void onCharInfo(const tolv::SM_QueryCharAck& chars);
 
     engine::ui::Text* serverNameText_ = nullptr; // in the enter-game panel while set
+    engine::RefPtr<engine::Node> linkLostBox_;   // removed with the screen, so its button never outlives it
     LoginCommon::WaitingVeil touchBlock_;
     std::int64_t sessionID = 0;
 };

@@ -13,14 +13,10 @@
 
 namespace LoginInfo {
 
-std::optional<std::string> join(const std::vector<std::string>& fields)
+std::string join(const std::vector<std::string>& fields)
 {
     std::string text;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].find('/') != std::string::npos) {
-            engine::logWarn("login info: field ", i + 1, " holds a \"/\"; not sent");
-            return std::nullopt;
-        }
         if (i > 0) text += '/';
         text += fields[i];
     }
@@ -35,7 +31,7 @@ int appDownloadIndex()
     return it->get<int>();
 }
 
-std::optional<std::string> accountCentre(const std::string& accessToken)
+std::string accountCentre(const std::string& accessToken)
 {
     return join({accessToken, "", getPhoneID(), "0", std::to_string(getDeviceType()),
                  std::to_string(CHANNEL_ID), std::to_string(appDownloadIndex())});
@@ -69,11 +65,19 @@ std::function<void(int, tolv::MsgObject*)> plain(const std::function<void()>& fn
 }
 
 constexpr std::array kNetIds = {
-    NetMsgID::DNS_SERVER_CONNECTED,   NetMsgID::DNS_SERVER_CONNECTFAILED,
-    NetMsgID::LOGIN_SERVER_CONNECTED, NetMsgID::LOGIN_SERVER_CONNECTFAILED,
-    NetMsgID::GAME_SERVER_CONNECTED,  NetMsgID::GAME_SERVER_CONNECTFAILED,
-    NetMsgID::SM_ACK_SERVERLIST,      NetMsgID::SM_OPENWINDOW,
-    NetMsgID::SM_SELECT_AREA,         NetMsgID::SM_LOGIN_ACK,
+    NetMsgID::DNS_SERVER_CONNECTED,
+    NetMsgID::DNS_SERVER_CONNECTFAILED,
+    NetMsgID::LOGIN_SERVER_CONNECTED,
+    NetMsgID::LOGIN_SERVER_CONNECTFAILED,
+    NetMsgID::GAME_SERVER_CONNECTED,
+    NetMsgID::GAME_SERVER_CONNECTFAILED,
+    NetMsgID::DNS_SERVER_DISCONNECTED,
+    NetMsgID::LOGIN_SERVER_DISCONNECTED,
+    NetMsgID::GAME_SERVER_DISCONNECTED,
+    NetMsgID::SM_ACK_SERVERLIST,
+    NetMsgID::SM_OPENWINDOW,
+    NetMsgID::SM_SELECT_AREA,
+    NetMsgID::SM_LOGIN_ACK,
     NetMsgID::SM_DB_QUERYCHR_ACK,
 };
 
@@ -143,6 +147,11 @@ void addListeners(engine::Ref* target, const Handlers& h)
     add(NetMsgID::GAME_SERVER_CONNECTED, bool(h.onGameServerConnected), plain(h.onGameServerConnected));
     add(NetMsgID::GAME_SERVER_CONNECTFAILED, bool(h.onGameServerConnnectFailed),
         plain(h.onGameServerConnnectFailed));
+    add(NetMsgID::DNS_SERVER_DISCONNECTED, bool(h.onDNSServerDisconnected), plain(h.onDNSServerDisconnected));
+    add(NetMsgID::LOGIN_SERVER_DISCONNECTED, bool(h.onLoginServerDisconnected),
+        plain(h.onLoginServerDisconnected));
+    add(NetMsgID::GAME_SERVER_DISCONNECTED, bool(h.onGameServerDisconnected),
+        plain(h.onGameServerDisconnected));
     add(NetMsgID::SM_ACK_SERVERLIST, bool(h.onServerListInfo),
         [fn = h.onServerListInfo](int, tolv::MsgObject* msg) {
             fn(tolv::msgCast<tolv::SM_AckServerList>(msg));

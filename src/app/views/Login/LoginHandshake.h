@@ -22,13 +22,14 @@ class SM_SelectArea;
 
 namespace LoginInfo {
 
-// The fields joined by "/". None when a field holds "/" itself: the server splits the
-// text at every "/", so such a field would shift the ones after it.
-std::optional<std::string> join(const std::vector<std::string>& fields);
+// The fields joined by "/", none escaped: a "/" inside a field goes out unchanged. The
+// server knows the first field is the token and the others are fixed, so it splits
+// from the end.
+std::string join(const std::vector<std::string>& fields);
 
 // The account-centre form: access token, "", phone id, 0, device type, CHANNEL_ID and
 // app_dl_index of game.conf (0 when absent).
-std::optional<std::string> accountCentre(const std::string& accessToken);
+std::string accountCentre(const std::string& accessToken);
 
 // app_dl_index of game.conf; 0 without the file or the key.
 int appDownloadIndex();
@@ -40,8 +41,9 @@ namespace ServerRoad {
 // A refused connection is tried again after this pause, not in a tight loop.
 inline constexpr float kRetryPauseSeconds = 1;
 
-// The text shown when the credential text cannot be built.
-inline constexpr const char* kBadLoginInfoText = "登录信息含有非法字符“/”，请重新登录";
+// A link lost or silent on the road: the message and the button that tries again.
+inline constexpr const char* kLinkLostText = "网络异常！";
+inline constexpr const char* kRetryText = "重试";
 
 // Connects to the gateway at DNS_SERVER_IP and DNS_SERVER_PORT.
 void connectGateway();
@@ -58,13 +60,15 @@ void sendLogin(const std::string& loginInfo);
 // CM_DB_QUERYCHR without body, to the game server.
 void queryCharacters();
 
-// The road's events. Empty handlers are not listened for. The server list handler
+// The road's events. Empty handlers are not listened for. A disconnected event is a
+// link lost, or silent past its time-out, without being asked. The server list handler
 // also hears a message without object (null); the other replies are dropped with a
 // log line when they carry none.
 struct Handlers {
     std::function<void()> onDNSServerConnected, onDNSServerConnnectFailed;
     std::function<void()> onLoginServerConnected, onLoginServerConnnectFailed;
     std::function<void()> onGameServerConnected, onGameServerConnnectFailed;
+    std::function<void()> onDNSServerDisconnected, onLoginServerDisconnected, onGameServerDisconnected;
     std::function<void(tolv::SM_AckServerList* list)> onServerListInfo;
     std::function<void(const tolv::SM_OpenWindow& window)> onOpenWindowInfo;
     std::function<void(const tolv::SM_SelectArea& gate)> onGateInfo;
@@ -73,7 +77,7 @@ struct Handlers {
 };
 
 void addListeners(engine::Ref* target, const Handlers& handlers);
-// Removes all eleven listeners of the target.
+// Removes all the road's listeners of the target.
 void removeListeners(engine::Ref* target);
 
 } // namespace ServerRoad

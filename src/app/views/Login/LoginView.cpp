@@ -306,7 +306,9 @@ void LoginView::onHttpRequestStateChanged(const AccountService::Reply& reply)
 {
     using Kind = AccountService::Reply::Kind;
     if (reply.kind == Kind::Failed) {
+        // Not done, an HTTP error or not JSON: the sub-view stays for a new try.
         endRequest();
+        LoginCommon::showMessageBox(ServerRoad::kLinkLostText);
         return;
     }
     if (reply.kind == Kind::Refused) {
@@ -394,10 +396,7 @@ void LoginView::rememberAccount(const std::string& uniqueID)
 
 void LoginView::onAuthenWindow()
 {
-    if (auto loginInfo = LoginInfo::accountCentre(accessToken))
-        ServerRoad::sendLogin(*loginInfo);
-    else
-        refuseLogin(ServerRoad::kBadLoginInfoText);
+    ServerRoad::sendLogin(LoginInfo::accountCentre(accessToken));
 }
 
 void LoginView::onLoginAccepted(const tolv::SM_LoginAck& ack)

@@ -43,6 +43,10 @@ void ReconnectRoad::onEnter()
     road.onLoginServerConnnectFailed = [this] { onLoginServerConnnectFailed(); };
     road.onGameServerConnected = [this] { onGameServerConnected(); };
     road.onGameServerConnnectFailed = [this] { onGameServerConnnectFailed(); };
+    // A hop lost, or silent past its time-out, counts as one more failure of that hop.
+    road.onDNSServerDisconnected = [this] { onDNSServerConnnectFailed(); };
+    road.onLoginServerDisconnected = [this] { onLoginServerConnnectFailed(); };
+    road.onGameServerDisconnected = [this] { onGameServerConnnectFailed(); };
     road.onServerListInfo = [this](tolv::SM_AckServerList* list) { onServerListInfo(list); };
     road.onOpenWindowInfo = [this](const tolv::SM_OpenWindow& window) { onOpenWindowInfo(window); };
     road.onGateInfo = [this](const tolv::SM_SelectArea& gate) { onGateInfo(gate); };
@@ -122,7 +126,7 @@ void ReconnectRoad::onOpenWindowInfo(const tolv::SM_OpenWindow& window)
         if (auto text = loginText()) {
             ServerRoad::sendLogin(*text);
         } else {
-            LoginCommon::showMessageBox(ServerRoad::kBadLoginInfoText);
+            engine::logWarn("reconnect: no record to log in with");
             showLoginView();
         }
         break;

@@ -1,9 +1,9 @@
 #pragma once
 // What both builds of the reconnect view share: the silent walk from the gateway through
-// the login server to the game server with the last login record, each failed connection
-// tried again at once up to five times per hop, the end of the old stay when the game
-// server answers, and the loading of the remembered character. The builds differ only in
-// how the walk starts and in the credential text of the game login.
+// the login server to the game server with the last login record, each failed, lost or
+// silent connection tried again at once up to five times per hop, the end of the old stay
+// when the game server answers, and the loading of the remembered character. The builds
+// differ only in how the walk starts and in the credential text of the game login.
 //
 // Giving up ends the stay in the game, shows a fresh login screen and removes the view.
 #include "engine/scene/Scene.h"
@@ -41,7 +41,7 @@ public:
 protected:
     // The first step once the listeners stand and the record is read.
     virtual void startRoad() = 0;
-    // The credential text of CM_LOGIN; none when it cannot be built.
+    // The credential text of CM_LOGIN; none without a record to log in with.
     virtual std::optional<std::string> loginText() const = 0;
     // Drops what the build holds beyond the listeners.
     virtual void stopRoad() {}

@@ -60,6 +60,46 @@ TEST_F(ReplyStoreTest, KeepsTheLastReplyOfEveryPair)
     EXPECT_TRUE(store->getData(1, 1).is_null());
 }
 
+TEST_F(ReplyStoreTest, KeepsABoundedAmountDroppingTheOldestUnsubscribedFirst)
+{
+    auto a = subscriber("A");
+    store->register_widget(7, std::nullopt, a.get()); // every function of module 7
+    store->register_widget(8, 2, a.get());            // one function of module 8
+    store->setLimits({4, 1u << 20});
+    reply(7, 1, json{{"v", 1}});
+    reply(8, 2, json{{"v", 1}});
+    reply(8, 3, json{{"v", 1}});
+    reply(1, 1, json{{"v", 1}});
+    reply(1, 2, json{{"v", 1}});
+    reply(1, 3, json{{"v", 1}});
+    EXPECT_EQ(store->entryCount(), 4u);
+    EXPECT_FALSE(store->getData(7, 1).is_null()) << "subscribed through its module";
+    EXPECT_FALSE(store->getData(8, 2).is_null()) << "subscribed through its function";
+    EXPECT_TRUE(store->getData(8, 3).is_null()) << "the oldest unsubscribed went first";
+    EXPECT_TRUE(store->getData(1, 1).is_null());
+    EXPECT_FALSE(store->getData(1, 2).is_null());
+    EXPECT_FALSE(store->getData(1, 3).is_null());
+
+    // Past the byte bound: a large reply stays while it is the newest, then goes.
+    store->setLimits({100, 64u << 10});
+    reply(2, 1, json{{"big", std::string(200u << 10, 'x')}});
+    EXPECT_FALSE(store->getData(2, 1).is_null());
+    reply(2, 2, json{{"v", 1}});
+    EXPECT_TRUE(store->getData(2, 1).is_null());
+    EXPECT_LE(store->storedBytes(), 64u << 10);
+    EXPECT_FALSE(store->getData(7, 1).is_null());
+    // A reply replacing its pair is counted once.
+    for (int i = 0; i < 50; ++i) reply(3, 1, json{{"v", i}});
+    EXPECT_EQ(store->getData(3, 1), (json{{"v", 49}}));
+    EXPECT_EQ(store->entryCount(), 4u);
+
+    // Unsubscribed, the module's replies may go too.
+    store->unregister_widget(a.get());
+    store->setLimits({1, 1u << 20});
+    EXPECT_EQ(store->entryCount(), 1u);
+    EXPECT_EQ(store->getData(3, 1), (json{{"v", 49}}));
+}
+
 TEST_F(ReplyStoreTest, DeliversToTheModuleListThenTheFunctionList)
 {
     auto a = subscriber("A");

@@ -1,11 +1,17 @@
 #include "MainSceneFixture.h"
+#include "core/wire/Codec.h"
+#include "engine/base/Log.h"
 #include "engine/layout/ChildLookup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ProgressTimer.h"
 #include "engine/ui/Text.h"
+#include "src/app/views/common/MessageBoxView.h"
 #include "src/main.h"
+#include "support/HostilePeer.h"
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace mainscenetest {
 namespace {
@@ -160,6 +166,102 @@ TEST_F(LoadingViewTest, NoTouchReachesTheLayersBeneath)
     showLoading();
     tapAt({480, 320});
     EXPECT_EQ(taps, 1);
+}
+
+// The game link lost before SM_ENTERGAME: the loading screen hands over to reconnection,
+// a character screen goes back to a fresh login with a message; in a stay the core asks
+// for reconnection itself.
+TEST_F(LoadingViewTest, GameLinkLostBeforeTheStayLeavesAWayOn)
+{
+    auto boxes = [this] {
+        std::vector<std::string> texts;
+        for (auto& c : root()->getChildren())
+            if (auto* box = dynamic_cast<MessageBoxView*>(c.get())) texts.push_back(box->getInfo().text);
+        return texts;
+    };
+    auto loseLink = [this] {
+        server->dropLink();
+        engine::io::pollAll();
+        advanceFrames(1);
+    };
+
+    showLoading();
+    advanceFrames(1);
+    ASSERT_NE(loading(), nullptr);
+    loseLink();
+    EXPECT_NE(child(ViewTag::AutoReconnectViewTag), nullptr);
+    EXPECT_TRUE(boxes().empty());
+
+    root()->removeChildByTag(ViewTag::AutoReconnectViewTag);
+    root()->removeChildByTag(ViewTag::LoadingViewTag);
+    root()->removeChildByTag(ViewTag::LoginViewTag);
+    tolv::NetManager::getInstance()->connectGameServer(kGameHost, kGamePort);
+    engine::io::pollAll();
+    auto roles = engine::Node::create();
+    root()->addChild(roles.get(), ViewZOrder::selectRolesZOrder, ViewTag::selectRolesViewTag);
+    loseLink();
+    EXPECT_EQ(child(ViewTag::selectRolesViewTag), nullptr);
+    EXPECT_NE(child(ViewTag::LoginViewTag), nullptr);
+    EXPECT_EQ(child(ViewTag::AutoReconnectViewTag), nullptr);
+    EXPECT_EQ(boxes(), std::vector<std::string>{"网络异常！"});
+}
+
+// The game link misbehaving while the world loads, over real TCP: after a first good
+// frame it falls silent, cuts a frame, breaks the framing or closes. Each case hands over
+// to reconnection within the time-out, once, with the cause in the log.
+TEST_F(LoadingViewTest, AGameLinkThatFailsWhileLoadingHandsOverToReconnection)
+{
+    using testsupport::HostilePeer;
+    std::vector<std::string> logs;
+    struct Restore {
+        engine::logging::Sink sink;
+        ~Restore()
+        {
+            engine::logging::setSink(sink);
+            tolv::NetManager::setClock({});
+            tolv::NetManager::setTimeOuts({});
+        }
+    } restore{engine::logging::setSink([&](engine::LogLevel level, const std::string& text) {
+        if (level >= engine::LogLevel::Warn) logs.push_back(text);
+    })};
+    tolv::NetManager::setClock([] { return engine::Director::getInstance()->getTotalTime(); });
+    tolv::NetManager::setTimeOuts({0.5, 0.5});
+    int reconnects = 0;
+    tolv::MsgCenter::getInstance()->addLocalMsgListener(LocalMsgID::LM_START_AUTORECONNECT, &probe,
+                                                        [&](int, tolv::MsgObject*) { ++reconnects; });
+    auto notice = tolv::SM_OpenWindow::create();
+    notice->setWinType(ClientWindowType::cwNotice);
+    const auto prelude =
+        tolv::wire::encodeFrame(tolv::wire::Direction::ServerToClient, notice->toWire()).frame;
+
+    for (auto fault :
+         {HostilePeer::Fault::Silent, HostilePeer::Fault::Truncated, HostilePeer::Fault::Oversize,
+          HostilePeer::Fault::BadVersion, HostilePeer::Fault::CloseAtOnce}) {
+        SCOPED_TRACE(HostilePeer::name(fault));
+        root()->removeChildByTag(ViewTag::AutoReconnectViewTag);
+        root()->removeChildByTag(ViewTag::LoadingViewTag);
+        logs.clear();
+        reconnects = 0;
+        HostilePeer peer(fault, prelude);
+        tolv::NetManager::getInstance()->connectGameServer("127.0.0.1", peer.port());
+        showLoading();
+        const double start = now();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!child(ViewTag::AutoReconnectViewTag) && std::chrono::steady_clock::now() < until) {
+            advanceFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_NE(child(ViewTag::AutoReconnectViewTag), nullptr) << ::testing::PrintToString(logs);
+        EXPECT_LE(now() - start, 2.5); // the time-out, and the clock running while sockets connect
+        advanceSeconds(1);             // the loading screen finishing under it starts nothing more
+        EXPECT_EQ(reconnects, 1);
+        const bool cutEarly = fault == HostilePeer::Fault::CloseAtOnce;
+        const std::string cause =
+            cutEarly ? "game link lost: " : "game " + HostilePeer::clientCause(fault, "0.5 s");
+        EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [&](const std::string& l) {
+            return l.find(cause) != std::string::npos;
+        })) << ::testing::PrintToString(logs);
+    }
 }
 
 } // namespace

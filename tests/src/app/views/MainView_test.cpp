@@ -13,6 +13,8 @@
 #include "src/app/views/roleTask/TaskTalkView.h"
 #include "src/app/views/storage/StorageView.h"
 
+#include <limits>
+
 namespace mainscenetest {
 namespace {
 
@@ -355,12 +357,14 @@ protected:
     }
     void roleInfo(long long createdSecondsAgo)
     {
+        roleInfoCreatedAt(static_cast<long long>(clock) - createdSecondsAgo);
+    }
+    void roleInfoCreatedAt(const json& createTime)
+    {
         auto ack = tolv::SM_AckJsonFunction::create();
         ack->setModuleID(ModuleID::MODULE_ID_CLIENT_GUIDE);
         ack->setFuncID(MainView::kRoleInfoFunc);
-        ack->setJsonData(
-            json{{"roleid", "r-1"}, {"createtime", static_cast<long long>(clock) - createdSecondsAgo}}
-                .dump());
+        ack->setJsonData(json{{"roleid", "r-1"}, {"createtime", createTime}}.dump());
         push(*ack);
     }
 };
@@ -380,6 +384,16 @@ TEST_F(RoleReportTest, TwoMinutesAfterCreationOnlyTheEntryIsReported)
     host->clearCalls();
     roleInfo(120);
     EXPECT_EQ(reportActions(), (std::vector<int>{2}));
+}
+
+TEST_F(RoleReportTest, ACreationTimeOutOfAnyRangeReportsOnlyTheEntry)
+{
+    for (const json& createTime : {json(1e300), json(-1e300), json(std::numeric_limits<long long>::min()),
+                                   json(std::numeric_limits<unsigned long long>::max())}) {
+        host->clearCalls();
+        roleInfoCreatedAt(createTime);
+        EXPECT_EQ(reportActions(), (std::vector<int>{2})) << createTime.dump();
+    }
 }
 
 TEST_F(RoleReportTest, OtherPlatformsReportNothing)

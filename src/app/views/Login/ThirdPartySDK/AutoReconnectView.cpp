@@ -31,7 +31,7 @@ bool AutoReconnectView::init()
     return true;
 }
 
-std::optional<std::string> AutoReconnectView::sdkLoginText(const UserAccountInfo& record)
+std::string AutoReconnectView::sdkLoginText(const UserAccountInfo& record)
 {
     return LoginInfo::join({record.userName, record.passWord, getPhoneID(), record.isTemp() ? "1" : "0",
                             std::to_string(getDeviceType()), std::to_string(CHANNEL_ID)});
@@ -44,7 +44,8 @@ void AutoReconnectView::startRoad()
 
 std::optional<std::string> AutoReconnectView::loginText() const
 {
-    return lastLoginUserAccountInfoTable ? sdkLoginText(*lastLoginUserAccountInfoTable) : std::nullopt;
+    if (!lastLoginUserAccountInfoTable) return std::nullopt;
+    return sdkLoginText(*lastLoginUserAccountInfoTable);
 }
 
 } // namespace ThirdPartySDK

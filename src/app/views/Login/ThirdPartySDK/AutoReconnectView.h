@@ -13,7 +13,7 @@ public:
 
     // "%s/%s/%s/%d/%d/%d": SDK session id, SDK user id, phone id, 1 for a guest record
     // (0 otherwise), device type and CHANNEL_ID; none when a field holds "/".
-    static std::optional<std::string> sdkLoginText(const UserAccountInfo& record);
+    static std::string sdkLoginText(const UserAccountInfo& record);
 
     std::string typeName() const override { return "AutoReconnectView"; }
 

@@ -83,7 +83,7 @@ LoginView* LoginView::onStage()
     return g_onStage;
 }
 
-std::optional<std::string> LoginView::sdkLoginText(const UserAccountInfo& record)
+std::string LoginView::sdkLoginText(const UserAccountInfo& record)
 {
     return LoginInfo::join({record.userName, record.passWord, getPhoneID(), "0",
                             std::to_string(getDeviceType()), std::to_string(CHANNEL_ID)});
@@ -254,10 +254,7 @@ void LoginView::makeAccountForEntering()
 void LoginView::onAuthenWindow()
 {
     if (!curSelectedUserAccountInfoTable) return;
-    if (auto text = sdkLoginText(*curSelectedUserAccountInfoTable))
-        ServerRoad::sendLogin(*text);
-    else
-        refuseLogin(ServerRoad::kBadLoginInfoText);
+    ServerRoad::sendLogin(sdkLoginText(*curSelectedUserAccountInfoTable));
 }
 
 void LoginView::onLoginAccepted(const tolv::SM_LoginAck& ack)

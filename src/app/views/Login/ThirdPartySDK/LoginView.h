@@ -41,7 +41,7 @@ public:
 
     // The login text of CM_LOGIN: session id, user id, phone id, 0, device type and
     // CHANNEL_ID; none when a field holds "/".
-    static std::optional<std::string> sdkLoginText(const UserAccountInfo& record);
+    static std::string sdkLoginText(const UserAccountInfo& record);
 
     // --- state, for tests
     engine::Node* getFirstLoginNode() const { return firstLoginNode; }

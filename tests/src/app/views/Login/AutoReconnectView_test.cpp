@@ -2,8 +2,11 @@
 #include "src/app/views/Login/AutoReconnectView.h"
 #include "src/app/views/Login/ThirdPartySDK/AutoReconnectView.h"
 #include "src/app/views/Login/ThirdPartySDK/LoginView.h"
+#include "support/HostilePeer.h"
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace logintest {
 namespace {
@@ -253,6 +256,51 @@ INSTANTIATE_TEST_SUITE_P(Hops, ReconnectRetryTest,
                                            RetryCase{"game server", 5, false},
                                            RetryCase{"game server", 6, true}));
 
+// A hop that is lost after it came up counts as a failure of that hop: tried again at
+// once, and the 6th gives up.
+TEST_F(ReconnectTest, ALostHopCountsAsOneMoreFailureOfThatHop)
+{
+    useSdkBuild();
+    storeRecord(UserAccountType::formal, "s", "u");
+    loseGameLinkInTheGame();
+    serverList({entry(kServerID, 1)});
+    for (int lost = 1; lost <= 5; ++lost) {
+        SCOPED_TRACE(lost);
+        const int before = login->connectionCount();
+        login->dropLink();
+        settle();
+        ASSERT_NE(view(), nullptr);
+        EXPECT_EQ(view()->getLoginServerConnectCnt(), lost);
+        EXPECT_EQ(login->connectionCount(), before + 1);
+    }
+    login->dropLink();
+    settle();
+    expectGivenUp();
+}
+
+// A gateway that accepts and stays silent: each try ends at its time-out, and the sixth
+// gives up to a fresh login screen.
+TEST_F(ReconnectTest, ASilentGatewayIsTriedSixTimesWithinItsTimeOuts)
+{
+    testsupport::HostilePeer silent(testsupport::HostilePeer::Fault::Silent);
+    tolv::NetManager::setClock([] { return engine::Director::getInstance()->getTotalTime(); });
+    tolv::NetManager::setTimeOuts({0.5, 0.5});
+    DNS_SERVER_IP = "127.0.0.1";
+    DNS_SERVER_PORT = silent.port();
+    useSdkBuild();
+    storeRecord(UserAccountType::formal, "s", "u");
+    loseGameLinkInTheGame();
+    const double start = now();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (view() && std::chrono::steady_clock::now() < until) {
+        advanceFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    expectGivenUp();
+    EXPECT_EQ(silent.accepted(), 6);
+    EXPECT_LE(now() - start, 6 * 0.5 + 2); // six time-outs, and the clock running while sockets connect
+}
+
 TEST_F(ReconnectTest, MissingServerRefusedLoginAndServerMessagesGiveUp)
 {
     useSdkBuild();
@@ -332,8 +380,9 @@ TEST_F(ReconnectTest, AccountServiceFailuresGiveUp)
     };
     const Case cases[] = {
         {R"({"errcode": 5, "errmsg": "账号已冻结"})", 200, "账号已冻结"},
-        {"{}", 404, ""},
-        {"not json", 200, ""},
+        {"{}", 404, "网络异常！"},
+        {"not json", 200, "网络异常！"},
+        {"", 0, "网络异常！"}, // the connection failed
     };
     useAccountCentreBuild();
     storeRecord(UserAccountType::formal, "player1", digest("secret1"));

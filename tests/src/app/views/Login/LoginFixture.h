@@ -73,6 +73,9 @@ protected:
 
     void TearDown() override
     {
+        // Fault tests shorten the link time-outs and put them on the virtual clock.
+        tolv::NetManager::setClock({});
+        tolv::NetManager::setTimeOuts({});
         g_billboardOpened = false;
         MainSceneTest::TearDown();
     }

@@ -299,7 +299,8 @@ TEST_F(LoginTest, AccountServiceTimeOutShowsItsTextAndIgnoresTheLateReply)
     EXPECT_EQ(loginView()->getLoginChildView()->getName(), "Login_InitView");
 }
 
-// Replies by status and body: what the player sees afterwards.
+// Replies by status and body: what the player sees afterwards. A failed request says so;
+// the sub-view stays for a new try.
 TEST_F(LoginTest, AccountRepliesByStatusAndBody)
 {
     struct Case {
@@ -310,9 +311,10 @@ TEST_F(LoginTest, AccountRepliesByStatusAndBody)
     };
     const std::vector<Case> cases = {
         {206, R"({"access_token":"a\/b","username":"g"})", true, {}},
-        {207, granted("a", "g"), false, {}},
-        {404, granted("a", "g"), false, {}},
-        {200, "not json", false, {}},
+        {207, granted("a", "g"), false, {ServerRoad::kLinkLostText}},
+        {404, granted("a", "g"), false, {ServerRoad::kLinkLostText}},
+        {200, "not json", false, {ServerRoad::kLinkLostText}},
+        {0, "", false, {ServerRoad::kLinkLostText}}, // the connection failed
         {200, R"({"errcode":5,"errmsg":"用户名或密码错误"})", false, {"用户名或密码错误"}},
     };
     for (const auto& c : cases) {
@@ -418,15 +420,16 @@ TEST_F(LoginTest, ReturningToTheInitialViewAndQuickLoginReplacesAFormalRecord)
     EXPECT_EQ(loginView()->getCurrentAccount()->serverID, 0);
 }
 
-TEST(LoginInfoTest, AFieldHoldingASlashIsRefused)
+TEST(LoginInfoTest, FieldsAreJoinedUnescaped)
 {
     EXPECT_EQ(LoginInfo::join({"a", "", "c", "0"}), "a//c/0");
-    EXPECT_EQ(LoginInfo::join({"to/ken", "", "p"}), std::nullopt);
+    EXPECT_EQ(LoginInfo::join({"to/ken", "", "p"}), "to/ken//p");
 }
 
-TEST_F(LoginTest, ATokenWithASlashFailsTheLoginWithAMessage)
+// A standard Base64 token may hold "/" and "+": the text goes out byte for byte.
+TEST_F(LoginTest, ATokenWithASlashGoesOutUnchanged)
 {
-    answer(AccountService::kLoginPath, granted("bad/token", "g"));
+    answer(AccountService::kLoginPath, granted("ab/c+d/=", "g"));
     g_BaseGameConf = {{"app_dl_index", 4}};
     showMain();
     tap("Button_QuickLogin");
@@ -443,8 +446,10 @@ TEST_F(LoginTest, ATokenWithASlashFailsTheLoginWithAMessage)
     auto authen = tolv::SM_OpenWindow::create();
     authen->setWinType(ClientWindowType::cwAuthenWindow);
     push(*authen);
-    EXPECT_TRUE(sent(*server, NetMsgID::CM_LOGIN).empty());
-    EXPECT_EQ(messageBoxes(), std::vector<std::string>{ServerRoad::kBadLoginInfoText});
-    EXPECT_EQ(loginView()->getTouchBlockPanel(), nullptr);
-    EXPECT_EQ(LoginInfo::appDownloadIndex(), 4);
+    auto logins = sent(*server, NetMsgID::CM_LOGIN);
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(loginInfoOf(logins[0]),
+              std::string("ab/c+d/=//") + kPhone + "/0/" + std::to_string(DeviceType::android) + "/66/4");
+    EXPECT_TRUE(messageBoxes().empty());
+    EXPECT_NE(loginView()->getTouchBlockPanel(), nullptr);
 }

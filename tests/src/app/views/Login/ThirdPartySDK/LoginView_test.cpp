@@ -298,12 +298,14 @@ TEST_F(SdkLoginTest, ServerChangeBeforeEnteringIsOverriddenByTheNewRecord)
     EXPECT_EQ(screen()->getCurrentAccount()->serverID, 3);
 }
 
-TEST(SdkLoginTextTest, AFieldWithASlashIsNotSent)
+TEST(SdkLoginTextTest, AFieldWithASlashGoesOutUnchanged)
 {
     UserAccountInfo record;
     record.userName = "a/b";
-    record.passWord = "u";
-    EXPECT_FALSE(SdkLoginView::sdkLoginText(record).has_value());
+    record.passWord = "u/";
+    EXPECT_EQ(SdkLoginView::sdkLoginText(record), "a/b/u//" + getPhoneID() + "/0/" +
+                                                      std::to_string(getDeviceType()) + "/" +
+                                                      std::to_string(CHANNEL_ID));
 }
 
 } // namespace

@@ -1,0 +1,32 @@
+// The update package unpacker on any archive bytes: a clean refusal or a tree
+// written inside the target folder, never a crash or a write outside it.
+#include "FuzzHarness.h"
+
+#include "engine/network/detail/PackageUnpacker.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::quietLogs();
+    const fs::path archive = fuzz::writeScratch("package.zip", fuzz::text(data, size));
+    const fs::path target = fuzz::freshScratchFolder("out/tree");
+    {
+        engine::detail::PackageUnpacker unpacker(archive, target, "version.txt");
+        // A bounded number of slices keeps a bomb from filling the disk here; the
+        // unpacker's own limits are tested elsewhere.
+        for (int slice = 0; slice < 64 && unpacker.step(64 * 1024) == engine::detail::PackageUnpacker::Status::Running;
+             ++slice) {
+        }
+    }
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(fuzz::scratchDir() / "out", ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const auto rel = it->path().lexically_relative(target);
+        if (rel.empty() || *rel.begin() == "..") fuzz::fail("an entry was written outside the target");
+        if (rel == "version.txt") fuzz::fail("an entry took the reserved name");
+    }
+    return 0;
+}
