@@ -14,10 +14,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path archive = fuzz::writeScratch("package.zip", fuzz::text(data, size));
     const fs::path target = fuzz::freshScratchFolder("out/tree");
     {
-        engine::detail::PackageUnpacker unpacker(archive, target, "version.txt");
-        // A bounded number of slices keeps a bomb from filling the disk here; the
-        // unpacker's own limits are tested elsewhere.
-        for (int slice = 0; slice < 64 && unpacker.step(64 * 1024) == engine::detail::PackageUnpacker::Status::Running;
+        // Small caps and a bounded number of slices keep a bomb from filling the disk here.
+        engine::detail::UnpackLimits limits;
+        limits.maxEntries = 1000;
+        limits.maxUnpackedBytes = 4 << 20;
+        limits.guardedPaths = {"settings"};
+        engine::detail::PackageUnpacker unpacker(archive, target, "version.txt", limits);
+        engine::detail::UnpackBudget budget;
+        budget.bytes = 64 * 1024;
+        for (int slice = 0; slice < 64 && unpacker.step(budget) == engine::detail::PackageUnpacker::Status::Running;
              ++slice) {
         }
     }
@@ -27,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto rel = it->path().lexically_relative(target);
         if (rel.empty() || *rel.begin() == "..") fuzz::fail("an entry was written outside the target");
         if (rel == "version.txt") fuzz::fail("an entry took the reserved name");
+        if (engine::detail::isGuardedPath(rel.generic_string(), "settings")) fuzz::fail("an entry wrote a guarded path");
     }
     return 0;
 }
