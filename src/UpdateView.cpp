@@ -450,6 +450,8 @@ void UpdateView::doDL_assetsItem()
         else
             showProgress(std::nullopt, "游戏初始中...", 100.f);
     });
+    // Unpacking a large package takes a while; the bar starts again and shows it, the label stays.
+    downloader_->setOnUnpackProgress([this](float p) { showProgress(std::nullopt, std::nullopt, p); });
     downloader_->setOnSuccess([this, v = entry.version] { onSuccess_dlAssets(v); });
     downloader_->setOnNoNewVersion([this, v = entry.version] { onSuccess_dlAssets(v); });
     // Every error kind gets the retry, so the screen never stays frozen.

@@ -126,6 +126,7 @@ void NetManager::connect(LinkKind kind, const std::string& address, int port)
     Link& l = link(kind);
     if (isGame(l)) inStay_ = false; // the old game link is given up on purpose
     drop(l);
+    if (!l.hasAddress || l.address != address || l.port != port) l.failure = {};
     l.address = address;
     l.port = port;
     l.hasAddress = true;
@@ -208,7 +209,11 @@ void NetManager::poll()
 
 void NetManager::open(Link& l)
 {
-    engine::logInfo("net: connecting the ", l.name, " link to ", l.address, ":", l.port);
+    // Quiet while a run of failures goes on; the failures themselves say where.
+    if (l.failure.inARow == 0)
+        engine::logInfo("net: connecting the ", l.name, " link to ", l.address, ":", l.port);
+    else
+        engine::logDebug("net: connecting the ", l.name, " link to ", l.address, ":", l.port);
     if (l.port <= 0 || l.port > 65535) {
         l.conn = net::makeFailedConnection("bad port");
         return;
@@ -234,10 +239,7 @@ void NetManager::checkDeadlines(Link& l)
     if (!l.conn || !l.timed) return;
     const double t = now();
     if (!l.up && l.connectBy > 0 && t >= l.connectBy) {
-        engine::logWarn("net: ", l.name, " link failed to connect: no connection within ",
-                        secondsText(g_timeOuts.connectSeconds));
-        drop(l);
-        postEvent(l.failedEvent);
+        failConnect(l, "no connection within " + secondsText(g_timeOuts.connectSeconds));
     } else if (l.up && l.replyBy > 0 && t >= l.replyBy) {
         lose(l, "no reply within " + secondsText(g_timeOuts.firstReplySeconds));
     }
@@ -267,14 +269,13 @@ void NetManager::drain(Link& l)
         switch (event->kind) {
         case net::LinkEvent::Kind::Up:
             l.up = true;
+            l.failure = {};
             awaitReply(l, 0);
             engine::logInfo("net: ", l.name, " link connected");
             postEvent(l.connectedEvent);
             break;
         case net::LinkEvent::Kind::Failed:
-            engine::logWarn("net: ", l.name, " link failed to connect: ", event->reason);
-            drop(l);
-            postEvent(l.failedEvent);
+            failConnect(l, event->reason);
             break;
         case net::LinkEvent::Kind::Closed:
             lose(l, event->reason);
@@ -321,6 +322,28 @@ void NetManager::handleFrame(Link& l, wire::DecodedFrame& frame)
         MsgCenter::getInstance()->postLocalMsg(CoreLocalMsg::LM_SHOW_UIROOT_VIEW);
         MsgCenter::getInstance()->postLocalMsg(CoreLocalMsg::LM_CLOSE_LOADING_VIEW);
     }
+}
+
+std::string NetManager::endpoint(LinkKind kind) const
+{
+    const Link& l = link(kind);
+    return l.hasAddress ? l.address + ":" + std::to_string(l.port) : std::string();
+}
+
+void NetManager::failConnect(Link& l, const std::string& reason)
+{
+    LinkFailure& f = l.failure;
+    f.newCause = f.inARow > 0 && f.cause != reason;
+    f.cause = reason;
+    const std::string where = l.hasAddress ? l.address + ":" + std::to_string(l.port) : "no address";
+    ++f.inARow;
+    if (f.worthLogging())
+        engine::logWarn("net: ", l.name, " link failed to connect: ", reason, " (", where,
+                        f.inARow > 1 ? ", " + std::to_string(f.inARow) + " times in a row)" : ")");
+    else
+        engine::logDebug("net: ", l.name, " link failed to connect: ", reason, " (", where, ")");
+    drop(l);
+    postEvent(l.failedEvent);
 }
 
 void NetManager::lose(Link& l, const std::string& reason)

@@ -88,6 +88,21 @@ public:
 
     bool isConnected(LinkKind kind) const;
 
+    // The link's last failure to connect, kept until the link comes up or gets a new address,
+    // so that a caller can say in the log what failed and what it does about it.
+    struct LinkFailure {
+        std::string cause;     // the system's text
+        int inARow = 0;        // failures since the link was last up or given an address
+        bool newCause = false; // the cause differs from the failure before
+        // The first of a run, a new cause, or every kLogEvery-th: a retry each second must
+        // not fill the log.
+        static constexpr int kLogEvery = 30;
+        bool worthLogging() const { return inARow == 1 || newCause || inARow % kLogEvery == 0; }
+    };
+    const LinkFailure& lastFailure(LinkKind kind) const { return link(kind).failure; }
+    // "host:port" of the link's last address; "" without one.
+    std::string endpoint(LinkKind kind) const;
+
     // For every link opened from now on; kept across resetInstance.
     static void setTimeOuts(const LinkTimeOuts& timeOuts);
     static LinkTimeOuts timeOuts();
@@ -122,6 +137,7 @@ private:
         double replyBy = 0;           // while a reply is awaited; 0 when none
         int awaitedNumber = 0;        // the reply that ends the wait; 0 is any frame
         std::uint64_t generation = 0; // changes whenever the connection is replaced or dropped
+        LinkFailure failure;
     };
 
     NetManager();
@@ -134,6 +150,7 @@ private:
     void drain(Link& l);
     void handleFrame(Link& l, wire::DecodedFrame& frame);
     void lose(Link& l, const std::string& reason);
+    void failConnect(Link& l, const std::string& reason);
     void awaitReply(Link& l, int number);
     void checkDeadlines(Link& l);
     static void postEvent(int event);

@@ -24,6 +24,8 @@ constexpr const char* kWorkFolder = ".download";
 // One poll of unpacking or installing stays well inside a frame.
 constexpr auto kStepTime = std::chrono::milliseconds(4);
 constexpr size_t kInstallFilesPerPoll = 256;
+// Unpacking inflates and writes; installing only renames, so it gets the smaller share.
+constexpr float kUnpackShare = 80.f;
 
 bool isSuccess(int status)
 {
@@ -232,11 +234,14 @@ void Downloader::onPackageDone(const HttpResult& result)
     if (unpacker_->status() != detail::PackageUnpacker::Status::Running)
         return fail(ErrorCode::Uncompress, unpacker_->error());
     state_ = State::Unpack;
+    lastUnpackPercent_ = -1;
     poller_ = io::addPoller([this] {
+        RefPtr<Downloader> keep(this); // the progress report may drop us
         if (state_ == State::Unpack)
             unpackStep();
         else if (state_ == State::Install)
             installStep();
+        if (state_ == State::Unpack || state_ == State::Install) reportUnpackProgress();
     });
 }
 
@@ -251,6 +256,25 @@ void Downloader::unpackStep()
     if (status == Status::WriteFailed) return fail(ErrorCode::CreateFile, unpacker_->error());
     unpacker_.reset();
     prepareInstall();
+}
+
+void Downloader::reportUnpackProgress()
+{
+    if (!onUnpackProgress_) return;
+    float percent = 0;
+    if (state_ == State::Unpack) {
+        size_t count = unpacker_->entryCount();
+        if (count > 0)
+            percent = kUnpackShare * static_cast<float>(unpacker_->entriesDone()) / static_cast<float>(count);
+    } else {
+        percent = kUnpackShare;
+        if (!installFiles_.empty())
+            percent += (100.f - kUnpackShare) * static_cast<float>(installed_) /
+                       static_cast<float>(installFiles_.size());
+    }
+    if (percent == lastUnpackPercent_) return;
+    lastUnpackPercent_ = percent;
+    guarded("unpack progress", onUnpackProgress_, percent);
 }
 
 void Downloader::prepareInstall()

@@ -36,6 +36,11 @@ public:
     ~Downloader() override;
 
     void setOnProgress(std::function<void(float percent)> callback) { onProgress_ = std::move(callback); }
+    // After each slice of unpacking and installing: how far the two together are, 0 to 100.
+    void setOnUnpackProgress(std::function<void(float percent)> callback)
+    {
+        onUnpackProgress_ = std::move(callback);
+    }
     void setOnSuccess(std::function<void()> callback) { onSuccess_ = std::move(callback); }
     void setOnNoNewVersion(std::function<void()> callback) { onNoNewVersion_ = std::move(callback); }
     void setOnError(std::function<void(ErrorCode, const std::string& message)> callback)
@@ -74,6 +79,7 @@ private:
     void onPackageProgress(uint64_t received, uint64_t total);
     void onPackageDone(const HttpResult& result);
     void unpackStep();
+    void reportUnpackProgress();
     void prepareInstall();
     void installStep();
     void finishInstall();
@@ -86,7 +92,7 @@ private:
     std::string packageUrl_, versionUrl_, storage_;
     int timeoutSeconds_;
     PackageLimits limits_;
-    std::function<void(float)> onProgress_;
+    std::function<void(float)> onProgress_, onUnpackProgress_;
     std::function<void()> onSuccess_, onNoNewVersion_;
     std::function<void(ErrorCode, const std::string&)> onError_;
     std::function<void(const std::string&)> addSearchPathFront_;
@@ -101,6 +107,7 @@ private:
     std::vector<std::string> installFiles_; // relative paths still to move into place
     size_t installed_ = 0;
     float lastPercent_ = -1;
+    float lastUnpackPercent_ = -1;
 };
 
 } // namespace engine

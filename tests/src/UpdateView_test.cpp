@@ -1,4 +1,5 @@
 #include "StartupFixture.h"
+#include "engine/ui/Slider.h"
 #include "src/ServerParametor.h"
 #include "src/UpdateView.h"
 
@@ -175,6 +176,36 @@ TEST_F(StartupTest, ProgressLabelAndBar)
     EXPECT_EQ(seen.back(), "游戏初始中...");
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(),
                             [](const std::string& s) { return s.starts_with("下载进度: "); }));
+}
+
+// A package of many small entries unpacks over many frames; the bar shows it moving under
+// the same label rather than sitting at 100 until the install is done.
+TEST_F(StartupTest, BarMovesWhileThePackageUnpacks)
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 0; i < 600; ++i)
+        files.emplace_back("data/f" + std::to_string(i) + ".txt", std::to_string(i));
+    routeParams(parametors("1.2.1"));
+    routeList(json::array({listEntry("1.2.1")}));
+    http->route("GET", std::string(kUpdateUrl) + "/1.2.1/pkg.zip", {200, makePackage(writableDir(), files)});
+    http->route("GET", std::string(kUpdateUrl) + "/1.2.1/version.txt", {200, "1.2.1"});
+    start();
+    std::vector<float> unpacking; // the bar's percents once the download reached 100
+    runUntil([&] {
+        if (currentVersionFile() == "1.2.1") return true;
+        auto* bar = find<engine::ui::LoadingBar>("bar");
+        if (!bar || text("lab_pro") != "游戏初始中...") return false;
+        if (unpacking.empty() || unpacking.back() != bar->getPercent()) unpacking.push_back(bar->getPercent());
+        return false;
+    });
+    EXPECT_EQ(currentVersionFile(), "1.2.1");
+    // The download's own 100 comes first; the unpacking starts the bar again from there.
+    unpacking.erase(unpacking.begin(),
+                    std::find_if(unpacking.begin(), unpacking.end(), [](float p) { return p < 100; }));
+    auto intermediate =
+        std::count_if(unpacking.begin(), unpacking.end(), [](float p) { return p > 0 && p < 100; });
+    EXPECT_GE(intermediate, 3) << ::testing::PrintToString(unpacking);
+    EXPECT_TRUE(std::is_sorted(unpacking.begin(), unpacking.end()));
 }
 
 // Each start-up failure logs its cause (address without its query, status or the

@@ -55,6 +55,7 @@ public:
     // Writes until the budget is spent or the package is done.
     Status step(const UnpackBudget& budget = {});
     size_t entryCount() const { return entries_.size(); }
+    size_t entriesDone() const { return next_; }
     Status status() const { return status_; }
     const std::string& error() const { return error_; }
 

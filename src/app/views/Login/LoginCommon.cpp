@@ -176,6 +176,14 @@ tolv::NetManager* net()
     return tolv::NetManager::getInstance();
 }
 
+// Not retried on its own: the player taps enter again.
+void logConnectFailure(const char* what, tolv::LinkKind kind)
+{
+    const tolv::NetManager::LinkFailure& f = net()->lastFailure(kind);
+    engine::logWarn("login: ", what, " ", net()->endpoint(kind), " unreachable (", f.cause,
+                    "); back to the enter-game panel for the player to try again");
+}
+
 } // namespace
 
 bool LoginRoad::init()
@@ -323,6 +331,12 @@ void LoginRoad::onDNSServerConnected()
 
 void LoginRoad::onDNSServerConnnectFailed()
 {
+    const tolv::NetManager::LinkFailure& f = net()->lastFailure(tolv::LinkKind::DNS);
+    if (f.worthLogging())
+        engine::logWarn("login: gateway ", net()->endpoint(tolv::LinkKind::DNS), " unreachable (", f.cause,
+                        "); retrying in ", ServerRoad::kRetryPauseSeconds, " s",
+                        f.inARow > 1 ? " (" + std::to_string(f.inARow) + " failures in a row)"
+                                     : std::string());
     // Retried for as long as the screen lives, one attempt per pause.
     unschedule(kGatewayRetryKey);
     scheduleOnce([](float) { net()->reconnectDNSServer(false); }, ServerRoad::kRetryPauseSeconds,
@@ -337,7 +351,12 @@ void LoginRoad::onServerListInfo(tolv::SM_AckServerList* msg)
     const int lastLoginServerID =
         curSelectedUserAccountInfoTable ? curSelectedUserAccountInfoTable->serverID : 0;
     auto build = buildServerListInfo(msg->getServerList(), lastLoginServerID);
-    if (!build) return; // an empty list: the gateway link stays open
+    if (!build) {
+        // The gateway link stays open for a list that has servers.
+        engine::logWarn("login: the gateway ", net()->endpoint(tolv::LinkKind::DNS),
+                        " sent an empty server list; waiting on the gateway link");
+        return;
+    }
     if (build->lastLogin)
         curSelectedServerInfo = build->lastLogin;
     else if (!curSelectedServerInfo)
@@ -354,6 +373,7 @@ void LoginRoad::onLoginServerConnected()
 
 void LoginRoad::onLoginServerConnnectFailed()
 {
+    logConnectFailure("login server", tolv::LinkKind::Login);
     hideTouchBlockPanel();
 }
 
@@ -388,6 +408,7 @@ void LoginRoad::onGameServerConnected()
 
 void LoginRoad::onGameServerConnnectFailed()
 {
+    logConnectFailure("game server", tolv::LinkKind::Game);
     hideTouchBlockPanel();
 }
 

@@ -6,8 +6,12 @@
 #include "src/app/views/Login/LoginHandshake.h"
 #include "support/HostilePeer.h"
 
+#include <arpa/inet.h>
 #include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace logintest {
 namespace {
@@ -64,11 +68,13 @@ protected:
         return now() - start;
     }
 
-    bool logged(const std::string& part) const
+    bool logged(const std::string& part) const { return loggedTimes(part) > 0; }
+    int loggedTimes(const std::string& part) const
     {
+        int n = 0;
         for (const auto& line : logs)
-            if (line.find(part) != std::string::npos) return true;
-        return false;
+            if (line.find(part) != std::string::npos) ++n;
+        return n;
     }
 
     static tolv::ServerEntry tcpEntry(int port)
@@ -129,10 +135,12 @@ TEST_F(LoginLinkFaultTest, EveryFaultOnEveryLinkEndsOnAScreenWithAWayOn)
                 EXPECT_EQ(loginView()->getTouchBlockPanel(), nullptr);
                 EXPECT_EQ(loginView()->getLinkLostBox(), nullptr);
                 if (link == Link::Gateway) {
-                    // Tried again after the pause, as a refused gateway is.
-                    logs.clear();
-                    const double waited = runUntil([&] { return logged(cause); });
-                    EXPECT_TRUE(logged(cause));
+                    // Tried again after the pause, as a refused gateway is; the same cause
+                    // again is not logged again at once.
+                    const auto& failure = tolv::NetManager::getInstance()->lastFailure(tolv::LinkKind::DNS);
+                    const int failures = failure.inARow;
+                    const double waited = runUntil([&] { return failure.inARow > failures; });
+                    EXPECT_GT(failure.inARow, failures);
                     EXPECT_LE(waited, ServerRoad::kRetryPauseSeconds + kTimeOut + kSlack);
                 } else {
                     EXPECT_NE(find("Button_EnterGame", loginView()), nullptr);
@@ -185,6 +193,68 @@ TEST_F(LoginLinkFaultTest, OneBoxAtATimeAndItLeavesWithTheScreen)
     EXPECT_TRUE(messageBoxes().empty());
     // The new screen listens as the old one did; nothing of the old one is left.
     EXPECT_EQ(tolv::MsgCenter::getInstance()->listenerCount(), listeners);
+}
+
+// A local port with nothing listening: bound once, then given up.
+int closedPort()
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    EXPECT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+// A refused link says in the log where it went, the system's reason and what comes next;
+// the gateway, retried every second, says it once and not at every attempt.
+TEST_F(LoginLinkFaultTest, RefusedLinksLogTheirCauseAndTheNextStep)
+{
+    struct Case {
+        Link link;
+        std::string next;
+    };
+    const Case cases[] = {
+        {Link::Gateway, "); retrying in 1 s"},
+        {Link::Login, "); back to the enter-game panel"},
+        {Link::Game, "); back to the enter-game panel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(linkName(c.link));
+        engine::Director::reset();
+        for (auto kind : {tolv::LinkKind::DNS, tolv::LinkKind::Login, tolv::LinkKind::Game})
+            tolv::NetManager::getInstance()->disconnect(kind);
+        logs.clear();
+        const int port = closedPort();
+        walkTo(c.link, port);
+        const std::string what = c.link == Link::Gateway ? "gateway "
+                                 : c.link == Link::Login ? "login server "
+                                                         : "game server ";
+        const std::string line =
+            what + "127.0.0.1:" + std::to_string(port) + " unreachable (cannot connect: ";
+        runUntil([&] { return logged(line); });
+        ASSERT_TRUE(logged(line)) << ::testing::PrintToString(logs);
+        EXPECT_TRUE(logged("Connection refused" + c.next)) << ::testing::PrintToString(logs);
+        if (c.link != Link::Gateway) continue;
+        const auto& failure = tolv::NetManager::getInstance()->lastFailure(tolv::LinkKind::DNS);
+        runUntil([&] { return failure.inARow >= 4; });
+        ASSERT_GE(failure.inARow, 4);
+        EXPECT_EQ(loggedTimes(line), 1) << ::testing::PrintToString(logs);
+    }
+}
+
+TEST_F(LoginLinkFaultTest, EmptyServerListIsLogged)
+{
+    answer(AccountService::kLoginPath, granted("tok", "g"));
+    showMain();
+    tap("Button_QuickLogin");
+    settle();
+    pushServerList({});
+    EXPECT_TRUE(logged("the gateway dns.test:9000 sent an empty server list; waiting on the gateway link"))
+        << ::testing::PrintToString(logs);
 }
 
 } // namespace
