@@ -54,8 +54,9 @@ void Node::addChild(Node* child, int z, int tag)
     child->localZ_ = z;
     child->arrival_ = nextArrival();
     child->parent_ = this;
+    // The newcomer arrives last: order holds unless it sits below the current last child.
+    if (!children_.empty() && z < children_.back()->localZ_) childrenDirty_ = true;
     children_.push_back(child);
-    childrenDirty_ = true;
     markDirty();
     onChildrenChanged();
     if (running_) child->enterTree();
@@ -475,6 +476,7 @@ void Node::copyPropertiesTo(Node& n) const
 {
     n.tag_ = tag_;
     n.name_ = name_;
+    if (n.parent_ && n.localZ_ != localZ_) n.parent_->childrenDirty_ = true;
     n.localZ_ = localZ_;
     n.position_ = position_;
     n.anchor_ = anchor_;

@@ -116,6 +116,22 @@ TEST_F(SceneGraph, ChildrenOrderByZThenArrival)
     order.clear();
     for (auto& c : root->getChildren()) order += c->getName();
     EXPECT_EQ(order, "abedc");
+
+    // Added once the order was read: in the middle, at the end, and a re-added node
+    // arriving after its equals.
+    auto add = [&](const std::string& name, int z) {
+        auto n = Node::create();
+        n->setName(name);
+        root->addChild(n.get(), z);
+    };
+    add("f", 0);
+    add("g", 5);
+    RefPtr<Node> b(root->getChildByName("b"));
+    b->removeFromParent();
+    root->addChild(b.get(), -1);
+    order.clear();
+    for (auto& c : root->getChildren()) order += c->getName();
+    EXPECT_EQ(order, "aebdfcg");
 }
 
 TEST_F(SceneGraph, DirectAndDeepLookupsAreApart)
