@@ -69,7 +69,7 @@ GLYPHS = [
     ("sale", "gavel"), ("auction", "gavel"), ("package", "bag"), ("bag", "bag"), ("role", "person"),
     ("character", "person"), ("skill", "book"), ("martial", "flame"), ("task", "scroll"), ("mail", "mail"),
     ("group", "people"), ("team", "people"), ("zudui", "people"), ("friend", "people"), ("social", "people"),
-    ("guild", "flag"), ("hanghui", "flag"), ("openserver", "flag"), ("leaderboard", "podium"),
+    ("guild", "flag"), ("hanghui", "flag"), ("heping", "shield"), ("quanti", "swords"), ("shane", "skull"), ("openserver", "flag"), ("leaderboard", "podium"),
     ("rank", "podium"), ("activity", "calendar"), ("sign", "calendar"), ("active", "bolt"),
     ("greatreward", "gift"), ("reward", "gift"), ("welfare", "gift"), ("gift", "gift"), ("setting", "cog"),
     ("forge", "hammer"), ("strengthen", "hammer"), ("levelbuy", "up"), ("gem", "gem"), ("hero", "helmet"),
