@@ -300,6 +300,8 @@ def glyph(im, shape, colour=GOLD_HI, box=None):
     if shape == "cross":
         d.line([(cx - r, cy - r), (cx + r, cy + r)], fill=c, width=lw)
         d.line([(cx - r, cy + r), (cx + r, cy - r)], fill=c, width=lw)
+    elif shape == "minus":
+        d.line([(cx - r, cy), (cx + r, cy)], fill=c, width=lw)
     elif shape == "plus":
         d.line([(cx - r, cy), (cx + r, cy)], fill=c, width=lw)
         d.line([(cx, cy - r), (cx, cy + r)], fill=c, width=lw)
@@ -367,10 +369,260 @@ def glyph(im, shape, colour=GOLD_HI, box=None):
     elif shape == "lock":
         d.arc([cx - r * 0.5, cy - r, cx + r * 0.5, cy], 180, 360, fill=c, width=lw)
         d.rectangle([cx - r * 0.75, cy - r * 0.5, cx + r * 0.75, cy + r * 0.8], fill=c)
+    elif shape in _MORE:
+        _MORE[shape](d, cx, cy, r, c, lw)
+    elif shape == "hexagon":
+        d.polygon([(cx + r * math.cos(a * math.pi / 3), cy + r * math.sin(a * math.pi / 3)) for a in range(6)],
+                  fill=c, outline=rgba(BRONZE))
+        d.ellipse([cx - r * 0.35, cy - r * 0.35, cx + r * 0.35, cy + r * 0.35], fill=rgba(BRONZE))
+    elif shape == "rune":
+        d.ellipse([cx - r, cy - r, cx + r, cy + r], outline=c, width=lw)
+        d.polygon([(cx, cy - r * 0.55), (cx + r * 0.5, cy + r * 0.4), (cx - r * 0.5, cy + r * 0.4)], fill=c)
     else:  # "gem"
         d.polygon([(cx, cy - r), (cx + r, cy - r * 0.2), (cx, cy + r), (cx - r, cy - r * 0.2)], fill=c,
                   outline=rgba(GOLD_HI))
     return im
+
+
+def _pts(cx, cy, r, pts):
+    return [(cx + x * r, cy + y * r) for x, y in pts]
+
+
+def _g_bag(d, cx, cy, r, c, lw):
+    d.arc(_box(cx, cy - r * 0.55, r * 0.35, r * 0.35), 180, 360, fill=c, width=max(1, lw // 2))
+    d.rounded_rectangle(_box(cx, cy + r * 0.2, r * 0.85, r * 0.75), radius=r * 0.3, fill=c)
+    d.line(_pts(cx, cy, r, [(-0.5, 0), (0.5, 0)]), fill=rgba(BRONZE), width=max(1, lw // 2))
+
+
+def _g_person(d, cx, cy, r, c, lw):
+    d.ellipse(_box(cx, cy - r * 0.5, r * 0.4, r * 0.45), fill=c)
+    d.chord(_box(cx, cy + r * 0.75, r * 0.85, r * 0.75), 180, 360, fill=c)
+
+
+def _g_people(d, cx, cy, r, c, lw):
+    dark = rgba(mix(c[:3], INK, 0.35))
+    for dx, col in ((0.45, dark), (-0.2, c)):
+        d.ellipse(_box(cx + dx * r, cy - r * 0.45, r * 0.3, r * 0.33), fill=col)
+        d.chord(_box(cx + dx * r, cy + r * 0.65, r * 0.6, r * 0.65), 180, 360, fill=col)
+
+
+def _g_book(d, cx, cy, r, c, lw):
+    d.polygon(_pts(cx, cy, r, [(0, -0.6), (-0.95, -0.8), (-0.95, 0.7), (0, 0.9)]), fill=c)
+    d.polygon(_pts(cx, cy, r, [(0, -0.6), (0.95, -0.8), (0.95, 0.7), (0, 0.9)]), fill=rgba(mix(c[:3], INK, 0.2)))
+    d.line(_pts(cx, cy, r, [(0, -0.6), (0, 0.9)]), fill=rgba(BRONZE), width=max(1, lw // 2))
+
+
+def _g_scroll(d, cx, cy, r, c, lw):
+    d.rectangle(_box(cx, cy, r * 0.6, r * 0.8), fill=c)
+    for y in (-0.8, 0.8):
+        d.rounded_rectangle(_box(cx, cy + y * r, r * 0.8, r * 0.16), radius=r * 0.15, fill=rgba(BRONZE))
+    for y in (-0.35, 0, 0.35):
+        d.line(_pts(cx, cy, r, [(-0.4, y), (0.4, y)]), fill=rgba(BRONZE), width=max(1, lw // 3))
+
+
+def _g_cart(d, cx, cy, r, c, lw):
+    d.line(_pts(cx, cy, r, [(-1, -0.7), (-0.7, -0.7), (-0.45, 0.35), (0.75, 0.35)]), fill=c, width=lw // 2 + 1)
+    d.polygon(_pts(cx, cy, r, [(-0.62, -0.4), (0.95, -0.4), (0.75, 0.2), (-0.48, 0.2)]), fill=c)
+    for x in (-0.3, 0.6):
+        d.ellipse(_box(cx + x * r, cy + r * 0.7, r * 0.17, r * 0.17), fill=c)
+
+
+def _g_coin(d, cx, cy, r, c, lw):
+    d.ellipse(_box(cx, cy, r, r), fill=c, outline=rgba(BRONZE), width=max(1, lw // 2))
+    d.rectangle(_box(cx, cy, r * 0.28, r * 0.28), fill=rgba(BRONZE))
+
+
+def _g_coins(d, cx, cy, r, c, lw):
+    for y in (0.6, 0.25, -0.1):
+        d.ellipse([cx - r * 0.8, cy + (y - 0.3) * r, cx + r * 0.8, cy + (y + 0.3) * r], fill=c, outline=rgba(BRONZE),
+                  width=max(1, lw // 2))
+    d.line(_pts(cx, cy, r, [(0.55, -0.95), (0.55, -0.45)]), fill=c, width=max(1, lw // 2))
+    d.line(_pts(cx, cy, r, [(0.3, -0.7), (0.8, -0.7)]), fill=c, width=max(1, lw // 2))
+
+
+def _g_sparkle(d, cx, cy, r, c, lw):
+    d.polygon(_pts(cx, cy, r, [(0, -1), (0.22, -0.22), (1, 0), (0.22, 0.22), (0, 1), (-0.22, 0.22), (-1, 0),
+                               (-0.22, -0.22)]), fill=c, outline=rgba(BRONZE))
+
+
+def _g_mail(d, cx, cy, r, c, lw):
+    d.rectangle(_box(cx, cy, r, r * 0.65), fill=c)
+    d.line(_pts(cx, cy, r, [(-1, -0.65), (0, 0.1), (1, -0.65)]), fill=rgba(BRONZE), width=max(1, lw // 2))
+
+
+def _g_flag(d, cx, cy, r, c, lw):
+    d.line(_pts(cx, cy, r, [(-0.7, -1), (-0.7, 1)]), fill=c, width=lw // 2 + 1)
+    d.polygon(_pts(cx, cy, r, [(-0.7, -0.95), (0.9, -0.6), (-0.7, 0.1)]), fill=c)
+
+
+def _g_podium(d, cx, cy, r, c, lw):
+    for x, top in ((-0.65, 0.1), (0, -0.6), (0.65, 0.35)):
+        d.rectangle([cx + (x - 0.3) * r, cy + top * r, cx + (x + 0.3) * r, cy + r], fill=c, outline=rgba(BRONZE))
+
+
+def _g_trophy(d, cx, cy, r, c, lw):
+    d.chord(_box(cx, cy - r * 0.6, r * 0.7, r * 0.9), 0, 180, fill=c)
+    d.arc(_box(cx, cy - r * 0.35, r * 0.95, r * 0.4), 90, 270, fill=c, width=max(1, lw // 2))
+    d.arc(_box(cx, cy - r * 0.35, r * 0.95, r * 0.4), 270, 90, fill=c, width=max(1, lw // 2))
+    d.rectangle(_box(cx, cy + r * 0.5, r * 0.12, r * 0.25), fill=c)
+    d.rectangle(_box(cx, cy + r * 0.85, r * 0.5, r * 0.13), fill=c)
+
+
+def _g_calendar(d, cx, cy, r, c, lw):
+    d.rectangle(_box(cx, cy + r * 0.1, r * 0.9, r * 0.8), fill=c)
+    d.rectangle(_box(cx, cy - r * 0.5, r * 0.9, r * 0.2), fill=rgba((190, 60, 50)))
+    for i in range(3):
+        for j in range(2):
+            d.rectangle(_box(cx + (i - 1) * r * 0.5, cy + (0.05 + j * 0.45) * r, r * 0.12, r * 0.1), fill=rgba(BRONZE))
+
+
+def _g_gift(d, cx, cy, r, c, lw):
+    d.rectangle(_box(cx, cy + r * 0.25, r * 0.85, r * 0.7), fill=c)
+    d.rectangle(_box(cx, cy - r * 0.45, r, r * 0.2), fill=c)
+    red = rgba((200, 50, 40))
+    d.rectangle(_box(cx, cy + r * 0.1, r * 0.14, r * 0.85), fill=red)
+    for sx in (-1, 1):
+        d.ellipse(_box(cx + sx * r * 0.3, cy - r * 0.8, r * 0.3, r * 0.18), outline=red, width=max(1, lw // 2))
+
+
+def _g_cog(d, cx, cy, r, c, lw):
+    for i in range(8):
+        a = i * math.pi / 4
+        d.line([(cx, cy), (cx + r * math.cos(a), cy + r * math.sin(a))], fill=c, width=int(lw * 1.4))
+    d.ellipse(_box(cx, cy, r * 0.75, r * 0.75), fill=c)
+    d.ellipse(_box(cx, cy, r * 0.3, r * 0.3), fill=rgba(BRONZE))
+
+
+def _g_hammer(d, cx, cy, r, c, lw):
+    d.line(_pts(cx, cy, r, [(-0.8, 0.9), (0.25, -0.15)]), fill=rgba(BRONZE), width=lw)
+    d.polygon(_pts(cx, cy, r, [(-0.15, -0.55), (0.35, -1.0), (0.95, -0.4), (0.45, 0.05)]), fill=c)
+
+
+def _g_helmet(d, cx, cy, r, c, lw):
+    d.chord(_box(cx, cy + r * 0.1, r * 0.85, r * 0.9), 180, 360, fill=c)
+    d.rectangle([cx - r * 0.85, cy + r * 0.05, cx - r * 0.4, cy + r * 0.9], fill=c)
+    d.rectangle([cx + r * 0.4, cy + r * 0.05, cx + r * 0.85, cy + r * 0.9], fill=c)
+    d.polygon(_pts(cx, cy, r, [(-0.15, -0.8), (0, -1.05), (0.15, -0.8)]), fill=c)
+    d.rectangle([cx - r * 0.4, cy + r * 0.05, cx + r * 0.4, cy + r * 0.3], fill=c)
+    d.line(_pts(cx, cy, r, [(0, 0.3), (0, 0.9)]), fill=c, width=max(1, lw // 2))
+
+
+def _g_armor(d, cx, cy, r, c, lw):
+    d.polygon(_pts(cx, cy, r, [(-0.45, -0.9), (-0.15, -0.7), (0.15, -0.7), (0.45, -0.9), (0.95, -0.5), (0.65, -0.15),
+                               (0.55, 0.9), (-0.55, 0.9), (-0.65, -0.15), (-0.95, -0.5)]), fill=c)
+    d.line(_pts(cx, cy, r, [(0, -0.6), (0, 0.8)]), fill=rgba(BRONZE), width=max(1, lw // 2))
+
+
+def _g_shield(d, cx, cy, r, c, lw):
+    d.polygon(_pts(cx, cy, r, [(-0.8, -0.85), (0.8, -0.85), (0.8, 0.1), (0, 1), (-0.8, 0.1)]), fill=c,
+              outline=rgba(BRONZE))
+    d.line(_pts(cx, cy, r, [(0, -0.7), (0, 0.75)]), fill=rgba(BRONZE), width=max(1, lw // 2))
+
+
+def _g_wing(d, cx, cy, r, c, lw):
+    for sx in (-1, 1):
+        d.polygon(_pts(cx, cy, r, [(0.1 * sx, 0), (0.95 * sx, -0.8), (0.85 * sx, 0.1), (0.6 * sx, 0.55),
+                                   (0.25 * sx, 0.45)]), fill=c)
+
+
+def _g_bubble(d, cx, cy, r, c, lw):
+    d.rounded_rectangle(_box(cx, cy - r * 0.15, r, r * 0.65), radius=r * 0.4, fill=c)
+    d.polygon(_pts(cx, cy, r, [(-0.5, 0.4), (-0.6, 0.95), (-0.05, 0.45)]), fill=c)
+
+
+def _g_gate(d, cx, cy, r, c, lw):
+    d.chord(_box(cx, cy - r * 0.2, r * 0.85, r * 0.8), 180, 360, fill=c)
+    d.rectangle([cx - r * 0.85, cy - r * 0.25, cx + r * 0.85, cy + r], fill=c)
+    d.chord(_box(cx, cy + r * 0.05, r * 0.42, r * 0.45), 180, 360, fill=rgba(INK))
+    d.rectangle([cx - r * 0.42, cy + r * 0.03, cx + r * 0.42, cy + r], fill=rgba(INK))
+
+
+def _g_swords(d, cx, cy, r, c, lw):
+    d.line(_pts(cx, cy, r, [(-0.9, 0.9), (0.85, -0.85)]), fill=c, width=lw)
+    d.line(_pts(cx, cy, r, [(0.9, 0.9), (-0.85, -0.85)]), fill=c, width=lw)
+    for sx in (-1, 1):
+        d.line(_pts(cx, cy, r, [(0.95 * sx, 0.35), (0.35 * sx, 0.95)]), fill=rgba(BRONZE), width=lw)
+
+
+def _g_gavel(d, cx, cy, r, c, lw):
+    d.line(_pts(cx, cy, r, [(-0.1, -0.1), (0.85, 0.6)]), fill=rgba(BRONZE), width=lw)
+    d.polygon(_pts(cx, cy, r, [(-0.95, -0.35), (-0.4, -1.0), (0.05, -0.6), (-0.5, 0.05)]), fill=c)
+    d.rectangle([cx - r, cy + r * 0.75, cx + r * 0.1, cy + r], fill=c)
+
+
+def _g_chest(d, cx, cy, r, c, lw):
+    d.chord(_box(cx, cy - r * 0.15, r * 0.9, r * 0.6), 180, 360, fill=c)
+    d.rectangle([cx - r * 0.9, cy - r * 0.15, cx + r * 0.9, cy + r * 0.8], fill=c)
+    d.line(_pts(cx, cy, r, [(-0.9, 0), (0.9, 0)]), fill=rgba(BRONZE), width=max(1, lw // 2))
+    d.rectangle(_box(cx, cy + r * 0.05, r * 0.15, r * 0.2), fill=rgba(BRONZE))
+
+
+def _g_dice(d, cx, cy, r, c, lw):
+    d.rounded_rectangle(_box(cx, cy, r * 0.85, r * 0.85), radius=r * 0.25, fill=c)
+    for x, y in ((-0.4, -0.4), (0, 0), (0.4, 0.4)):
+        d.ellipse(_box(cx + x * r, cy + y * r, r * 0.13, r * 0.13), fill=rgba((190, 50, 40)))
+
+
+def _g_wheel(d, cx, cy, r, c, lw):
+    d.ellipse(_box(cx, cy, r, r), outline=c, width=lw)
+    for i in range(6):
+        a = i * math.pi / 3
+        d.line([(cx, cy), (cx + r * 0.9 * math.cos(a), cy + r * 0.9 * math.sin(a))], fill=c, width=max(1, lw // 2))
+    d.polygon(_pts(cx, cy, r, [(-0.2, -1.15), (0.2, -1.15), (0, -0.7)]), fill=rgba((200, 50, 40)))
+
+
+def _g_crown(d, cx, cy, r, c, lw):
+    d.polygon(_pts(cx, cy, r, [(-0.95, 0.6), (-0.95, -0.55), (-0.45, 0), (0, -0.85), (0.45, 0), (0.95, -0.55),
+                               (0.95, 0.6)]), fill=c, outline=rgba(BRONZE))
+
+
+def _g_pick(d, cx, cy, r, c, lw):
+    d.line(_pts(cx, cy, r, [(-0.6, 0.95), (0.3, -0.4)]), fill=rgba(BRONZE), width=lw)
+    d.arc(_box(cx + r * 0.3, cy + r * 0.15, r * 0.95, r * 0.95), 215, 325, fill=c, width=int(lw * 1.5))
+
+
+def _g_flame(d, cx, cy, r, c, lw):
+    d.polygon(_pts(cx, cy, r, [(0, -1), (0.55, -0.2), (0.7, 0.4), (0.35, 0.95), (-0.35, 0.95), (-0.7, 0.4),
+                               (-0.35, -0.3), (-0.15, 0.05)]), fill=c)
+    d.polygon(_pts(cx, cy, r, [(0.05, -0.1), (0.35, 0.45), (0.15, 0.85), (-0.2, 0.85), (-0.3, 0.45)]),
+              fill=rgba((230, 110, 40)))
+
+
+def _g_bolt(d, cx, cy, r, c, lw):
+    d.polygon(_pts(cx, cy, r, [(0.2, -1), (-0.6, 0.15), (-0.05, 0.15), (-0.25, 1), (0.6, -0.2), (0.05, -0.2)]),
+              fill=c)
+
+
+def _g_link(d, cx, cy, r, c, lw):
+    d.ellipse(_box(cx - r * 0.38, cy, r * 0.58, r * 0.58), outline=c, width=lw)
+    d.ellipse(_box(cx + r * 0.38, cy, r * 0.58, r * 0.58), outline=rgba(mix(c[:3], BRONZE, 0.4)), width=lw)
+
+
+def _g_bulb(d, cx, cy, r, c, lw):
+    d.ellipse(_box(cx, cy - r * 0.25, r * 0.7, r * 0.7), fill=c)
+    d.rectangle(_box(cx, cy + r * 0.6, r * 0.32, r * 0.3), fill=rgba(BRONZE))
+
+
+def _g_map(d, cx, cy, r, c, lw):
+    xs = [-0.95, -0.32, 0.32, 0.95]
+    for i in range(3):
+        off = -0.1 if i % 2 else 0.1
+        col = c if i % 2 == 0 else rgba(mix(c[:3], INK, 0.25))
+        d.polygon([(cx + xs[i] * r, cy + (-0.75 + off) * r), (cx + xs[i + 1] * r, cy + (-0.75 - off) * r),
+                   (cx + xs[i + 1] * r, cy + (0.75 - off) * r), (cx + xs[i] * r, cy + (0.75 + off) * r)], fill=col)
+
+
+def _g_moon(d, cx, cy, r, c, lw):
+    outer = [(0.9 * math.cos(math.radians(a)), 0.9 * math.sin(math.radians(a))) for a in range(50, 311, 10)]
+    inner = [(0.4 + 0.7 * math.cos(math.radians(a)), 0.7 * math.sin(math.radians(a))) for a in range(300, 59, -10)]
+    d.polygon(_pts(cx, cy, r, outer + inner), fill=c)
+
+
+def _box(cx, cy, rx, ry):
+    return [cx - rx, cy - ry, cx + rx, cy + ry]
+
+
+_MORE = {k[3:]: v for k, v in list(globals().items()) if k.startswith("_g_")}
 
 
 def _limb(d, a, b, width, fill):

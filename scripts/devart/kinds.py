@@ -56,17 +56,46 @@ def number_in(base, default=1):
     return int(m.group(1)) if m else default
 
 
+# Keyword -> glyph, first match wins: specific keys before the short ones they contain
+# ("taskopen" before "task", "lottery" before "go", "activity" before "active").
+GLYPHS = [
+    ("taskopen", "right"), ("taskclose", "left"), ("close", "cross"), ("plus", "plus"), ("btn_add", "plus"),
+    ("btn_sub", "minus"), ("jingyan", "orb"), ("next", "right"),
+    ("skip", "right"), ("unfold", "left"), ("fold", "right"), ("boss", "skull"), ("limit", "hourglass"),
+    ("switch", "swap"), ("smallmap", "compass"), ("netstate", "signal"), ("waiting", "ring"),
+    ("lotterygold", "coin"), ("lottery", "dice"), ("draw", "dice"), ("turntable", "wheel"),
+    ("treasure", "chest"), ("rechargeboard", "trophy"), ("recharge", "coins"), ("pay", "coins"),
+    ("vip", "crown"), ("mystery", "moon"), ("mall", "cart"), ("shop", "cart"), ("store", "cart"),
+    ("sale", "gavel"), ("auction", "gavel"), ("package", "bag"), ("bag", "bag"), ("role", "person"),
+    ("character", "person"), ("skill", "book"), ("martial", "flame"), ("task", "scroll"), ("mail", "mail"),
+    ("group", "people"), ("team", "people"), ("zudui", "people"), ("friend", "people"), ("social", "people"),
+    ("guild", "flag"), ("hanghui", "flag"), ("heping", "shield"), ("quanti", "swords"), ("shane", "skull"), ("openserver", "flag"), ("leaderboard", "podium"),
+    ("rank", "podium"), ("activity", "calendar"), ("sign", "calendar"), ("active", "bolt"),
+    ("greatreward", "gift"), ("reward", "gift"), ("welfare", "gift"), ("gift", "gift"), ("setting", "cog"),
+    ("forge", "hammer"), ("strengthen", "hammer"), ("levelbuy", "up"), ("gem", "gem"), ("hero", "helmet"),
+    ("shenzhuang", "armor"), ("wing", "wing"), ("chat", "bubble"), ("copy", "gate"), ("dungeon", "gate"),
+    ("arena", "swords"), ("mine", "pick"), ("hefu", "link"), ("helper", "bulb"), ("map", "map"),
+    ("star", "star"), ("arrow", "down"), ("go", "right"), ("suo", "lock"),
+    ("zhuangbei", "sword"), ("zb", "shield"),
+]
+NEUTRAL = ["hexagon", "rune", "sparkle"]   # not "gem": that one means gems
+NEUTRAL_HUES = [D.GOLD_HI, (200, 222, 240), (180, 236, 190)]
+
+
 def glyph_for(name):
     n = os.path.basename(name).lower()
-    table = [("taskopen", "right"), ("taskclose", "left"), ("close", "cross"), ("plus", "plus"),
-             ("next", "right"), ("skip", "right"), ("unfold", "left"), ("fold", "right"), ("boss", "skull"),
-             ("limit", "hourglass"), ("switch", "swap"), ("smallmap", "compass"), ("star", "star"),
-             ("netstate", "signal"), ("waiting", "ring"), ("arrow", "down"), ("go", "right"),
-             ("suo", "lock"), ("jingyan", "orb"), ("zhuangbei", "sword")]
-    for key, shape in table:
+    for key, shape in GLYPHS:
         if key in n:
             return shape
-    return "gem"
+    return NEUTRAL[D.seed(n) % len(NEUTRAL)]
+
+
+def glyph_colour(name):
+    """Known glyphs are gold; the neutral ones vary in hue so neighbouring buttons differ."""
+    n = os.path.basename(name).lower()
+    if any(key in n for key, _ in GLYPHS):
+        return D.GOLD_HI
+    return NEUTRAL_HUES[D.seed(n) // len(NEUTRAL) % len(NEUTRAL_HUES)]
 
 
 def size_of(pic, listed=None):
@@ -271,13 +300,13 @@ def _render(name, pic, size):
         if "youke_2" in low:
             state = "pressed"
         im = D.button(w, h, state, hue)
-        titled = any(u.title for u in pic.uses) if pic else False
+        titled = any(u.title or u.captioned for u in pic.uses) if pic else False
         if not titled and not re.search(r"btn_common|login_btn|btn_(login|normal|pressed|yellow|create|enter|delete|"
                                         r"back|random)|guide_btn|youke", low):
-            D.glyph(im, glyph_for(name), D.GOLD_HI if state != "disabled" else (170, 170, 170))
+            D.glyph(im, glyph_for(name), glyph_colour(name) if state != "disabled" else (170, 170, 170))
         if "vip" in low and not titled:
             im = D.button(w, h, state, (150, 100, 20))   # the rank's digits are drawn over it
-        if "random" in low and not titled:
+        if "random" in low and not any(u.title for u in (pic.uses if pic else [])):
             D.glyph(im, "swap", D.GOLD_HI)
         return im
     # Stars and other small marks.
@@ -285,7 +314,7 @@ def _render(name, pic, size):
         return D.glyph(D.canvas(w, h), "star", D.GOLD_HI, (0, 0, w, h))
     if w <= 96 and h <= 96 and ("icon" in low or re.search(r"helper_\w+\.png$", low)):
         im = D.framed(w, h, (60, 52, 66), (24, 20, 30), r=min(w, h) // 4)
-        return D.glyph(im, glyph_for(name), D.GOLD_HI)
+        return D.glyph(im, glyph_for(name), glyph_colour(name))
     # Everything else holds content: a panel that stretches by nine slices.
     return D.panel(w, h, light="cell" in low or "slot" in low)
 

@@ -28,6 +28,7 @@ class Use:
     caps: tuple = None    # cap insets (x, y, w, h), if any
     parent: str = ""      # parent node name
     title: str = ""       # a button's own title text
+    captioned: bool = False   # a text is shown over it (title, or a label child or sibling)
 
 
 @dataclass
@@ -112,7 +113,38 @@ def _image(v):
     return None
 
 
-def _walk(node, path, parent, rel, inv):
+TEXT_TYPES = ("Text", "TextBMFont", "TextAtlas")
+
+
+def _box(node, anchor=(0.5, 0.5)):
+    pos, size = _pair(node.get("position")) or (0, 0), _pair(node.get("size"))
+    if not size:
+        return None
+    a = node.get("anchor")
+    ax, ay = (a[0], a[1]) if isinstance(a, list) and len(a) == 2 else anchor
+    return (pos[0] - ax * size[0], pos[1] - ay * size[1], pos[0] + (1 - ax) * size[0], pos[1] + (1 - ay) * size[1])
+
+
+def _captioned(node, siblings):
+    """A button shows a caption when the layout titles it (an empty title with a font is
+    filled by the game), or a text child or a sibling text sits on it."""
+    if node.get("titleText") or ("titleText" in node and ("titleFont" in node or "titleFontSize" in node)):
+        return True
+    if any(isinstance(c, dict) and c.get("type") in TEXT_TYPES for c in node.get("children", []) or []):
+        return True
+    box = _box(node)
+    if not box:
+        return False
+    for s in siblings:
+        if s is node or not isinstance(s, dict) or s.get("type") not in TEXT_TYPES:
+            continue
+        p = _pair(s.get("position"))
+        if p and box[0] <= p[0] <= box[2] and box[1] <= p[1] <= box[3]:
+            return True
+    return False
+
+
+def _walk(node, path, parent, rel, inv, siblings=()):
     if not isinstance(node, dict):
         return
     t = node.get("type", "")
@@ -120,12 +152,13 @@ def _walk(node, path, parent, rel, inv):
     here = f"{path}/{name or t}"
     size = _pair(node.get("size"))
     fields = IMAGE_FIELDS.get(t, ())
+    captioned = t == "Button" and _captioned(node, siblings)
     for key in fields:
         img = _image(node.get(key))
         if img:
             caps = _rect(node.get("capInsets"))
             inv.add(img[0], img[1],
-                    Use(f"{rel}:{here}", t, key, name, size, caps, parent, node.get("titleText", "")))
+                    Use(f"{rel}:{here}", t, key, name, size, caps, parent, node.get("titleText", ""), captioned))
     if t in PANEL_TYPES:
         img = _image(node.get("backgroundImage"))
         if img:
@@ -136,8 +169,9 @@ def _walk(node, path, parent, rel, inv):
         cells = (node.get("itemWidth", 0), node.get("itemHeight", 0))
         inv.add(node["charMap"], False,
                 Use(f"{rel}:{here}", t, "charMap", name, cells, None, node.get("startChar", "")))
-    for child in node.get("children", []) or []:
-        _walk(child, here, name, rel, inv)
+    children = node.get("children", []) or []
+    for child in children:
+        _walk(child, here, name, rel, inv, children)
 
 
 def _scan_layouts(res, inv):
