@@ -275,15 +275,17 @@ def _render(name, pic, size):
         return D.trough(w, h)
     if is_bar:
         return D.bar(w, h, "progress" if "battery" in low or "loading" in low else bar_role(base))
-    if "check_cross" in low:
+    # A check box's mark and box, whatever the file is called.
+    boxed = "tab" not in low  # tabs are check boxes too, drawn as tabs below
+    if "check_cross" in low or (boxed and (("CheckBox", "cross") in fields or ("CheckBox", "crossDisabled") in fields)):
         im = D.canvas(w, h)
         d = D.ImageDraw.Draw(im)
         d.line([(w * 0.2, h * 0.55), (w * 0.42, h * 0.78), (w * 0.82, h * 0.22)], fill=D.rgba(D.GOLD_HI),
                width=max(2, w // 7))
         return im
-    if "check_bg" in low:
+    if "check_bg" in low or (boxed and ("CheckBox", "background") in fields):
         return D.inset_field(w, h)
-    if re.search(r"(^|/)tab_\d|type_(normal|selected)", low):
+    if re.search(r"(^|/)tab_\d|(type|tab)_(normal|selected)", low):
         sel = re.search(r"tab_2|selected", low) is not None
         return D.button(w, h, "normal" if sel else "pressed", hue=(120, 80, 30) if sel else (52, 46, 58))
     if "input" in low or "name_frame" in low or "shurukuang" in low:
