@@ -51,6 +51,13 @@ bool tapNamed(const std::string& name, engine::Node* root = nullptr)
     return true;
 }
 
+// Taps the named node inside the named view, and only there: a missing view taps nothing.
+bool tapNamedIn(const std::string& name, const std::string& view)
+{
+    engine::Node* root = findVisible(view);
+    return root && tapNamed(name, root);
+}
+
 // "05-character-creation.png"; with a letter, a sight before that step ("05a-message-box.png").
 std::string fileNameOf(int number, const std::string& step, char letter = 0)
 {
@@ -119,16 +126,19 @@ void addHudSteps(std::vector<TourStep>& steps)
     // The backend's experience button: a tap brings a gain that the bar animates.
     steps.push_back({"extension button", [] { return shown("ExtendButtonView_dev_exp") && shown("ExpBar"); },
                      [] {
-                         tapNamed("Button_1", findVisible("ExtendButtonView_dev_exp"));
-                         tapNamed("Button_1", findVisible("ExtendButtonView_1002")); // brings a boss
+                         tapNamedIn("Button_1", "ExtendButtonView_dev_exp");
+                         tapNamedIn("Button_1", "ExtendButtonView_1002"); // brings a boss
                      }});
     steps.push_back({"event buttons", [] { return shown("btn_boss") && !shown("bossAction"); }, {}});
     steps.push_back({"world", [monster] { return monster() != nullptr && shown("AttackModeView"); },
                      [monster] { tapNode(monster()); }});
     steps.push_back({"target card", [] { return shown("ObjBriefInfoView"); },
-                     [] { tapNamed("btn_attack", findVisible("AttackModeView")); }});
-    steps.push_back({"attack mode menu", [] { return shown("Button_5"); },
-                     [] { tapNamed("Button_5", findVisible("AttackModeView")); }});
+                     [] { tapNamedIn("btn_attack", "AttackModeView"); }});
+    steps.push_back({"attack mode menu", [] {
+                         engine::Node* menu = findVisible("AttackModeView");
+                         return menu && findVisible("Button_5", menu);
+                     },
+                     [] { tapNamedIn("Button_5", "AttackModeView"); }});
     steps.push_back({"attack mode picked",
                      [] {
                          auto* button = dynamic_cast<engine::ui::Button*>(findVisible("btn_attack"));
@@ -140,7 +150,7 @@ void addHudSteps(std::vector<TourStep>& steps)
     steps.push_back({"settings basic", [] { return shown("Node_Basic"); }, [] { tapNamed("CheckBox_Auto"); }});
     steps.push_back({"settings pick-up", [] { return shown("Node_Auto"); }, [] { tapNamed("CheckBox_Protect"); }});
     steps.push_back({"settings protection", [] { return shown("Node_Protect"); },
-                     [] { tapNamed("Button_1", findVisible("SettingView")); }});
+                     [] { tapNamedIn("Button_1", "SettingView"); }});
     steps.push_back({"settings closed", [] { return !shown("SettingView"); }, [] { tapNamed("btn_switch"); }});
 }
 

@@ -158,74 +158,82 @@ void postManualUse(int msgId, int itemID)
 }
 } // namespace
 
+// Each key is spelled once, in the setting tables.
+namespace key {
+#define TOLV_KEY(Name, Key, Default) inline constexpr const char* Name = Key;
+TOLV_BOOL_SETTINGS(TOLV_KEY)
+TOLV_INT_SETTINGS(TOLV_KEY)
+#undef TOLV_KEY
+} // namespace key
+
 // Plain settings: stored, nothing else.
-#define TOLV_PLAIN_BOOL(Name, Key)                                                                                 \
-    void LocalSettingMgr::set##Name(bool on) { store(Key, on ? 1 : 0); }
-#define TOLV_PLAIN_INT(Name, Key)                                                                                  \
-    void LocalSettingMgr::set##Name(int value) { store(Key, value); }
+#define TOLV_PLAIN_BOOL(Name)                                                                                      \
+    void LocalSettingMgr::set##Name(bool on) { store(key::Name, on ? 1 : 0); }
+#define TOLV_PLAIN_INT(Name)                                                                                       \
+    void LocalSettingMgr::set##Name(int value) { store(key::Name, value); }
 
 void LocalSettingMgr::setIsShowPlayerName(bool on)
 {
-    store("showPlayerName", on);
+    store(key::IsShowPlayerName, on);
     postSwitch(CoreLocalMsg::LM_SHOW_PLAYER_NAME_SWITCH, on);
 }
 void LocalSettingMgr::setIsShowOtherPlayer(bool on)
 {
-    store("showOtherPlayer", on);
+    store(key::IsShowOtherPlayer, on);
     postSwitch(CoreLocalMsg::LM_SHOW_OTHER_PLAYER_SWITCH, on);
 }
 void LocalSettingMgr::setIsShowMonsterName(bool on)
 {
-    store("showMonsterName", on);
+    store(key::IsShowMonsterName, on);
     postSwitch(CoreLocalMsg::LM_SHOW_MOSNTER_NAME_SWITCH, on);
 }
 void LocalSettingMgr::setIsOpenSoundEffect(bool on)
 {
-    store("openSoundEffect", on);
+    store(key::IsOpenSoundEffect, on);
     apply();
 }
 void LocalSettingMgr::setIsOpenMusic(bool on)
 {
-    store("openMusic", on);
+    store(key::IsOpenMusic, on);
     apply();
     postSwitch(CoreLocalMsg::LM_OPEN_MUSIC_SWITCH, on);
 }
-TOLV_PLAIN_BOOL(IsShowDamageLabel, "showDamageLabel")
-TOLV_PLAIN_BOOL(IsShowTitle, "showTitle")
-TOLV_PLAIN_BOOL(IsAllowTeamUp, "allowTeamUp")
-TOLV_PLAIN_BOOL(IsAllowTrade, "allowTrade")
-TOLV_PLAIN_BOOL(IsShowWing, "showWing")
-TOLV_PLAIN_BOOL(IsAutoPickUpDrug, "autoPickUpDrug")
-TOLV_PLAIN_BOOL(IsAutoPickUpGoldAndBindGold, "autoPickUpGold")
-TOLV_PLAIN_BOOL(IsAutoPickUpMaterial, "autoPickUpMaterial")
-TOLV_PLAIN_BOOL(IsAutoPickUpEquip, "autoPickUpEquip")
-TOLV_PLAIN_BOOL(IsAutoPickUpBindYB, "autoPickUpBindYB")
-TOLV_PLAIN_BOOL(IsAutoPickUpOtherItem, "autoPickUpOther")
-TOLV_PLAIN_BOOL(IsAutoUseHPDrug, "autoUseHPDrug")
-TOLV_PLAIN_BOOL(IsAutoUseMPDrug, "autoUseMPDrug")
-TOLV_PLAIN_BOOL(IsAutoUseTeleportItem, "autoUseTeleportItem")
-TOLV_PLAIN_INT(AutoPickUpEquipLevel, "autoPickUpEquipLevel")
-TOLV_PLAIN_INT(AutoPickUpEquipDropDownListIndex, "autoPickUpEquipIndex")
-TOLV_PLAIN_INT(AutoUseHPDrugDropDownListIndex, "autoUseHPDrugIndex")
-TOLV_PLAIN_INT(AutoUseHPDrugItemID, "autoUseHPDrugItem")
-TOLV_PLAIN_INT(AutoUseMPDrugDropDownListIndex, "autoUseMPDrugIndex")
-TOLV_PLAIN_INT(AutoUseMPDrugItemID, "autoUseMPDrugItem")
-TOLV_PLAIN_INT(AutoUseTeleportItemDropDownListIndex, "autoUseTeleportIndex")
-TOLV_PLAIN_INT(AutoUseTeleportItemID, "autoUseTeleportItem")
-TOLV_PLAIN_INT(ManualUseHPDrugDropDownListIndex, "manualUseHPDrugIndex")
-TOLV_PLAIN_INT(ManualUseTeleportItemDropDownListIndex, "manualUseTeleportIndex")
+TOLV_PLAIN_BOOL(IsShowDamageLabel)
+TOLV_PLAIN_BOOL(IsShowTitle)
+TOLV_PLAIN_BOOL(IsAllowTeamUp)
+TOLV_PLAIN_BOOL(IsAllowTrade)
+TOLV_PLAIN_BOOL(IsShowWing)
+TOLV_PLAIN_BOOL(IsAutoPickUpDrug)
+TOLV_PLAIN_BOOL(IsAutoPickUpGoldAndBindGold)
+TOLV_PLAIN_BOOL(IsAutoPickUpMaterial)
+TOLV_PLAIN_BOOL(IsAutoPickUpEquip)
+TOLV_PLAIN_BOOL(IsAutoPickUpBindYB)
+TOLV_PLAIN_BOOL(IsAutoPickUpOtherItem)
+TOLV_PLAIN_BOOL(IsAutoUseHPDrug)
+TOLV_PLAIN_BOOL(IsAutoUseMPDrug)
+TOLV_PLAIN_BOOL(IsAutoUseTeleportItem)
+TOLV_PLAIN_INT(AutoPickUpEquipLevel)
+TOLV_PLAIN_INT(AutoPickUpEquipDropDownListIndex)
+TOLV_PLAIN_INT(AutoUseHPDrugDropDownListIndex)
+TOLV_PLAIN_INT(AutoUseHPDrugItemID)
+TOLV_PLAIN_INT(AutoUseMPDrugDropDownListIndex)
+TOLV_PLAIN_INT(AutoUseMPDrugItemID)
+TOLV_PLAIN_INT(AutoUseTeleportItemDropDownListIndex)
+TOLV_PLAIN_INT(AutoUseTeleportItemID)
+TOLV_PLAIN_INT(ManualUseHPDrugDropDownListIndex)
+TOLV_PLAIN_INT(ManualUseTeleportItemDropDownListIndex)
 #undef TOLV_PLAIN_BOOL
 #undef TOLV_PLAIN_INT
 
 void LocalSettingMgr::setManualUseHPDrugItemID(int itemID)
 {
-    store("manualUseHPDrugItem", itemID);
+    store(key::ManualUseHPDrugItemID, itemID);
     postManualUse(CoreLocalMsg::LM_MANUAL_USE_DRUG_CHANGED, itemID);
 }
 
 void LocalSettingMgr::setManualUseTeleportItemID(int itemID)
 {
-    store("manualUseTeleportItem", itemID);
+    store(key::ManualUseTeleportItemID, itemID);
     postManualUse(CoreLocalMsg::LM_MANUAL_USE_TELEPORT_ITEM_CHANGED, itemID);
 }
 

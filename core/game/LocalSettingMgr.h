@@ -76,7 +76,7 @@ private:
     X(AutoUseMPDrugDropDownListIndex, "autoUseMPDrugIndex", 0)          \
     X(AutoUseMPDrugItemID, "autoUseMPDrugItem", 0)                      \
     X(AutoUseTeleportItemDropDownListIndex, "autoUseTeleportIndex", 0)  \
-    X(AutoUseTeleportItemID, "autoUseTeleportItem", 0)                  \
+    X(AutoUseTeleportItemID, "autoUseTeleportItemID", 0)                \
     X(ManualUseHPDrugDropDownListIndex, "manualUseHPDrugIndex", 0)      \
     X(ManualUseHPDrugItemID, "manualUseHPDrugItem", 0)                  \
     X(ManualUseTeleportItemDropDownListIndex, "manualUseTeleportIndex", 0) \

@@ -54,11 +54,6 @@ void pollAll()
     }
 }
 
-std::size_t pollerCount()
-{
-    return reg().pollers.size();
-}
-
 void shutdown()
 {
     Registry& r = reg();

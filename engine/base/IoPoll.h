@@ -19,7 +19,6 @@ PollerId addPoller(std::function<void()> poll);
 // during or after shutdown. Unknown ids are ignored.
 void removePoller(PollerId id);
 void pollAll();
-std::size_t pollerCount();
 
 // Drops every poller still registered (their captures are released here, in a
 // known order, not at static destruction) and refuses new ones.

@@ -346,6 +346,9 @@ void SdlRenderer::purgeCaches()
 {
     impl_->textures->clear();
     impl_->texts->clear();
+    // New textures may take the old ones' addresses: the change finder cannot be trusted.
+    impl_->fullNext = true;
+    Director::markDirty();
 }
 
 void SdlRenderer::beginFrame(const Color4B& clear)
@@ -699,7 +702,9 @@ void SdlRenderer::Impl::text(const AffineTransform& world, const Rect& local, co
     mix(std::hash<float>{}(style.size));
     mix(std::hash<float>{}(style.outlineSize));
     mix(std::hash<float>{}(style.wrapWidth));
-    mix(uint64_t(uint32_t(style.hAlign)));
+    mix(uint64_t(uint32_t(style.hAlign)) << 8 | uint32_t(style.vAlign));
+    const Color4B& o = style.outlineColor;
+    mix(uint64_t(o.r) << 24 | uint64_t(o.g) << 16 | uint64_t(o.b) << 8 | o.a);
     identity = key;
     const float w = t.width / scale, h = t.height / scale;
     const float k[3] = {0, 0.5f, 1};

@@ -115,7 +115,7 @@ void ListView::setGravity(Gravity g)
 void ListView::setContentSize(const Size& s)
 {
     ScrollView::setContentSize(s);
-    requestLayout();
+    if (container()) requestLayout(); // before init there is nothing to lay out
 }
 
 // --- arrangement

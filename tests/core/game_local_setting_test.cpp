@@ -74,4 +74,14 @@ TEST_F(LocalSettingTest, KeptPerCharacterAndBadStoredDataGivesDefaults)
     EXPECT_EQ(mgr()->getAutoUseHPDrugHPPercent(), 99) << "a stored percent is clamped";
 }
 
+TEST_F(LocalSettingTest, EverySettingKeepsItsOwnValue)
+{
+    mgr()->loadForCharacter("Ann");
+    mgr()->setIsAutoUseTeleportItem(false);
+    mgr()->setAutoUseTeleportItemID(31005);
+    mgr()->loadForCharacter("Ann");
+    EXPECT_FALSE(mgr()->getIsAutoUseTeleportItem());
+    EXPECT_EQ(mgr()->getAutoUseTeleportItemID(), 31005);
+}
+
 } // namespace

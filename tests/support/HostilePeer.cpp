@@ -2,6 +2,7 @@
 
 #include "core/wire/Codec.h"
 
+#include <cerrno>
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -185,7 +186,8 @@ void HostilePeer::run()
             ssize_t n = ::recv(fds[i].fd, buf, sizeof buf, 0);
             if (n > 0) {
                 received_ += static_cast<std::size_t>(n);
-            } else if (n == 0) {
+            } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+                // Closed or reset: dropped, or poll would report it again at once.
                 ::close(fds[i].fd);
                 std::erase(clients, fds[i].fd);
             }

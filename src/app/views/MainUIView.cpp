@@ -169,7 +169,7 @@ void MainUIView::onExit()
 void MainUIView::stopTimers()
 {
     for (auto* entry : {&deviceTimeUpdateEntry, &deviceNetStateUpdateEntry, &deviceBatteryLevelUpdateEntry,
-                        &expChangeUpdateEntry, &limitTaskCountDown, &randomBossCountDown}) {
+                        &expChangeUpdateEntry, &limitTaskCountDown, &randomBossCountDown, &bubbleEntry}) {
         if (*entry) unschedule(*entry);
         *entry = 0;
     }
@@ -846,8 +846,7 @@ std::optional<json> MainUIView::groupCopyIcon(const json& copyID) const
 
 std::string MainUIView::expGainText(long long amount)
 {
-    const std::string figure = amount >= 100000 ? std::to_string(amount / 10000) + "万" : std::to_string(amount);
-    return "获得经验" + figure;
+    return "获得经验" + game_convertCount(amount);
 }
 
 void MainUIView::buildExpBar(Node* root)
@@ -1062,24 +1061,12 @@ void MainUIView::addTitle(tolv::MsgObject* msg)
 
 // --- feature buttons
 
-namespace {
-// Depth first below root, without a log line: most places lack most buttons.
-Node* quietSeek(const Node* root, const std::string& name)
-{
-    for (const auto& child : root->getChildren()) {
-        if (child->getName() == name) return child.get();
-        if (Node* found = quietSeek(child.get(), name)) return found;
-    }
-    return nullptr;
-}
-} // namespace
-
 Node* MainUIView::featureButton(const std::string& name) const
 {
     Node* roleInfo = mainLayout ? engine::childOf(mainLayout.get(), "Node_RoleInfo") : nullptr;
     for (Node* place : {roleInfo, rightGroupButtons, panel_1, panel_on, panel_off})
         if (place)
-            if (Node* found = quietSeek(place, name)) return found;
+            if (Node* found = place->findChildByName(name)) return found; // quiet: most places lack most buttons
     return nullptr;
 }
 
@@ -1198,7 +1185,11 @@ void MainUIView::bindFeatureButtons()
             {PanelID::LiveNessPanel, {"Button_active"}, none},
             {PanelID::GroupCopyTeamPanel,
              {"Button_GroupCopy"},
-             [] { return Model_SNS_Team::getInstance()->hasNew_JoinGroupCopyTeam(true) != 0; }},
+             // The check outlives the screen: it must not bring back the team record released at exit.
+             [] {
+                 return Model_SNS_Team::hasInstance() &&
+                        Model_SNS_Team::getInstance()->hasNew_JoinGroupCopyTeam(true) != 0;
+             }},
         };
         for (const Dot& d : dots)
             for (std::size_t i = 0; i < d.buttons.size(); ++i)
@@ -1659,7 +1650,7 @@ bool firstOnOffer(const json& list)
 
 void MainUIView::buildRewardGroup()
 {
-    reward_btn = rightGroupButtons ? quietSeek(rightGroupButtons, "button_group_reward") : nullptr;
+    reward_btn = rightGroupButtons ? rightGroupButtons->findChildByName("button_group_reward") : nullptr;
     if (!reward_btn) return;
     if (Node* placeholder = reward_btn->getChildByTag(MainUIView_RewardTag::rewardCenter)) {
         auto button = Widget_Button_Reward::create();
@@ -1800,7 +1791,6 @@ void MainUIView::onMaterialGiftMsg(int funcID, const json& data)
         engine::logWarn("MainUIView: the material gifts are not a list, skipped");
         return;
     }
-    auto window = Widget_MaterialGiftBag::create(data);
     const tolv::MainPlayerModel* player = tolv::MainPlayerModel::getInstance();
     if (data.empty() || !player) return;
     const json id = data[0].is_object() ? data[0].value("id", json(1)) : json(1);
@@ -1811,5 +1801,5 @@ void MainUIView::onMaterialGiftMsg(int funcID, const json& data)
     if (localtime_r(&now, &local)) std::strftime(today, sizeof today, "%x", &local);
     // At most once a day when the player asked not to see it again today.
     if (engine::UserDefault::getInstance().getStringForKey(key) == today) return;
-    if (UIRootView* uiRoot = UIRootView::getInstance()) uiRoot->addGeneralView(window.get());
+    if (UIRootView* uiRoot = UIRootView::getInstance()) uiRoot->addGeneralView(Widget_MaterialGiftBag::create(data).get());
 }

@@ -63,8 +63,7 @@ std::string ObjBriefInfoView::avatarFrame(int type, int job, int sex)
 
 std::pair<std::string, float> ObjBriefInfoView::hpShare(int cur, int max)
 {
-    if (cur == 0 && max == 0) return {"???", 100.f};
-    // A maximum of 0 with HP left says nothing of the share: shown as unknown, full bar.
+    // A maximum of 0 says nothing of the share: shown as unknown, full bar.
     if (max <= 0) return {"???", 100.f};
     const double share = std::clamp(static_cast<double>(cur) / max * 100.0, 0.0, 100.0);
     return {std::to_string(static_cast<int>(std::floor(share))) + "%", static_cast<float>(share)};
