@@ -57,21 +57,25 @@ bool GameWorldView::init()
 
 Vec2 GameWorldView::cellToWorld(int gx, int gy) const
 {
-    // Map rows grow downwards on the screen.
-    const Vec2 local{gx * float(tolv::MapCellWidth) + tolv::MapCellWidth / 2.f,
-                     -(gy * float(tolv::MapCellHeight) + tolv::MapCellHeight / 2.f)};
-    return world_->convertToWorldSpace(local);
+    return world_->convertToWorldSpace(cellCentre({float(gx), float(gy)}));
 }
 
 void GameWorldView::onEnter()
 {
     Layer::onEnter();
     auto* center = tolv::MsgCenter::getInstance();
-    auto again = [this](int, tolv::MsgObject*) { rebuild(); };
-    center->addNetMsgListener(NetMsgID::SM_MAPINFO, this, again);
-    center->addNetMsgListener(NetMsgID::SM_APPEAR, this, again);
-    center->addNetMsgListener(NetMsgID::SM_DISAPPEAR, this, again);
-    center->addLocalMsgListener(LocalMsgID::LM_MAIN_PLAYER_POS_UPDATE, this, again);
+    center->addNetMsgListener(NetMsgID::SM_MAPINFO, this, [this](int, tolv::MsgObject*) { rebuild(); });
+    // Objects coming and going leave the ground as it is; a step leaves the others where they stand.
+    auto figures = [this](int, tolv::MsgObject*) { placeFigures(); };
+    center->addNetMsgListener(NetMsgID::SM_APPEAR, this, figures);
+    center->addNetMsgListener(NetMsgID::SM_DISAPPEAR, this, figures);
+    center->addLocalMsgListener(LocalMsgID::LM_MAIN_PLAYER_POS_UPDATE, this, [this](int, tolv::MsgObject*) {
+        drawGround();
+        if (Node* me = objects_->getChildByName("WorldPlayer"))
+            me->setPosition(cellCentre(playerCell()));
+        else
+            placeFigures();
+    });
     auto flag = [this](void (GameWorldView::*set)(bool)) {
         return [this, set](int, tolv::MsgObject* m) {
             if (auto* s = tolv::msgCast<tolv::LM_SettingSwitch>(m)) (this->*set)(s->getIsOpen());
@@ -142,11 +146,30 @@ void GameWorldView::recentre()
 
 void GameWorldView::rebuild()
 {
+    drawGround();
+    placeFigures();
+}
+
+Vec2 GameWorldView::playerCell()
+{
+    const auto* player = tolv::MainPlayerModel::getInstance();
+    if (!player) return {0, 0};
+    return {float(static_cast<int>(player->getGridPos().x)), float(static_cast<int>(player->getGridPos().y))};
+}
+
+Vec2 GameWorldView::cellCentre(const Vec2& cell)
+{
+    // Map rows grow downwards on the screen.
+    return {cell.x * float(tolv::MapCellWidth) + tolv::MapCellWidth / 2.f,
+            -(cell.y * float(tolv::MapCellHeight) + tolv::MapCellHeight / 2.f)};
+}
+
+void GameWorldView::drawGround()
+{
     recentre();
     const tolv::MapModel* map = tolv::MapModel::getInstance();
-    const auto* player = tolv::MainPlayerModel::getInstance();
-    const int px = player ? static_cast<int>(player->getGridPos().x) : 0;
-    const int py = player ? static_cast<int>(player->getGridPos().y) : 0;
+    const Vec2 cell = playerCell();
+    const int px = static_cast<int>(cell.x), py = static_cast<int>(cell.y);
 
     ground_->clear();
     const int w = map->getMapWidth(), h = map->getMapHeight();
@@ -161,6 +184,14 @@ void GameWorldView::rebuild()
         }
     }
 
+}
+
+void GameWorldView::placeFigures()
+{
+    const tolv::MapModel* map = tolv::MapModel::getInstance();
+    const auto* player = tolv::MainPlayerModel::getInstance();
+    const Vec2 cell = playerCell();
+    const int px = static_cast<int>(cell.x), py = static_cast<int>(cell.y);
     objects_->removeAllChildren();
     auto figure = [this](const std::string& nodeName, int id, int gx, int gy, engine::Color4B color,
                          const std::string& label) {
@@ -169,8 +200,7 @@ void GameWorldView::rebuild()
         node->setTag(id);
         node->setContentSize({kObjectWidth, kObjectHeight});
         node->setAnchorPoint({0.5f, 0});
-        node->setPosition(gx * float(tolv::MapCellWidth) + tolv::MapCellWidth / 2.f,
-                          -(gy * float(tolv::MapCellHeight) + tolv::MapCellHeight / 2.f));
+        node->setPosition(cellCentre({float(gx), float(gy)}));
         auto body = engine::ui::DrawNode::create();
         body->drawSolidRect({0, 0}, {kObjectWidth, kObjectHeight}, color);
         node->addChild(body.get());

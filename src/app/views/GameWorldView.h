@@ -40,7 +40,12 @@ public:
 
 private:
     void rebuild();
+    void drawGround();
+    void placeFigures();
     void recentre();
+    // The player's cell, and a cell's centre in the world node.
+    static engine::Vec2 playerCell();
+    static engine::Vec2 cellCentre(const engine::Vec2& cell);
     void onTap(const engine::Vec2& world);
 
     engine::RefPtr<engine::Node> world_;

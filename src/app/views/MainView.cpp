@@ -32,6 +32,7 @@
 #include "src/app/models/Player_MsgData.h"
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/LoadingView.h"
+#include "src/app/views/Login/LoginCommon.h"
 #include "src/app/views/Login/LoginHandshake.h"
 #include "src/app/views/NpcTalkView.h"
 #include "src/app/views/RoleJingMai.h"
@@ -479,9 +480,7 @@ void MainView::onGameServerLost()
     engine::logWarn("main scene: the game link was lost on the character screen; back to the login");
     tolv::MsgCenter::getInstance()->postLocalMsg(LocalMsgID::LM_EXIT_GAME);
     onReLogin();
-    messageBoxInfo info;
-    info.text = ServerRoad::kLinkLostText;
-    MessageBoxView::showMessageBoxView(std::move(info), this, ViewZOrder::MessageBoxViewZOrder);
+    LoginCommon::showMessageBox(ServerRoad::kLinkLostText);
 }
 
 void MainView::onShowLoading(tolv::MsgObject* msg)
