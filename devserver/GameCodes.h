@@ -27,6 +27,10 @@ inline constexpr int kLoginAccepted = 0;
 inline constexpr int kLoginRefused = 1;
 
 // Kinds of SM_INTVALUE_CHANGED (the client's IntValueType).
+inline constexpr int INTVALUE_GAMEGOLD = 1; // ingots
+inline constexpr int INTVALUE_BINDGAMEGOLD = 2;
+inline constexpr int INTVALUE_GOLD = 3;
+inline constexpr int INTVALUE_BINDGOLD = 4;
 inline constexpr int INTVALUE_ATTACKMODE = 5;
 inline constexpr int INTVALUE_EXP = 7;
 inline constexpr int INTVALUE_LEVEL = 8;

@@ -1,5 +1,8 @@
 #include "devserver/GameServers.h"
 
+#include "devserver/Feature.h"
+#include "devserver/features/Wallet.h"
+
 #include "core/wire/MessageIds.h"
 #include "devserver/GameCatalog.h"
 #include "devserver/GameCodes.h"
@@ -22,33 +25,6 @@ using tolv::wire::Direction;
 using tolv::wire::WireValue;
 
 namespace {
-
-// A server message with the named fields set and the others empty.
-WireMessage serverMessage(int number, std::initializer_list<std::pair<const char*, WireValue>> fields)
-{
-    auto message = WireMessage::make(Direction::ServerToClient, number);
-    if (!message) {
-        logError("game servers: message ", number, " is not in the table");
-        return {};
-    }
-    for (const auto& [name, value] : fields) {
-        if (WireValue* slot = message->field(name))
-            *slot = value;
-        else
-            logError("game servers: message ", number, " has no field ", name);
-    }
-    return *message;
-}
-
-WireMessage window(int kind, const std::string& info, int param = 0)
-{
-    return serverMessage(id::SM_OPENWINDOW, {{"WinType", kind}, {"Param", param}, {"Info", info}});
-}
-
-WireMessage intValue(std::int64_t objId, int type, std::int64_t value)
-{
-    return serverMessage(id::SM_INTVALUE_CHANGED, {{"ObjID", objId}, {"Type", type}, {"Value", value}});
-}
 
 // Modes a player can pick (all, peace, group, guild, PK).
 constexpr int kLastOfferedAttackMode = 4;
@@ -138,18 +114,6 @@ std::vector<WireMessage> entryWorld(std::int64_t objId, int level, const Charact
                                                     {"IsFriend", o.isFriend}}));
     }
     return out;
-}
-
-std::int64_t intField(const WireMessage& message, const char* name)
-{
-    const WireValue* v = message.field(name);
-    return v ? v->asInt() : 0;
-}
-
-std::string textField(const WireMessage& message, const char* name)
-{
-    const WireValue* v = message.field(name);
-    return v ? v->asText() : std::string();
 }
 
 // Runs one message's handling; a fault in it ends that message only.
@@ -316,6 +280,7 @@ public:
 
     void onClosed() override
     {
+        leaveGame();
         if (accountId_) world_->releaseAccount(*accountId_, this);
     }
 
@@ -353,6 +318,9 @@ private:
             logInfo("game server: window ", intField(message, "WinType"), " answered");
             return;
         default:
+            if (stage_ == Stage::InGame && context_)
+                for (auto& feature : features_)
+                    if (feature->onMessage(*context_, message)) return;
             logInfo("game server: message ", message.id, " ignored");
             return;
         }
@@ -467,6 +435,7 @@ private:
         state_ = world_->store().characterState(character->id);
         // The main player as the stay begins; a development character starts modestly equipped.
         const DevBody body = devBody(character->level);
+        const auto purse = Wallet::load(world_->store(), character->id);
         link_->send(serverMessage(id::SM_ENTERGAME, {{"ObjID", character->id},
                                                      {"Name", character->name},
                                                      {"Level", std::int64_t{character->level}},
@@ -474,13 +443,14 @@ private:
                                                      {"Career", std::int64_t{character->career}},
                                                      {"HP", body.maxHp},
                                                      {"MaxHP", body.maxHp},
-                                                     {"GoldNum", std::int64_t{10000}},
-                                                     {"YBNum", std::int64_t{100}},
+                                                     {"GoldNum", purse[Wallet::Gold]},
+                                                     {"YBNum", purse[Wallet::Ingot]},
                                                      {"BagCapacity", std::int64_t{40}},
                                                      {"StorageCapacity", std::int64_t{40}}}));
         // The body's state, values and world as the game sends them after every entry.
         for (const WireMessage& m : entryWorld(character->id, character->level, state_)) link_->send(m);
         for (const JsonReply& reply : enterGameReplies(player_)) send(reply);
+        enterFeatures(character->career, character->sex);
         world_->onEnteredGame(link_);
     }
 
@@ -545,8 +515,38 @@ private:
         link_->send(intValue(player_.roleId, codes::INTVALUE_ATTACKMODE, mode));
     }
 
+    void enterFeatures(int career, int sex)
+    {
+        leaveGame();
+        features_ = makeFeatures();
+        std::weak_ptr<SessionLink> link = link_;
+        context_ = std::make_unique<PlayerContext>(PlayerContext{
+            *world_, player_, state_, career, sex,
+            [link](const WireMessage& m) {
+                if (auto l = link.lock()) l->send(m);
+            },
+            &features_});
+        for (auto& feature : features_) feature->onEnter(*context_);
+    }
+
+    void leaveGame()
+    {
+        if (!context_) return;
+        for (auto& feature : features_) feature->onLeave(*context_);
+        context_.reset();
+        features_.clear();
+    }
+
     void jsonFunction(const WireMessage& message)
     {
+        if (context_) {
+            const int moduleId = static_cast<int>(intField(message, "ModuleID"));
+            const int funcId = static_cast<int>(intField(message, "FuncID"));
+            const nlohmann::json request = nlohmann::json::parse(textField(message, "JsonData"), nullptr, false);
+            for (auto& feature : features_)
+                if (feature->onJson(*context_, moduleId, funcId, request.is_discarded() ? nlohmann::json() : request))
+                    return;
+        }
         if (intField(message, "ModuleID") == codes::MODULE_ID_UI) {
             uiFunction(static_cast<int>(intField(message, "FuncID")), textField(message, "JsonData"));
             return;
@@ -572,6 +572,8 @@ private:
     std::optional<std::int64_t> accountId_;
     PlayerView player_;
     CharacterState state_;
+    std::vector<std::unique_ptr<GameFeature>> features_;
+    std::unique_ptr<PlayerContext> context_;
 };
 
 template <typename Session> class Handler final : public GameServerHandler {

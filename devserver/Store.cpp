@@ -83,6 +83,15 @@ bool Store::open(const std::string& path, std::string* error)
     return true;
 }
 
+bool Store::ensureTables(const char* schema)
+{
+    std::lock_guard lock(mutex_);
+    if (schemas_.count(schema)) return true;
+    if (!db_.exec(schema)) return false;
+    schemas_.insert(schema);
+    return true;
+}
+
 std::optional<Account> Store::accountWhere(const char* sql, std::string_view value)
 {
     auto st = db_.prepare(sql);

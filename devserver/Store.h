@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,15 @@ public:
     // True the first time a character redeems the code; false after (or on failure).
     bool redeemCode(std::int64_t characterId, const std::string& code);
 
+    // A feature's own tables ("CREATE TABLE IF NOT EXISTS ..."), set up once a run.
+    bool ensureTables(const char* schema);
+    // Runs `fn(db)` under the store's lock: a feature's statements on its own tables.
+    template <typename Fn> auto withDb(Fn&& fn)
+    {
+        std::lock_guard lock(mutex_);
+        return fn(db_);
+    }
+
     bool recordInstall(const std::string& platform, const std::string& market, const std::string& mac);
     int installCount();
 
@@ -85,6 +95,7 @@ private:
 
     std::mutex mutex_;
     sql::Database db_;
+    std::set<const char*> schemas_; // the feature schemas already run
 };
 
 } // namespace devserver

@@ -1,4 +1,5 @@
 #include "Tour.h"
+#include "programs/tour/Steps.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,24 +39,6 @@ engine::Node* searchVisible(engine::Node* node, const std::string& name)
     for (const auto& child : node->getChildren())
         if (auto* hit = searchVisible(child.get(), name)) return hit;
     return nullptr;
-}
-
-bool shown(const std::string& name) { return findVisible(name) != nullptr; }
-
-// Taps the named node when it is there; false otherwise.
-bool tapNamed(const std::string& name, engine::Node* root = nullptr)
-{
-    engine::Node* node = findVisible(name, root);
-    if (!node) return false;
-    tapNode(node);
-    return true;
-}
-
-// Taps the named node inside the named view, and only there: a missing view taps nothing.
-bool tapNamedIn(const std::string& name, const std::string& view)
-{
-    engine::Node* root = findVisible(view);
-    return root && tapNamed(name, root);
 }
 
 // "05-character-creation.png"; with a letter, a sight before that step ("05a-message-box.png").
@@ -107,53 +90,6 @@ engine::Node* confirmButtonOf(engine::Node* box)
     return findVisible("Button_1", box);
 }
 
-// A node at rest: shown and no longer sliding.
-bool settled(const std::string& name)
-{
-    engine::Node* node = findVisible(name);
-    return node && node->getNumberOfRunningActions() == 0;
-}
-
-// The in-game screen of the last stay: a target picked in the world, the attack-mode
-// menu, menu mode and the settings tabs, each pictured.
-void addHudSteps(std::vector<TourStep>& steps)
-{
-    // The dev monster in sight.
-    auto monster = []() -> engine::Node* {
-        engine::Node* objects = findVisible("Objects", findVisible("GameWorldView"));
-        return objects ? objects->getChildByName("WorldObj_900001") : nullptr;
-    };
-    // The backend's experience button: a tap brings a gain that the bar animates.
-    steps.push_back({"extension button", [] { return shown("ExtendButtonView_dev_exp") && shown("ExpBar"); },
-                     [] {
-                         tapNamedIn("Button_1", "ExtendButtonView_dev_exp");
-                         tapNamedIn("Button_1", "ExtendButtonView_1002"); // brings a boss
-                     }});
-    steps.push_back({"event buttons", [] { return shown("btn_boss") && !shown("bossAction"); }, {}});
-    steps.push_back({"world", [monster] { return monster() != nullptr && shown("AttackModeView"); },
-                     [monster] { tapNode(monster()); }});
-    steps.push_back({"target card", [] { return shown("ObjBriefInfoView"); },
-                     [] { tapNamedIn("btn_attack", "AttackModeView"); }});
-    steps.push_back({"attack mode menu", [] {
-                         engine::Node* menu = findVisible("AttackModeView");
-                         return menu && findVisible("Button_5", menu);
-                     },
-                     [] { tapNamedIn("Button_5", "AttackModeView"); }});
-    steps.push_back({"attack mode picked",
-                     [] {
-                         auto* button = dynamic_cast<engine::ui::Button*>(findVisible("btn_attack"));
-                         return button && button->getNormalTextureName() == "shane.png" && !shown("Button_5");
-                     },
-                     [] { tapNamed("btn_switch"); }});
-    steps.push_back({"menu mode", [] { return shown("Button_2") && settled("Panel_1"); },
-                     [] { tapNamed("Button_2"); }});
-    steps.push_back({"settings basic", [] { return shown("Node_Basic"); }, [] { tapNamed("CheckBox_Auto"); }});
-    steps.push_back({"settings pick-up", [] { return shown("Node_Auto"); }, [] { tapNamed("CheckBox_Protect"); }});
-    steps.push_back({"settings protection", [] { return shown("Node_Protect"); },
-                     [] { tapNamedIn("Button_1", "SettingView"); }});
-    steps.push_back({"settings closed", [] { return !shown("SettingView"); }, [] { tapNamed("btn_switch"); }});
-}
-
 } // namespace
 
 long residentKilobytes()
@@ -170,6 +106,31 @@ engine::Node* findVisible(const std::string& name, engine::Node* root)
 {
     if (!root) root = sceneRoot();
     return root ? searchVisible(root, name) : nullptr;
+}
+
+bool shown(const std::string& name) { return findVisible(name) != nullptr; }
+
+// Taps the named node when it is there; false otherwise.
+bool tapNamed(const std::string& name, engine::Node* root)
+{
+    engine::Node* node = findVisible(name, root);
+    if (!node) return false;
+    tapNode(node);
+    return true;
+}
+
+// Taps the named node inside the named view, and only there: a missing view taps nothing.
+bool tapNamedIn(const std::string& name, const std::string& view)
+{
+    engine::Node* root = findVisible(view);
+    return root && tapNamed(name, root);
+}
+
+// A node at rest: shown and no longer sliding.
+bool settled(const std::string& name)
+{
+    engine::Node* node = findVisible(name);
+    return node && node->getNumberOfRunningActions() == 0;
 }
 
 void tapNode(engine::Node* node)
@@ -231,7 +192,7 @@ void Tour::buildRound(int round, double now)
     if (round < options_.rounds && timeLeft)
         steps_.push_back({"leave", [] { return shown("LoginView") && !shown("UIRootView"); }, {}});
     else
-        addHudSteps(steps_);
+        addInGameSteps(steps_);
 }
 
 bool Tour::update(double now)

@@ -1,0 +1,13 @@
+#include "devserver/Feature.h"
+#include "devserver/features/Wallet.h"
+
+namespace devserver {
+
+std::vector<std::unique_ptr<GameFeature>> makeFeatures()
+{
+    std::vector<std::unique_ptr<GameFeature>> features;
+    features.push_back(std::make_unique<Wallet>());
+    return features;
+}
+
+} // namespace devserver

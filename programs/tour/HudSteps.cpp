@@ -1,0 +1,48 @@
+#include "programs/tour/Steps.h"
+
+#include "engine/scene/Node.h"
+#include "engine/ui/Button.h"
+
+namespace tour {
+
+// The in-game screen of the last stay: a target picked in the world, the attack-mode
+// menu, menu mode and the settings tabs, each pictured.
+void addHudSteps(std::vector<TourStep>& steps)
+{
+    // The dev monster in sight.
+    auto monster = []() -> engine::Node* {
+        engine::Node* objects = findVisible("Objects", findVisible("GameWorldView"));
+        return objects ? objects->getChildByName("WorldObj_900001") : nullptr;
+    };
+    // The backend's experience button: a tap brings a gain that the bar animates.
+    steps.push_back({"extension button", [] { return shown("ExtendButtonView_dev_exp") && shown("ExpBar"); },
+                     [] {
+                         tapNamedIn("Button_1", "ExtendButtonView_dev_exp");
+                         tapNamedIn("Button_1", "ExtendButtonView_1002"); // brings a boss
+                     }});
+    steps.push_back({"event buttons", [] { return shown("btn_boss") && !shown("bossAction"); }, {}});
+    steps.push_back({"world", [monster] { return monster() != nullptr && shown("AttackModeView"); },
+                     [monster] { tapNode(monster()); }});
+    steps.push_back({"target card", [] { return shown("ObjBriefInfoView"); },
+                     [] { tapNamedIn("btn_attack", "AttackModeView"); }});
+    steps.push_back({"attack mode menu", [] {
+                         engine::Node* menu = findVisible("AttackModeView");
+                         return menu && findVisible("Button_5", menu);
+                     },
+                     [] { tapNamedIn("Button_5", "AttackModeView"); }});
+    steps.push_back({"attack mode picked",
+                     [] {
+                         auto* button = dynamic_cast<engine::ui::Button*>(findVisible("btn_attack"));
+                         return button && button->getNormalTextureName() == "shane.png" && !shown("Button_5");
+                     },
+                     [] { tapNamed("btn_switch"); }});
+    steps.push_back({"menu mode", [] { return shown("Button_2") && settled("Panel_1"); },
+                     [] { tapNamed("Button_2"); }});
+    steps.push_back({"settings basic", [] { return shown("Node_Basic"); }, [] { tapNamed("CheckBox_Auto"); }});
+    steps.push_back({"settings pick-up", [] { return shown("Node_Auto"); }, [] { tapNamed("CheckBox_Protect"); }});
+    steps.push_back({"settings protection", [] { return shown("Node_Protect"); },
+                     [] { tapNamedIn("Button_1", "SettingView"); }});
+    steps.push_back({"settings closed", [] { return !shown("SettingView"); }, [] { tapNamed("btn_switch"); }});
+}
+
+} // namespace tour

@@ -1,0 +1,28 @@
+#pragma once
+// The in-game part of the tour, one file per feature. Each feature's steps
+// start on the in-game screen and leave it as they found it, so that the
+// features can follow one another in any order.
+#include "programs/Tour.h"
+
+#include <string>
+#include <vector>
+
+namespace tour {
+
+bool shown(const std::string& name);
+// Taps the named node when it is there; false otherwise.
+bool tapNamed(const std::string& name, engine::Node* root = nullptr);
+// Taps the named node inside the named view, and only there: a missing view taps nothing.
+bool tapNamedIn(const std::string& name, const std::string& view);
+// A node at rest: shown and no longer sliding.
+bool settled(const std::string& name);
+
+void addHudSteps(std::vector<TourStep>& steps);
+
+// Every feature's steps, in the order a player meets them.
+inline void addInGameSteps(std::vector<TourStep>& steps)
+{
+    addHudSteps(steps);
+}
+
+} // namespace tour
