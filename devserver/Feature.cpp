@@ -53,4 +53,13 @@ void PlayerContext::sendJson(int moduleId, int funcId, const nlohmann::json& dat
                        {{"ModuleID", moduleId}, {"FuncID", funcId}, {"JsonData", data.dump()}}));
 }
 
+void PlayerContext::broadcast(const std::string& event, const nlohmann::json& data)
+{
+    if (!features) return;
+    // A copy of the pointers: a feature's reaction cannot disturb the walk.
+    std::vector<GameFeature*> all;
+    for (auto& f : *features) all.push_back(f.get());
+    for (GameFeature* f : all) f->onEvent(*this, event, data);
+}
+
 } // namespace devserver

@@ -45,6 +45,8 @@ struct PlayerContext {
     void sendJson(int moduleId, int funcId, const nlohmann::json& data) const;
     // The stay's feature of that class; null when it is not there.
     template <typename F> F* feature() const;
+    // Tells every feature of the stay (GameFeature::onEvent) that something happened in play.
+    void broadcast(const std::string& event, const nlohmann::json& data);
 };
 
 class GameFeature {
@@ -59,6 +61,9 @@ public:
     {
         return false;
     }
+    // Something another feature reports (PlayerContext::broadcast), such as
+    // {"kill", {"monster": id}}; the reporter's own is included.
+    virtual void onEvent(PlayerContext&, const std::string& /*event*/, const nlohmann::json& /*data*/) {}
     // The link went away or the character left the game.
     virtual void onLeave(PlayerContext&) {}
 };

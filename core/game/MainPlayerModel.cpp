@@ -140,4 +140,19 @@ void MainPlayerModel::removeTaskData(int taskId)
     tasks_.erase(taskId);
 }
 
+// Path planning comes with the map's grid and the movement of the player; until
+// then a walk is refused with a log line.
+bool MainPlayerModel::findPathToNpc(int mapId, int gridX, int gridY, const std::string& name)
+{
+    engine::logWarn("main player: no path finding to the NPC ", name, " at ", gridX, ",", gridY, " on map ", mapId);
+    return false;
+}
+
+bool MainPlayerModel::findPathToMonster(int mapId, int gridX, int gridY, const std::string& name)
+{
+    engine::logWarn("main player: no path finding to the monster ", name, " at ", gridX, ",", gridY, " on map ",
+                    mapId);
+    return false;
+}
+
 } // namespace tolv

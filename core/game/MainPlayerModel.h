@@ -147,6 +147,11 @@ public:
     void setTaskData(engine::RefPtr<TaskData> task);
     void removeTaskData(int taskId);
 
+    // Walks: the core plans a grid path (travelling to the map first) and moves the
+    // player there; false when no path can be planned.
+    bool findPathToNpc(int mapId, int gridX, int gridY, const std::string& name);
+    bool findPathToMonster(int mapId, int gridX, int gridY, const std::string& name);
+
     bool getIsAutoFindPath() const { return autoFindPath_; }
     void setIsAutoFindPath(bool on) { autoFindPath_ = on; }
     void stopAutoFindPath() { autoFindPath_ = false; }
