@@ -101,6 +101,8 @@ inline constexpr int INVALID_POWER = 0;
 inline constexpr int NORMAL_POWER = 1;
 inline constexpr int MANAGER_POWER = 2;
 inline constexpr int CHIEF_POWER = 3;
+// Client tip types of SM_MOBILE_CLIENT_TIP (the client's TipsType).
+inline constexpr int kTipAddEquip = 3; // Param1 a bag item id, Param2 0 equipment or 1 another item
 inline constexpr int MODULE_ID_MODULE_MANAGER = 100;
 inline constexpr int FUNC_ID_SEND_MODULE_SWITCH_INFO = 1;
 inline constexpr int FUNC_ID_QUERY_MODULE_HOT = 2;
