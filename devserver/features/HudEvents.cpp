@@ -18,7 +18,7 @@ constexpr const char* kCaptions[HudEvents::kEvents] = {"挑战", "采集", "竞�
 
 json HudEvents::eventButton(Event next)
 {
-    return {{"btnid", kEventButton}, {"btntype", 0}, {"posx", -280}, {"posy", 170},
+    return {{"btnid", kEventButton},      {"btntype", 0}, {"posx", -280}, {"posy", 170},
             {"caption", kCaptions[next]}, {"lefttime", 0}};
 }
 
@@ -26,9 +26,11 @@ void HudEvents::onEnter(PlayerContext& ctx)
 {
     ctx.sendJson(codes::MODULE_ID_UI, codes::SHOW_BUTTON, eventButton(next_));
     // What is new since the last stay: red dots on the bag, the shop and the activities.
-    for (auto [panel, count] : {std::pair{codes::kPanelBag, 1}, {codes::kPanelShop, 1}, {codes::kPanelActivity, 2}})
-        ctx.send(serverMessage(id::SM_MOBILE_CLIENT_TIP,
-                               {{"TipType", codes::kTipHasNewMessage}, {"Param1", panel}, {"Param2", count}}));
+    for (auto [panel, count] :
+         {std::pair{codes::kPanelBag, 1}, {codes::kPanelShop, 1}, {codes::kPanelActivity, 2}})
+        ctx.send(
+            serverMessage(id::SM_MOBILE_CLIENT_TIP,
+                          {{"TipType", codes::kTipHasNewMessage}, {"Param1", panel}, {"Param2", count}}));
     if (!ctx.world.devEventsAtEntry()) return;
     fireBoss(ctx);
     for (int e = 0; e < kEvents; ++e) fire(ctx, static_cast<Event>(e));
@@ -42,7 +44,8 @@ bool HudEvents::onJson(PlayerContext& ctx, int moduleId, int funcId, const json&
         ctx.sendJson(codes::MODULE_ID_COOPERATE_CHALLENGE, codes::DELETE_CHALLENGE, json::object());
         return true;
     }
-    if (moduleId != codes::MODULE_ID_UI || funcId != codes::CLICK_BUTTON || !request.is_object()) return false;
+    if (moduleId != codes::MODULE_ID_UI || funcId != codes::CLICK_BUTTON || !request.is_object())
+        return false;
     const json button = request.value("btnid", json());
     if (button == kDevBossButton) {
         fireBoss(ctx);
@@ -96,14 +99,16 @@ void HudEvents::fire(PlayerContext& ctx, Event event)
         ctx.sendJson(codes::MODULE_ID_PVP_RANKING, codes::FUNC_ID_SHOW_PVP_COUNTDOWN, json::object());
         return;
     case Warning:
-        ctx.sendJson(codes::MODULE_ID_GROUPCOPY, codes::FUNC_WARNING_INFO, {{"waring", "魔物即将来袭，小心！"}});
+        ctx.sendJson(codes::MODULE_ID_GROUPCOPY, codes::FUNC_WARNING_INFO,
+                     {{"waring", "魔物即将来袭，小心！"}});
         return;
     case Prize:
         prizeShown_ = true;
         ctx.send(intValue(ctx.player.roleId, codes::INTVALUE_TEMPPRIZE_ITEMID, kPrizeItem));
         ctx.send(intValue(ctx.player.roleId, codes::INTVALUE_TEMPPRIZE_ITEMNUM, kPrizeCount));
         return;
-    case kEvents: break;
+    case kEvents:
+        break;
     }
 }
 

@@ -44,7 +44,8 @@ bool LevelGifts::isBought(Store& store, std::int64_t characterId, int kind, int 
 {
     if (!store.ensureTables(kSchema)) return false;
     return store.withDb([&](sql::Database& db) {
-        auto st = db.prepare("SELECT 1 FROM bought_packs WHERE character_id = ?1 AND kind = ?2 AND pack_id = ?3");
+        auto st =
+            db.prepare("SELECT 1 FROM bought_packs WHERE character_id = ?1 AND kind = ?2 AND pack_id = ?3");
         st.bind(1, characterId).bind(2, std::int64_t{kind}).bind(3, std::int64_t{packId});
         return st.step();
     });
@@ -70,7 +71,8 @@ void LevelGifts::offerLevelPacks(PlayerContext& ctx, bool needTip)
 void LevelGifts::offerMaterialGift(PlayerContext& ctx)
 {
     json gifts = json::array();
-    if (!isBought(ctx.store(), ctx.player.roleId, kMaterial, kMaterialGift.id)) gifts.push_back(record(kMaterialGift));
+    if (!isBought(ctx.store(), ctx.player.roleId, kMaterial, kMaterialGift.id))
+        gifts.push_back(record(kMaterialGift));
     ctx.sendJson(codes::MODULE_ID_RESOURCE_GIFT, codes::FUN_SEND_GIFT_INFO, gifts);
 }
 

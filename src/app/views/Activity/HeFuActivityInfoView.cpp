@@ -25,11 +25,14 @@ bool HeFuActivityInfoView::init()
         tolv::MsgCenter::getInstance()->addLocalMsgListener(
             LocalMsgID::LM_SCRIPT_ACTION_CLOSE_PANEL, this, [this](int id, tolv::MsgObject* msg) {
                 const nlohmann::json data = recvScriptMsg(id, msg);
-                if (data.is_object() && data.value("panelID", nlohmann::json()) == PanelID::CombineServerPanel)
+                if (data.is_object() &&
+                    data.value("panelID", nlohmann::json()) == PanelID::CombineServerPanel)
                     removeFromParent();
             });
     });
-    setOnExitCallback(
-        [this] { tolv::MsgCenter::getInstance()->removeLocalMsgListener(LocalMsgID::LM_SCRIPT_ACTION_CLOSE_PANEL, this); });
+    setOnExitCallback([this] {
+        tolv::MsgCenter::getInstance()->removeLocalMsgListener(LocalMsgID::LM_SCRIPT_ACTION_CLOSE_PANEL,
+                                                               this);
+    });
     return true;
 }
