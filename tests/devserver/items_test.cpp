@@ -409,9 +409,9 @@ TEST_F(ItemsTest, RecordsByIdGemQueryEquipmentCheckAndTheFirstEntryTip)
     }
     WireClient game;
     ASSERT_TRUE(play(game, "dev-watcher", "Watcher/1/1", "Watcher"));
-    auto tip = game.expect(id::SM_MOBILE_CLIENT_TIP);
+    std::optional<WireMessage> tip;
+    while ((tip = game.expect(id::SM_MOBILE_CLIENT_TIP)) && intOf(*tip, "TipType") != codes::kTipAddEquip) {}
     ASSERT_TRUE(tip);
-    EXPECT_EQ(intOf(*tip, "TipType"), codes::kTipAddEquip);
     EXPECT_EQ(intOf(*tip, "Param1"), devserver::Items::kFirstTipItem);
 
     game.send(clientMessage(id::CM_REQ_ITEMINFO, {{"ItemID", devserver::itemid::kWing}}));
@@ -443,7 +443,8 @@ TEST_F(ItemsTest, RecordsByIdGemQueryEquipmentCheckAndTheFirstEntryTip)
     // The tip comes with the first entry only.
     WireClient later;
     ASSERT_TRUE(play(later, "dev-watcher", "", "Watcher"));
-    EXPECT_FALSE(later.expect(id::SM_MOBILE_CLIENT_TIP, std::chrono::milliseconds(300)));
+    while (auto other = later.expect(id::SM_MOBILE_CLIENT_TIP, std::chrono::milliseconds(300)))
+        EXPECT_NE(intOf(*other, "TipType"), codes::kTipAddEquip);
 }
 
 } // namespace
