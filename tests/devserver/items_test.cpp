@@ -1,13 +1,13 @@
 // The development world's items: the starter kit reaches the client with every
 // entry and comes back the same after a restart; every item it can hand out is in
 // the client's item table.
+#include "core/game/ItemInfo.h"
+#include "core/game/MainPlayerModel.h"
+#include "core/msg/NetMessages.h"
 #include "core/wire/MessageIds.h"
 #include "devserver/GameCodes.h"
 #include "devserver/features/ItemCatalog.h"
 #include "devserver/features/Items.h"
-#include "core/game/ItemInfo.h"
-#include "core/game/MainPlayerModel.h"
-#include "core/msg/NetMessages.h"
 #include "devserver_fixture.h"
 #include "wire_client.h"
 
@@ -51,7 +51,8 @@ Side sideOf(const WireMessage& list)
 {
     Side side;
     for (const WireRecord& item : list.field("Items")->asList())
-        side[fieldOf(item, "Pos")] = {fieldOf(item, "ItemID"), fieldOf(item, "Count"), fieldOf(item, "RecogID")};
+        side[fieldOf(item, "Pos")] = {fieldOf(item, "ItemID"), fieldOf(item, "Count"),
+                                      fieldOf(item, "RecogID")};
     return side;
 }
 
@@ -152,8 +153,8 @@ TEST_F(ItemsTest, StarterKitReachesTheClientAndOutlivesARestart)
     for (const auto& [pos, held] : first.bag)
         if (held.itemId == devserver::itemid::kAttackGem1) gemStacks.push_back(held.count);
     EXPECT_EQ(gemStacks, (std::vector<std::int64_t>{3, 2}));
-    for (int itemId : {devserver::itemid::kHeroStone, devserver::itemid::kBloodStone, devserver::itemid::kStrongBlood,
-                       devserver::itemid::kInnerStrengthPill})
+    for (int itemId : {devserver::itemid::kHeroStone, devserver::itemid::kBloodStone,
+                       devserver::itemid::kStrongBlood, devserver::itemid::kInnerStrengthPill})
         EXPECT_GT(countOf(first.bag, itemId), 0) << itemId;
     EXPECT_FALSE(first.storage.empty());
     // Recognition ids name one instance each.
@@ -190,7 +191,8 @@ TEST(ItemCatalog, EveryItemHandedOutIsInTheClientTable)
     }
     // The catalogue is sorted by id, which its lookup relies on.
     const auto all = devserver::itemCatalog();
-    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.id < b.id; }));
+    EXPECT_TRUE(
+        std::is_sorted(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.id < b.id; }));
     EXPECT_EQ(devserver::findItemDef(99999), nullptr);
 }
 
@@ -355,7 +357,8 @@ TEST_F(ItemsTest, StorageTidyAndExtensionsKeepTheirOrderAndCellsOverARestart)
         EXPECT_EQ(state.value("AckCode", -1), codes::AckNormal) << i;
         EXPECT_EQ(state.value("CurYBExtendNum", -1), 5 * i);
         std::optional<WireMessage> space;
-        while ((space = game.expect(id::SM_INTVALUE_CHANGED)) && intOf(*space, "Type") != codes::INTVALUE_BAG_SPACE) {}
+        while ((space = game.expect(id::SM_INTVALUE_CHANGED)) &&
+               intOf(*space, "Type") != codes::INTVALUE_BAG_SPACE) {}
         ASSERT_TRUE(space);
         EXPECT_EQ(intOf(*space, "Value"), devserver::Items::kStartBagCapacity + 5 * i);
     }
