@@ -6,6 +6,8 @@
 #include "core/msg/NetMessages.h"
 #include "core/wire/MessageIds.h"
 #include "devserver/GameCodes.h"
+#include "devserver/GameWorld.h"
+#include "devserver/Store.h"
 #include "devserver/features/ItemCatalog.h"
 #include "devserver/features/Items.h"
 #include "devserver_fixture.h"
@@ -448,6 +450,54 @@ TEST_F(ItemsTest, RecordsByIdGemQueryEquipmentCheckAndTheFirstEntryTip)
     ASSERT_TRUE(play(later, "dev-watcher", "", "Watcher"));
     while (auto other = later.expect(id::SM_MOBILE_CLIENT_TIP, std::chrono::milliseconds(300)))
         EXPECT_NE(intOf(*other, "TipType"), codes::kTipAddEquip);
+}
+
+// What other features call: give fills stacks then free cells, all or nothing; take
+// empties the last stacks first, all or nothing.
+TEST(ItemsCalls, GiveAndTakeAreAllOrNothing)
+{
+    devtest::TempDir dir;
+    auto store = std::make_shared<devserver::Store>();
+    ASSERT_TRUE(store->open(dir.path() + "/items.db", nullptr));
+    devserver::GameWorld world(store, {}, false);
+    devserver::PlayerView player;
+    player.roleId = 7;
+    devserver::CharacterState state;
+    std::vector<WireMessage> sent;
+    std::vector<std::unique_ptr<devserver::GameFeature>> features;
+    features.push_back(std::make_unique<devserver::Items>());
+    auto& items = static_cast<devserver::Items&>(*features[0]);
+    devserver::PlayerContext ctx{
+        world, player, state, 1, 1, [&](const WireMessage& m) { sent.push_back(m); }, &features};
+    items.onEnter(ctx);
+    sent.clear();
+
+    const int potion = devserver::itemid::kHpPotion;
+    ASSERT_EQ(items.count(potion), 150);
+    EXPECT_TRUE(items.give(ctx, potion, 100)) << "50 fill the stack of 150, 50 take a free cell";
+    EXPECT_EQ(items.count(potion), 250);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].id, id::SM_ITEM_CHANGE);
+    EXPECT_EQ(sent[1].id, id::SM_BAGITEM_ADD);
+    sent.clear();
+    EXPECT_FALSE(items.give(ctx, potion, 100000)) << "more than the open cells hold";
+    EXPECT_FALSE(items.give(ctx, 99999, 1)) << "an item the world does not know";
+    EXPECT_FALSE(items.take(ctx, potion, 251));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(items.count(potion), 250);
+
+    EXPECT_TRUE(items.take(ctx, potion, 60));
+    EXPECT_EQ(items.count(potion), 190);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].id, id::SM_BAGITEM_DEL) << "the later stack of 50 goes first";
+    EXPECT_EQ(intOf(sent[1], "Count"), 190);
+
+    ASSERT_NE(items.worn(devserver::slot::WING), nullptr);
+    EXPECT_EQ(items.worn(devserver::slot::WING)->itemId, devserver::itemid::kWing);
+    EXPECT_EQ(items.worn(12), nullptr);
+    const std::int64_t recog = items.worn(devserver::slot::WING)->recogId;
+    EXPECT_EQ(items.bagItem(recog), nullptr) << "worn, not in the bag";
+    items.onLeave(ctx);
 }
 
 } // namespace
