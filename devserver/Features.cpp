@@ -1,5 +1,6 @@
 #include "devserver/Feature.h"
 #include "devserver/features/Wallet.h"
+#include "devserver/features/World.h"
 
 namespace devserver {
 
@@ -7,6 +8,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
 {
     std::vector<std::unique_ptr<GameFeature>> features;
     features.push_back(std::make_unique<Wallet>());
+    features.push_back(std::make_unique<World>());
     return features;
 }
 

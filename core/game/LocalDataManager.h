@@ -1,5 +1,6 @@
 #pragma once
 // The game's static data tables, read from data files under the resource folder.
+#include "core/game/MapModel.h"
 #include "engine/base/Types.h"
 
 #include <string>
@@ -54,6 +55,8 @@ public:
     // None for an id the table lacks. Records stay valid until the next loadTables.
     const ItemStaticInfo* lookupItemInfo(int itemId) const;
     const ColorInfo* lookupColorInfo(int colorId) const;
+    // The jump points of a map (kept by the map model from its data file).
+    const std::vector<MapJumpPoint>& getMapJumpPointInfo(long long mapUID) const;
 
 private:
     LocalDataManager() = default;
