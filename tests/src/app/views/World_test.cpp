@@ -2,6 +2,7 @@
 #include "core/game/PlayerMover.h"
 #include "engine/ui/Text.h"
 #include "src/app/FunctionIDs.h"
+#include "src/app/views/GameWorldView.h"
 #include "src/app/views/MainView.h"
 #include "src/app/views/common/FloatDialog.h"
 
@@ -38,6 +39,18 @@ TEST_F(WorldTest, AClickedCellIsWalkedAroundTheTownsWallsWithThePathAndIndicator
     EXPECT_EQ(pathFinding, (std::vector<bool>{true, false}));
     EXPECT_EQ(view->getAutoPathFindAnimationNode(), nullptr);
     EXPECT_TRUE(lastPath.empty()) << "the dots go at the end";
+}
+
+TEST_F(WorldTest, AGroundTapInTheWorldWalksToTheCellUnderTheFinger)
+{
+    playIn();
+    auto* world = find<GameWorldView>("GameWorldView");
+    ASSERT_NE(world, nullptr);
+    tapAt(world->cellToWorld(52, 53));
+    ASSERT_EQ(clickedCells.size(), 1u);
+    EXPECT_EQ(at(clickedCells[0]), (std::pair<long long, long long>{52, 53}));
+    advanceSeconds(1.f);
+    EXPECT_EQ(at(cell()), (std::pair<long long, long long>{52, 53}));
 }
 
 TEST_F(WorldTest, AnUnreachableTargetGivesNoPathAndNoIndicator)
