@@ -60,8 +60,8 @@ std::optional<std::vector<GridCell>> PathFinder::findPath(GridCell from, GridCel
         bool operator>(const Node& o) const { return f != o.f ? f > o.f : g < o.g; }
     };
     std::priority_queue<Node, std::vector<Node>, std::greater<>> open;
-    std::unordered_map<std::int64_t, int> best;               // cheapest cost found so far
-    std::unordered_map<std::int64_t, GridCell> cameFrom;      // the step before each reached cell
+    std::unordered_map<std::int64_t, int> best;          // cheapest cost found so far
+    std::unordered_map<std::int64_t, GridCell> cameFrom; // the step before each reached cell
     best[key(from)] = 0;
     open.push({estimate(from, to), 0, from});
     std::size_t visited = 0;
@@ -80,7 +80,8 @@ std::optional<std::vector<GridCell>> PathFinder::findPath(GridCell from, GridCel
             const GridCell next{n.cell.x + kDx[d], n.cell.y + kDy[d]};
             if (!isFree(next.x, next.y)) continue;
             const bool diagonal = kDx[d] != 0 && kDy[d] != 0;
-            if (diagonal && (!isFree(n.cell.x + kDx[d], n.cell.y) || !isFree(n.cell.x, n.cell.y + kDy[d]))) continue;
+            if (diagonal && (!isFree(n.cell.x + kDx[d], n.cell.y) || !isFree(n.cell.x, n.cell.y + kDy[d])))
+                continue;
             const int g = n.g + (diagonal ? kDiagonal : kStraight);
             auto [it, fresh] = best.try_emplace(key(next), g);
             if (!fresh && it->second <= g) continue;

@@ -57,8 +57,8 @@ PlayerMover::PlayerMover(MainPlayerModel& owner) : owner_(owner)
         const long long here = MapModel::getInstance()->getMapUID();
         if (id == CoreLocalMsg::LM_MAP_CLICKED) {
             if (auto* m = msgCast<LM_MapClicked>(msg))
-                walkTo(here, {static_cast<int>(m->getGridPos().x), static_cast<int>(m->getGridPos().y)}, ToCell,
-                       "");
+                walkTo(here, {static_cast<int>(m->getGridPos().x), static_cast<int>(m->getGridPos().y)},
+                       ToCell, "");
         } else if (id == CoreLocalMsg::LM_FIND_PATH_TO_NPC) {
             if (auto* m = msgCast<LM_FindPathToNpc>(msg))
                 walkTo(here, {m->getGridPosX(), m->getGridPosY()}, ToNpc, m->getName());
@@ -202,7 +202,8 @@ void PlayerMover::useFlyingShoes()
 void PlayerMover::onMapEntered(long long previousUID)
 {
     const long long here = MapModel::getInstance()->getMapUID();
-    if (here != previousUID) MsgCenter::getInstance()->postLocalMsg(CoreLocalMsg::LM_CLOSE_SMALL_MAP, nullptr);
+    if (here != previousUID)
+        MsgCenter::getInstance()->postLocalMsg(CoreLocalMsg::LM_CLOSE_SMALL_MAP, nullptr);
     if (!target_) return;
     if (target_->mapUID != here) {
         // Taken somewhere else than the walk leads: it ends.
@@ -221,7 +222,8 @@ void PlayerMover::update(float dt)
     if (travelling_) {
         travelTime_ += dt;
         if (travelTime_ >= kTravelTimeoutSeconds) {
-            engine::logWarn("main player: the travel to map ", target_ ? target_->mapUID : 0, " brought no map");
+            engine::logWarn("main player: the travel to map ", target_ ? target_->mapUID : 0,
+                            " brought no map");
             stop();
         }
         return;
@@ -243,7 +245,8 @@ void PlayerMover::update(float dt)
         return;
     }
     GridCell next = path_.front();
-    if (MapModel::getInstance()->isBlockedCell(next.x, next.y) || PathFinder::directionOfStep(playerCell(), next) < 0) {
+    if (MapModel::getInstance()->isBlockedCell(next.x, next.y) ||
+        PathFinder::directionOfStep(playerCell(), next) < 0) {
         // Put elsewhere (a server correction): plan again from here.
         if (!planOnCurrentMap() || path_.empty()) return;
         next = path_.front();
@@ -278,7 +281,8 @@ void PlayerMover::arrive()
         if (npcs)
             for (const MapNpcInfo& n : npcs->entries()) {
                 if (!name_.empty() && n.getName() != name_) continue;
-                const int d = std::max(std::abs(n.getPosX() - target_->cell.x), std::abs(n.getPosY() - target_->cell.y));
+                const int d = std::max(std::abs(n.getPosX() - target_->cell.x),
+                                       std::abs(n.getPosY() - target_->cell.y));
                 if (!best || d < bestDistance) best = &n, bestDistance = d;
             }
         if (best) {

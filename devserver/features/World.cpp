@@ -47,7 +47,13 @@ const std::vector<World::MapDef>& World::maps()
 {
     // The client's data/config/MapInfo.json holds the same blocks, jump points and starts.
     static const std::vector<MapDef> table = {
-        {kTownMap, 1, "比奇城", 100, 100, 50, 50,
+        {kTownMap,
+         1,
+         "比奇城",
+         100,
+         100,
+         50,
+         50,
          {{40, 40, 20, 20}},
          {{30, 30, 8, 2}, {62, 44, 2, 12}, {44, 62, 12, 2}},
          {{50, 92, "前往比奇郊外", kFieldMap, 10, 10}, {92, 50, "前往猪林", kWoodMap, 5, 20}},
@@ -57,21 +63,31 @@ const std::vector<World::MapDef>& World::maps()
           {900004, codes::kObjPet, "神兽", "道长", 3, 1, 20, 55, 55, false, 0},
           {900005, codes::kObjPlayer, "路人甲", "", 2, 2, 30, 46, 48, true, 0},
           npc(900006, "告示官", 56, 28)}},
-        {kFieldMap, 2, "比奇郊外", 80, 60, 10, 10,
+        {kFieldMap,
+         2,
+         "比奇郊外",
+         80,
+         60,
+         10,
+         10,
          {},
          {{20, 15, 2, 12}, {35, 30, 15, 2}},
          {{5, 5, "返回比奇城", kTownMap, 50, 88}},
-         {npc(900101, "守卫", 12, 8),
-          monster(900201, kZombie, "僵尸", 12, 28, 19), monster(900202, kZombie, "僵尸", 12, 31, 21),
-          monster(900203, kZombie, "僵尸", 12, 27, 23), monster(900204, kZombie, "僵尸", 12, 33, 18),
-          monster(900205, kStrawMan, "稻草人", 3, 15, 14)}},
-        {kWoodMap, 3, "猪林", 60, 40, 5, 20,
+         {npc(900101, "守卫", 12, 8), monster(900201, kZombie, "僵尸", 12, 28, 19),
+          monster(900202, kZombie, "僵尸", 12, 31, 21), monster(900203, kZombie, "僵尸", 12, 27, 23),
+          monster(900204, kZombie, "僵尸", 12, 33, 18), monster(900205, kStrawMan, "稻草人", 3, 15, 14)}},
+        {kWoodMap,
+         3,
+         "猪林",
+         60,
+         40,
+         5,
+         20,
          {},
          {{25, 10, 2, 20}},
          {{2, 20, "返回比奇城", kTownMap, 88, 50}},
-         {npc(900301, "猎人", 8, 18),
-          monster(900401, kBoar, "黑鬃猪", 25, 13, 14), monster(900402, kBoar, "黑鬃猪", 25, 16, 12),
-          monster(900403, kBoar, "黑鬃猪", 25, 12, 17)}},
+         {npc(900301, "猎人", 8, 18), monster(900401, kBoar, "黑鬃猪", 25, 13, 14),
+          monster(900402, kBoar, "黑鬃猪", 25, 16, 12), monster(900403, kBoar, "黑鬃猪", 25, 12, 17)}},
     };
     return table;
 }
@@ -95,7 +111,8 @@ const World::MonsterKind* World::monsterKind(int kind)
 bool World::isFree(const MapDef& map, int x, int y)
 {
     if (x < 0 || y < 0 || x >= map.width || y >= map.height) return false;
-    return std::none_of(map.blocks.begin(), map.blocks.end(), [x, y](const Rect& r) { return r.contains(x, y); });
+    return std::none_of(map.blocks.begin(), map.blocks.end(),
+                        [x, y](const Rect& r) { return r.contains(x, y); });
 }
 
 void World::onEnter(PlayerContext& ctx)
@@ -198,7 +215,8 @@ bool World::onMessage(PlayerContext& ctx, const WireMessage& message)
             logInfo("world: travel to unknown map ", uid, " refused");
             return true;
         }
-        travel(ctx, uid, static_cast<int>(intField(message, "PosX")), static_cast<int>(intField(message, "PosY")));
+        travel(ctx, uid, static_cast<int>(intField(message, "PosX")),
+               static_cast<int>(intField(message, "PosY")));
         return true;
     }
     case id::CM_HIT:
@@ -207,7 +225,8 @@ bool World::onMessage(PlayerContext& ctx, const WireMessage& message)
     case id::CM_SPELL:
         hit(ctx, intField(message, "TargetID"), 35 + 3 * std::int64_t{ctx.player.level});
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -272,7 +291,7 @@ bool World::onJson(PlayerContext& ctx, int moduleId, int funcId, const nlohmann:
         const auto number = [&](const char* key) {
             const auto it = request.is_object() ? request.find(key) : request.end();
             return it != request.end() && it->is_number_integer() ? std::optional(it->get<std::int64_t>())
-                                                                   : std::nullopt;
+                                                                  : std::nullopt;
         };
         const auto mapUid = number("mapID"), x = number("posX"), y = number("posY");
         if (!mapUid || !x || !y || !findMap(*mapUid)) {

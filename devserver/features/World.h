@@ -17,7 +17,10 @@ class World final : public GameFeature {
 public:
     struct Rect {
         int x, y, width, height;
-        bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+        bool contains(int px, int py) const
+        {
+            return px >= x && py >= y && px < x + width && py < y + height;
+        }
     };
     struct JumpPoint {
         int x, y;

@@ -1,9 +1,8 @@
-#include "programs/tour/Steps.h"
-
 #include "core/game/MainPlayerModel.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Node.h"
+#include "programs/tour/Steps.h"
 
 #include <memory>
 
@@ -37,11 +36,13 @@ void touch(engine::TouchPhase phase, engine::Vec2 at)
 void addWorldSteps(std::vector<TourStep>& steps)
 {
     auto startX = std::make_shared<int>(0);
-    steps.push_back({"battle mode", [] { return !shown("SettingView") && !shown("Button_2") && joystickHome(); },
+    steps.push_back({"battle mode",
+                     [] { return !shown("SettingView") && !shown("Button_2") && joystickHome(); },
                      [] { tapNamed("Button_SmallMap"); }});
     steps.push_back({"small map", [] { return shown("SmallMapView") && shown("SmallMapPicture"); },
                      [] { tapNamedIn("CheckBox_WorldMap", "SmallMapView"); }});
-    steps.push_back({"world map", [] { return shown("Node_WorldMapContainer") && shown("CurrentRegionMark"); },
+    steps.push_back({"world map",
+                     [] { return shown("Node_WorldMapContainer") && shown("CurrentRegionMark"); },
                      [] { tapNamedIn("Button_Close", "SmallMapView"); }});
     steps.push_back({"map closed", [] { return !shown("SmallMapView"); },
                      [startX] {

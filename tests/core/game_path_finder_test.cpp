@@ -1,7 +1,6 @@
 #include "core/game/PathFinder.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 #include <vector>
@@ -15,7 +14,9 @@ using tolv::PathFinder;
 PathFinder finderOf(const std::vector<std::string>& rows)
 {
     const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
-    return PathFinder(w, h, [rows](int x, int y) { return rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#'; });
+    return PathFinder(w, h, [rows](int x, int y) {
+        return rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#';
+    });
 }
 
 // Every step goes to a free neighbour and the walk ends on the target.
@@ -34,14 +35,10 @@ void expectWalk(const PathFinder& f, GridCell from, GridCell to, const std::vect
 TEST(PathFinder, GoesAroundBlockedCellsThroughTheOnlyGap)
 {
     const std::vector<std::string> rows = {
-        "..........",
-        "....#.....",
-        "....#.....",
-        "....#.....",
-        "....#.....",
-        "....#.....",
+        "..........", "....#.....", "....#.....", "....#.....", "....#.....", "....#.....",
     };
-    PathFinder f = finderOf({"....#.....", "....#.....", "....#.....", "....#.....", "..........", "....#....."});
+    PathFinder f =
+        finderOf({"....#.....", "....#.....", "....#.....", "....#.....", "..........", "....#....."});
     auto path = f.findPath({1, 1}, {8, 1});
     ASSERT_TRUE(path);
     expectWalk(f, {1, 1}, {8, 1}, *path);

@@ -66,7 +66,8 @@ protected:
                                                           {"FuncID", codes::SEND_QUERYINFO},
                                                           {"JsonData", "{}"}}));
         std::optional<WireMessage> r;
-        while ((r = game.expect(id::SM_ACK_JSONFUNCTION)) && intOf(*r, "ModuleID") != codes::MODULE_ID_FLYINGSHOES) {}
+        while ((r = game.expect(id::SM_ACK_JSONFUNCTION)) &&
+               intOf(*r, "ModuleID") != codes::MODULE_ID_FLYINGSHOES) {}
         if (!r || intOf(*r, "FuncID") != codes::RECV_INFO) return -100;
         return json::parse(r->field("JsonData")->asText()).value("ShoesNum", -100);
     }
@@ -91,7 +92,8 @@ TEST_F(WorldTest, TravelWalkingAndJumpPointsAreAnsweredAndThePlaceIsKept)
     {
         WireClient game;
         play(game, "w-walk", "Walker");
-        game.send(clientMessage(id::CM_MAPPATH, {{"MapID", 424242}, {"PosX", 1}, {"PosY", 1}})); // unknown: nothing
+        game.send(
+            clientMessage(id::CM_MAPPATH, {{"MapID", 424242}, {"PosX", 1}, {"PosY", 1}})); // unknown: nothing
         game.send(clientMessage(id::CM_MAPPATH, {{"MapID", World::kFieldMap}, {"PosX", 7}, {"PosY", 6}}));
         Arrival field = arrival(game);
         EXPECT_EQ(field.map, World::kFieldMap);
@@ -106,7 +108,8 @@ TEST_F(WorldTest, TravelWalkingAndJumpPointsAreAnsweredAndThePlaceIsKept)
         EXPECT_EQ(std::pair(back.x, back.y), (std::pair<std::int64_t, std::int64_t>{8, 6}));
 
         // Onto the field's jump point: back to town.
-        for (int x = 7; x >= 5; --x) game.send(clientMessage(id::CM_WALK, {{"PosX", x}, {"PosY", 5}, {"Dir", 7}}));
+        for (int x = 7; x >= 5; --x)
+            game.send(clientMessage(id::CM_WALK, {{"PosX", x}, {"PosY", 5}, {"Dir", 7}}));
         Arrival town = arrival(game);
         EXPECT_EQ(town.map, World::kTownMap);
         EXPECT_EQ(std::pair(town.x, town.y), (std::pair<std::int64_t, std::int64_t>{50, 88}));
@@ -151,10 +154,11 @@ TEST_F(WorldTest, EachFlyShoeLandsThePlayerAndDropsTheStoredCount)
     WireClient game;
     play(game, "w-shoe", "Flyer");
     EXPECT_EQ(shoes(game), World::kStartShoes);
-    game.send(clientMessage(id::CM_REQ_JSONFUNCTION,
-                            {{"ModuleID", codes::MODULE_ID_FLYINGSHOES},
-                             {"FuncID", codes::SEND_USING_SHOES},
-                             {"JsonData", json{{"mapID", World::kWoodMap}, {"posX", 12}, {"posY", 16}}.dump()}}));
+    game.send(
+        clientMessage(id::CM_REQ_JSONFUNCTION,
+                      {{"ModuleID", codes::MODULE_ID_FLYINGSHOES},
+                       {"FuncID", codes::SEND_USING_SHOES},
+                       {"JsonData", json{{"mapID", World::kWoodMap}, {"posX", 12}, {"posY", 16}}.dump()}}));
     Arrival wood = arrival(game);
     EXPECT_EQ(wood.map, World::kWoodMap);
     EXPECT_EQ(std::pair(wood.x, wood.y), (std::pair<std::int64_t, std::int64_t>{12, 16}));

@@ -36,7 +36,8 @@ bool HRockerView::init()
     if (!Layer::init()) return false;
     setName("HRockerView");
     sink_ = [](int code) {
-        if (tolv::MainPlayerModel* player = tolv::MainPlayerModel::getInstance()) player->setJoyStickDirection(code);
+        if (tolv::MainPlayerModel* player = tolv::MainPlayerModel::getInstance())
+            player->setJoyStickDirection(code);
     };
     return true;
 }
@@ -61,7 +62,8 @@ void HRockerView::onEnter()
     Layer::onEnter();
     if (!touchArea_) build();
     auto* center = tolv::MsgCenter::getInstance();
-    center->addLocalMsgListener(LocalMsgID::LM_JOYSTICK_ON, this, [this](int, tolv::MsgObject*) { isJoyStickOn = true; });
+    center->addLocalMsgListener(LocalMsgID::LM_JOYSTICK_ON, this,
+                                [this](int, tolv::MsgObject*) { isJoyStickOn = true; });
     center->addLocalMsgListener(LocalMsgID::LM_JOYSTICK_OFF, this,
                                 [this](int, tolv::MsgObject*) { isJoyStickOn = false; });
     scheduleUpdate();
@@ -73,8 +75,8 @@ void HRockerView::onEnter()
         touch_->onTouchEnded = [this](engine::Touch&) { onTouchEnded(); };
         // A touch the system takes away ends the walk as a release does.
         touch_->onTouchCancelled = [this](engine::Touch&) { onTouchEnded(); };
-        engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(touch_.get(),
-                                                                                                   joystick_);
+        engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
+            touch_.get(), joystick_);
     }
 }
 
@@ -118,8 +120,9 @@ void HRockerView::build()
 bool HRockerView::onTouchBegan(const Vec2& world)
 {
     auto* area = dynamic_cast<engine::ui::Widget*>(touchArea_);
-    const bool inside = area ? area->hitTest(world)
-                             : touchArea_->getBoundingBox().containsPoint(touchArea_->getParent()->convertToNodeSpace(world));
+    const bool inside =
+        area ? area->hitTest(world)
+             : touchArea_->getBoundingBox().containsPoint(touchArea_->getParent()->convertToNodeSpace(world));
     if (!inside || !isVisible()) return false;
     rockerBGPosition = joystick_->convertToNodeSpace(world);
     base_->setPosition(rockerBGPosition);
@@ -135,7 +138,8 @@ void HRockerView::onTouchMoved(const Vec2& world)
     const Vec2 drag{p.x - rockerBGPosition.x, p.y - rockerBGPosition.y};
     const float length = std::sqrt(drag.x * drag.x + drag.y * drag.y);
     if (length >= radius_ && length > 0)
-        knob_->setPosition(rockerBGPosition.x + drag.x / length * radius_, rockerBGPosition.y + drag.y / length * radius_);
+        knob_->setPosition(rockerBGPosition.x + drag.x / length * radius_,
+                           rockerBGPosition.y + drag.y / length * radius_);
     else
         knob_->setPosition(p);
     if (auto code = directionForDrag(drag)) rockerDirection = *code;

@@ -1,7 +1,5 @@
 // The in-game screen's auto-fight and path-finding indicators, and the fly shoe that
 // the path-finding one offers.
-#include "src/app/views/MainUIView.h"
-
 #include "core/game/MainPlayerModel.h"
 #include "core/msg/LocalMessages.h"
 #include "engine/layout/ChildLookup.h"
@@ -9,13 +7,14 @@
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Sprite.h"
-#include "engine/ui/resources/SpriteFrame.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "engine/ui/resources/SpriteFrame.h"
 #include "src/app/Const.h"
 #include "src/app/FunctionIDs.h"
 #include "src/app/Game_Helper.h"
 #include "src/app/PanelID.h"
+#include "src/app/views/MainUIView.h"
 #include "src/app/views/MainView.h"
 #include "src/app/views/MainView_HotPoint.h"
 #include "src/app/views/common/FloatDialog.h"
@@ -144,7 +143,8 @@ void MainUIView::onFlyingShoesTapped()
     if (tolv::MainPlayerModel* player = tolv::MainPlayerModel::getInstance()) player->usingFlyingShoes();
     MainView* main = MainView::getInstance();
     const nlohmann::json* record = main ? main->getModuleInfo(ModuleID::MODULE_ID_FLYINGSHOES) : nullptr;
-    if (!record || !record->is_object() || !record->contains("count") || !(*record)["count"].is_number()) return;
+    if (!record || !record->is_object() || !record->contains("count") || !(*record)["count"].is_number())
+        return;
     const long long count = (*record)["count"].get<long long>();
     if (count < 0 || count > kFewShoes || hasOpenFloatDlg_flyShoes) return;
     hasOpenFloatDlg_flyShoes = true;

@@ -22,8 +22,8 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
-#include "engine/ui/resources/SpriteFrame.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/resources/SpriteFrame.h"
 #include "src/app/LocalMsgID.h"
 #include "src/app/ModuleRegistry.h"
 #include "src/app/NetMsgID.h"
@@ -116,7 +116,8 @@ std::vector<long long> SmallMapView::parseContainMapIds(const json& value)
         if (first != last && ec == std::errc() && end == last)
             ids.push_back(id);
         else
-            engine::logWarn("SmallMapView: a map id that is not a number is skipped: '", std::string(first, last), "'");
+            engine::logWarn("SmallMapView: a map id that is not a number is skipped: '",
+                            std::string(first, last), "'");
         from = colon + 1;
     }
     return ids;
@@ -127,7 +128,8 @@ std::map<int, SmallMapView::WorldMapRecord> SmallMapView::parseWorldMap(const st
     std::map<int, WorldMapRecord> records;
     const json doc = json::parse(text, nullptr, false);
     if (!doc.is_array() && !doc.is_object()) {
-        engine::logError("SmallMapView: ", kWorldMapFile, " is not a list of regions; the world map stays empty");
+        engine::logError("SmallMapView: ", kWorldMapFile,
+                         " is not a list of regions; the world map stays empty");
         return records;
     }
     for (const json& r : doc) {
@@ -211,12 +213,14 @@ void SmallMapView::onEnter()
     if (View_Guide::isGuide()) {
         // Not part of a guide: gone again at once.
         RefPtr<Node> keep(this);
-        engine::Director::getInstance()->getScheduler().performNextFrame([keep] { keep->removeFromParent(); });
+        engine::Director::getInstance()->getScheduler().performNextFrame(
+            [keep] { keep->removeFromParent(); });
         return;
     }
     worldMapRecords();
     auto* center = tolv::MsgCenter::getInstance();
-    center->addLocalMsgListener(LocalMsgID::LM_CLOSE_SMALL_MAP, this, [this](int, tolv::MsgObject*) { close(); });
+    center->addLocalMsgListener(LocalMsgID::LM_CLOSE_SMALL_MAP, this,
+                                [this](int, tolv::MsgObject*) { close(); });
     center->addLocalMsgListener(LocalMsgID::LM_PATH_LIST_INFO, this,
                                 [this](int, tolv::MsgObject* m) { onPathListInfo(m); });
     NotifyCenter::getInstance()->addObserver(
@@ -254,7 +258,8 @@ void SmallMapView::build()
     const Vec2 origin = director->getVisibleOrigin();
     const Size size = layout_->getContentSize();
     layout_->setAnchorPoint({0, 0});
-    layout_->setPosition(origin.x + (visible.width - size.width) / 2, origin.y + (visible.height - size.height) / 2);
+    layout_->setPosition(origin.x + (visible.width - size.width) / 2,
+                         origin.y + (visible.height - size.height) / 2);
     addChild(layout_.get());
     Node* root = layout_.get();
     using engine::seekChild;
@@ -297,7 +302,8 @@ void SmallMapView::build()
         npcList_->addEventListener([this](engine::Ref*, ui::ListView::EventType type) {
             onNpcListViewClicked(type == ui::ListView::EventType::OnSelectedItemStart);
         });
-        npcList_->ui::ScrollView::addEventListener([this](engine::Ref*, ui::ScrollView::EventType) { unSelectListCell(); });
+        npcList_->ui::ScrollView::addEventListener(
+            [this](engine::Ref*, ui::ScrollView::EventType) { unSelectListCell(); });
     }
 
     // Touches on the picture are heard beside the scroll view, which still drags.
@@ -325,7 +331,8 @@ void SmallMapView::buildPicture()
     auto picture = engine::ui::Sprite::create(file);
     picture->setName("SmallMapPicture");
     picture->setAnchorPoint({0, 0});
-    const Size ofMap{map->getMapWidth() * tolv::MapCellWidth / kScale, map->getMapHeight() * tolv::MapCellHeight / kScale};
+    const Size ofMap{map->getMapWidth() * tolv::MapCellWidth / kScale,
+                     map->getMapHeight() * tolv::MapCellHeight / kScale};
     if (!picture->getTexture()) {
         // No picture: a box of the map's size with its name.
         picture->setContentSize(ofMap);
@@ -359,7 +366,8 @@ void SmallMapView::buildPicture()
         smallMapScrollView->setInnerContainerPosition(fit.scroll);
     }
 
-    for (const tolv::MapJumpPoint& jump : tolv::LocalDataManager::getInstance()->getMapJumpPointInfo(map->getMapUID())) {
+    for (const tolv::MapJumpPoint& jump :
+         tolv::LocalDataManager::getInstance()->getMapJumpPointInfo(map->getMapUID())) {
         addLabel(jump.getDesc(), jump.getPosX(), jump.getPosY(), false);
         addRow(jump.getDesc(), jump.getPosX(), jump.getPosY(), false);
     }
@@ -384,7 +392,9 @@ void SmallMapView::addRow(const std::string& text, int gx, int gy, bool isNPC)
     cell->setTag(0);
     row->addChild(cell.get());
     if (auto* name = engine::seekChild<engine::ui::Text>(cell.get(), "Text_Name")) name->setString(text);
-    Row r{gx, gy, isNPC, isNPC ? text : std::string(), cell.get(), engine::LayoutLoader::createTimeline(kCellLayout)};
+    Row r{gx,         gy,
+          isNPC,      isNPC ? text : std::string(),
+          cell.get(), engine::LayoutLoader::createTimeline(kCellLayout)};
     if (r.timeline) cell->runAction(r.timeline.get());
     rows_.push_back(std::move(r));
     npcList_->pushBackCustomItem(row.get());
@@ -439,7 +449,8 @@ void SmallMapView::onPictureTouchEnded(const Vec2& world)
     if (world.x != touchBeginPos.x || world.y != touchBeginPos.y) return;
     if (!smallMapContainerNode || !smallMapContainerNode->isVisible() || !smallMapSpr) return;
     const Vec2 onPicture = smallMapSpr->convertToNodeSpace(world);
-    const Vec2 grid = tolv::MapModel::getInstance()->convertPixelPosToGridPos({onPicture.x * kScale, onPicture.y * kScale});
+    const Vec2 grid =
+        tolv::MapModel::getInstance()->convertPixelPosToGridPos({onPicture.x * kScale, onPicture.y * kScale});
     auto clicked = tolv::LM_MapClicked::create();
     clicked->setGridPos(grid);
     tolv::MsgCenter::getInstance()->postLocalMsg(LocalMsgID::LM_MAP_CLICKED, clicked.get());
@@ -464,7 +475,8 @@ void SmallMapView::onPathListInfo(tolv::MsgObject* msg)
 void SmallMapView::playCell(int index, const char* clip)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= rows_.size()) return;
-    if (rows_[static_cast<std::size_t>(index)].timeline) rows_[static_cast<std::size_t>(index)].timeline->play(clip, false);
+    if (rows_[static_cast<std::size_t>(index)].timeline)
+        rows_[static_cast<std::size_t>(index)].timeline->play(clip, false);
 }
 
 void SmallMapView::onNpcListViewClicked(bool start)
@@ -525,12 +537,14 @@ void SmallMapView::initWorldMap()
 
     const long long here = tolv::MapModel::getInstance()->getMapUID();
     for (const auto& [index, record] : worldMapRecords()) {
-        auto* button = engine::seekChild<engine::ui::Button>(worldMapContainerNode, "Button_" + std::to_string(index));
+        auto* button =
+            engine::seekChild<engine::ui::Button>(worldMapContainerNode, "Button_" + std::to_string(index));
         if (!button) continue; // a region the page has no button for
         button->setTag(index);
         button->setTitleText(record.mapName);
         const int regionIndex = index;
-        button->addClickEventListener([this, regionIndex](engine::Ref*) { onWorldMapButtonClicked(regionIndex); });
+        button->addClickEventListener(
+            [this, regionIndex](engine::Ref*) { onWorldMapButtonClicked(regionIndex); });
         if (currentRegionButton_) continue;
         for (long long id : record.containMapIds) {
             if (id != here) continue;

@@ -57,7 +57,8 @@ TEST_F(HRockerViewTest, TheCodeEveryFrameWhileHeldMinusOneWhileOffAndOnceAtRelea
     touch(TouchPhase::Moved, {start.x + float(100 * std::cos(a)), start.y + float(100 * std::sin(a))});
     EXPECT_EQ(frames(3), (std::vector<int>{1, 1, 1}));
     const Vec2 k = knob();
-    EXPECT_NEAR(std::hypot(k.x - start.x, k.y - start.y), joystick->getRadius(), 0.01) << "the knob on the rim";
+    EXPECT_NEAR(std::hypot(k.x - start.x, k.y - start.y), joystick->getRadius(), 0.01)
+        << "the knob on the rim";
     EXPECT_NEAR(joystick->getRadius(), 0.3f * find("rocker_1", joystick)->getContentSize().width, 0.001);
 
     post(LocalMsgID::LM_JOYSTICK_OFF);
@@ -109,7 +110,8 @@ TEST_F(WorldTest, AJoystickWalkStepsCellByCellToTheServer)
     touch(TouchPhase::Ended, {220, 90});
     const auto steps = walks();
     ASSERT_GE(steps.size(), 2u);
-    for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i], (std::pair<long long, long long>{51 + long(i), 50}));
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(steps[i], (std::pair<long long, long long>{51 + long(i), 50}));
     EXPECT_EQ(cell().x, 50 + float(steps.size()));
     EXPECT_EQ(tolv::MainPlayerModel::getInstance()->getRotation(), 90.f) << "facing right";
     advanceSeconds(0.5f);

@@ -39,16 +39,20 @@ protected:
         view = ui->getMainUIView();
         ASSERT_NE(view, nullptr);
         take(0); // forget what entering sent
-        for (int id : {LocalMsgID::LM_FIND_PATH_TO_NPC, LocalMsgID::LM_RESTORE_BATTLE_UI, LocalMsgID::LM_MAP_CLICKED,
-                       LocalMsgID::LM_TIP_NORMAL, LocalMsgID::LM_PATH_LIST_INFO,
+        for (int id : {LocalMsgID::LM_FIND_PATH_TO_NPC, LocalMsgID::LM_RESTORE_BATTLE_UI,
+                       LocalMsgID::LM_MAP_CLICKED, LocalMsgID::LM_TIP_NORMAL, LocalMsgID::LM_PATH_LIST_INFO,
                        LocalMsgID::LM_AUTO_PATHFIND_STATE_UPDATE, LocalMsgID::LM_CLOSE_SMALL_MAP})
-            tolv::MsgCenter::getInstance()->addLocalMsgListener(id, probe.get(), [this](int id, tolv::MsgObject* m) {
-                posted.push_back(id);
-                if (auto* tip = tolv::msgCast<tolv::LM_TipInfo>(m)) tips.push_back(tip->getText());
-                if (auto* click = tolv::msgCast<tolv::LM_MapClicked>(m)) clickedCells.push_back(click->getGridPos());
-                if (auto* path = tolv::msgCast<tolv::LM_PathListInfo>(m)) lastPath = path->getPathPoints();
-                if (auto* state = tolv::msgCast<tolv::LM_AutoStateUpdate>(m)) pathFinding.push_back(state->getIsSwitchOn());
-            });
+            tolv::MsgCenter::getInstance()->addLocalMsgListener(
+                id, probe.get(), [this](int id, tolv::MsgObject* m) {
+                    posted.push_back(id);
+                    if (auto* tip = tolv::msgCast<tolv::LM_TipInfo>(m)) tips.push_back(tip->getText());
+                    if (auto* click = tolv::msgCast<tolv::LM_MapClicked>(m))
+                        clickedCells.push_back(click->getGridPos());
+                    if (auto* path = tolv::msgCast<tolv::LM_PathListInfo>(m))
+                        lastPath = path->getPathPoints();
+                    if (auto* state = tolv::msgCast<tolv::LM_AutoStateUpdate>(m))
+                        pathFinding.push_back(state->getIsSwitchOn());
+                });
     }
 
     void mapInfo(long long uid, int fileId, int w, int h, int x, int y)

@@ -43,7 +43,8 @@ TEST(SmallMapWorldRecords, ContainedMapsAsJoinedTextOrANumberAndBadFilesGiveNoth
     EXPECT_EQ(SmallMapView::parseContainMapIds("12:15"), (Ids{12, 15}));
     EXPECT_EQ(SmallMapView::parseContainMapIds(15), (Ids{15}));
     EXPECT_EQ(SmallMapView::parseContainMapIds("15"), (Ids{15}));
-    EXPECT_EQ(SmallMapView::parseContainMapIds("12:x:15:"), (Ids{12, 15})) << "parts that are no numbers are skipped";
+    EXPECT_EQ(SmallMapView::parseContainMapIds("12:x:15:"), (Ids{12, 15}))
+        << "parts that are no numbers are skipped";
     EXPECT_TRUE(SmallMapView::parseContainMapIds(nlohmann::json::array()).empty());
 
     EXPECT_TRUE(SmallMapView::parseWorldMap("{not json").empty());
@@ -64,7 +65,8 @@ protected:
         playIn();
         if (extraNpcs) {
             std::vector<Npc> crowd = {{900003, "老兵", 50, 46}, {900006, "告示官", 56, 28}};
-            for (int i = 0; i < extraNpcs; ++i) crowd.push_back({910000 + i, "村民" + std::to_string(i), 30 + i, 70});
+            for (int i = 0; i < extraNpcs; ++i)
+                crowd.push_back({910000 + i, "村民" + std::to_string(i), 30 + i, 70});
             npcs(crowd);
         }
         tap("Button_SmallMap");
@@ -102,8 +104,8 @@ TEST_F(SmallMapViewTest, ShowsTheMapAtAQuarterWithNpcRowsThenJumpPoints)
     // The player's cell (50, 50) at a quarter of its pixel.
     const Vec2 pixel = tolv::MainPlayerModel::getInstance()->getPixelPos();
     EXPECT_EQ(find("SmallMapPlayerIcon", picture)->getPosition(), (Vec2{pixel.x / 4, pixel.y / 4}));
-    const SmallMapView::Fit fit =
-        SmallMapView::fitPicture(panel->getScrollView()->getContentSize(), {1200, 800}, {pixel.x / 4, pixel.y / 4});
+    const SmallMapView::Fit fit = SmallMapView::fitPicture(panel->getScrollView()->getContentSize(),
+                                                           {1200, 800}, {pixel.x / 4, pixel.y / 4});
     EXPECT_EQ(panel->getScrollView()->getInnerContainerPosition(), fit.scroll);
 
     // The arrow and labels follow every frame.
@@ -124,8 +126,10 @@ TEST_F(SmallMapViewTest, RowsWalkToTheNpcOrTheJumpPointAndAScrollCancelsThePress
     touch(TouchPhase::Ended, centreOf(npcRow));
     std::vector<int> panelPosts;
     for (int id : posted)
-        if (id == LocalMsgID::LM_FIND_PATH_TO_NPC || id == LocalMsgID::LM_RESTORE_BATTLE_UI) panelPosts.push_back(id);
-    EXPECT_EQ(panelPosts, (std::vector<int>{LocalMsgID::LM_FIND_PATH_TO_NPC, LocalMsgID::LM_RESTORE_BATTLE_UI}));
+        if (id == LocalMsgID::LM_FIND_PATH_TO_NPC || id == LocalMsgID::LM_RESTORE_BATTLE_UI)
+            panelPosts.push_back(id);
+    EXPECT_EQ(panelPosts,
+              (std::vector<int>{LocalMsgID::LM_FIND_PATH_TO_NPC, LocalMsgID::LM_RESTORE_BATTLE_UI}));
     EXPECT_TRUE(tolv::MainPlayerModel::getInstance()->getMover().isWalking());
     EXPECT_TRUE(find("SmallMapView")) << "the panel stays open";
     EXPECT_EQ(panel->getCurSelectedIndex(), -1);
@@ -203,7 +207,8 @@ TEST_F(SmallMapViewTest, AnotherMapClosesThePanelAndPathDotsFollowThePath)
     clicked->setGridPos({55, 50});
     post(LocalMsgID::LM_MAP_CLICKED, clicked.get());
     int dots = 0;
-    for (auto& c : panel->getPicture()->getChildren()) dots += c->getName().empty() && c->getChildrenCount() == 0;
+    for (auto& c : panel->getPicture()->getChildren())
+        dots += c->getName().empty() && c->getChildrenCount() == 0;
     EXPECT_GE(dots, 5);
     mapInfo(kField, 2, 80, 60, 10, 10);
     advanceFrames(1);
