@@ -144,22 +144,33 @@ bool PlayerMover::walkTo(long long mapUID, GridCell cell, FindPathType type, con
 bool PlayerMover::planOnCurrentMap()
 {
     const GridCell from = playerCell();
-    GridCell to = target_->cell;
-    // An NPC is talked to from a cell next to it.
-    if (type_ == ToNpc && neighbours(from, to)) {
+    const GridCell to = target_->cell;
+    // An NPC or a monster is met from a cell next to it.
+    const bool besideIt = type_ == ToNpc || type_ == ToMonster;
+    if (besideIt && neighbours(from, to)) {
         path_.clear();
         arrivalDue_ = true;
         announce(true);
         postPath();
         return true;
     }
-    auto path = currentMapFinder().findPath(from, to);
+    const PathFinder finder = currentMapFinder();
+    std::optional<std::vector<GridCell>> path;
+    if (!besideIt || finder.isFree(to.x, to.y)) {
+        path = finder.findPath(from, to);
+        if (path && besideIt && !path->empty()) path->pop_back();
+    } else {
+        // One standing where nobody can: the nearest free cell beside it.
+        for (int d = 0; d < 8; ++d) {
+            auto candidate = finder.findPath(from, PathFinder::stepInDirection(to, d));
+            if (candidate && (!path || candidate->size() < path->size())) path = std::move(candidate);
+        }
+    }
     if (!path) {
         engine::logWarn("main player: no path from ", from.x, ",", from.y, " to ", to.x, ",", to.y);
         stop();
         return false;
     }
-    if (type_ == ToNpc && !path->empty()) path->pop_back();
     path_ = std::move(*path);
     if (path_.empty()) arrivalDue_ = true;
     announce(true);

@@ -57,12 +57,23 @@ TEST_F(WorldTest, AnUnreachableTargetGivesNoPathAndNoIndicator)
 {
     playIn();
     auto* player = tolv::MainPlayerModel::getInstance();
-    EXPECT_FALSE(player->findPathToMonster(kTown, 31, 30, "墙")) << "a blocked cell";
+    auto blocked = tolv::LM_MapClicked::create();
+    blocked->setGridPos({31, 30}); // inside the town's wall
+    post(LocalMsgID::LM_MAP_CLICKED, blocked.get());
+    EXPECT_TRUE(lastPath.empty());
     EXPECT_FALSE(player->findPathToNpc(0, 1, 1, "无图")) << "map 0";
     EXPECT_FALSE(player->findPathToNpc(12345, 1, 1, "未知")) << "a map nobody knows";
     EXPECT_TRUE(pathFinding.empty() || !pathFinding.back());
     EXPECT_EQ(view->getAutoPathFindAnimationNode(), nullptr);
     EXPECT_TRUE(take(NetMsgID::CM_MAPPATH).empty());
+
+    // Someone standing in the wall is met from the nearest free cell beside it.
+    ASSERT_TRUE(player->findPathToMonster(kTown, 31, 30, "墙里的怪"));
+    ASSERT_FALSE(lastPath.empty());
+    EXPECT_FALSE(
+        tolv::MapModel::getInstance()->isBlockedCell(int(lastPath.back().x), int(lastPath.back().y)));
+    EXPECT_LE(std::abs(lastPath.back().x - 31), 1.f);
+    EXPECT_LE(std::abs(lastPath.back().y - 30), 1.f);
 }
 
 TEST_F(WorldTest, ANpcOnAnotherMapIsReachedByTravellingFirstAndTalkedTo)
