@@ -59,6 +59,7 @@
 #include "src/app/FunctionIDs.h"
 #include "src/app/views/guide/Model_ModuleSwitch.h"
 #include "src/app/models/MainPlayerModelEx.h"
+#include "src/app/views/roleInfo/RoleInfoView.h"
 #include "src/app/views/setting/SettingView.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
 
@@ -687,6 +688,13 @@ void MainUIView::registerPanelRoutes()
         if (UIRootView* ui = UIRootView::getInstance())
             ui->addHelperView(HelperView::create(frameNumber(frameID)).get());
     });
+    // The character window on the tab of each of its six panel ids.
+    for (auto [panel, tab] : {std::pair{PanelID::MainPlayerInfoPanel, 0}, std::pair{PanelID::HPMPStrengthPanel, 1},
+                              std::pair{PanelID::InnerStrengthPanel, 2}, std::pair{PanelID::MeridianPanel, 3},
+                              std::pair{PanelID::WingPanel, 4}, std::pair{PanelID::TitlePanel, 5}})
+        registerGotoViewHandler(panel, [tab = tab](const json&) {
+            if (UIRootView* ui = UIRootView::getInstance()) ui->addRoleInfoView(RoleInfoView::create(tab).get());
+        });
     // HAND-OVER POINT: the other panels of the router (recharge, shop, character tabs,
     // bag, skills, social, gems, forging, heroes, VIP, welfare, draws, rankings, copies,
     // arena, mine, outfit treasure) register here as their modules are built; until then
