@@ -60,6 +60,9 @@
 #include "src/app/views/guide/Model_ModuleSwitch.h"
 #include "src/app/models/MainPlayerModelEx.h"
 #include "src/app/views/roleInfo/RoleInfoView.h"
+#include "src/app/views/RoleJingMai.h"
+#include "src/app/views/innerStrength/innerStrengthView.h"
+#include "src/app/views/mingge/HPMPStrengthView.h"
 #include "src/app/views/setting/SettingView.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
 
@@ -1164,11 +1167,11 @@ void MainUIView::bindFeatureButtons()
             {PanelID::ShopPanel, {"Button_shop"}, none},
             {PanelID::AuctionPanel_ToOther, {"Button_sale"}, later},
             {PanelID::AuctionPanel_ToMe, {"Button_sale"}, later},
-            {PanelID::MeridianPanel, {"btn_switch", "Button_Role"}, later},
+            {PanelID::MeridianPanel, {"btn_switch", "Button_Role"}, [] { return Meridian_Controller::hasNew(); }},
             {PanelID::WingPanel, {"btn_switch", "Button_Role"}, later},
             {PanelID::TitlePanel, {"btn_switch", "Button_Role"}, later},
-            {PanelID::HPMPStrengthPanel, {"btn_switch", "Button_Role"}, later},
-            {PanelID::InnerStrengthPanel, {"btn_switch", "Button_Role"}, later},
+            {PanelID::HPMPStrengthPanel, {"btn_switch", "Button_Role"}, [] { return HPMPStrengthView::showRedPoint(); }},
+            {PanelID::InnerStrengthPanel, {"btn_switch", "Button_Role"}, [] { return innerStrengthView::showRedPoint(); }},
             {PanelID::RelatePanel,
              {"btn_switch", "Button_1"},
              [] { return MainPlayerModelEx::hasInstance() && MainPlayerModelEx::getInstance()->showFriendRedPoint(); }},
