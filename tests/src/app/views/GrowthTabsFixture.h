@@ -81,7 +81,7 @@ protected:
         list->setItems(items);
         push(*list);
     }
-    void json(int module, int func, const nlohmann::json& data)
+    void jsonReply(int module, int func, const nlohmann::json& data)
     {
         auto reply = tolv::SM_AckJsonFunction::create();
         reply->setModuleID(module);
