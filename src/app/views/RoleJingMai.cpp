@@ -332,7 +332,9 @@ std::pair<int, int> Meridian_Controller::getUpgradeLoadingData()
 
 RefPtr<RoleJingMai> RoleJingMai::create()
 {
-    return engine::createNode<RoleJingMai>();
+    RefPtr<RoleJingMai> tab = engine::createNode<RoleJingMai>();
+    if (tab) tab->setName("RoleJingMai");
+    return tab;
 }
 
 void RoleJingMai::onEnter()

@@ -63,7 +63,9 @@ engine::ui::Text* textIn(Node* parent, const char* name)
 
 RefPtr<innerStrengthView> innerStrengthView::create()
 {
-    return engine::createNode<innerStrengthView>();
+    RefPtr<innerStrengthView> tab = engine::createNode<innerStrengthView>();
+    if (tab) tab->setName("innerStrengthView");
+    return tab;
 }
 
 std::string innerStrengthView::reduceDamageText(long long hundredths)

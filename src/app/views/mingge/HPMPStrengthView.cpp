@@ -112,7 +112,9 @@ long long playerGold()
 
 RefPtr<HPMPStrengthView> HPMPStrengthView::create()
 {
-    return engine::createNode<HPMPStrengthView>();
+    RefPtr<HPMPStrengthView> tab = engine::createNode<HPMPStrengthView>();
+    if (tab) tab->setName("HPMPStrengthView");
+    return tab;
 }
 
 void HPMPStrengthView::sendUpgrade(int opertype)

@@ -54,6 +54,7 @@ RefPtr<RoleInfoView> RoleInfoView::create(int index, std::optional<int> titleID)
 bool RoleInfoView::init(int index, std::optional<int> titleID)
 {
     if (!Layer::init()) return false;
+    setName("RoleInfoView");
     index_ = index >= 0 && index < kTabCount ? index : 0;
     titleID_ = titleID;
     return true;
