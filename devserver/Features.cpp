@@ -2,6 +2,8 @@
 #include "devserver/features/Wallet.h"
 #include "devserver/features/Meridians.h"
 #include "devserver/features/Strength.h"
+#include "devserver/features/HudEvents.h"
+#include "devserver/features/LevelGifts.h"
 
 namespace devserver {
 
@@ -11,6 +13,8 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<Wallet>());
     features.push_back(std::make_unique<Meridians>());
     features.push_back(std::make_unique<Strength>());
+    features.push_back(std::make_unique<HudEvents>());
+    features.push_back(std::make_unique<LevelGifts>());
     return features;
 }
 
