@@ -1,4 +1,5 @@
 #include "devserver/Feature.h"
+#include "devserver/features/Items.h"
 #include "devserver/features/Wallet.h"
 #include "devserver/features/Meridians.h"
 #include "devserver/features/Strength.h"
@@ -11,6 +12,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
 {
     std::vector<std::unique_ptr<GameFeature>> features;
     features.push_back(std::make_unique<Wallet>());
+    features.push_back(std::make_unique<Items>());
     features.push_back(std::make_unique<Meridians>());
     features.push_back(std::make_unique<Strength>());
     features.push_back(std::make_unique<HudEvents>());
