@@ -28,8 +28,7 @@ bool pointLit(int point)
 } // namespace
 
 // The character window from the role button: the HP/MP strength, inner-strength and
-// meridian tabs as the backend fills them, and one meridian point lit (its stones
-// bought with ingots).
+// meridian tabs as the backend fills them, and one meridian point lit.
 void addRoleSteps(std::vector<TourStep>& steps)
 {
     steps.push_back({"role button", [] { return shown("btn_switch") && !shown("SettingView") && !shown("Button_Role"); },
@@ -59,10 +58,8 @@ void addRoleSteps(std::vector<TourStep>& steps)
                          lit = opened() + 1;
                          tapNamedIn("btn_open", "RoleJingMai");
                      }});
-    steps.push_back({"meridian buy offer", [] { return shown("MessageBox") && shown("info_2"); },
-                     [] { tapNamedIn("Button_3", "MessageBox"); }});
     steps.push_back({"meridian point lit",
-                     [opened] { return !shown("MessageBox") && opened() == lit && pointLit(static_cast<int>(lit)); },
+                     [opened] { return opened() == lit && pointLit(static_cast<int>(lit)); },
                      [] { tapNamedIn("Button_1", "RoleInfoView"); }});
     steps.push_back({"character window closed", [] { return !shown("RoleInfoView") && settled("Panel_1"); },
                      [] { tapNamed("btn_switch"); }});
