@@ -5,6 +5,7 @@
 #include "devserver/features/Strength.h"
 #include "devserver/features/HudEvents.h"
 #include "devserver/features/LevelGifts.h"
+#include "devserver/features/World.h"
 
 namespace devserver {
 
@@ -17,6 +18,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<Strength>());
     features.push_back(std::make_unique<HudEvents>());
     features.push_back(std::make_unique<LevelGifts>());
+    features.push_back(std::make_unique<World>());
     return features;
 }
 

@@ -59,6 +59,10 @@ inline constexpr int kObjPet = 68;
 inline constexpr int MODULE_ID_CLIENT_GUIDE = 7;
 inline constexpr int kRoleInfoFunc = 2; // the role information sent on entering
 inline constexpr int MODULE_ID_FLYINGSHOES = 15;
+// Functions of MODULE_ID_FLYINGSHOES (the client's MODULE_FLYINGSHOES_FUNCTION).
+inline constexpr int RECV_INFO = 1;
+inline constexpr int SEND_USING_SHOES = 2;
+inline constexpr int SEND_QUERYINFO = 3;
 inline constexpr int MODULE_ID_GUILD_BOSS = 31;
 inline constexpr int MODULE_ID_HPMP_STRENGTH = 48;
 inline constexpr int MODULE_ID_INNER_STRENGTH = 49;
