@@ -95,7 +95,8 @@ WireMessage Meridians::record(int number, PlayerContext& ctx, int retCode, int q
     const Point p = point(queryId, ctx.career);
     tolv::wire::WireList abilities;
     // Life on every point, and one defence or attack bound that turns with the point.
-    abilities.push_back({tolv::wire::WireValue(std::int64_t{1}), tolv::wire::WireValue(std::int64_t{10} * queryId)});
+    abilities.push_back(
+        {tolv::wire::WireValue(std::int64_t{1}), tolv::wire::WireValue(std::int64_t{10} * queryId)});
     abilities.push_back({tolv::wire::WireValue(std::int64_t{3 + queryId % 10}),
                          tolv::wire::WireValue(std::int64_t{1 + queryId / 10})});
     return serverMessage(number, {{"RetCode", retCode},
@@ -137,7 +138,8 @@ void Meridians::upgrade(PlayerContext& ctx, std::int64_t operCode)
     if (ctx.player.level < p.needLevel) return reply(-1);
 
     const std::int64_t missingGold = std::max<std::int64_t>(0, p.gold - goldOf(ctx));
-    const std::int64_t missingStones = std::max<std::int64_t>(0, p.stones - bagCount(ctx, itemid::kBloodStone));
+    const std::int64_t missingStones =
+        std::max<std::int64_t>(0, p.stones - bagCount(ctx, itemid::kBloodStone));
     const std::int64_t price = ingotPrice(missingGold, missingStones);
     Wallet* wallet = ctx.feature<Wallet>();
     if (!wallet) return reply(-3);

@@ -59,7 +59,8 @@ Strength::Levels Strength::load(Store& store, std::int64_t characterId)
     Levels levels;
     if (!store.ensureTables(kSchema)) return levels;
     store.withDb([&](sql::Database& db) {
-        auto st = db.prepare("SELECT inner_level, inner_exp, hpmp_level FROM strengths WHERE character_id = ?1");
+        auto st =
+            db.prepare("SELECT inner_level, inner_exp, hpmp_level FROM strengths WHERE character_id = ?1");
         st.bind(1, characterId);
         if (!st.step()) return;
         levels.inner = static_cast<int>(std::clamp<std::int64_t>(st.intAt(0), 0, kMaxInnerLevel));

@@ -1,9 +1,8 @@
-#include "programs/tour/Steps.h"
-
 #include "engine/layout/ChildLookup.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "programs/tour/Steps.h"
 #include "src/app/views/RoleJingMai.h"
 
 namespace tour {
@@ -31,7 +30,8 @@ bool pointLit(int point)
 // meridian tabs as the backend fills them, and one meridian point lit.
 void addRoleSteps(std::vector<TourStep>& steps)
 {
-    steps.push_back({"role button", [] { return shown("btn_switch") && !shown("SettingView") && !shown("Button_Role"); },
+    steps.push_back({"role button",
+                     [] { return shown("btn_switch") && !shown("SettingView") && !shown("Button_Role"); },
                      [] { tapNamed("btn_switch"); }});
     steps.push_back({"role button in menu mode", [] { return shown("Button_Role") && settled("Panel_1"); },
                      [] {
@@ -39,15 +39,20 @@ void addRoleSteps(std::vector<TourStep>& steps)
                          tapNamedIn("CheckBox_2", "RoleInfoView");
                      }});
     steps.push_back({"HP and MP strength tab",
-                     [] { return shown("HPMPStrengthView") && textIn("HPMPStrengthView", "text_nextLv") != "命格等级：0"; },
+                     [] {
+                         return shown("HPMPStrengthView") &&
+                                textIn("HPMPStrengthView", "text_nextLv") != "命格等级：0";
+                     },
                      [] { tapNamedIn("CheckBox_3", "RoleInfoView"); }});
-    steps.push_back({"inner strength tab",
-                     [] { return shown("innerStrengthView") && textIn("innerStrengthView", "text_percent") != "0/0"; },
-                     [] { tapNamedIn("CheckBox_4", "RoleInfoView"); }});
+    steps.push_back(
+        {"inner strength tab",
+         [] { return shown("innerStrengthView") && textIn("innerStrengthView", "text_percent") != "0/0"; },
+         [] { tapNamedIn("CheckBox_4", "RoleInfoView"); }});
     // The point lit on this run: the next one the backend reports (a second run lights the next).
     static long long lit = 0;
     auto opened = [] {
-        return Meridian_Controller::hasInstance() ? Meridian_Controller::getInstance()->curInfo().OpenXueWeiID : -1;
+        return Meridian_Controller::hasInstance() ? Meridian_Controller::getInstance()->curInfo().OpenXueWeiID
+                                                  : -1;
     };
     steps.push_back({"meridian tab",
                      [opened] {

@@ -96,7 +96,8 @@ protected:
     }
     WireMessage upgradeMeridian(int operCode)
     {
-        return meridian(id::SM_ACK_UPGRADE_JINGMAI, clientMessage(id::CM_REQ_UPGRADE_JINGMAI, {{"OperCode", operCode}}));
+        return meridian(id::SM_ACK_UPGRADE_JINGMAI,
+                        clientMessage(id::CM_REQ_UPGRADE_JINGMAI, {{"OperCode", operCode}}));
     }
     WireMessage queryMeridian(int point)
     {
@@ -106,10 +107,12 @@ protected:
     json callJson(int module, int func, const json& data = nullptr)
     {
         const auto mail = game_->send(clientMessage(
-            id::CM_REQ_JSONFUNCTION,
-            {{"ModuleID", module}, {"FuncID", func}, {"JsonData", data.is_null() ? std::string() : data.dump()}}));
+            id::CM_REQ_JSONFUNCTION, {{"ModuleID", module},
+                                      {"FuncID", func},
+                                      {"JsonData", data.is_null() ? std::string() : data.dump()}}));
         for (const auto& m : mail)
-            if (m.id == id::SM_ACK_JSONFUNCTION && intOf(m, "ModuleID") == module && intOf(m, "FuncID") == func)
+            if (m.id == id::SM_ACK_JSONFUNCTION && intOf(m, "ModuleID") == module &&
+                intOf(m, "FuncID") == func)
                 return json::parse(m.field("JsonData")->asText(), nullptr, false);
         return nullptr;
     }
@@ -153,7 +156,8 @@ protected:
     {
         std::int64_t level = 1;
         for (const auto& m : seen_)
-            if (m.id == id::SM_INTVALUE_CHANGED && intOf(m, "Type") == codes::INTVALUE_LEVEL) level = intOf(m, "Value");
+            if (m.id == id::SM_INTVALUE_CHANGED && intOf(m, "Type") == codes::INTVALUE_LEVEL)
+                level = intOf(m, "Value");
         return level;
     }
 
@@ -243,17 +247,20 @@ TEST_F(GrowthTest, BothStrengthsUpgradeTheHpMpOneThroughThePurchaseAndBothAreKep
     json inner = callJson(codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_QUERY);
     EXPECT_EQ(inner.value("curTotalExp", -1), 0);
     EXPECT_EQ(inner.value("nextNeedExp", 0), devserver::Strength::innerNeed(0));
-    EXPECT_EQ(callJson(codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_UPGRADE).value("retCode", 0), -2);
-    game_->send(clientMessage(id::CM_USEITEM,
-                              {{"RecogID", recogOf(devserver::itemid::kInnerStrengthPill)}, {"UseCount", 1}}));
-    EXPECT_EQ(callJson(codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_QUERY).value("curTotalExp", -1), 100);
+    EXPECT_EQ(callJson(codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_UPGRADE).value("retCode", 0),
+              -2);
+    game_->send(clientMessage(
+        id::CM_USEITEM, {{"RecogID", recogOf(devserver::itemid::kInnerStrengthPill)}, {"UseCount", 1}}));
+    EXPECT_EQ(callJson(codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_QUERY).value("curTotalExp", -1),
+              100);
     EXPECT_EQ(callJson(codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_UPGRADE).value("retCode", 0), 1);
 
     // A level up, then without the strong blood: the offer, and the purchase covers it.
     for (int i = 0; i < 20 && player_level() < 2; ++i)
-        game_->send(clientMessage(id::CM_REQ_JSONFUNCTION, {{"ModuleID", codes::MODULE_ID_UI},
-                                                            {"FuncID", codes::CLICK_BUTTON},
-                                                            {"JsonData", json{{"btnid", "dev_exp"}}.dump()}}));
+        game_->send(
+            clientMessage(id::CM_REQ_JSONFUNCTION, {{"ModuleID", codes::MODULE_ID_UI},
+                                                    {"FuncID", codes::CLICK_BUTTON},
+                                                    {"JsonData", json{{"btnid", "dev_exp"}}.dump()}}));
     ASSERT_EQ(player_level(), 2);
     game_->send(clientMessage(id::CM_DROPITEM, {{"RecogID", recogOf(devserver::itemid::kStrongBlood)}}));
     json offer = callJson(codes::MODULE_ID_HPMP_STRENGTH, codes::FUNC_STRENGTH_UPGRADE, {{"opertype", 0}});
@@ -271,7 +278,8 @@ TEST_F(GrowthTest, BothStrengthsUpgradeTheHpMpOneThroughThePurchaseAndBothAreKep
     EXPECT_EQ(callJson(codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_QUERY).value("curLv", -1), 1);
     bool expSent = false;
     for (const auto& m : entry_)
-        expSent |= m.id == id::SM_INTVALUE_CHANGED && intOf(m, "Type") == codes::INTVALUE_STORE_INNERSTRENGTH_EXP;
+        expSent |=
+            m.id == id::SM_INTVALUE_CHANGED && intOf(m, "Type") == codes::INTVALUE_STORE_INNERSTRENGTH_EXP;
     EXPECT_TRUE(expSent) << "the entry tells the client its inner-strength experience";
 }
 
@@ -294,15 +302,16 @@ TEST(StrengthFeature, UsedPillsGiveInnerExperienceThatTheUpgradeSpends)
     std::vector<WireMessage> sent;
     std::vector<std::unique_ptr<devserver::GameFeature>> features;
     features.push_back(std::make_unique<devserver::Strength>());
-    devserver::PlayerContext ctx{world, player, state, 1, 1, [&](const WireMessage& m) { sent.push_back(m); },
-                                 &features};
+    devserver::PlayerContext ctx{
+        world, player, state, 1, 1, [&](const WireMessage& m) { sent.push_back(m); }, &features};
     auto* strength = ctx.feature<devserver::Strength>();
     strength->onEnter(ctx);
 
     auto lastExp = [&] {
         std::int64_t exp = -1;
         for (const auto& m : sent)
-            if (m.id == id::SM_INTVALUE_CHANGED && intOf(m, "Type") == codes::INTVALUE_STORE_INNERSTRENGTH_EXP)
+            if (m.id == id::SM_INTVALUE_CHANGED &&
+                intOf(m, "Type") == codes::INTVALUE_STORE_INNERSTRENGTH_EXP)
                 exp = intOf(m, "Value");
         return exp;
     };
@@ -311,7 +320,8 @@ TEST(StrengthFeature, UsedPillsGiveInnerExperienceThatTheUpgradeSpends)
     ctx.broadcast("item_used", {{"item", 6031}, {"count", 5}}); // no pill
     ctx.broadcast("item_used", {{"item", 6101}, {"count", -3}});
     EXPECT_EQ(lastExp(), 200);
-    ASSERT_TRUE(strength->onJson(ctx, codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_UPGRADE, nullptr));
+    ASSERT_TRUE(
+        strength->onJson(ctx, codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_UPGRADE, nullptr));
     EXPECT_EQ(strength->levels().inner, 1);
     EXPECT_EQ(lastExp(), 100);
 
