@@ -84,4 +84,10 @@ inline constexpr int TASK_STATE_COMPLETE = 3;
 inline constexpr int TASK_STATE_PASSED = 4;
 } // namespace TaskState
 
+namespace TaskType {
+inline constexpr int TASK_TYPE_MAIN = 1;
+inline constexpr int TASK_TYPE_SUB = 2;
+inline constexpr int TASK_TYPE_DAILY = 3;
+} // namespace TaskType
+
 } // namespace tolv
