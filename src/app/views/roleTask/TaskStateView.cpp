@@ -85,6 +85,8 @@ void TaskStateView::build()
     engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
         touchListener_.get(), this);
 
+    // The quality frames and item icons.
+    engine::ui::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kItemFrames);
     RefPtr<Node> layout = engine::LayoutLoader::createNode(kLayout);
     if (!layout) {
         engine::logError("TaskStateView: the dialog layout is missing");

@@ -10,6 +10,7 @@ class EventListenerTouchOneByOne;
 class TaskStateView : public engine::Layer {
 public:
     static constexpr const char* kLayout = "csb/CompleteTask.csb";
+    static constexpr const char* kItemFrames = "frames/ui_common_widgets.json";
     static constexpr const char* kCompleteAnimation = "csb/Animation/CompleteTaskAction.csb";
     static constexpr const char* kAcceptAnimation = "csb/Animation/recivedTaskAction.csb";
     static constexpr int kMaxRewards = 5;
