@@ -79,8 +79,8 @@ inline constexpr int TASK_TYPE_MAIN = 1;
 inline constexpr int TASK_TYPE_SUB = 2;
 inline constexpr int TASK_TYPE_DAILY = 3;
 inline constexpr int TASK_STATE_NULL = 0;
-inline constexpr int TASK_STATE_UNACCEPTABLE = 1;
-inline constexpr int TASK_STATE_ACCEPT = 2;
+inline constexpr int TASK_STATE_UNACCEPTABLE = 1; // accepted: under way, no longer to accept
+inline constexpr int TASK_STATE_ACCEPT = 2;       // waiting to be accepted
 inline constexpr int TASK_STATE_COMPLETE = 3;
 inline constexpr int TASK_STATE_PASSED = 4;
 // Item ids of money (the client's CommonItemID).

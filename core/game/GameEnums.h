@@ -76,6 +76,7 @@ inline constexpr int MALE = 1;
 inline constexpr int FEMALE = 2;
 } // namespace Sex
 
+// UNACCEPTABLE: accepted and under way; ACCEPT: waiting to be accepted; COMPLETE: to hand in.
 namespace TaskState {
 inline constexpr int TASK_STATE_NULL = 0;
 inline constexpr int TASK_STATE_UNACCEPTABLE = 1;

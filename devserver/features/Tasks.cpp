@@ -112,8 +112,8 @@ std::string link(const char* kind, const Place& place, const std::string& label)
 std::string traceText(const TaskDef& def, const Tasks::Progress& p)
 {
     switch (p.state) {
-    case codes::TASK_STATE_UNACCEPTABLE: return "找" + link("npc", def.giverPlace, def.giverPlace.name) + "接受任务";
-    case codes::TASK_STATE_ACCEPT:
+    case codes::TASK_STATE_ACCEPT: return "找" + link("npc", def.giverPlace, def.giverPlace.name) + "接受任务";
+    case codes::TASK_STATE_UNACCEPTABLE:
         return "击杀" + link("monster", def.monsterPlace, def.monsterPlace.name) + " (" + std::to_string(p.kills) +
                "/" + std::to_string(def.kills) + ")";
     case codes::TASK_STATE_COMPLETE: {
@@ -148,7 +148,7 @@ std::vector<const TaskDef*> offeredAt(const Tasks& tasks, std::int64_t npcId)
     std::vector<const TaskDef*> out;
     for (const TaskDef& d : taskDefs()) {
         const int state = tasks.stateOf(d.id);
-        if ((state == codes::TASK_STATE_UNACCEPTABLE && d.giver == npcId) ||
+        if ((state == codes::TASK_STATE_ACCEPT && d.giver == npcId) ||
             (state == codes::TASK_STATE_COMPLETE && d.handIn == npcId))
             out.push_back(&d);
     }
@@ -192,7 +192,8 @@ void Tasks::onEnter(PlayerContext& ctx)
     for (const TaskDef& def : taskDefs()) {
         if (progress_.count(def.id)) continue;
         const bool open = def.after == 0 || stateOf(def.after) == codes::TASK_STATE_PASSED;
-        const int first = def.daily ? codes::TASK_STATE_ACCEPT : codes::TASK_STATE_UNACCEPTABLE;
+        // A daily task is under way from the start; the others wait to be accepted.
+        const int first = def.daily ? codes::TASK_STATE_UNACCEPTABLE : codes::TASK_STATE_ACCEPT;
         progress_[def.id] = {open ? first : codes::TASK_STATE_NULL, 0, day};
         save(ctx, def.id);
     }
@@ -200,7 +201,7 @@ void Tasks::onEnter(PlayerContext& ctx)
     for (const TaskDef& def : taskDefs()) {
         Progress& p = progress_[def.id];
         if (def.daily && p.day != day) {
-            p = {codes::TASK_STATE_ACCEPT, 0, day};
+            p = {codes::TASK_STATE_UNACCEPTABLE, 0, day};
             save(ctx, def.id);
         }
     }
@@ -301,9 +302,9 @@ void Tasks::clickTask(PlayerContext& ctx, int taskId, std::int64_t transId)
     }
     openWindows_.erase(window);
     const int state = stateOf(taskId);
-    if (state == codes::TASK_STATE_UNACCEPTABLE) {
+    if (state == codes::TASK_STATE_ACCEPT) {
         progress_[taskId].kills = 0;
-        setState(ctx, taskId, codes::TASK_STATE_ACCEPT, false);
+        setState(ctx, taskId, codes::TASK_STATE_UNACCEPTABLE, false);
         return;
     }
     if (state != codes::TASK_STATE_COMPLETE) return;
@@ -320,8 +321,8 @@ void Tasks::clickTask(PlayerContext& ctx, int taskId, std::int64_t transId)
     // The chain goes on.
     for (const TaskDef& next : taskDefs())
         if (next.after == taskId && stateOf(next.id) == codes::TASK_STATE_NULL) {
-            progress_[next.id] = {codes::TASK_STATE_UNACCEPTABLE, 0, today()};
-            setState(ctx, next.id, codes::TASK_STATE_UNACCEPTABLE, true);
+            progress_[next.id] = {codes::TASK_STATE_ACCEPT, 0, today()};
+            setState(ctx, next.id, codes::TASK_STATE_ACCEPT, true);
         }
 }
 
@@ -332,10 +333,11 @@ void Tasks::onEvent(PlayerContext& ctx, const std::string& event, const nlohmann
     if (!monster.is_number_integer()) return;
     for (const TaskDef& def : taskDefs()) {
         Progress& p = progress_[def.id];
-        if (p.state != codes::TASK_STATE_ACCEPT || (def.monster != 0 && def.monster != monster.get<std::int64_t>()))
+        if (p.state != codes::TASK_STATE_UNACCEPTABLE || (def.monster != 0 && def.monster != monster.get<std::int64_t>()))
             continue;
         ++p.kills;
-        setState(ctx, def.id, p.kills >= def.kills ? codes::TASK_STATE_COMPLETE : codes::TASK_STATE_ACCEPT, false);
+        setState(ctx, def.id, p.kills >= def.kills ? codes::TASK_STATE_COMPLETE : codes::TASK_STATE_UNACCEPTABLE,
+                 false);
     }
 }
 

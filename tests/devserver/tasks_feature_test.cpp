@@ -92,9 +92,9 @@ TEST_F(TasksFeatureTest, TheMainTaskGoesFromItsOfferToTheHandInAndTheChainGoesOn
     auto entry = only(take(), id::SM_TASK_DATA);
     std::map<std::int64_t, std::int64_t> states;
     for (const auto& m : entry) states[intOf(m, "TaskID")] = intOf(m, "State");
-    EXPECT_EQ(states, (std::map<std::int64_t, std::int64_t>{{Tasks::kFirstMainTask, codes::TASK_STATE_UNACCEPTABLE},
-                                                            {Tasks::kSideTask, codes::TASK_STATE_UNACCEPTABLE},
-                                                            {Tasks::kDailyTask, codes::TASK_STATE_ACCEPT}}))
+    EXPECT_EQ(states, (std::map<std::int64_t, std::int64_t>{{Tasks::kFirstMainTask, codes::TASK_STATE_ACCEPT},
+                                                            {Tasks::kSideTask, codes::TASK_STATE_ACCEPT},
+                                                            {Tasks::kDailyTask, codes::TASK_STATE_UNACCEPTABLE}}))
         << "the second main task waits for the first";
     EXPECT_NE(textOf(entry[0], "TraceText").find("href='npc:0:50:46:老兵'"), std::string::npos);
 
@@ -107,7 +107,7 @@ TEST_F(TasksFeatureTest, TheMainTaskGoesFromItsOfferToTheHandInAndTheChainGoesOn
     handle(devtest::clientMessage(id::CM_TASK_CLICK, {{"TaskID", Tasks::kFirstMainTask}, {"TransID", trans}}));
     auto accepted = only(take(), id::SM_TASK_PARAM);
     ASSERT_EQ(accepted.size(), 1u);
-    EXPECT_EQ(intOf(accepted[0], "State"), codes::TASK_STATE_ACCEPT);
+    EXPECT_EQ(intOf(accepted[0], "State"), codes::TASK_STATE_UNACCEPTABLE) << "under way";
     EXPECT_NE(textOf(accepted[0], "TraceText").find("(0/3)"), std::string::npos);
 
     kill(900001); // a bat: only the daily task counts it
@@ -118,7 +118,7 @@ TEST_F(TasksFeatureTest, TheMainTaskGoesFromItsOfferToTheHandInAndTheChainGoesOn
     std::vector<std::int64_t> mainStates;
     for (const auto& m : only(take(), id::SM_TASK_PARAM))
         if (intOf(m, "TaskID") == Tasks::kFirstMainTask) mainStates.push_back(intOf(m, "State"));
-    EXPECT_EQ(mainStates, (std::vector<std::int64_t>{codes::TASK_STATE_ACCEPT, codes::TASK_STATE_ACCEPT,
+    EXPECT_EQ(mainStates, (std::vector<std::int64_t>{codes::TASK_STATE_UNACCEPTABLE, codes::TASK_STATE_UNACCEPTABLE,
                                                      codes::TASK_STATE_COMPLETE}));
 
     window = openTask(Tasks::kVeteranNpc, Tasks::kFirstMainTask);
@@ -136,14 +136,14 @@ TEST_F(TasksFeatureTest, TheMainTaskGoesFromItsOfferToTheHandInAndTheChainGoesOn
     auto next = only(done, id::SM_TASK_DATA);
     ASSERT_EQ(next.size(), 1u);
     EXPECT_EQ(intOf(next[0], "TaskID"), Tasks::kSecondMainTask);
-    EXPECT_EQ(intOf(next[0], "State"), codes::TASK_STATE_UNACCEPTABLE);
+    EXPECT_EQ(intOf(next[0], "State"), codes::TASK_STATE_ACCEPT);
 
     // The states outlive the stay: the passed task is not sent again.
     enter();
     std::map<std::int64_t, std::int64_t> kept;
     for (const auto& m : only(take(), id::SM_TASK_DATA)) kept[intOf(m, "TaskID")] = intOf(m, "State");
     EXPECT_EQ(kept.count(Tasks::kFirstMainTask), 0u);
-    EXPECT_EQ(kept[Tasks::kSecondMainTask], codes::TASK_STATE_UNACCEPTABLE);
+    EXPECT_EQ(kept[Tasks::kSecondMainTask], codes::TASK_STATE_ACCEPT);
     auto* tasks = ctx_->feature<Tasks>();
     ASSERT_NE(tasks, nullptr);
     EXPECT_EQ(tasks->killsOf(Tasks::kDailyTask), 4) << "the daily task counts every kill";

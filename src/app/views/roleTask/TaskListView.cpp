@@ -118,19 +118,12 @@ void TaskListView::onEnter()
             }
         }
     }
-    if (listView) {
-        const engine::Vec2 at = listView->getInnerContainerPosition();
-        innerContainerPositionX = at.x;
-        innerContainerPositionY = at.y;
-    }
+    rememberScroll();
     UnionSortSmallToBig();
     if (listView) {
         listView->addEventListener([this](engine::Ref*, engine::ui::ListView::EventType type) {
             // Only a tap on a row remembers the scroll; scrolling alone does not.
-            if (type != engine::ui::ListView::EventType::OnSelectedItemEnd || !listView) return;
-            const engine::Vec2 at = listView->getInnerContainerPosition();
-            innerContainerPositionX = at.x;
-            innerContainerPositionY = at.y;
+            if (type == engine::ui::ListView::EventType::OnSelectedItemEnd) rememberScroll();
         });
         listView->setScrollBarEnabled(false);
         listView->setVisible(false);
@@ -209,7 +202,20 @@ void TaskListView::sizeList(bool restoreScroll)
         return;
     }
     listView->setContentSize({kListWidth, kListLongHeight});
-    if (restoreScroll) listView->setInnerContainerPosition({innerContainerPositionX, innerContainerPositionY});
+    if (restoreScroll) {
+        const float top = listView->getContentSize().height - listView->getInnerContainerSize().height;
+        listView->setInnerContainerPosition({innerContainerPositionX, top + innerContainerPositionY});
+    }
+}
+
+void TaskListView::rememberScroll()
+{
+    if (!listView) return;
+    // Kept from the top of the rows, so that rows added below leave the view where it was.
+    const engine::Vec2 at = listView->getInnerContainerPosition();
+    const float top = listView->getContentSize().height - listView->getInnerContainerSize().height;
+    innerContainerPositionX = at.x;
+    innerContainerPositionY = at.y - top;
 }
 
 void TaskListView::removeRow(int taskID)

@@ -54,11 +54,13 @@ private:
     void addEntry(int taskID, int taskType);
     void removeRow(int taskID);
     void sizeList(bool restoreScroll);
+    void rememberScroll();
     void redrawRow(TaskCell* cell, int taskID);
     bool tasksShown() const;
 
     std::map<int, TaskCell*> taskCell;
     std::map<int, int> allTaskID;
+    // The remembered scroll: x, and y counted from the top of the rows.
     float innerContainerPositionX = 0, innerContainerPositionY = 0;
     engine::Node* rootView = nullptr;
     engine::ui::ListView* listView = nullptr;

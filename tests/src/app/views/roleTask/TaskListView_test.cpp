@@ -12,7 +12,7 @@ namespace mainscenetest {
 namespace {
 
 constexpr int MAIN = TaskType::TASK_TYPE_MAIN, SUB = TaskType::TASK_TYPE_SUB, DAILY = TaskType::TASK_TYPE_DAILY;
-constexpr int NUL = TaskState::TASK_STATE_NULL, OFFER = TaskState::TASK_STATE_UNACCEPTABLE,
+constexpr int NUL = TaskState::TASK_STATE_NULL, UNDERWAY = TaskState::TASK_STATE_UNACCEPTABLE,
               ACCEPT = TaskState::TASK_STATE_ACCEPT, DONE = TaskState::TASK_STATE_COMPLETE,
               PASSED = TaskState::TASK_STATE_PASSED;
 const std::string kTrace = "去找<a href='npc:0:50:46:老兵'>老兵</a>";
@@ -109,7 +109,7 @@ TEST_F(TaskListViewTest, TheListingRuleDropsFinishedSideTasksAndKeepsAnEmptyMain
 
 TEST_F(TaskListViewTest, TheFingerFollowsTheFlagAsItStoodBeforeEachUpdate)
 {
-    playIn([&] { task(1, MAIN, OFFER, "主线", kTrace); });
+    playIn([&] { task(1, MAIN, UNDERWAY, "主线", kTrace); });
     EXPECT_TRUE(fingerFlag());
     EXPECT_TRUE(hint(1, TaskCell::kFingerTag));
 
@@ -124,10 +124,10 @@ TEST_F(TaskListViewTest, TheFingerFollowsTheFlagAsItStoodBeforeEachUpdate)
     EXPECT_FALSE(hint(1, TaskCell::kFingerTag));
     EXPECT_FALSE(fingerFlag());
 
-    param(1, OFFER, kTrace);
+    param(1, UNDERWAY, kTrace);
     EXPECT_FALSE(hint(1, TaskCell::kFingerTag)) << "drawn with the flag of before the update";
     EXPECT_TRUE(fingerFlag());
-    param(1, OFFER, kTrace);
+    param(1, UNDERWAY, kTrace);
     EXPECT_TRUE(hint(1, TaskCell::kFingerTag));
     tolv::MsgCenter::getInstance()->removeLocalMsgListener(LocalMsgID::LM_CLICK_LINK_NODE, probe.get());
 }
@@ -138,16 +138,20 @@ TEST_F(TaskListViewTest, TheScrollIsRememberedOnATapOnly)
         for (int id = 1; id <= 5; ++id) task(id, SUB, ACCEPT, "任务" + std::to_string(id), kTrace);
     });
     auto* list = tracker()->getListView();
-    const engine::Vec2 start = list->getInnerContainerPosition();
-    list->setInnerContainerPosition({start.x, start.y + 100});
+    // How far the rows are scrolled down from their top.
+    auto scrolled = [list] {
+        return list->getInnerContainerPosition().y -
+               (list->getContentSize().height - list->getInnerContainerSize().height);
+    };
+    EXPECT_FLOAT_EQ(scrolled(), 0) << "a new tracker shows its first rows";
+    list->setInnerContainerPosition({0, list->getInnerContainerPosition().y + 100});
     task(6, SUB, ACCEPT, "任务6", kTrace);
-    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, start.y) << "scrolling alone is not remembered";
+    EXPECT_FLOAT_EQ(scrolled(), 0) << "scrolling alone is not remembered";
 
-    list->setInnerContainerPosition({start.x, start.y + 71});
-    const float tapped = list->getInnerContainerPosition().y;
+    list->setInnerContainerPosition({0, list->getInnerContainerPosition().y + 213});
     tapRow(5); // in view at that scroll
     task(7, SUB, ACCEPT, "任务7", kTrace);
-    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, tapped);
+    EXPECT_FLOAT_EQ(scrolled(), 213) << "the rebuild returns to the scroll of the tap";
 }
 
 TEST_F(TaskListViewTest, TabsFollowTheTreasureHuntAndShowTheTeamPanel)

@@ -12,7 +12,7 @@ namespace mainscenetest {
 namespace {
 
 constexpr int MAIN = TaskType::TASK_TYPE_MAIN;
-constexpr int OFFER = TaskState::TASK_STATE_UNACCEPTABLE, ACCEPT = TaskState::TASK_STATE_ACCEPT,
+constexpr int UNDERWAY = TaskState::TASK_STATE_UNACCEPTABLE, ACCEPT = TaskState::TASK_STATE_ACCEPT,
               DONE = TaskState::TASK_STATE_COMPLETE;
 
 class TaskTalkViewTest : public TaskTest {
@@ -104,7 +104,7 @@ TEST_F(TaskTalkViewTest, TheAnswerDialogShowsAtMostFiveRewardsWithTheirCounts)
                                {1002, 5, 0}, {1001, 9, 0},      {1001, 9, 0}};
     playIn([&] {
         task(5, MAIN, DONE, "主线", "", {{"", "老兵", 1}}, seven);
-        task(6, MAIN, OFFER, "无奖励", "", {{"", "老兵", 1}});
+        task(6, MAIN, UNDERWAY, "无奖励", "", {{"", "老兵", 1}});
     });
     window(5, 700);
     ASSERT_NE(answer(), nullptr) << "an empty first page opens the answer dialog at once";
