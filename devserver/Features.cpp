@@ -1,6 +1,8 @@
 #include "devserver/Feature.h"
 #include "devserver/features/Tasks.h"
 #include "devserver/features/Wallet.h"
+#include "devserver/features/HudEvents.h"
+#include "devserver/features/LevelGifts.h"
 
 namespace devserver {
 
@@ -8,6 +10,8 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
 {
     std::vector<std::unique_ptr<GameFeature>> features;
     features.push_back(std::make_unique<Wallet>());
+    features.push_back(std::make_unique<HudEvents>());
+    features.push_back(std::make_unique<LevelGifts>());
     features.push_back(std::make_unique<Tasks>());
     return features;
 }
