@@ -1,5 +1,6 @@
 #include "devserver/Feature.h"
 #include "devserver/features/Tasks.h"
+#include "devserver/features/Items.h"
 #include "devserver/features/Wallet.h"
 #include "devserver/features/HudEvents.h"
 #include "devserver/features/LevelGifts.h"
@@ -10,6 +11,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
 {
     std::vector<std::unique_ptr<GameFeature>> features;
     features.push_back(std::make_unique<Wallet>());
+    features.push_back(std::make_unique<Items>());
     features.push_back(std::make_unique<HudEvents>());
     features.push_back(std::make_unique<LevelGifts>());
     features.push_back(std::make_unique<Tasks>());

@@ -3,6 +3,7 @@
 #include "core/wire/MessageIds.h"
 #include "devserver/GameCodes.h"
 #include "devserver/Log.h"
+#include "devserver/features/Items.h"
 #include "devserver/features/Wallet.h"
 
 #include <chrono>
@@ -308,16 +309,24 @@ void Tasks::clickTask(PlayerContext& ctx, int taskId, std::int64_t transId)
         return;
     }
     if (state != codes::TASK_STATE_COMPLETE) return;
-    setState(ctx, taskId, codes::TASK_STATE_PASSED, false);
+    // Items first, all or none: a bag too full for them keeps the task to hand in later.
+    Items* items = ctx.feature<Items>();
+    std::vector<const Gift*> given;
     for (const Gift& g : def->gifts) {
-        if (g.itemId == codes::CI_ID_Gold || g.itemId == codes::CI_ID_BindGold) {
-            if (Wallet* wallet = ctx.feature<Wallet>())
-                wallet->give(ctx, g.itemId == codes::CI_ID_Gold ? Wallet::Gold : Wallet::BindGold, g.count);
-            continue;
+        if (g.itemId == codes::CI_ID_Gold || g.itemId == codes::CI_ID_BindGold) continue;
+        if (!items || !items->give(ctx, g.itemId, g.count)) {
+            for (const Gift* back : given) items->take(ctx, back->itemId, back->count);
+            ctx.send(devserver::window(codes::cwMessageBox, "背包空间不足，请整理背包后再来领取奖励"));
+            return;
         }
-        // HAND-OVER POINT: the stored bag takes item rewards once it exists.
-        logInfo("tasks: reward item ", g.itemId, " x", g.count, " waits for the bag");
+        given.push_back(&g);
     }
+    if (Wallet* wallet = ctx.feature<Wallet>())
+        for (const Gift& g : def->gifts) {
+            if (g.itemId == codes::CI_ID_Gold) wallet->give(ctx, Wallet::Gold, g.count);
+            if (g.itemId == codes::CI_ID_BindGold) wallet->give(ctx, Wallet::BindGold, g.count);
+        }
+    setState(ctx, taskId, codes::TASK_STATE_PASSED, false);
     // The chain goes on.
     for (const TaskDef& next : taskDefs())
         if (next.after == taskId && stateOf(next.id) == codes::TASK_STATE_NULL) {

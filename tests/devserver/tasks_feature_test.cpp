@@ -3,6 +3,7 @@
 #include "core/wire/MessageIds.h"
 #include "devserver/Feature.h"
 #include "devserver/GameCodes.h"
+#include "devserver/features/Items.h"
 #include "devserver/features/Tasks.h"
 #include "devserver_fixture.h"
 #include "wire_client.h"
@@ -121,10 +122,15 @@ TEST_F(TasksFeatureTest, TheMainTaskGoesFromItsOfferToTheHandInAndTheChainGoesOn
     EXPECT_EQ(mainStates, (std::vector<std::int64_t>{codes::TASK_STATE_UNACCEPTABLE, codes::TASK_STATE_UNACCEPTABLE,
                                                      codes::TASK_STATE_COMPLETE}));
 
+    auto* items = ctx_->feature<devserver::Items>();
+    ASSERT_NE(items, nullptr);
+    const int potions = items->count(1001), swords = items->count(2001);
     window = openTask(Tasks::kVeteranNpc, Tasks::kFirstMainTask);
     ASSERT_TRUE(window);
     handle(devtest::clientMessage(id::CM_TASK_CLICK,
                                   {{"TaskID", Tasks::kFirstMainTask}, {"TransID", intOf(*window, "TransID")}}));
+    EXPECT_EQ(items->count(1001), potions + 5) << "rewards go into the bag";
+    EXPECT_EQ(items->count(2001), swords + 1);
     auto done = take();
     auto passed = only(done, id::SM_TASK_PARAM);
     ASSERT_EQ(passed.size(), 1u);
@@ -147,6 +153,30 @@ TEST_F(TasksFeatureTest, TheMainTaskGoesFromItsOfferToTheHandInAndTheChainGoesOn
     auto* tasks = ctx_->feature<Tasks>();
     ASSERT_NE(tasks, nullptr);
     EXPECT_EQ(tasks->killsOf(Tasks::kDailyTask), 4) << "the daily task counts every kill";
+}
+
+TEST_F(TasksFeatureTest, AFullBagKeepsTheTaskToHandInAndTakesNothing)
+{
+    auto window = openTask(Tasks::kVeteranNpc, Tasks::kFirstMainTask);
+    ASSERT_TRUE(window);
+    handle(devtest::clientMessage(id::CM_TASK_CLICK,
+                                  {{"TaskID", Tasks::kFirstMainTask}, {"TransID", intOf(*window, "TransID")}}));
+    for (int i = 0; i < 3; ++i) kill(900002);
+    auto* items = ctx_->feature<devserver::Items>();
+    ASSERT_NE(items, nullptr);
+    // Room for the potions but not for the sword: neither is given.
+    while (items->give(*ctx_, 2101, 1)) {}
+    take();
+    const int potions = items->count(1001);
+    window = openTask(Tasks::kVeteranNpc, Tasks::kFirstMainTask);
+    ASSERT_TRUE(window);
+    handle(devtest::clientMessage(id::CM_TASK_CLICK,
+                                  {{"TaskID", Tasks::kFirstMainTask}, {"TransID", intOf(*window, "TransID")}}));
+    auto boxes = only(take(), id::SM_OPENWINDOW);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(intOf(boxes[0], "WinType"), codes::cwMessageBox);
+    EXPECT_EQ(items->count(1001), potions);
+    EXPECT_EQ(ctx_->feature<Tasks>()->stateOf(Tasks::kFirstMainTask), codes::TASK_STATE_COMPLETE);
 }
 
 TEST_F(TasksFeatureTest, DialogsAnswerOnlyWhatTheirNpcOffered)
