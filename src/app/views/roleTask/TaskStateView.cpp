@@ -124,7 +124,9 @@ void TaskStateView::build()
             auto count = engine::ui::Label::createWithTTF(game_convertCount(gift->getCount()), "fonts/msyh.ttf", 18);
             count->setName("rewardCount");
             count->setAnchorPoint({1, 0});
-            count->setPosition(96, 20);
+            // The corner the layout gives for a 100-point icon, kept in proportion for ours.
+            const engine::Size iconSize = icon->getContentSize();
+            count->setPosition(iconSize.width * 0.96f, iconSize.height * 0.2f);
             icon->addChild(count.get());
         }
     }
