@@ -27,8 +27,8 @@ CREATE TABLE IF NOT EXISTS task_states (
 );
 )sql";
 
-// HAND-OVER POINT: the world's maps; the tasks' NPCs and monsters stand on the town map.
-constexpr int kTownMap = 0;
+// The world's town, where the tasks' NPCs and monsters stand (its map id in walks and kills).
+constexpr int kTownMap = 50008;
 
 struct Page {
     const char* content;
@@ -59,7 +59,8 @@ struct TaskDef {
 
 const Place kVeteran{"老兵", 50, 46};
 const Place kKeeper{"仓库管理员", 54, 46};
-constexpr std::int64_t kScarecrow = 900002, kBat = 900001;
+// Monster kinds, as kills report them.
+constexpr std::int64_t kScarecrow = 2001, kBat = 2002;
 constexpr int kVeteranIcon = 1, kKeeperIcon = 2;
 
 const std::vector<TaskDef>& taskDefs()

@@ -14,7 +14,7 @@ class Tasks final : public GameFeature {
 public:
     // The NPCs these tasks talk through (object ids of the development map).
     static constexpr std::int64_t kVeteranNpc = 900003;
-    static constexpr std::int64_t kStorageKeeperNpc = 900006;
+    static constexpr std::int64_t kStorageKeeperNpc = 900007;
     static constexpr int kFirstMainTask = 1001, kSecondMainTask = 1002, kSideTask = 2001, kDailyTask = 3001;
 
     struct Progress {

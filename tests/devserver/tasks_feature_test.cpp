@@ -44,7 +44,7 @@ protected:
         for (auto& f : features_)
             if (f->onMessage(*ctx_, m)) return;
     }
-    void kill(std::int64_t monster) { ctx_->broadcast("kill", {{"monster", monster}, {"map", 0}}); }
+    void kill(std::int64_t monster) { ctx_->broadcast("kill", {{"monster", monster}, {"map", 50008}}); }
 
     std::vector<WireMessage> take()
     {
@@ -97,7 +97,7 @@ TEST_F(TasksFeatureTest, TheMainTaskGoesFromItsOfferToTheHandInAndTheChainGoesOn
                                                             {Tasks::kSideTask, codes::TASK_STATE_ACCEPT},
                                                             {Tasks::kDailyTask, codes::TASK_STATE_UNACCEPTABLE}}))
         << "the second main task waits for the first";
-    EXPECT_NE(textOf(entry[0], "TraceText").find("href='npc:0:50:46:老兵'"), std::string::npos);
+    EXPECT_NE(textOf(entry[0], "TraceText").find("href='npc:50008:50:46:老兵'"), std::string::npos);
 
     auto window = openTask(Tasks::kVeteranNpc, Tasks::kFirstMainTask);
     ASSERT_TRUE(window);
@@ -111,11 +111,11 @@ TEST_F(TasksFeatureTest, TheMainTaskGoesFromItsOfferToTheHandInAndTheChainGoesOn
     EXPECT_EQ(intOf(accepted[0], "State"), codes::TASK_STATE_UNACCEPTABLE) << "under way";
     EXPECT_NE(textOf(accepted[0], "TraceText").find("(0/3)"), std::string::npos);
 
-    kill(900001); // a bat: only the daily task counts it
+    kill(2002); // a bat: only the daily task counts it
     auto counted = only(take(), id::SM_TASK_PARAM);
     ASSERT_EQ(counted.size(), 1u);
     EXPECT_EQ(intOf(counted[0], "TaskID"), Tasks::kDailyTask);
-    for (int i = 0; i < 3; ++i) kill(900002);
+    for (int i = 0; i < 3; ++i) kill(2001);
     std::vector<std::int64_t> mainStates;
     for (const auto& m : only(take(), id::SM_TASK_PARAM))
         if (intOf(m, "TaskID") == Tasks::kFirstMainTask) mainStates.push_back(intOf(m, "State"));
@@ -161,7 +161,7 @@ TEST_F(TasksFeatureTest, AFullBagKeepsTheTaskToHandInAndTakesNothing)
     ASSERT_TRUE(window);
     handle(devtest::clientMessage(id::CM_TASK_CLICK,
                                   {{"TaskID", Tasks::kFirstMainTask}, {"TransID", intOf(*window, "TransID")}}));
-    for (int i = 0; i < 3; ++i) kill(900002);
+    for (int i = 0; i < 3; ++i) kill(2001);
     auto* items = ctx_->feature<devserver::Items>();
     ASSERT_NE(items, nullptr);
     // Room for the potions but not for the sword: neither is given.
