@@ -6,6 +6,8 @@
 #include "engine/layout/ChildLookup.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/ui/Text.h"
 #include "src/app/Const.h"
 #include "src/app/ModuleRegistry.h"
@@ -135,6 +137,9 @@ void TaskCell::createTaskCell(int id)
     label->setPosition(0, area.height);
     label->setName("traceText");
     panel->addChild(label.get(), 0, HTMLLabelFlag);
+    // The whole row is the link: its tap follows it (and takes the finger away). The label
+    // itself would also take taps on its link text, even where the list clips it away.
+    engine::Director::getInstance()->getEventDispatcher().removeEventListenersForTarget(label.get());
 }
 
 void TaskCell::changedHTMLLabel()

@@ -129,6 +129,18 @@ TEST_F(TaskListViewTest, TheFingerFollowsTheFlagAsItStoodBeforeEachUpdate)
     EXPECT_TRUE(fingerFlag());
     param(1, UNDERWAY, kTrace);
     EXPECT_TRUE(hint(1, TaskCell::kFingerTag));
+
+    // A tap on the link's own words is a tap on the row: followed once, and the finger goes.
+    tolv::HTMLLabel* trace = tracker()->getCell(1)->getTraceLabel();
+    ASSERT_NE(trace, nullptr);
+    for (const auto& run : trace->getTextLayout().runs)
+        if (run.link == 0) {
+            const engine::Rect box = trace->boxOf(run);
+            tapAt(trace->convertToWorldSpace({box.getMidX(), box.getMidY()}));
+            break;
+        }
+    EXPECT_EQ(links.size(), 2u);
+    EXPECT_FALSE(hint(1, TaskCell::kFingerTag));
     tolv::MsgCenter::getInstance()->removeLocalMsgListener(LocalMsgID::LM_CLICK_LINK_NODE, probe.get());
 }
 
