@@ -4,6 +4,7 @@
 #include "devserver/features/Wallet.h"
 #include "devserver/features/HudEvents.h"
 #include "devserver/features/LevelGifts.h"
+#include "devserver/features/World.h"
 
 namespace devserver {
 
@@ -14,6 +15,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<Items>());
     features.push_back(std::make_unique<HudEvents>());
     features.push_back(std::make_unique<LevelGifts>());
+    features.push_back(std::make_unique<World>());
     features.push_back(std::make_unique<Tasks>());
     return features;
 }

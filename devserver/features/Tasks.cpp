@@ -5,8 +5,11 @@
 #include "devserver/Log.h"
 #include "devserver/features/Items.h"
 #include "devserver/features/Wallet.h"
+#include "devserver/features/World.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 namespace devserver {
@@ -207,17 +210,6 @@ void Tasks::onEnter(PlayerContext& ctx)
             save(ctx, def.id);
         }
     }
-    // HAND-OVER POINT: the world's NPC list places the storage keeper once it has one.
-    ctx.send(serverMessage(id::SM_APPEAR, {{"ObjID", kStorageKeeperNpc},
-                                           {"Type", codes::kObjNpc},
-                                           {"Name", std::string(kKeeper.name)},
-                                           {"Sex", 1},
-                                           {"Job", 1},
-                                           {"Level", 30},
-                                           {"HP", 100},
-                                           {"MaxHP", 100},
-                                           {"PosX", kKeeper.x},
-                                           {"PosY", kKeeper.y}}));
     // The tasks in play; passed ones and those not open yet are not sent.
     for (const TaskDef& def : taskDefs()) {
         const Progress& p = progress_[def.id];
@@ -243,6 +235,14 @@ bool Tasks::onMessage(PlayerContext& ctx, const WireMessage& message)
 
 void Tasks::clickNpc(PlayerContext& ctx, std::int64_t npcId)
 {
+    // Only an NPC the player stands beside answers.
+    const Place& place = npcId == kStorageKeeperNpc ? kKeeper : kVeteran;
+    if (const World* world = ctx.feature<World>())
+        if (world->mapId() != kTownMap || std::max(std::abs(world->posX() - place.x),
+                                                   std::abs(world->posY() - place.y)) > World::kReach) {
+            logInfo("tasks: NPC ", npcId, " is out of the player's reach");
+            return;
+        }
     std::string text;
     int portrait = 0;
     if (npcId == kVeteranNpc) {

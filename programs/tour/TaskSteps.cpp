@@ -1,7 +1,5 @@
 #include "programs/tour/Steps.h"
 
-#include "core/msg/NetMessages.h"
-#include "core/net/NetManager.h"
 #include "core/ui/HTMLLabel.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
@@ -11,9 +9,6 @@
 
 namespace tour {
 namespace {
-
-// The backend's veteran, who gives the first main task.
-constexpr long long kVeteranNpc = 900003;
 
 tolv::HTMLLabel* npcText()
 {
@@ -56,12 +51,11 @@ void addTaskSteps(std::vector<TourStep>& steps)
 {
     // Whether the veteran still offers the task (a character met before has taken it).
     auto offered = std::make_shared<bool>(false);
+    // A tap on the main task's row walks to the veteran, who talks on arrival.
     steps.push_back({"task tracker", [] { return shown("TaskCell") && settled("TaskListView"); },
                      [] {
-                         // Walks come with the world; until then the tour stands in for the arrival.
-                         auto talk = tolv::CM_ClickNpc::create();
-                         talk->setNpcID(kVeteranNpc);
-                         tolv::NetManager::getInstance()->sendMsgToGameServer(tolv::CM_ClickNpc::kMsgID, talk.get());
+                         engine::Node* row = findVisible("1001", findVisible("TaskListView"));
+                         if (row) tapNamed("touch_layout", row);
                      }});
     steps.push_back({"npc dialog", [] { return npcText() != nullptr; },
                      [offered] {

@@ -25,13 +25,6 @@ using engine::RefPtr;
 namespace {
 const ModuleRegistry::Registrar kModule("app/views/NpcTalkView", [] {});
 
-// HAND-OVER POINT: the map model's NPC list names NPCs once it is built; until then
-// the name comes from the objects in sight.
-std::string npcName(long long objID)
-{
-    const tolv::MapObject* object = tolv::MapModel::getInstance()->getObject(static_cast<int>(objID));
-    return object ? object->name : std::string();
-}
 } // namespace
 
 RefPtr<NpcTalkView> NpcTalkView::create(const std::string& text, long long npcObjID, int portrait)
@@ -87,7 +80,7 @@ void NpcTalkView::build()
         Node* root = engine::childOf(layout.get(), "Node_1");
         bg = root ? engine::childOf(root, "bg_1") : nullptr;
         if (auto* name = root ? engine::seekChild<engine::ui::Text>(root, "text_name") : nullptr)
-            name->setString(npcName(npcID));
+            name->setString(tolv::MapModel::getInstance()->getNpcNameWithObjID(static_cast<int>(npcID)));
         if (Node* panel = root ? engine::seekChild(root, "Panel_1") : nullptr) {
             const engine::Size area = panel->getContentSize();
             auto label = tolv::HTMLLabel::create(text_, area, kTextFontSize);

@@ -28,11 +28,12 @@ const std::string kText = "你好</br><a href=''>看看</a></br><a href='script:
 TEST_F(NpcTalkViewTest, TheDialogNamesItsNpcShowsAPortraitThatExistsAndClosesOnATapOutside)
 {
     playIn();
-    auto appear = tolv::SM_Appear::create();
-    appear->setObjID(900003);
-    appear->setType(50);
-    appear->setName("老兵");
-    push(*appear);
+    auto npcs = tolv::SM_NpcList::create();
+    tolv::NpcInfo veteran;
+    veteran.setObjID(900003);
+    veteran.setName("老兵");
+    npcs->setNpcList({veteran});
+    push(*npcs);
     npcWindow(kText, 900003, 1);
     ASSERT_EQ(dialogs().size(), 1u);
     NpcTalkView* d = dialogs()[0];
