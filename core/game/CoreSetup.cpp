@@ -200,7 +200,7 @@ void onNetMessage(int id, MsgObject* msg)
     case SM_BagItemDel::kMsgID:
         if (auto* m = msgCast<SM_BagItemDel>(msg)) p->setBagItem(clampInt(m->getPos()), nullptr);
         break;
-    default: break;
+    default: p->getSkillBook().applyNetMessage(id, msg); break;
     }
 }
 

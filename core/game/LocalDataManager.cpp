@@ -126,6 +126,8 @@ bool LocalDataManager::loadTables(const std::string& resourceFolder)
     const std::filesystem::path base(resourceFolder);
     const bool items = loadTable((base / kItemTableFile).string(), "items", parseItem, items_);
     const bool colors = loadTable((base / kColorTableFile).string(), "colors", parseColor, colors_);
+    // The skill table is read as well; without it no skill is listed (logged).
+    skills_.load((base / SkillTable::kFile).string());
     return items && colors;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The game's static data tables, read from data files under the resource folder.
+#include "core/game/SkillTable.h"
 #include "engine/base/Types.h"
 
 #include <string>
@@ -55,11 +56,20 @@ public:
     const ItemStaticInfo* lookupItemInfo(int itemId) const;
     const ColorInfo* lookupColorInfo(int colorId) const;
 
+    // The skill table of a job (Job member), in listing order.
+    int getSkillInfoNumWithJob(int job) const { return skills_.countWithJob(job); }
+    const SkillStaticInfo* getSkillInfoWithJobAndIndex(int job, int index) const
+    {
+        return skills_.withJobAndIndex(job, index);
+    }
+    const SkillStaticInfo* lookupSkillInfo(int magicID) const { return skills_.lookup(magicID); }
+
 private:
     LocalDataManager() = default;
 
     std::unordered_map<int, ItemStaticInfo> items_;
     std::unordered_map<int, ColorInfo> colors_;
+    SkillTable skills_;
 };
 
 } // namespace tolv

@@ -1,6 +1,7 @@
 #include "core/game/MainPlayerModel.h"
 
 #include "core/game/GameEnums.h"
+#include "core/game/LocalSettingMgr.h"
 #include "core/msg/NetMessages.h"
 #include "core/net/NetManager.h"
 #include "engine/base/Log.h"
@@ -138,6 +139,16 @@ void MainPlayerModel::setTaskData(engine::RefPtr<TaskData> task)
 void MainPlayerModel::removeTaskData(int taskId)
 {
     tasks_.erase(taskId);
+}
+
+bool MainPlayerModel::getIsMagicAutoUse(int magicID) const
+{
+    return LocalSettingMgr::getInstance()->getIsMagicAutoUse(magicID);
+}
+
+void MainPlayerModel::setIsMagicAutoUse(int magicID, bool on)
+{
+    LocalSettingMgr::getInstance()->setIsMagicAutoUse(magicID, on);
 }
 
 // Path planning comes with the map's grid and the movement of the player; until

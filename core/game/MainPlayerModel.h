@@ -3,6 +3,7 @@
 // entering the game to leaving it; message handlers keep it current through the setters
 // before the system's listeners run.
 #include "core/game/ItemInfo.h"
+#include "core/game/SkillBook.h"
 #include "core/game/TaskData.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
@@ -152,6 +153,26 @@ public:
     bool findPathToNpc(int mapId, int gridX, int gridY, const std::string& name);
     bool findPathToMonster(int mapId, int gridX, int gridY, const std::string& name);
 
+    // Skills and the skill wheel (the skill book does the work).
+    SkillBook& getSkillBook() { return skills_; }
+    MagicData* getMagicInfoWithID(int magicID) const { return skills_.getMagicInfoWithID(magicID); }
+    int getMagicInfoNum() const { return skills_.getMagicInfoNum(); }
+    MagicData* getMagicInfoWithIndex(int index) const { return skills_.getMagicInfoWithIndex(index); }
+    std::string getMagicName(int magicID) const { return skills_.getMagicName(magicID); }
+    float getMagicLeftCDTime(int magicID) const { return skills_.getMagicLeftCDTime(magicID); }
+    int getMagicIDWithShortCutIndex(int index) const { return skills_.getMagicIDWithShortCutIndex(index); }
+    void setShortCut(int index, int magicID) { skills_.setShortCut(index, magicID); }
+    void saveShortCut() const { skills_.saveShortCut(); }
+    void clickSkillButton(int slot) { skills_.clickSkillButton(slot); }
+    void clickComboSkillButton() { skills_.clickComboSkillButton(); }
+    void clickAutoSwitchButton() { skills_.clickAutoSwitchButton(); }
+    bool getIsAutoFight() const { return skills_.getIsAutoFight(); }
+    bool getIsMagicAutoUse(int magicID) const;
+    void setIsMagicAutoUse(int magicID, bool on);
+    int getAnger() const { return skills_.getAnger(); }
+    int getMaxAnger() const { return skills_.getMaxAnger(); }
+    int getAngerStatus() const { return skills_.getAngerStatus(); }
+
     bool getIsAutoFindPath() const { return autoFindPath_; }
     void setIsAutoFindPath(bool on) { autoFindPath_ = on; }
     void stopAutoFindPath() { autoFindPath_ = false; }
@@ -191,6 +212,7 @@ private:
     std::vector<engine::RefPtr<ItemInfo>> equips_;
     std::map<int, engine::RefPtr<TaskData>> tasks_;
     bool autoFindPath_ = false;
+    SkillBook skills_;
 };
 
 } // namespace tolv

@@ -225,11 +225,25 @@ def _scan_data(res, inv):
             inv.add(f"itm{pic:04d}.png", True, use)
 
 
+def _scan_skills(res, inv):
+    """Skill icons: each skill of the skill table has its icon and its shortcut icon."""
+    doc = _read_json(os.path.join(res, "data", "skills.json"), inv)
+    if not isinstance(doc, dict):
+        return
+    for skill in doc.get("skills", []):
+        sid = skill.get("id") if isinstance(skill, dict) else None
+        if isinstance(sid, int) and sid > 0:
+            for suffix, size in (("", (72, 72)), ("_", (64, 64))):
+                use = Use("data/skills.json", "SkillIcon", "id", skill.get("name", ""), size)
+                inv.add(f"image/ui/SkillIcon/{sid}{suffix}.png", False, use)
+
+
 def scan(res):
     inv = Inventory()
     _scan_layouts(res, inv)
     _scan_frame_lists(res, inv)
     _scan_data(res, inv)
+    _scan_skills(res, inv)
     # Every frame a list holds is a picture too, even when no layout names it.
     for fl in inv.lists:
         for name in fl.frames:

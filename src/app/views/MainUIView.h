@@ -27,6 +27,7 @@ class MsgObject;
 class AttackModeView;
 class ChatMsgView;
 class HeroSwapView;
+class SkillLayer;
 class ObjBriefInfoView;
 class ExtendButtonView;
 class ScrollNumLabel;
@@ -168,6 +169,7 @@ public:
     ObjBriefInfoView* getObjBriefInfoView() const;
     AttackModeView* getAttackModeView() const { return attackModeView; }
     ChatMsgView* getChatMsgView() const { return chatMagView; }
+    SkillLayer* getSkillLayer() const { return skillLayer; }
 
     // --- message handlers
     void onMainPlayerAbility(tolv::MsgObject* msg);
@@ -276,6 +278,7 @@ private:
     engine::Node* objBriefInfoNode = nullptr;
     engine::Node* heroOnboardInfoNode = nullptr;
     HeroSwapView* heroSwapView = nullptr;
+    SkillLayer* skillLayer = nullptr;
 
     engine::ui::ProgressTimer* expBar = nullptr;
     engine::ui::Text* expText = nullptr;
