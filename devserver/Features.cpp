@@ -1,5 +1,7 @@
 #include "devserver/Feature.h"
 #include "devserver/features/Wallet.h"
+#include "devserver/features/HudEvents.h"
+#include "devserver/features/LevelGifts.h"
 
 namespace devserver {
 
@@ -7,6 +9,8 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
 {
     std::vector<std::unique_ptr<GameFeature>> features;
     features.push_back(std::make_unique<Wallet>());
+    features.push_back(std::make_unique<HudEvents>());
+    features.push_back(std::make_unique<LevelGifts>());
     return features;
 }
 

@@ -454,19 +454,14 @@ private:
         world_->onEnteredGame(link_);
     }
 
-    void uiFunction(int funcId, const std::string& data)
+    // The other development buttons and their events are the HUD events feature's.
+    void uiFunction(int funcId, const nlohmann::json& request)
     {
-        const nlohmann::json request = nlohmann::json::parse(data, nullptr, false);
         if (!request.is_object()) return;
         if (funcId == codes::CLICK_BUTTON) {
             const nlohmann::json id = request.value("btnid", nlohmann::json());
             if (id == kDevExpButton)
                 gainExp(kDevExpGain);
-            else if (id == kDevBossButton)
-                link_->send(serverMessage(id::SM_ACK_JSONFUNCTION,
-                                          {{"ModuleID", codes::MODULE_ID_RANDOM_BOSS_COPY},
-                                           {"FuncID", codes::FUNC_BOSS_TIGGER},
-                                           {"JsonData", nlohmann::json{{"lefttime", kDevBossSeconds}}.dump()}}));
             else
                 logInfo("game server: extension button ", id.dump(), " clicked");
         } else if (funcId == codes::EXCHANGE_CODE) {
@@ -539,21 +534,18 @@ private:
 
     void jsonFunction(const WireMessage& message)
     {
-        if (context_) {
-            const int moduleId = static_cast<int>(intField(message, "ModuleID"));
-            const int funcId = static_cast<int>(intField(message, "FuncID"));
-            const nlohmann::json request = nlohmann::json::parse(textField(message, "JsonData"), nullptr, false);
+        const int moduleId = static_cast<int>(intField(message, "ModuleID"));
+        const int funcId = static_cast<int>(intField(message, "FuncID"));
+        nlohmann::json request = nlohmann::json::parse(textField(message, "JsonData"), nullptr, false);
+        if (request.is_discarded()) request = nullptr;
+        if (context_)
             for (auto& feature : features_)
-                if (feature->onJson(*context_, moduleId, funcId, request.is_discarded() ? nlohmann::json() : request))
-                    return;
-        }
-        if (intField(message, "ModuleID") == codes::MODULE_ID_UI) {
-            uiFunction(static_cast<int>(intField(message, "FuncID")), textField(message, "JsonData"));
+                if (feature->onJson(*context_, moduleId, funcId, request)) return;
+        if (moduleId == codes::MODULE_ID_UI) {
+            uiFunction(funcId, request);
             return;
         }
-        auto reply = answerJsonFunction(static_cast<int>(intField(message, "ModuleID")),
-                                        static_cast<int>(intField(message, "FuncID")),
-                                        textField(message, "JsonData"), player_);
+        auto reply = answerParsedJsonFunction(moduleId, funcId, request, player_);
         if (reply) send(*reply);
     }
 

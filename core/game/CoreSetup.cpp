@@ -74,6 +74,7 @@ void onEnterGame(const SM_EnterGame& m)
 void onAbility(MainPlayerModel& p, const SM_PlayerAbility& m)
 {
     if (m.getObjID() != p.getObjID()) return;
+    const bool maxChanged = p.getMaxHP() != clampInt(m.getMaxHP()) || p.getMaxMP() != clampInt(m.getMaxMP());
     p.setLevel(clampInt(m.getLevel()));
     p.setMaxHP(clampInt(m.getMaxHP()));
     p.setMaxMP(clampInt(m.getMaxMP()));
@@ -100,6 +101,8 @@ void onAbility(MainPlayerModel& p, const SM_PlayerAbility& m)
     a.innerStrengthReduceDamage = clampInt(m.getInnerStrengthReduceDamage());
     a.pkPoint = clampInt(m.getPKPoint());
     p.setAbility(a);
+    // A new level's maximum: the HP and MP bars follow it without waiting for the next HP message.
+    if (maxChanged) MsgCenter::getInstance()->postLocalMsg(CoreLocalMsg::LM_MAIN_PLAYER_HPMP_CHANGED, nullptr);
 }
 
 MapObject objectFrom(const SM_Appear& m)
