@@ -2,6 +2,7 @@
 #include "devserver/features/Wallet.h"
 #include "devserver/features/HudEvents.h"
 #include "devserver/features/LevelGifts.h"
+#include "devserver/features/Skills.h"
 
 namespace devserver {
 
@@ -11,6 +12,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<Wallet>());
     features.push_back(std::make_unique<HudEvents>());
     features.push_back(std::make_unique<LevelGifts>());
+    features.push_back(std::make_unique<Skills>());
     return features;
 }
 

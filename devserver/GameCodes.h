@@ -97,4 +97,7 @@ inline constexpr int MODULE_ID_MODULE_MANAGER = 100;
 inline constexpr int FUNC_ID_SEND_MODULE_SWITCH_INFO = 1;
 inline constexpr int FUNC_ID_QUERY_MODULE_HOT = 2;
 
+// The item that skill training consumes (the client's item table has it).
+inline constexpr int kSkillTrainingItem = 6040;
+
 } // namespace devserver::codes

@@ -35,6 +35,7 @@ bool GainMagicView::init(tolv::MagicData* magicInfo)
 {
     if (!Layer::init()) return false;
     magic_ = RefPtr<tolv::MagicData>(magicInfo);
+    setName("GainMagicView");
     return true;
 }
 

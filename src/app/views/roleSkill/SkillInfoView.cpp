@@ -126,7 +126,9 @@ RefPtr<engine::ui::Sprite> itemIcon(int itemID)
     if (!info) return nullptr;
     char frame[32];
     std::snprintf(frame, sizeof frame, "itm%04d.png", info->getPicID());
-    return engine::ui::Sprite::createWithSpriteFrameName(frame);
+    if (engine::ui::SpriteFrameCache::getInstance()->isSpriteFrameExist(frame))
+        return engine::ui::Sprite::createWithSpriteFrameName(frame);
+    return engine::ui::Sprite::create(frame);
 }
 
 RefPtr<Widget> rowWidget(const char* layout)
@@ -147,7 +149,9 @@ RefPtr<SkillInfoView> SkillInfoView::create()
 
 bool SkillInfoView::init()
 {
-    return Layer::init();
+    if (!Layer::init()) return false;
+    setName("SkillInfoView");
+    return true;
 }
 
 bool SkillInfoView::canAdvance(int magicID)

@@ -90,6 +90,8 @@ bool SkillLayer::init()
 
 float SkillLayer::snapRotation(float turn)
 {
+    // Hundredths of a degree: a drag of 60 meant as 60 is not 60.0001.
+    turn = std::round(turn * 100.f) / 100.f;
     if (turn < 0) turn += 360;
     if (turn <= 60 || turn >= 300) return 0;
     if (turn <= 180) return 120;
@@ -406,7 +408,9 @@ void SkillLayer::buildQuickItem(QuickItem& item)
     if (Node* old = item.holder->getChildByTag(kItemIconTag)) old->removeFromParent();
     char frame[32];
     std::snprintf(frame, sizeof frame, "itm%04d.png", info->getPicID());
-    auto icon = engine::ui::Sprite::createWithSpriteFrameName(frame);
+    auto icon = engine::ui::SpriteFrameCache::getInstance()->isSpriteFrameExist(frame)
+                    ? engine::ui::Sprite::createWithSpriteFrameName(frame)
+                    : engine::ui::Sprite::create(frame);
     const int count = p ? p->getBagItemTotalCnt(item.itemID) : 0;
     if (icon) {
         icon->setTag(kItemIconTag);

@@ -57,7 +57,9 @@ RefPtr<SkillSetView> SkillSetView::create()
 
 bool SkillSetView::init()
 {
-    return Layer::init();
+    if (!Layer::init()) return false;
+    setName("SkillSetView");
+    return true;
 }
 
 float SkillSetView::contentHeight(int candidates)
