@@ -3,6 +3,7 @@
 #include "core/wire/MessageIds.h"
 #include "devserver/GameCodes.h"
 #include "devserver/Log.h"
+#include "devserver/features/Items.h"
 
 #include <algorithm>
 
@@ -242,16 +243,16 @@ void Skills::saveSlots(PlayerContext& ctx)
     if (!saved) logError("skills: cannot save the shortcuts of character ", ctx.player.roleId);
 }
 
-// HAND-OVER POINT: training takes its items from the stay's stored bag once the items
-// feature keeps one; until then the bag holds none and training is refused.
-int Skills::itemCount(PlayerContext&, int) const
+int Skills::itemCount(PlayerContext& ctx, int itemId) const
 {
-    return 0;
+    const Items* items = ctx.feature<Items>();
+    return items ? items->count(itemId) : 0;
 }
 
-bool Skills::takeItems(PlayerContext&, int, int)
+bool Skills::takeItems(PlayerContext& ctx, int itemId, int count)
 {
-    return false;
+    Items* items = ctx.feature<Items>();
+    return items && items->take(ctx, itemId, count);
 }
 
 } // namespace devserver

@@ -57,15 +57,6 @@ float pageTurn(int slot)
     return static_cast<float>((slot - 1) / 3 * 120);
 }
 
-tolv::ItemInfo* bagItemWithItemID(int itemID)
-{
-    tolv::MainPlayerModel* p = player();
-    if (!p) return nullptr;
-    for (int pos = 0; pos < tolv::BagMaxCapacity; ++pos)
-        if (tolv::ItemInfo* item = p->getBagItemInfoWithPos(pos); item && item->getItemID() == itemID) return item;
-    return nullptr;
-}
-
 RefPtr<engine::ui::ProgressTimer> makeCover()
 {
     auto sprite = engine::ui::Sprite::createWithSpriteFrameName(SkillButton::kCoverFrame);
@@ -422,15 +413,23 @@ void SkillLayer::buildQuickItem(QuickItem& item)
 
 void SkillLayer::tapQuickItem(QuickItem& item)
 {
-    tolv::ItemInfo* bagItem = bagItemWithItemID(item.itemID);
+    tolv::MainPlayerModel* p = player();
+    tolv::ItemInfo* bagItem = p ? p->getBagItemInfoWithItemID(item.itemID) : nullptr;
     if (!bagItem) {
         postTip(item.emptyTip);
         return;
     }
     if (!*item.usable) return; // still cooling
-    // HAND-OVER POINT: the item is used with the main player's useItem and locked for
-    // its cooldown once the item records bring both; until then nothing is used.
-    engine::logWarn("SkillLayer: using item ", item.itemID, " is not possible yet");
+    const float seconds = std::max(0, bagItem->getCDTime()) / 1000.f;
+    p->useItem(bagItem);
+    if (!item.cover || seconds <= 0) return;
+    *item.usable = false;
+    bool* usable = item.usable;
+    item.cover->stopAllActions();
+    item.cover->setVisible(true);
+    item.cover->runAction(engine::Sequence::create(engine::ProgressFromTo::create(seconds, 100, 0),
+                                                   engine::CallFunc::create([usable] { *usable = true; }))
+                              .get());
 }
 
 // --- turning and tapping

@@ -28,7 +28,7 @@ using engine::Vec2;
 using nlohmann::json;
 
 constexpr long long kPlayerObj = 77;
-constexpr int kTrainingItem = 6040;
+constexpr int kTrainingItem = 6201;
 
 struct Magic {
     int id;
@@ -386,6 +386,30 @@ TEST_F(SkillsTest, AQuickItemNotInTheBagIsGreyAndSaysSo)
     EXPECT_TRUE(icon->isGray());
     tap(find("Button_1", wheel));
     EXPECT_EQ(tips, std::vector<std::string>{SkillLayer::kNoDrugTip});
+}
+
+TEST_F(SkillsTest, AQuickItemIsUsedOnceAndLockedWhileItCools)
+{
+    playIn({});
+    tolv::LocalSettingMgr::getInstance()->setManualUseHPDrugItemID(1001);
+    auto list = tolv::SM_BagItemList::create();
+    tolv::BagItem drug;
+    drug.setPos(3);
+    drug.setItemID(1001);
+    drug.setRecogID(55);
+    drug.setCount(2);
+    drug.setCDTime(1000);
+    list->setItems({drug});
+    push(*list);
+    EXPECT_EQ(find<engine::ui::Text>("Text_1", find("Button_1", wheel))->getString(), "2");
+    tap(find("Button_1", wheel));
+    tap(find("Button_1", wheel)); // inside the cover's sweep
+    EXPECT_EQ(take(NetMsgID::CM_USEITEM).size(), 1u);
+    EXPECT_FALSE(wheel->isDrugUsable());
+    advanceSeconds(1.05f);
+    EXPECT_TRUE(wheel->isDrugUsable());
+    tap(find("Button_1", wheel));
+    EXPECT_EQ(take(NetMsgID::CM_USEITEM).size(), 1u);
 }
 
 // --- the skill panel
