@@ -40,7 +40,7 @@ std::vector<Skills::Def> makeCatalogue(int career)
         d.id = career * 100 + 1 + i;
         d.kind = i == 0 ? 1 : i == 3 ? 2 : 0;
         d.maxLevel = i == 1 || i == 2 ? 4 : 3;
-        d.learnLevel = 1 + 10 * i;
+        d.learnLevel = i < 2 ? 1 : 5 * i;
         d.cdMs = d.kind == 0 ? 2000 + 1000 * i : 0;
         defs.push_back(d);
     }

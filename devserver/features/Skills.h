@@ -24,8 +24,8 @@ public:
         int maxLevel = 3;
         int learnLevel = 1; // role level at which it is learned; 0: never by level (meridians)
         int cdMs = 0;
-        int expOf(int level) const { return 50 * (level + 1); }
-        int itemsPerUnit(int level) const { return 1 + level; }
+        int expOf(int level) const { return 10 * (level + 1); }
+        int itemsPerUnit(int level) const { return 2 + level; }
         int needLevel(int level) const { return learnLevel + 3 * level; }
     };
     struct Learned {
