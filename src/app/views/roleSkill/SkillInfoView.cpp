@@ -84,19 +84,36 @@ long long itemsToFill(const tolv::MagicData& m)
     return static_cast<long long>(m.getMaxExp() - m.getExp()) * m.getAddExpItemNum();
 }
 
+// Direct children only: the skill page's list holds rows with some of its names.
 void setText(Node* root, const std::string& name, const std::string& text)
 {
-    if (auto* t = root ? engine::seekChild<Text>(root, name) : nullptr) t->setString(text);
+    if (auto* t = root ? engine::childOf<Text>(root, name) : nullptr) t->setString(text);
 }
 
 void paintText(Node* root, const std::string& name, const engine::Color4B& c)
 {
-    if (auto* t = root ? engine::seekChild<Text>(root, name) : nullptr) t->setTextColor(c);
+    if (auto* t = root ? engine::childOf<Text>(root, name) : nullptr) t->setTextColor(c);
 }
 
 void setShown(Node* root, const std::string& name, bool shown)
 {
-    if (Node* n = root ? engine::seekChild(root, name) : nullptr) n->setVisible(shown);
+    if (Node* n = root ? engine::childOf(root, name) : nullptr) n->setVisible(shown);
+}
+
+// Anywhere below a row.
+void rowText(Node* row, const std::string& name, const std::string& text)
+{
+    if (auto* t = row ? engine::seekChild<Text>(row, name) : nullptr) t->setString(text);
+}
+
+void rowColor(Node* row, const std::string& name, const engine::Color4B& c)
+{
+    if (auto* t = row ? engine::seekChild<Text>(row, name) : nullptr) t->setTextColor(c);
+}
+
+void rowShown(Node* row, const std::string& name, bool shown)
+{
+    if (Node* n = row ? engine::seekChild(row, name) : nullptr) n->setVisible(shown);
 }
 
 std::string levelText(int level)
@@ -208,7 +225,7 @@ void SkillInfoView::onEnter()
         View_Guide::registerGuideWidget_click(engine::seekChild(frame_.get(), "btn_close"), "guide_skill",
                                               "btn_close_roleInfo");
         if (page_)
-            View_Guide::registerGuideWidget_click(engine::seekChild(page_, "Button_2"), "guide_skill",
+            View_Guide::registerGuideWidget_click(engine::childOf(page_, "Button_2"), "guide_skill",
                                                   "btn_skill_upgrade");
     }
     NotifyCenter::getInstance()->addObserver(
@@ -283,17 +300,17 @@ void SkillInfoView::build()
     }
     anchor->addChild(page.get());
     page_ = page.get();
-    list_ = engine::seekChild<engine::ui::ListView>(page_, "ListView_1");
+    list_ = engine::childOf<engine::ui::ListView>(page_, "ListView_1");
     if (list_) list_->setScrollBarEnabled(false);
 
-    if (auto* train = engine::seekChild<Widget>(page_, "Button_1"))
+    if (auto* train = engine::childOf<Widget>(page_, "Button_1"))
         train->addTouchEventListener([this](engine::Ref*, Widget::TouchEventType type) { onTrainTouch(static_cast<int>(type)); });
-    if (auto* advance = engine::seekChild<Widget>(page_, "Button_2"))
+    if (auto* advance = engine::childOf<Widget>(page_, "Button_2"))
         advance->addClickEventListener([this](engine::Ref*) {
             playSound("sound/104.mp3");
             sendMsgToServer(1);
         });
-    if (Node* holder = engine::seekChild(page_, "Node_9")) {
+    if (Node* holder = engine::childOf(page_, "Node_9")) {
         auto on = engine::ui::Sprite::createWithSpriteFrameName("common_switch1_on.png");
         auto off = engine::ui::Sprite::createWithSpriteFrameName("common_switch1_off.png");
         auto sw = Widget_Switch::create(on.get(), off.get());
@@ -332,9 +349,9 @@ void SkillInfoView::buildList()
             row->setTouchEnabled(true);
             row->setTag(id);
             row->setName("skillRow_" + std::to_string(id));
-            setText(row.get(), "Text_skillName", e->getName());
+            rowText(row.get(), "Text_skillName", e->getName());
             putPicture(engine::seekChild(row.get(), "SkillItemBG"), engine::ui::Sprite::create(skillIconPath(id, false)), true);
-            setShown(row.get(), "seled", false);
+            rowShown(row.get(), "seled", false);
             if (auto* label = engine::seekChild<Text>(row.get(), "Text_1")) {
                 if (e->getIsCanAuto()) {
                     const bool on = p->getIsMagicAutoUse(id);
@@ -362,8 +379,8 @@ void SkillInfoView::buildList()
             auto icon = engine::ui::Sprite::create(skillIconPath(id, false));
             if (icon) icon->setOpacity(100);
             putPicture(engine::seekChild(row.get(), "SkillItemBG"), icon, true);
-            setText(row.get(), "Text_SkillName", e->getName());
-            setText(row.get(), "Text_StudyDes", e->getNoDes());
+            rowText(row.get(), "Text_SkillName", e->getName());
+            rowText(row.get(), "Text_StudyDes", e->getNoDes());
             list_->pushBackCustomItem(row.get());
         }
     }
@@ -382,8 +399,8 @@ void SkillInfoView::refreshRow(int magicID)
     tolv::MainPlayerModel* p = player();
     const tolv::MagicData* m = p ? p->getMagicInfoWithID(magicID) : nullptr;
     if (!row || !m) return;
-    setText(row, "Text_skillLevel", levelText(m->getLevel()));
-    setText(row, "Text_Proficiency",
+    rowText(row, "Text_skillLevel", levelText(m->getLevel()));
+    rowText(row, "Text_Proficiency",
             m->getLevel() == m->getMaxLevel() ? "最大值"
                                               : std::to_string(m->getExp()) + "/" + std::to_string(m->getMaxExp()));
     showJinJieFlag(canAdvance(magicID), magicID);
@@ -391,14 +408,14 @@ void SkillInfoView::refreshRow(int magicID)
 
 void SkillInfoView::showJinJieFlag(bool flag, int magicID)
 {
-    if (Widget* row = getRow(magicID)) setShown(row, "jinjie", flag);
+    if (Widget* row = getRow(magicID)) rowShown(row, "jinjie", flag);
 }
 
 void SkillInfoView::select(int magicID, bool withSound)
 {
     if (withSound) playSound("sound/112.mp3");
-    if (Widget* old = getRow(currentSkill_)) setShown(old, "seled", false);
-    if (Widget* row = getRow(magicID)) setShown(row, "seled", true);
+    if (Widget* old = getRow(currentSkill_)) rowShown(old, "seled", false);
+    if (Widget* row = getRow(magicID)) rowShown(row, "seled", true);
     currentSkill_ = magicID;
     addMagicID = magicID;
     showDetails(magicID, true);
@@ -420,10 +437,10 @@ void SkillInfoView::showDetails(int magicID, bool whole)
         setText(page_, "Text_SkillLevel", std::to_string(L));
         setText(page_, "Text_SkillName", e->getName());
         setText(page_, "Text_SkillName1", e->getName());
-        putPicture(engine::seekChild(page_, "SkillItemBG"), engine::ui::Sprite::create(skillIconPath(magicID, false)), false);
-        putPicture(engine::seekChild(page_, "SkillItemBG1"), engine::ui::Sprite::create(skillIconPath(magicID, false)), false);
-        auto* train = engine::seekChild<Widget>(page_, "Button_1");
-        auto* adv = engine::seekChild<Widget>(page_, "Button_2");
+        putPicture(engine::childOf(page_, "SkillItemBG"), engine::ui::Sprite::create(skillIconPath(magicID, false)), false);
+        putPicture(engine::childOf(page_, "SkillItemBG1"), engine::ui::Sprite::create(skillIconPath(magicID, false)), false);
+        auto* train = engine::childOf<Widget>(page_, "Button_1");
+        auto* adv = engine::childOf<Widget>(page_, "Button_2");
         if (train) {
             train->setVisible(!advance);
             train->setEnabled(!advance && L < M);
@@ -440,7 +457,7 @@ void SkillInfoView::showDetails(int magicID, bool whole)
             top ? "最大值" : std::to_string(m->getExp()) + "/" + std::to_string(m->getMaxExp()));
     float bar = 100;
     if (!advance && !top) bar = m->getMaxExp() > 0 ? 100.f * m->getExp() / m->getMaxExp() : 0.f;
-    if (auto* loading = engine::seekChild<engine::ui::LoadingBar>(page_, "LoadingBar_1")) loading->setPercent(bar);
+    if (auto* loading = engine::childOf<engine::ui::LoadingBar>(page_, "LoadingBar_1")) loading->setPercent(bar);
     setText(page_, "Text_9", top ? "已至最高等级" : "需求角色等级：");
     setShown(page_, "Text_NeedRoleLevel", !top);
     setText(page_, "Text_SkillDes", e->getDes(L));
@@ -448,8 +465,8 @@ void SkillInfoView::showDetails(int magicID, bool whole)
 
     const int itemID = m->getAddExpItemID();
     const int have = p->getBagItemTotalCnt(itemID);
-    Node* trainCost = engine::seekChild(page_, "Node_6");
-    Node* advanceCost = engine::seekChild(page_, "Node_3");
+    Node* trainCost = engine::childOf(page_, "Node_6");
+    Node* advanceCost = engine::childOf(page_, "Node_3");
     if (trainCost) trainCost->setVisible(!advance && !top);
     if (advanceCost) advanceCost->setVisible(advance && !top);
     if (trainCost && !advance && !top) {
@@ -581,8 +598,8 @@ void SkillInfoView::setSkillIsAuto(bool on)
     if (!p || !currentSkill_) return;
     p->setIsMagicAutoUse(currentSkill_, on);
     if (Widget* row = getRow(currentSkill_)) {
-        setText(row, "Text_1", on ? "自动：开" : "自动：关");
-        paintText(row, "Text_1", on ? kGreen : kRed);
+        rowText(row, "Text_1", on ? "自动：开" : "自动：关");
+        rowColor(row, "Text_1", on ? kGreen : kRed);
     }
 }
 

@@ -76,7 +76,9 @@ RefPtr<SkillLayer> SkillLayer::create()
 
 bool SkillLayer::init()
 {
-    return Layer::init();
+    if (!Layer::init()) return false;
+    setName("SkillLayer");
+    return true;
 }
 
 float SkillLayer::snapRotation(float turn)
