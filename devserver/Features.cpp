@@ -4,6 +4,7 @@
 #include "devserver/features/HudEvents.h"
 #include "devserver/features/LevelGifts.h"
 #include "devserver/features/Skills.h"
+#include "devserver/features/World.h"
 
 namespace devserver {
 
@@ -11,9 +12,10 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
 {
     std::vector<std::unique_ptr<GameFeature>> features;
     features.push_back(std::make_unique<Wallet>());
+    features.push_back(std::make_unique<Items>());
     features.push_back(std::make_unique<HudEvents>());
     features.push_back(std::make_unique<LevelGifts>());
-    features.push_back(std::make_unique<Items>());
+    features.push_back(std::make_unique<World>());
     features.push_back(std::make_unique<Skills>());
     return features;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The game's static data tables, read from data files under the resource folder.
 #include "core/game/SkillTable.h"
+#include "core/game/MapModel.h"
 #include "engine/base/Types.h"
 
 #include <string>
@@ -104,6 +105,8 @@ public:
     const SuitInfo* getSuitInfo(int suitId) const;
     // Every suit, by id.
     std::vector<const SuitInfo*> getSuitInfoVec() const;
+    // The jump points of a map (kept by the map model from its data file).
+    const std::vector<MapJumpPoint>& getMapJumpPointInfo(long long mapUID) const;
 
     // The skill table of a job (Job member), in listing order.
     int getSkillInfoNumWithJob(int job) const { return skills_.countWithJob(job); }

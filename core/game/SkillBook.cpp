@@ -294,7 +294,7 @@ void SkillBook::clickAutoSwitchButton()
         autoFightTimer_ = scheduler.schedule([this](float) { autoFightTick(); }, nullptr, kAutoFightInterval);
     else
         stopAutoFight();
-    auto state = LM_AutoFightStateUpdate::create();
+    auto state = LM_AutoStateUpdate::create();
     state->setIsSwitchOn(autoFight_);
     post(CoreLocalMsg::LM_AUTO_FIGHT_STATE_UPDATE, state.get());
 }

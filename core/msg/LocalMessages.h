@@ -5,6 +5,7 @@
 #include "engine/base/Types.h"
 
 #include <string>
+#include <vector>
 
 namespace tolv {
 
@@ -163,16 +164,30 @@ class LM_SkillButtonStartCD final : public MsgObject {
     TOLV_LOCAL_FIELD(float, CDTime, 0.f)
 };
 
-// LM_AUTO_FIGHT_STATE_UPDATE.
-class LM_AutoFightStateUpdate final : public MsgObject {
-    TOLV_LOCAL_MSG(LM_AutoFightStateUpdate)
-    TOLV_LOCAL_FIELD(bool, IsSwitchOn, false)
-};
-
 // LM_HERO_COMBO_MAGIC_ID_CHANGED: the heroes' combo skill, 0 for none.
 class LM_HeroComboMagicIDChanged final : public MsgObject {
     TOLV_LOCAL_MSG(LM_HeroComboMagicIDChanged)
     TOLV_LOCAL_FIELD(int, MagicID, 0)
+};
+
+// LM_PATH_LIST_INFO: the cells of the path the player now walks, in walking order.
+class LM_PathListInfo final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_PathListInfo)
+    TOLV_LOCAL_FIELD(std::vector<engine::Vec2>, PathPoints, {})
+
+public:
+    int getPathPointSize() const { return static_cast<int>(m_PathPoints.size()); }
+    // (0, 0) outside 0..getPathPointSize() - 1.
+    engine::Vec2 getPathPointWithIndex(int i) const
+    {
+        return i >= 0 && i < getPathPointSize() ? m_PathPoints[static_cast<std::size_t>(i)] : engine::Vec2{};
+    }
+};
+
+// LM_AUTO_PATHFIND_STATE_UPDATE and LM_AUTO_FIGHT_STATE_UPDATE: the core walks or fights by itself, or stops.
+class LM_AutoStateUpdate final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_AutoStateUpdate)
+    TOLV_LOCAL_FIELD(bool, IsSwitchOn, false)
 };
 
 #undef TOLV_LOCAL_MSG

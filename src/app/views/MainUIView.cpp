@@ -65,6 +65,8 @@
 #include "src/app/views/roleSkill/GainMagicView.h"
 #include "src/app/views/roleSkill/SkillInfoView.h"
 #include "src/app/views/roleSkill/SkillLayer.h"
+#include "src/app/views/HRockerView.h"
+#include "src/app/views/SmallMap/SmallMapView.h"
 
 #include <algorithm>
 #include <climits>
@@ -294,9 +296,15 @@ void MainUIView::buildMainLayout()
     Text_RolePos = seekChild<ui::Text>(root, "Text_RolePosition");
     SafeAreaLabel = seekChild<ui::Text>(root, "Text_SafeArea");
     PKAreaLabel = seekChild<ui::Text>(root, "Text_PKArea");
-    if (auto* smallMap = seekChild<ui::Button>(root, "Button_SmallMap"))
+    if (auto* smallMap = seekChild<ui::Button>(root, "Button_SmallMap")) {
         smallMap->setPressedActionEnabled(false);
-    // HAND-OVER POINT: Button_SmallMap opens the map panel once it is built.
+        addClickEventListenerEx(
+            smallMap,
+            [](engine::Ref*) {
+                if (UIRootView* uiRoot = UIRootView::getInstance()) uiRoot->addSmallMapView(SmallMapView::create().get());
+            },
+            kFeatureSound);
+    }
     onShowMapName(tolv::MapModel::getInstance()->getMapDesc());
     if (player) {
         onShowPlayerPosition(static_cast<long long>(player->getGridPos().x),
@@ -367,7 +375,9 @@ void MainUIView::buildUpperButtonGroup()
     playSound("sound/112.mp3");
     onFoldButton(false);
     bindFeatureButtons();
-    // HAND-OVER POINT: the joystick and the skill wheel come here.
+    auto joystick = HRockerView::create();
+    Hrocker = joystick.get();
+    addChild(joystick.get());
     // Below the screen's own layouts, so that open menus and their catchers stay on top.
     auto wheel = SkillLayer::create();
     addChild(wheel.get(), -1);
@@ -382,7 +392,7 @@ void MainUIView::showWhichPartView(bool battle)
         buttonPanelDisappear();
     else
         buttonPanelAppear();
-    // HAND-OVER POINT: the skill wheel and the joystick slide with the chat preview.
+    if (Hrocker) Hrocker->showJoyStickView(!battle);
     if (skillLayer) skillLayer->showSkillShortCut(!battle);
     if (chatMagView) chatMagView->chatPanelIsShow(battle);
 }
@@ -651,8 +661,6 @@ void MainUIView::onHideObjBriefInfo(tolv::MsgObject*)
 
 // --- parts still to come
 
-void MainUIView::onAutoFightingStateUpdate(tolv::MsgObject*) {}
-void MainUIView::onPathFindingStateUpdate(tolv::MsgObject*) {}
 void MainUIView::showPlayerEquipInfoView(tolv::MsgObject*) {}
 
 void MainUIView::updateDeviceTime()

@@ -329,7 +329,7 @@ void SkillLayer::onStartCD(tolv::MsgObject* msg)
 
 void SkillLayer::onAutoFight(tolv::MsgObject* msg)
 {
-    auto* state = tolv::msgCast<tolv::LM_AutoFightStateUpdate>(msg);
+    auto* state = tolv::msgCast<tolv::LM_AutoStateUpdate>(msg);
     if (!state) return;
     autoFightOn_ = state->getIsSwitchOn();
     if (autoBox_) autoBox_->setSelected(autoFightOn_);

@@ -262,7 +262,7 @@ TEST_F(SkillsTest, AutoFightHitsTheNearestMonsterInReachAndTheBoxFollowsTheCore)
     auto hits = take(NetMsgID::CM_HIT);
     ASSERT_FALSE(hits.empty());
     EXPECT_EQ(hits[0].field("TargetID")->asInt(), 902);
-    auto off = tolv::LM_AutoFightStateUpdate::create();
+    auto off = tolv::LM_AutoStateUpdate::create();
     post(LocalMsgID::LM_AUTO_FIGHT_STATE_UPDATE, off.get());
     EXPECT_FALSE(box->isSelected());
     tap(box);
