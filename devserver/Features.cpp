@@ -6,6 +6,7 @@
 #include "devserver/features/Strength.h"
 #include "devserver/features/HudEvents.h"
 #include "devserver/features/LevelGifts.h"
+#include "devserver/features/Skills.h"
 #include "devserver/features/World.h"
 
 namespace devserver {
@@ -21,6 +22,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<LevelGifts>());
     features.push_back(std::make_unique<World>());
     features.push_back(std::make_unique<Tasks>());
+    features.push_back(std::make_unique<Skills>());
     return features;
 }
 

@@ -147,5 +147,7 @@ inline constexpr int TASK_STATE_PASSED = 4;
 // Item ids of money (the client's CommonItemID).
 inline constexpr int CI_ID_Gold = 140;
 inline constexpr int CI_ID_BindGold = 141;
+// The item that skill training consumes (the client's item table has it).
+inline constexpr int kSkillTrainingItem = 6201;
 
 } // namespace devserver::codes

@@ -435,7 +435,7 @@ void onNetMessage(int id, MsgObject* msg)
     case SM_TaskParam::kMsgID:
         if (auto* m = msgCast<SM_TaskParam>(msg)) applyTaskParam(*p, *m);
         break;
-    default: break;
+    default: p->getSkillBook().applyNetMessage(id, msg); break;
     }
 }
 

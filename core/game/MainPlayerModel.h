@@ -4,6 +4,7 @@
 // before the system's listeners run.
 #include "core/game/HeroManager.h"
 #include "core/game/ItemInfo.h"
+#include "core/game/SkillBook.h"
 #include "core/game/TaskData.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
@@ -230,6 +231,26 @@ public:
     bool getIsForceFindPath() const;
     PlayerMover& getMover() { return *mover_; }
 
+    // Skills and the skill wheel (the skill book does the work).
+    SkillBook& getSkillBook() { return skills_; }
+    MagicData* getMagicInfoWithID(int magicID) const { return skills_.getMagicInfoWithID(magicID); }
+    int getMagicInfoNum() const { return skills_.getMagicInfoNum(); }
+    MagicData* getMagicInfoWithIndex(int index) const { return skills_.getMagicInfoWithIndex(index); }
+    std::string getMagicName(int magicID) const { return skills_.getMagicName(magicID); }
+    float getMagicLeftCDTime(int magicID) const { return skills_.getMagicLeftCDTime(magicID); }
+    int getMagicIDWithShortCutIndex(int index) const { return skills_.getMagicIDWithShortCutIndex(index); }
+    void setShortCut(int index, int magicID) { skills_.setShortCut(index, magicID); }
+    void saveShortCut() const { skills_.saveShortCut(); }
+    void clickSkillButton(int slot) { skills_.clickSkillButton(slot); }
+    void clickComboSkillButton() { skills_.clickComboSkillButton(); }
+    void clickAutoSwitchButton() { skills_.clickAutoSwitchButton(); }
+    bool getIsAutoFight() const { return skills_.getIsAutoFight(); }
+    bool getIsMagicAutoUse(int magicID) const;
+    void setIsMagicAutoUse(int magicID, bool on);
+    int getAnger() const { return skills_.getAnger(); }
+    int getMaxAnger() const { return skills_.getMaxAnger(); }
+    int getAngerStatus() const { return skills_.getAngerStatus(); }
+
     bool getIsAutoFindPath() const { return autoFindPath_; }
     void setIsAutoFindPath(bool on) { autoFindPath_ = on; }
     void stopAutoFindPath() { autoFindPath_ = false; }
@@ -279,6 +300,7 @@ private:
     std::map<int, engine::RefPtr<TaskData>> tasks_;
     long long curTalkNpcId_ = 0;
     bool autoFindPath_ = false;
+    SkillBook skills_;
     std::unique_ptr<PlayerMover> mover_;
 };
 

@@ -58,6 +58,11 @@ inline constexpr int LM_START_AUTORECONNECT = 401;
 inline constexpr int LM_RELOGIN = 402;
 inline constexpr int LM_TIP_ITEM = 501; // LM_TipItem
 inline constexpr int LM_VOICE = 1300;   // LM_GeneralInfo with a JSON text
+inline constexpr int LM_MAGIC_SHORTCUT_INFO = 16;
+inline constexpr int LM_MAGIC_SHORTCUT_UPDATE = 17;       // LM_MagicShortCutUpdate
+inline constexpr int LM_SKILL_BUTTON_STATUS_CHANGED = 20; // LM_SkillButtonStatusChanged
+inline constexpr int LM_SKILL_BUTTON_START_CD = 21;       // LM_SkillButtonStartCD
+inline constexpr int LM_HERO_COMBO_MAGIC_ID_CHANGED = 1108; // LM_HeroComboMagicIDChanged
 // Posted by the system for the core.
 inline constexpr int LM_MAP_CLICKED = 4; // LM_MapClicked
 inline constexpr int LM_LOW_MEMORY_WARNING = 11;

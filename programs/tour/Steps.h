@@ -21,6 +21,7 @@ void addHudSteps(std::vector<TourStep>& steps);
 void addWorldSteps(std::vector<TourStep>& steps);
 void addTaskSteps(std::vector<TourStep>& steps);
 void addRoleSteps(std::vector<TourStep>& steps);
+void addSkillSteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
 inline void addInGameSteps(std::vector<TourStep>& steps)
@@ -29,6 +30,7 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
     addWorldSteps(steps);
     addTaskSteps(steps);
     addRoleSteps(steps);
+    addSkillSteps(steps);
 }
 
 } // namespace tour

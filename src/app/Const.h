@@ -281,6 +281,15 @@ NAMED_TABLE(int, ANGER_STATUS_LIST)
 } // namespace AngerStatus
 #undef ANGER_STATUS_LIST
 
+// Tags of the skill table's entries; the skill panel lists the first two.
+// clang-format off
+#define MAGIC_TAG_LIST(X) X(normal, 1) X(meridian, 2) X(hero, 3)
+// clang-format on
+namespace MagicTag {
+NAMED_TABLE(int, MAGIC_TAG_LIST)
+} // namespace MagicTag
+#undef MAGIC_TAG_LIST
+
 // Bit flags of the store pages.
 // clang-format off
 #define PAGE_TYPE_FLAG_LIST(X)                                                      \

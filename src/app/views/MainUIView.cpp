@@ -67,6 +67,9 @@
 #include "src/app/views/mingge/HPMPStrengthView.h"
 #include "src/app/views/setting/SettingView.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
+#include "src/app/views/roleSkill/GainMagicView.h"
+#include "src/app/views/roleSkill/SkillInfoView.h"
+#include "src/app/views/roleSkill/SkillLayer.h"
 #include "src/app/views/HRockerView.h"
 #include "src/app/views/SmallMap/SmallMapView.h"
 
@@ -382,7 +385,10 @@ void MainUIView::buildUpperButtonGroup()
     auto joystick = HRockerView::create();
     Hrocker = joystick.get();
     addChild(joystick.get());
-    // HAND-OVER POINT: the skill wheel comes here, after the joystick.
+    // Below the screen's own layouts, so that open menus and their catchers stay on top.
+    auto wheel = SkillLayer::create();
+    addChild(wheel.get(), -1);
+    skillLayer = wheel.get();
 }
 
 // --- modes and pages
@@ -393,8 +399,8 @@ void MainUIView::showWhichPartView(bool battle)
         buttonPanelDisappear();
     else
         buttonPanelAppear();
-    // HAND-OVER POINT: the skill wheel slides with the joystick and the chat preview.
     if (Hrocker) Hrocker->showJoyStickView(!battle);
+    if (skillLayer) skillLayer->showSkillShortCut(!battle);
     if (chatMagView) chatMagView->chatPanelIsShow(battle);
 }
 
@@ -712,6 +718,9 @@ void MainUIView::registerPanelRoutes()
         registerGotoViewHandler(panel, [tab = tab](const json&) {
             if (UIRootView* ui = UIRootView::getInstance()) ui->addRoleInfoView(RoleInfoView::create(tab).get());
         });
+    registerGotoViewHandler(PanelID::MainPlayerSkillPanel, [](const json&) {
+        if (UIRootView* ui = UIRootView::getInstance()) ui->addRoleSkillView(SkillInfoView::create().get());
+    });
     // HAND-OVER POINT: the other panels of the router (recharge, shop, character tabs,
     // bag, skills, social, gems, forging, heroes, VIP, welfare, draws, rankings, copies,
     // arena, mine, outfit treasure) register here as their modules are built; until then
@@ -766,6 +775,12 @@ void MainUIView::onClientTip(tolv::MsgObject* msg)
         doAction_gotoView(static_cast<int>(id), tip->getParam2(), tip->getParam3() == 0, tip->getStrParam());
     } else if (type == TipsType::closePanel) {
         postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_CLOSE_PANEL, {{"panelID", tip->getParam1()}});
+    } else if (type == TipsType::addSkill) {
+        tolv::MainPlayerModel* p = tolv::MainPlayerModel::getInstance();
+        const long long id = tip->getParam1();
+        tolv::MagicData* magic = p && id > 0 && id <= INT_MAX ? p->getMagicInfoWithID(static_cast<int>(id)) : nullptr;
+        if (UIRootView* ui = UIRootView::getInstance(); ui && magic)
+            ui->addGainMagicView(GainMagicView::create(magic).get());
     }
     // HAND-OVER POINT: addSkill and addEquip show the new-skill and gained-item notices
     // once those notices are built.
@@ -1197,7 +1212,7 @@ void MainUIView::bindFeatureButtons()
             {PanelID::HeroPanel, {"btn_switch", "Button_hero"}, later},
             {PanelID::StrengthenPanel, {"btn_switch", "Button_zb"}, later},
             {PanelID::WeaponSoulPanel, {"btn_switch", "Button_zb"}, later},
-            {PanelID::MainPlayerSkillPanel, {"btn_switch", "Button_Martial"}, later},
+            {PanelID::MainPlayerSkillPanel, {"btn_switch", "Button_Martial"}, [] { return SkillInfoView::showRedPoint(); }},
             {PanelID::MainPlayerBagPanel, {"Button_Package"}, none},
             {PanelID::GemMountingPanel, {"btn_gem"}, later},
             {PanelID::SingleCopyPanel, {"Button_Fold", "Button_SingleCopy"}, none},

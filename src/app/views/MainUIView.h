@@ -28,6 +28,7 @@ class AttackModeView;
 class ChatMsgView;
 class HRockerView;
 class HeroSwapView;
+class SkillLayer;
 class ObjBriefInfoView;
 class ExtendButtonView;
 class ScrollNumLabel;
@@ -169,6 +170,7 @@ public:
     ObjBriefInfoView* getObjBriefInfoView() const;
     AttackModeView* getAttackModeView() const { return attackModeView; }
     ChatMsgView* getChatMsgView() const { return chatMagView; }
+    SkillLayer* getSkillLayer() const { return skillLayer; }
     HRockerView* getHrocker() const { return Hrocker; }
     // The auto-fight and path-finding indicators; none while not shown.
     engine::Node* getAutoFightAnimationNode() const { return autoFightAnimationNode.get(); }
@@ -283,6 +285,7 @@ private:
     engine::Node* objBriefInfoNode = nullptr;
     engine::Node* heroOnboardInfoNode = nullptr;
     HeroSwapView* heroSwapView = nullptr;
+    SkillLayer* skillLayer = nullptr;
     HRockerView* Hrocker = nullptr;
     engine::RefPtr<engine::Node> autoFightAnimationNode;
     engine::RefPtr<engine::Node> autoPathFindAnimationNode;
