@@ -134,6 +134,7 @@ void onIntValue(MainPlayerModel& p, const SM_IntValueChanged& m)
     case CoreIntValue::INTVALUE_EXP: p.setExp(std::max<std::int64_t>(0, m.getValue())); break;
     case CoreIntValue::INTVALUE_LEVEL: p.setLevel(v); break;
     case CoreIntValue::INTVALUE_COMBAT_SCORE: p.setCombatScore(v); break;
+    case CoreIntValue::INTVALUE_CUR_TITLEID: p.setTitleID(v); break;
     case CoreIntValue::INTVALUE_VIP_LEVEL: p.setVipLevel(v); break;
     case CoreIntValue::INTVALUE_BAG_SPACE: p.setBagCapacity(v); break;
     case CoreIntValue::INTVALUE_STORE_SPACE: p.setStorageCapacity(v); break;

@@ -2,6 +2,8 @@
 // One item instance of the main player's bag or equipment, as the server describes it.
 #include "engine/base/Ref.h"
 
+#include <map>
+
 namespace tolv {
 
 class ItemInfo : public engine::Ref {
@@ -41,8 +43,43 @@ public:
     // Counts below 1 are taken as 1.
     void setPileCount(int count) { pileCount_ = count < 1 ? 1 : count; }
 
+    // The instance id that requests name the item by.
+    long long getRecogID() const { return recogId_; }
+    void setRecogID(long long id) { recogId_ = id; }
+    // Strengthening: the level that decides a wing's stage (getStrengthLv is the level
+    // shown), and the price of the next level.
+    int getStrengthRealLv() const { return strengthRealLv_; }
+    int getStrengthNeedGold() const { return strengthNeedGold_; }
+    int getStrengthNeedItemID() const { return strengthNeedItemId_; }
+    int getStrengthNeedItemNum() const { return strengthNeedItemNum_; }
+    void setStrengthRealLv(int level) { strengthRealLv_ = level; }
+    void setStrengthNeed(int gold, int itemId, int itemNum)
+    {
+        strengthNeedGold_ = gold;
+        strengthNeedItemId_ = itemId;
+        strengthNeedItemNum_ = itemNum;
+    }
+    // Abilities by AllTAbility id, now and after the next strengthening; 0 when absent.
+    int getAbility(int id) const { return valueOf(ability_, id); }
+    int getStrengthNextLvAbility(int id) const { return valueOf(nextLvAbility_, id); }
+    void setAbility(int id, int value) { ability_[id] = value; }
+    void setStrengthNextLvAbility(int id, int value) { nextLvAbility_[id] = value; }
+
 private:
     ItemInfo() = default;
+    static int valueOf(const std::map<int, int>& values, int id)
+    {
+        auto it = values.find(id);
+        return it == values.end() ? 0 : it->second;
+    }
+
+    long long recogId_ = 0;
+    int strengthRealLv_ = 0;
+    int strengthNeedGold_ = 0;
+    int strengthNeedItemId_ = 0;
+    int strengthNeedItemNum_ = 0;
+    std::map<int, int> ability_;
+    std::map<int, int> nextLvAbility_;
 
     int itemId_ = 0;
     int iconId_ = 0;

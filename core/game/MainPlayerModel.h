@@ -54,6 +54,9 @@ public:
     // 0 until the server sends the abilities.
     long long getNextExp() const { return nextExp_; }
     int getCombatScore() const { return combatScore_; }
+    // The worn title (value 19), 0 for none.
+    int getTitleID() const { return titleId_; }
+    void setTitleID(int id) { titleId_ = id; }
     // The cell the player stands on, and its centre in map pixels.
     engine::Vec2 getGridPos() const { return gridPos_; }
     engine::Vec2 getPixelPos() const;
@@ -179,6 +182,7 @@ private:
     long long exp_ = 0;
     long long nextExp_ = 0;
     int combatScore_ = 0;
+    int titleId_ = 0;
     engine::Vec2 gridPos_;
     bool inSafeArea_ = false;
     int attackMode_ = 0;

@@ -61,6 +61,8 @@
 #include "src/app/models/MainPlayerModelEx.h"
 #include "src/app/views/setting/SettingView.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
+#include "src/app/views/title/TitleInfoView.h"
+#include "src/app/views/wing/Model_Wing_upgrade.h"
 
 #include <algorithm>
 #include <climits>
@@ -1157,8 +1159,8 @@ void MainUIView::bindFeatureButtons()
             {PanelID::AuctionPanel_ToOther, {"Button_sale"}, later},
             {PanelID::AuctionPanel_ToMe, {"Button_sale"}, later},
             {PanelID::MeridianPanel, {"btn_switch", "Button_Role"}, later},
-            {PanelID::WingPanel, {"btn_switch", "Button_Role"}, later},
-            {PanelID::TitlePanel, {"btn_switch", "Button_Role"}, later},
+            {PanelID::WingPanel, {"btn_switch", "Button_Role"}, [] { return Model_Wing_upgrade::hasNew(); }},
+            {PanelID::TitlePanel, {"btn_switch", "Button_Role"}, [] { return TitleInfoView::showRedPoint(); }},
             {PanelID::HPMPStrengthPanel, {"btn_switch", "Button_Role"}, later},
             {PanelID::InnerStrengthPanel, {"btn_switch", "Button_Role"}, later},
             {PanelID::RelatePanel,

@@ -1,0 +1,131 @@
+// Titles and the wing on the development game server: what comes after entry,
+// wearing and taking off, the wing stages and strengthening, kept over a restart.
+#include "core/wire/MessageIds.h"
+#include "devserver/GameCodes.h"
+#include "devserver/features/TitlesWings.h"
+#include "devserver_fixture.h"
+#include "wire_client.h"
+
+namespace {
+
+namespace id = tolv::wire::id;
+namespace codes = devserver::codes;
+using devtest::clientMessage;
+using devtest::WireClient;
+using nlohmann::json;
+using tolv::wire::WireMessage;
+
+std::int64_t intOf(const WireMessage& m, const char* name)
+{
+    const auto* v = m.field(name);
+    return v ? v->asInt() : -1;
+}
+
+std::string textOf(const WireMessage& m, const char* name)
+{
+    const auto* v = m.field(name);
+    return v ? v->asText() : std::string();
+}
+
+class TitlesWingsTest : public devtest::BackendTest {
+protected:
+    // Logged in and in the game with the character (made on the first call).
+    bool play(WireClient& game, const std::string& token, const std::string& name, bool create)
+    {
+        WireClient login;
+        if (!login.connect(backend_.loginPort())) return false;
+        login.send(clientMessage(id::CM_SELECT_SERVER, {{"AreaID", 3}}));
+        auto area = login.expect(id::SM_SELECT_AREA);
+        if (!area || !game.connect(backend_.gamePort())) return false;
+        game.send(clientMessage(id::CM_GAME_CONNECT, {{"SessionID", intOf(*area, "SessionID")}}));
+        if (!game.expect(id::SM_OPENWINDOW)) return false;
+        game.send(clientMessage(id::CM_LOGIN, {{"LoginInfo", token + "//phone-1/0/1/2/0"}}));
+        if (!game.expect(id::SM_LOGIN_ACK)) return false;
+        if (create) {
+            game.send(clientMessage(id::CM_DB_CREATECHR, {{"CreateCharInfo", name + "/1/1"}}));
+            if (!game.expect(id::SM_DB_QUERYCHR_ACK)) return false;
+        }
+        game.send(clientMessage(id::CM_SELECTCHR, {{"SelectCharInfo", name}}));
+        auto entered = game.expect(id::SM_ENTERGAME);
+        if (!entered) return false;
+        objId = intOf(*entered, "ObjID");
+        return true;
+    }
+    // The next int value of that type.
+    std::optional<std::int64_t> nextValue(WireClient& game, int type)
+    {
+        std::optional<WireMessage> m;
+        while ((m = game.expect(id::SM_INTVALUE_CHANGED)) && intOf(*m, "Type") != type) {}
+        if (!m) return std::nullopt;
+        EXPECT_EQ(intOf(*m, "ObjID"), objId);
+        return intOf(*m, "Value");
+    }
+    std::vector<std::int64_t> ownedTitles(WireClient& game)
+    {
+        std::vector<std::int64_t> ids;
+        auto list = game.expect(id::SM_TITLE_LIST);
+        if (!list) return ids;
+        for (const auto& row : list->field("TitleInfoVec")->asList()) ids.push_back(row.at(0).asInt());
+        return ids;
+    }
+    std::int64_t objId = 0;
+};
+
+TEST_F(TitlesWingsTest, EntryBringsTheConfigurationTwoTitlesAndTheWornOneWhichIsKept)
+{
+    const std::string token = guestToken("dev-titles");
+    {
+        WireClient game;
+        ASSERT_TRUE(play(game, token, "Tit", true));
+        auto config = game.expect(id::SM_CLIENT_CONFIG);
+        ASSERT_TRUE(config);
+        EXPECT_EQ(intOf(*config, "Type"), codes::kClientConfigTitle);
+        const json rows = json::parse(textOf(*config, "ConfigStr"));
+        ASSERT_EQ(rows.size(), 6u);
+        for (const json& row : rows) {
+            EXPECT_GT(row.value("id", 0), 0);
+            EXPECT_NE(row.value("abildesc", "").find("<font"), std::string::npos) << "rich text";
+            EXPECT_FALSE(row.value("abilexdesc", "").empty());
+        }
+        EXPECT_EQ(ownedTitles(game), (std::vector<std::int64_t>{1, 4}));
+        EXPECT_EQ(nextValue(game, codes::INTVALUE_CUR_TITLEID), 0);
+
+        game.send(clientMessage(id::CM_TITLE_CURRENT, {{"TitleID", 3}})); // not owned: no answer
+        game.send(clientMessage(id::CM_TITLE_CURRENT, {{"TitleID", 4}}));
+        EXPECT_EQ(nextValue(game, codes::INTVALUE_CUR_TITLEID), 4);
+        game.send(clientMessage(id::CM_TITLE_CURRENT, {{"TitleID", 0}}));
+        EXPECT_EQ(nextValue(game, codes::INTVALUE_CUR_TITLEID), 0);
+        game.send(clientMessage(id::CM_TITLE_CURRENT, {{"TitleID", 1}}));
+        EXPECT_EQ(nextValue(game, codes::INTVALUE_CUR_TITLEID), 1);
+    }
+    restartBackend();
+    WireClient game;
+    ASSERT_TRUE(play(game, token, "Tit", false));
+    EXPECT_EQ(ownedTitles(game), (std::vector<std::int64_t>{1, 4})) << "the starter titles come once";
+    EXPECT_EQ(nextValue(game, codes::INTVALUE_CUR_TITLEID), 1);
+}
+
+TEST_F(TitlesWingsTest, TheWingStagesAreFourContiguousStagesAndAStrengtheningWithoutAWingIsRefused)
+{
+    WireClient game;
+    ASSERT_TRUE(play(game, guestToken("dev-wing"), "Wig", true));
+    game.send(clientMessage(id::CM_REQ_JSONFUNCTION,
+                            {{"ModuleID", codes::MODULE_ID_WING}, {"FuncID", codes::kWingStageFunc}, {"JsonData", ""}}));
+    std::optional<WireMessage> reply;
+    while ((reply = game.expect(id::SM_ACK_JSONFUNCTION)) && intOf(*reply, "ModuleID") != codes::MODULE_ID_WING) {}
+    ASSERT_TRUE(reply);
+    const json stages = json::parse(textOf(*reply, "JsonData"));
+    ASSERT_EQ(stages.size(), 4u);
+    int next = 0;
+    for (const json& s : stages) {
+        EXPECT_EQ(s.value("StrengthLvMin", -1), next);
+        next = s.value("StrengthLvMax", -1) + 1;
+        EXPECT_FALSE(s.value("ShowName", "").empty());
+    }
+    game.send(clientMessage(id::CM_REQ_STRENGTHWING, {{"EquipRecogId", 12345}, {"OperCode", 0}}));
+    auto ack = game.expect(id::SM_ACK_STRENGTHWING);
+    ASSERT_TRUE(ack);
+    EXPECT_EQ(intOf(*ack, "OperCode"), codes::kWingRefused);
+}
+
+} // namespace
