@@ -1,6 +1,8 @@
 #include "devserver/Feature.h"
 #include "devserver/features/TitlesWings.h"
 #include "devserver/features/Wallet.h"
+#include "devserver/features/Meridians.h"
+#include "devserver/features/Strength.h"
 
 namespace devserver {
 
@@ -9,6 +11,8 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     std::vector<std::unique_ptr<GameFeature>> features;
     features.push_back(std::make_unique<Wallet>());
     features.push_back(std::make_unique<TitlesWings>());
+    features.push_back(std::make_unique<Meridians>());
+    features.push_back(std::make_unique<Strength>());
     return features;
 }
 

@@ -35,6 +35,7 @@ inline constexpr int INTVALUE_ATTACKMODE = 5;
 inline constexpr int INTVALUE_EXP = 7;
 inline constexpr int INTVALUE_LEVEL = 8;
 inline constexpr int INTVALUE_COMBAT_SCORE = 40;
+inline constexpr int INTVALUE_STORE_INNERSTRENGTH_EXP = 43;
 inline constexpr int INTVALUE_CUR_TITLEID = 19;
 
 // Titles and the wing.
@@ -61,6 +62,8 @@ inline constexpr int MODULE_ID_FLYINGSHOES = 15;
 inline constexpr int MODULE_ID_GUILD_BOSS = 31;
 inline constexpr int MODULE_ID_HPMP_STRENGTH = 48;
 inline constexpr int MODULE_ID_INNER_STRENGTH = 49;
+inline constexpr int FUNC_STRENGTH_QUERY = 1;   // the client's INNER_ and HPMP_STRENGTH_FUNCID
+inline constexpr int FUNC_STRENGTH_UPGRADE = 2;
 inline constexpr int MODULE_ID_COOPERATE_CHALLENGE = 19;
 inline constexpr int MODULE_ID_RANDOM_BOSS_COPY = 24;
 inline constexpr int FUNC_BOSS_TIGGER = 1; // the client's BOSS_COPY_FUNCID
@@ -85,5 +88,9 @@ inline constexpr int FUN_SHOW_PANEL = 1; // the client's IMPERIAL_RANK_FUNCID
 inline constexpr int MODULE_ID_MODULE_MANAGER = 100;
 inline constexpr int FUNC_ID_SEND_MODULE_SWITCH_INFO = 1;
 inline constexpr int FUNC_ID_QUERY_MODULE_HOT = 2;
+
+// Items of the growth features.
+inline constexpr int kItemBloodStone = 6002;   // CI_ID_GameDiamond, for meridian points
+inline constexpr int kItemStrongBlood = 6031;  // CI_ID_QIANGZHEZHIXUE, for HP/MP strength
 
 } // namespace devserver::codes

@@ -59,6 +59,10 @@
 #include "src/app/FunctionIDs.h"
 #include "src/app/views/guide/Model_ModuleSwitch.h"
 #include "src/app/models/MainPlayerModelEx.h"
+#include "src/app/views/roleInfo/RoleInfoView.h"
+#include "src/app/views/RoleJingMai.h"
+#include "src/app/views/innerStrength/innerStrengthView.h"
+#include "src/app/views/mingge/HPMPStrengthView.h"
 #include "src/app/views/setting/SettingView.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
 #include "src/app/views/title/TitleInfoView.h"
@@ -689,6 +693,13 @@ void MainUIView::registerPanelRoutes()
         if (UIRootView* ui = UIRootView::getInstance())
             ui->addHelperView(HelperView::create(frameNumber(frameID)).get());
     });
+    // The character window on the tab of each of its six panel ids.
+    for (auto [panel, tab] : {std::pair{PanelID::MainPlayerInfoPanel, 0}, std::pair{PanelID::HPMPStrengthPanel, 1},
+                              std::pair{PanelID::InnerStrengthPanel, 2}, std::pair{PanelID::MeridianPanel, 3},
+                              std::pair{PanelID::WingPanel, 4}, std::pair{PanelID::TitlePanel, 5}})
+        registerGotoViewHandler(panel, [tab = tab](const json&) {
+            if (UIRootView* ui = UIRootView::getInstance()) ui->addRoleInfoView(RoleInfoView::create(tab).get());
+        });
     // HAND-OVER POINT: the other panels of the router (recharge, shop, character tabs,
     // bag, skills, social, gems, forging, heroes, VIP, welfare, draws, rankings, copies,
     // arena, mine, outfit treasure) register here as their modules are built; until then
@@ -1043,15 +1054,18 @@ void MainUIView::addTitle(tolv::MsgObject* msg)
         NotifyTag::GOTO_MAINSCENE);
     // Whichever way it goes, it stops observing.
     popupNode->setOnExitCallback([popupNode] { NotifyCenter::getInstance()->removeObserver(popupNode); });
+    const long long titleID = title->getTitleID();
     if (auto* view = engine::seekChild<engine::ui::Widget>(popupNode, "btn_ck"))
-        view->addClickEventListener([popupNode](engine::Ref*) {
+        view->addClickEventListener([popupNode, titleID](engine::Ref*) {
             playSound(kSwitchSound);
             RefPtr<Node> keep(popupNode);
             popupNode->removeFromParent();
-            if (UIRootView* ui = UIRootView::getInstance())
-                if (Node* open = ui->getRoleInfoView()) open->removeFromParent();
-            // HAND-OVER POINT: the character window opens on its title tab (RoleInfoView(5,
-            // id)) once the items issue brings it.
+            UIRootView* ui = UIRootView::getInstance();
+            if (!ui) return;
+            if (Node* open = ui->getRoleInfoView()) open->removeFromParent();
+            std::optional<int> id;
+            if (titleID > 0 && titleID <= INT_MAX) id = static_cast<int>(titleID);
+            ui->addRoleInfoView(RoleInfoView::create(5, id).get());
         });
     if (auto* background = engine::seekChild<engine::ui::Widget>(popupNode, "Panel_1"))
         background->addClickEventListener([popupNode](engine::Ref*) {
@@ -1158,11 +1172,11 @@ void MainUIView::bindFeatureButtons()
             {PanelID::ShopPanel, {"Button_shop"}, none},
             {PanelID::AuctionPanel_ToOther, {"Button_sale"}, later},
             {PanelID::AuctionPanel_ToMe, {"Button_sale"}, later},
-            {PanelID::MeridianPanel, {"btn_switch", "Button_Role"}, later},
+            {PanelID::MeridianPanel, {"btn_switch", "Button_Role"}, [] { return Meridian_Controller::hasNew(); }},
             {PanelID::WingPanel, {"btn_switch", "Button_Role"}, [] { return Model_Wing_upgrade::hasNew(); }},
             {PanelID::TitlePanel, {"btn_switch", "Button_Role"}, [] { return TitleInfoView::showRedPoint(); }},
-            {PanelID::HPMPStrengthPanel, {"btn_switch", "Button_Role"}, later},
-            {PanelID::InnerStrengthPanel, {"btn_switch", "Button_Role"}, later},
+            {PanelID::HPMPStrengthPanel, {"btn_switch", "Button_Role"}, [] { return HPMPStrengthView::showRedPoint(); }},
+            {PanelID::InnerStrengthPanel, {"btn_switch", "Button_Role"}, [] { return innerStrengthView::showRedPoint(); }},
             {PanelID::RelatePanel,
              {"btn_switch", "Button_1"},
              [] { return MainPlayerModelEx::hasInstance() && MainPlayerModelEx::getInstance()->showFriendRedPoint(); }},
