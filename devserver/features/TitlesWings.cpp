@@ -3,6 +3,7 @@
 #include "core/wire/MessageIds.h"
 #include "devserver/GameCodes.h"
 #include "devserver/Log.h"
+#include "devserver/features/Items.h"
 #include "devserver/features/Wallet.h"
 
 #include <algorithm>
@@ -23,11 +24,17 @@ CREATE TABLE IF NOT EXISTS titles_worn (
     character_id INTEGER PRIMARY KEY,
     title_id INTEGER NOT NULL
 );
-CREATE TABLE IF NOT EXISTS wing_levels (
-    character_id INTEGER PRIMARY KEY,
-    real_level INTEGER NOT NULL
-);
 )sql";
+
+// A value of an item record as the client reads it (the price of the next strengthening).
+std::int64_t recordValue(const tolv::wire::WireRecord& record, const char* name)
+{
+    auto message = tolv::wire::WireMessage::make(tolv::wire::Direction::ServerToClient, id::SM_EQUIP_ADD);
+    if (!message || !message->schema || message->schema->body.fields.empty()) return 0;
+    const tolv::wire::RecordSpec* spec = message->schema->body.fields[0].record;
+    const tolv::wire::WireValue* v = spec ? tolv::wire::fieldOf(*spec, record, name) : nullptr;
+    return v ? v->asInt() : 0;
+}
 
 // A day short of a year from the first entry.
 constexpr std::int64_t kLimitedTitleSeconds = 364 * 24 * 3600;
@@ -52,10 +59,10 @@ const std::array<TitlesWings::Title, 6> TitlesWings::kTitles = {{
 const std::map<int, std::int64_t> TitlesWings::kStartTitles = {{1, 0}, {4, kLimitedTitleSeconds}};
 
 const std::array<TitlesWings::Stage, 4> TitlesWings::kStages = {{
-    {1201, "青羽之翼", 1, 0, 9},
-    {1202, "灵风之翼", 2, 10, 19},
-    {1203, "炎凰之翼", 3, 20, 29},
-    {1204, "天罡神翼", 4, 30, 40},
+    {7001, "灵羽之翼", 1, 0, 9},
+    {7002, "灵风之翼", 2, 10, 19},
+    {7003, "炎凰之翼", 3, 20, 29},
+    {7004, "天罡神翼", 4, 30, 40},
 }};
 
 nlohmann::json TitlesWings::stageTable()
@@ -135,20 +142,24 @@ void TitlesWings::strengthenWing(PlayerContext& ctx, std::int64_t recogId, std::
                                                          {"NeedItemNum", items}}));
     };
     Wallet* wallet = ctx.feature<Wallet>();
-    const std::optional<std::int64_t> wing = wornWingRecogId(ctx);
-    if (!wallet || !wing || *wing != recogId || (operCode != 0 && operCode != 1)) {
+    Items* items = ctx.feature<Items>();
+    const Items::Instance* wing = items ? items->worn(slot::WING) : nullptr;
+    if (!wallet || !wing || wing->recogId != recogId || (operCode != 0 && operCode != 1)) {
         answer(codes::kWingRefused);
         return;
     }
-    const int level = wingLevel_;
+    const int level = wing->strengthRealLv;
     if (level >= kStages.back().maxLevel) {
         answer(codes::kWingRefused); // fully grown
         return;
     }
-    const std::int64_t needGold = goldFor(level);
-    const std::int64_t needItems = materialFor(level);
+    // The price the client was shown with the wing's record.
+    const tolv::wire::WireRecord shown = Items::record(*wing, slot::WING);
+    const std::int64_t needGold = recordValue(shown, "StrengthNeedGold");
+    const int material = static_cast<int>(recordValue(shown, "StrengthNeedItemID"));
+    const std::int64_t needItems = recordValue(shown, "StrengthNeedItemNum");
     const std::int64_t ownGold = wallet->amount(Wallet::Gold) + wallet->amount(Wallet::BindGold);
-    const std::int64_t ownItems = materialCount(ctx);
+    const std::int64_t ownItems = items->count(material);
     const std::int64_t missingGold = std::max<std::int64_t>(0, needGold - ownGold);
     const std::int64_t missingItems = std::max<std::int64_t>(0, needItems - ownItems);
     const std::int64_t price =
@@ -156,7 +167,7 @@ void TitlesWings::strengthenWing(PlayerContext& ctx, std::int64_t recogId, std::
     const std::int64_t ingots = wallet->amount(Wallet::Ingot);
     if (price > 0) {
         if (operCode == 0 && price <= ingots) {
-            answer(codes::kWingBuyMissing, price, missingGold, kWingMaterial, missingItems);
+            answer(codes::kWingBuyMissing, price, missingGold, material, missingItems);
             return;
         }
         if (price > ingots) {
@@ -166,37 +177,18 @@ void TitlesWings::strengthenWing(PlayerContext& ctx, std::int64_t recogId, std::
         wallet->spend(ctx, Wallet::Ingot, price);
     }
     wallet->spendGoldPreferBound(ctx, needGold - missingGold);
-    takeMaterial(ctx, needItems - missingItems);
+    if (needItems - missingItems > 0) items->take(ctx, material, static_cast<int>(needItems - missingItems));
     bool evolves = false;
     for (std::size_t i = 0; i + 1 < kStages.size(); ++i)
         if (kStages[i].maxLevel == level) evolves = true;
-    ++wingLevel_;
-    saveWing(ctx);
-    wingChanged(ctx);
+    items->strengthenWorn(ctx, slot::WING);
     answer(evolves ? codes::kWingEvolved : codes::kWingStrengthened);
 }
-
-// HAND-OVER POINT: the worn wing, the bag's material and the wing's item record come
-// from the items backend once it is here; until then no wing is worn.
-std::optional<std::int64_t> TitlesWings::wornWingRecogId(PlayerContext&) const
-{
-    return std::nullopt;
-}
-
-std::int64_t TitlesWings::materialCount(PlayerContext&) const
-{
-    return 0;
-}
-
-void TitlesWings::takeMaterial(PlayerContext&, std::int64_t) {}
-
-void TitlesWings::wingChanged(PlayerContext&) {}
 
 void TitlesWings::load(PlayerContext& ctx)
 {
     owned_.clear();
     worn_ = 0;
-    wingLevel_ = 0;
     Store& store = ctx.store();
     if (!store.ensureTables(kSchema)) return;
     bool seen = false;
@@ -210,9 +202,6 @@ void TitlesWings::load(PlayerContext& ctx)
             worn_ = static_cast<int>(worn.intAt(0));
             seen = true;
         }
-        auto wing = db.prepare("SELECT real_level FROM wing_levels WHERE character_id = ?1");
-        wing.bind(1, ctx.player.roleId);
-        if (wing.step()) wingLevel_ = static_cast<int>(wing.intAt(0));
     });
     if (seen) return;
     // A first entry: the starter titles, none worn.
@@ -249,19 +238,6 @@ void TitlesWings::saveWorn(PlayerContext& ctx)
         return st.run();
     });
     if (!saved) logError("titles: cannot save the worn title of character ", ctx.player.roleId);
-}
-
-void TitlesWings::saveWing(PlayerContext& ctx)
-{
-    if (!ctx.store().ensureTables(kSchema)) return;
-    const bool saved = ctx.store().withDb([&](sql::Database& db) {
-        auto st = db.prepare("INSERT INTO wing_levels (character_id, real_level) VALUES (?1, ?2) "
-                             "ON CONFLICT(character_id) DO UPDATE SET real_level = ?2");
-        st.bind(1, ctx.player.roleId);
-        st.bind(2, std::int64_t{wingLevel_});
-        return st.run();
-    });
-    if (!saved) logError("wing: cannot save the wing of character ", ctx.player.roleId);
 }
 
 } // namespace devserver

@@ -27,9 +27,10 @@ void addTitleWingSteps(std::vector<TourStep>& steps)
                              tapNamedIn("CheckBox_6", "RoleInfoBG");
                          return shown("TitleInfoView") && shown("title_list");
                      },
+                     [] { tapNamedIn("CheckBox_5", "RoleInfoBG"); }});
+    steps.push_back({"wing tab",
+                     [] { return shown("Dlg_Wing_upgrade") && shown("panel_left") && !shown("TitleInfoView"); },
                      [] {
-                         // HAND-OVER POINT: the wing tab's step comes between these once the
-                         // backend's character wears a wing (its check box hides without one).
                          tapNamedIn("Button_1", "RoleInfoBG");
                          tapNamed("btn_switch");
                      }});

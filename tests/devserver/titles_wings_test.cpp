@@ -68,6 +68,38 @@ protected:
         for (const auto& row : list->field("TitleInfoVec")->asList()) ids.push_back(row.at(0).asInt());
         return ids;
     }
+    // A value of the worn wing's record in an equipment message (slot 11).
+    static std::optional<std::int64_t> wingValue(const WireMessage& m, const char* name)
+    {
+        const tolv::wire::RecordSpec* spec = m.schema->body.fields[0].record;
+        auto pick = [&](const tolv::wire::WireRecord& r) -> std::optional<std::int64_t> {
+            if (tolv::wire::fieldOf(*spec, r, "Pos")->asInt() != kWingSlot) return std::nullopt;
+            return tolv::wire::fieldOf(*spec, r, name)->asInt();
+        };
+        const tolv::wire::WireValue& items = m.fields[0];
+        if (items.isList())
+            for (const auto& r : items.asList())
+                if (auto v = pick(r)) return v;
+        if (items.isRecord()) return pick(items.asRecord());
+        return std::nullopt;
+    }
+    // The answer to one strengthening; the wing's new record (sent before it) in update.
+    std::int64_t strengthen(WireClient& game, std::int64_t recog, int operCode, WireMessage* ack = nullptr,
+                            std::optional<WireMessage>* update = nullptr)
+    {
+        game.send(clientMessage(id::CM_REQ_STRENGTHWING, {{"EquipRecogId", recog}, {"OperCode", operCode}}));
+        while (auto m = game.receive()) {
+            if (m->id == id::SM_EQUIP_ADD && update) *update = *m;
+            if (m->id == id::SM_INTVALUE_CHANGED && intOf(*m, "Type") == codes::INTVALUE_GAMEGOLD)
+                ingots = intOf(*m, "Value");
+            if (m->id != id::SM_ACK_STRENGTHWING) continue;
+            if (ack) *ack = *m;
+            return intOf(*m, "OperCode");
+        }
+        return -1;
+    }
+    std::int64_t ingots = -1;
+    static constexpr int kWingSlot = 11;
     std::int64_t objId = 0;
 };
 
@@ -122,10 +154,50 @@ TEST_F(TitlesWingsTest, TheWingStagesAreFourContiguousStagesAndAStrengtheningWit
         next = s.value("StrengthLvMax", -1) + 1;
         EXPECT_FALSE(s.value("ShowName", "").empty());
     }
-    game.send(clientMessage(id::CM_REQ_STRENGTHWING, {{"EquipRecogId", 12345}, {"OperCode", 0}}));
-    auto ack = game.expect(id::SM_ACK_STRENGTHWING);
-    ASSERT_TRUE(ack);
-    EXPECT_EQ(intOf(*ack, "OperCode"), codes::kWingRefused);
+    EXPECT_EQ(strengthen(game, 12345, 0), codes::kWingRefused) << "not the worn wing";
+}
+
+TEST_F(TitlesWingsTest, TheWornWingIsStrengthenedBoughtForAndKeptOverARestart)
+{
+    const std::string token = guestToken("dev-wing-up");
+    std::int64_t recog = 0;
+    {
+        WireClient game;
+        ASSERT_TRUE(play(game, token, "Wup", true));
+        auto worn = game.expect(id::SM_EQUIP_LIST);
+        ASSERT_TRUE(worn);
+        recog = wingValue(*worn, "RecogID").value_or(0);
+        ASSERT_GT(recog, 0);
+        ASSERT_EQ(wingValue(*worn, "StrengthRealLv"), 3);
+
+        // Levels 3 and 4 are paid with the starter gold and feathers.
+        for (int level : {4, 5}) {
+            std::optional<WireMessage> update;
+            ASSERT_EQ(strengthen(game, recog, 0, nullptr, &update), codes::kWingStrengthened);
+            ASSERT_TRUE(update);
+            EXPECT_EQ(wingValue(*update, "StrengthRealLv"), level);
+        }
+        WireMessage ack;
+        ASSERT_EQ(strengthen(game, recog, 0, &ack), codes::kWingBuyMissing) << "the feathers are used up";
+        EXPECT_EQ(intOf(ack, "NeedGoldNum"), 0);
+        EXPECT_EQ(intOf(ack, "NeedItemID"), 7320);
+        EXPECT_EQ(intOf(ack, "NeedItemNum"), 3);
+        EXPECT_EQ(intOf(ack, "NeedYBNum"), 3 * devserver::TitlesWings::kIngotsPerMaterial);
+        std::optional<WireMessage> update;
+        ASSERT_EQ(strengthen(game, recog, 1, nullptr, &update), codes::kWingStrengthened) << "bought with ingots";
+        EXPECT_EQ(ingots, 100 - 30);
+        ASSERT_TRUE(update);
+        EXPECT_EQ(wingValue(*update, "StrengthRealLv"), 6);
+        ASSERT_EQ(strengthen(game, recog, 1), codes::kWingStrengthened);
+        EXPECT_EQ(strengthen(game, recog, 1), codes::kWingIngotsShort) << "30 ingots left, 40 asked";
+    }
+    restartBackend();
+    WireClient game;
+    ASSERT_TRUE(play(game, token, "Wup", false));
+    auto worn = game.expect(id::SM_EQUIP_LIST);
+    ASSERT_TRUE(worn);
+    EXPECT_EQ(wingValue(*worn, "StrengthRealLv"), 7);
+    EXPECT_EQ(wingValue(*worn, "RecogID"), recog);
 }
 
 } // namespace

@@ -108,7 +108,7 @@ TEST_F(MainRoad, EveryStepIsReachedAndPicturedAndASecondRunFindsTheCharacter)
     ASSERT_NO_FATAL_FAILURE(startClient());
     ASSERT_EQ(clientStatus(), 0) << report();
     const std::string first = client_->out();
-    EXPECT_NE(first.find("tour: all 24 steps reached"), std::string::npos) << first;
+    EXPECT_NE(first.find("tour: all 25 steps reached"), std::string::npos) << first;
     const std::vector<std::string> steps = {"start",  "login screen",  "guest login", "server picker",
                                             "character creation", "loading", "in game", "leave",
                                             "login", "character selection", "loading", "in game",
@@ -165,7 +165,7 @@ TEST_F(MainRoad, TheParameterServiceDownAtFirstIsRetriedUntilItAnswers)
     ASSERT_TRUE(client_->waitForOutput("asks to try again", 60s)) << report();
     ASSERT_NO_FATAL_FAILURE(startServer({}, port));
     ASSERT_EQ(clientStatus(), 0) << report();
-    EXPECT_NE(client_->out().find("tour: all 24 steps reached"), std::string::npos) << report();
+    EXPECT_NE(client_->out().find("tour: all 25 steps reached"), std::string::npos) << report();
     EXPECT_TRUE(pictured("retry-dialog"));
 }
 

@@ -44,7 +44,7 @@ void playSound(const char* path)
 int wornTitleID()
 {
     tolv::MainPlayerModel* p = tolv::GameController::getInstance()->getMainPlayer();
-    return p ? p->getTitleID() : 0;
+    return p ? p->getCurTitleID() : 0;
 }
 
 const nlohmann::json* titleConfig()

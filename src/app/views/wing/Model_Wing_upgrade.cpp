@@ -100,7 +100,8 @@ WingStagePlace Model_Wing_upgrade::stageOf(const std::vector<WingStage>& stages,
 tolv::ItemInfo* Model_Wing_upgrade::wornWing()
 {
     tolv::MainPlayerModel* player = tolv::GameController::getInstance()->getMainPlayer();
-    return player ? player->getEquipInfoWithPos(tolv::EquipPos::EQUIPPOS_WING) : nullptr;
+    tolv::EquipInfo* worn = player ? player->getEquipInfoWithPos(tolv::EquipPos::EQUIPPOS_WING) : nullptr;
+    return worn ? worn->getItemInfo() : nullptr;
 }
 
 void Model_Wing_upgrade::postMsg_queryInfo()

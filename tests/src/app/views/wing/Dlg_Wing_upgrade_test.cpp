@@ -43,12 +43,14 @@ protected:
         wing->setRecogID(kWingRecog);
         wing->setStrengthLv(realLevel % 10);
         wing->setStrengthRealLv(realLevel);
-        wing->setStrengthNeed(1200, kMaterial, 2);
-        wing->setAbility(AllTAbility::ABILITY_DC, 10);
-        wing->setAbility(AllTAbility::ABILITY_MAXDC, 20);
-        wing->setAbility(AllTAbility::ABILITY_AC, 3);
-        wing->setAbility(AllTAbility::ABILITY_MAXAC, 0); // half a range: no line
-        wing->setAbility(AllTAbility::ABILITY_MAXHP, 100);
+        wing->setStrengthNeedGold(1200);
+        wing->setStrengthNeedItemID(kMaterial);
+        wing->setStrengthNeedItemNum(2);
+        wing->setAbility(AllTAbility::ABILITY_DC, 10, 0, 0);
+        wing->setAbility(AllTAbility::ABILITY_MAXDC, 20, 0, 0);
+        wing->setAbility(AllTAbility::ABILITY_AC, 3, 0, 0);
+        wing->setAbility(AllTAbility::ABILITY_MAXAC, 0, 0, 0); // half a range: no line
+        wing->setAbility(AllTAbility::ABILITY_MAXHP, 100, 0, 0);
         wing->setStrengthNextLvAbility(AllTAbility::ABILITY_DC, 12);
         wing->setStrengthNextLvAbility(AllTAbility::ABILITY_MAXDC, 24);
         wing->setStrengthNextLvAbility(AllTAbility::ABILITY_MAXHP, 130);

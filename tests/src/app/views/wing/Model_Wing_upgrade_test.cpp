@@ -55,7 +55,9 @@ protected:
         auto wing = tolv::ItemInfo::create();
         wing->setItemID(8501);
         wing->setStrengthRealLv(realLevel);
-        wing->setStrengthNeed(needGold, kMaterial, needItems);
+        wing->setStrengthNeedGold(needGold);
+        wing->setStrengthNeedItemID(kMaterial);
+        wing->setStrengthNeedItemNum(needItems);
         player()->setEquip(tolv::EquipPos::EQUIPPOS_WING, wing);
     }
     void holdMaterial(int count)
