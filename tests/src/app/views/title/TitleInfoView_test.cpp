@@ -1,6 +1,7 @@
 #include "../TitleWingFixture.h"
 #include "engine/ui/ListView.h"
 #include "src/app/views/title/TitleInfoView.h"
+#include "src/app/views/UIRootView.h"
 
 #include <ctime>
 
@@ -155,6 +156,23 @@ TEST_F(TitlesTabTest, ANewTitleRedrawsItsRowAndTheOpeningIdSelectsUntilTheTabLea
     EXPECT_EQ(TitleInfoView::selectedTitleID(), 1) << "reset when the tab leaves";
     view = open();
     EXPECT_EQ(textOf(view, "text_con"), "说明1");
+}
+
+TEST_F(TitlesTabTest, TheNewTitlePopupOpensTheCharacterWindowOnTheTitlesTabWithThatTitle)
+{
+    auto added = tolv::SM_TitleAdd::create();
+    added->setTitleID(3);
+    push(*added);
+    Node* popup = find("addTitle");
+    ASSERT_NE(popup, nullptr);
+    tap(engine::seekChild(popup, "btn_ck"));
+    advanceFrames(1);
+    ASSERT_NE(ui->getRoleInfoView(), nullptr);
+    auto views = all<TitleInfoView>(ui->getRoleInfoView());
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(TitleInfoView::selectedTitleID(), 3);
+    EXPECT_EQ(textOf(views[0], "text_con"), "说明3");
+    EXPECT_EQ(states(views[0]), (std::vector<std::string>{"yjh", "yjh", "yjh"}));
 }
 
 TEST_F(TitlesTabTest, RowsWithoutAPositiveWholeIdAreSkipped)
