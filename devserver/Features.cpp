@@ -4,6 +4,9 @@
 #include "devserver/features/Wallet.h"
 #include "devserver/features/Meridians.h"
 #include "devserver/features/Strength.h"
+#include "devserver/features/HudEvents.h"
+#include "devserver/features/LevelGifts.h"
+#include "devserver/features/World.h"
 
 namespace devserver {
 
@@ -15,6 +18,9 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<Meridians>());
     features.push_back(std::make_unique<Strength>());
     features.push_back(std::make_unique<Items>());
+    features.push_back(std::make_unique<HudEvents>());
+    features.push_back(std::make_unique<LevelGifts>());
+    features.push_back(std::make_unique<World>());
     return features;
 }
 
