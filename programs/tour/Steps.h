@@ -19,6 +19,7 @@ bool settled(const std::string& name);
 
 void addHudSteps(std::vector<TourStep>& steps);
 void addWorldSteps(std::vector<TourStep>& steps);
+void addRoleSteps(std::vector<TourStep>& steps);
 void addTitleWingSteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
@@ -26,6 +27,7 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
 {
     addHudSteps(steps);
     addWorldSteps(steps);
+    addRoleSteps(steps);
     addTitleWingSteps(steps);
 }
 
