@@ -1,5 +1,6 @@
 #include "devserver/Feature.h"
 #include "devserver/features/Tasks.h"
+#include "devserver/features/TitlesWings.h"
 #include "devserver/features/Items.h"
 #include "devserver/features/Wallet.h"
 #include "devserver/features/Meridians.h"
@@ -18,6 +19,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<Items>());
     features.push_back(std::make_unique<Meridians>());
     features.push_back(std::make_unique<Strength>());
+    features.push_back(std::make_unique<TitlesWings>());
     features.push_back(std::make_unique<HudEvents>());
     features.push_back(std::make_unique<LevelGifts>());
     features.push_back(std::make_unique<World>());

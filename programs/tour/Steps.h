@@ -22,6 +22,7 @@ void addWorldSteps(std::vector<TourStep>& steps);
 void addTaskSteps(std::vector<TourStep>& steps);
 void addRoleSteps(std::vector<TourStep>& steps);
 void addSkillSteps(std::vector<TourStep>& steps);
+void addTitleWingSteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
 inline void addInGameSteps(std::vector<TourStep>& steps)
@@ -31,6 +32,7 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
     addTaskSteps(steps);
     addRoleSteps(steps);
     addSkillSteps(steps);
+    addTitleWingSteps(steps);
 }
 
 } // namespace tour
