@@ -55,12 +55,3 @@ NAMED_TABLE(int, MATERIAL_BUY_FUNCID_LIST)
 } // namespace MATERIAL_BUY_FUNCID
 #undef LEVEL_BUY_FUNCID_LIST
 #undef MATERIAL_BUY_FUNCID_LIST
-
-// Gem functions of MODULE_ID_GEM.
-// clang-format off
-#define GEM_FUNCID_LIST(X) X(FUNC_COMPOSE_QUERY, 3)
-// clang-format on
-namespace GEM_FUNCID {
-NAMED_TABLE(int, GEM_FUNCID_LIST)
-} // namespace GEM_FUNCID
-#undef GEM_FUNCID_LIST
