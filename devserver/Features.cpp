@@ -1,4 +1,5 @@
 #include "devserver/Feature.h"
+#include "devserver/features/Items.h"
 #include "devserver/features/Wallet.h"
 
 namespace devserver {
@@ -7,6 +8,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
 {
     std::vector<std::unique_ptr<GameFeature>> features;
     features.push_back(std::make_unique<Wallet>());
+    features.push_back(std::make_unique<Items>());
     return features;
 }
 
