@@ -108,13 +108,17 @@ TEST_F(MainRoad, EveryStepIsReachedAndPicturedAndASecondRunFindsTheCharacter)
     ASSERT_NO_FATAL_FAILURE(startClient());
     ASSERT_EQ(clientStatus(), 0) << report();
     const std::string first = client_->out();
-    EXPECT_NE(first.find("tour: all 23 steps reached"), std::string::npos) << first;
+    EXPECT_NE(first.find("tour: all 36 steps reached"), std::string::npos) << first;
     const std::vector<std::string> steps = {"start",  "login screen",  "guest login", "server picker",
                                             "character creation", "loading", "in game", "leave",
                                             "login", "character selection", "loading", "in game",
                                             "extension button", "event buttons", "world", "target card", "attack mode menu", "attack mode picked",
                                             "menu mode", "settings basic", "settings pick-up",
-                                            "settings protection", "settings closed"};
+                                            "settings protection", "settings closed",
+                                            "back to the menu", "bag button", "bag", "bag item tip", "bag tip closed",
+                                            "gem tip", "gem merge", "gem dialog closed", "batch decomposition",
+                                            "decompose tip", "decompose tip closed", "decomposition closed",
+                                            "bag closed"};
     for (std::size_t i = 0; i < steps.size(); ++i) {
         std::string line = "tour: step " + std::to_string(i + 1) + " " + steps[i];
         EXPECT_NE(first.find(line), std::string::npos) << line << "\n" << first;
@@ -165,7 +169,7 @@ TEST_F(MainRoad, TheParameterServiceDownAtFirstIsRetriedUntilItAnswers)
     ASSERT_TRUE(client_->waitForOutput("asks to try again", 60s)) << report();
     ASSERT_NO_FATAL_FAILURE(startServer({}, port));
     ASSERT_EQ(clientStatus(), 0) << report();
-    EXPECT_NE(client_->out().find("tour: all 23 steps reached"), std::string::npos) << report();
+    EXPECT_NE(client_->out().find("tour: all 36 steps reached"), std::string::npos) << report();
     EXPECT_TRUE(pictured("retry-dialog"));
 }
 

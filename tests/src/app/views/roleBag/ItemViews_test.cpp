@@ -12,12 +12,14 @@
 #include "src/app/views/common/MessageBoxView.h"
 #include "src/app/views/roleBag/BagItemInfoView.h"
 #include "src/app/views/roleBag/BagItemView.h"
+#include "src/app/views/suit/SuitInfoView.h"
 
 namespace widgetstest {
 namespace {
 
 using engine::RefPtr;
 using tolv::ItemInfo;
+using tolv::EquipPos::EQUIPPOS_HELMET;
 namespace Flag = tolv::CtrlFlag;
 
 class ItemViewsTest : public SharedWidgetsTest {
@@ -173,6 +175,28 @@ TEST_F(ItemViewsTest, SuitPiecesWornInTheirSlotTakeColour32)
     EXPECT_EQ(find<engine::ui::Text>("suit_6", list.get())->getTextColor(), (engine::Color4B{231, 231, 231, 255}));
     EXPECT_EQ(list->getItems().size(), 4u) << "the panel and three tier texts, all inactive below 3";
     EXPECT_EQ(showSuitInfo(999), nullptr);
+}
+
+TEST_F(ItemViewsTest, TheSuitPopupTellsWornHeldAndMissingPieces)
+{
+    player()->setEquip(Pos[0], item(5111, 1, 4));      // the necklace, worn in its slot
+    player()->setBagItem(0, item(5114, 2, 4));         // the belt, in the bag
+    player()->setEquip(EQUIPPOS_HELMET, item(5114, 3, 4)); // a belt on the helmet slot counts for nothing
+    auto popup = SuitInfoView::create(1);
+    uiRoot->addChild(popup.get());
+    advanceFrames(1);
+    EXPECT_EQ(popup->getWornCount(), 1);
+    const auto state = [&](int cell) { return find<engine::ui::Text>("text", find("bg_" + std::to_string(cell), popup.get()))->getString(); };
+    EXPECT_EQ(state(1), "已穿戴");
+    EXPECT_EQ(state(6), "已获取");
+    EXPECT_EQ(state(8), "未获得");
+
+    auto unknown = SuitInfoView::create(999);
+    uiRoot->addChild(unknown.get());
+    advanceFrames(1);
+    EXPECT_EQ(state(1), "已穿戴") << "the first popup is untouched";
+    tap(find("btn_close", unknown.get()));
+    EXPECT_EQ(unknown->getParent(), nullptr);
 }
 
 TEST_F(ItemViewsTest, TierTextsByWornCount)
