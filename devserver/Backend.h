@@ -37,6 +37,9 @@ struct Options {
     std::string installCheckKey = kDevelopmentInstallCheckKey;
     std::string updateVersion = "1.2.1"; // the resource version offered as a package
     bool warRuleWindow = true;           // the login server opens its rules window
+    // Every event a development button brings (challenge, boss, collection bar, arena
+    // countdown, warning, prize) is sent right after each entry, for tests.
+    bool devEventsAtEntry = false;
 
     // Faults, for the end-to-end tests of the client.
     int failPackageDownloads = 0;  // the first N package downloads answer 503

@@ -77,12 +77,6 @@ const std::map<int, Answer>& answers()
          [](const json&, const PlayerView&) {
              return json{{"level", 0}, {"curTotalExp", 0}};
          }},
-        // A level-gift pack record, for the id asked.
-        {codes::MODULE_ID_LEVEL_BUY,
-         [](const json& request, const PlayerView&) {
-             const json id = request.is_object() ? request.value("id", json(501)) : json(501);
-             return json::array({json{{"id", id}, {"rankid", 1}, {"name", "成长礼包"}, {"price", 60}}});
-         }},
         // The server-merge activities, asked for by the merge entry button.
         {codes::MODULE_ID_COMBINE_SERVER_ACTIVITY,
          [](const json&, const PlayerView&) {
@@ -103,9 +97,15 @@ const std::map<int, Answer>& answers()
 std::optional<JsonReply> answerJsonFunction(int moduleId, int funcId, const std::string& requestJson,
                                             const PlayerView& player)
 {
+    if (answers().find(moduleId) == answers().end()) return std::nullopt;
+    json request = requestJson.empty() ? json::object() : json::parse(requestJson, nullptr, false);
+    return answerParsedJsonFunction(moduleId, funcId, request, player);
+}
+
+std::optional<JsonReply> answerParsedJsonFunction(int moduleId, int funcId, const json& request, const PlayerView& player)
+{
     auto it = answers().find(moduleId);
     if (it == answers().end()) return std::nullopt;
-    json request = requestJson.empty() ? json::object() : json::parse(requestJson, nullptr, false);
     return JsonReply{moduleId, funcId, it->second(request, player).dump()};
 }
 
@@ -126,12 +126,7 @@ std::vector<JsonReply> enterGameReplies(const PlayerView& player)
             {codes::MODULE_ID_UI, codes::SHOW_BUTTON, timerButton.dump()},
             // The merge and spending-ranking events run on the development server.
             {codes::MODULE_ID_COMBINE_SERVER_ACTIVITY, codes::FUNC_ID_SHOW_ENTERY, json{{"showflag", 1}}.dump()},
-            {codes::MODULE_ID_ORDER_RECHARGE_CONSUME, codes::FUN_SHOW_PANEL, json{{"showFlag", 1}}.dump()},
-            // A level gift that is new to the player, and a material gift.
-            {codes::MODULE_ID_LEVEL_BUY, codes::FUN_UPDATE_CURR_GIFTID,
-             json{{"currid", 0}, {"Info", json::array({json{{"id", 501}}})}, {"NeedTip", 1}}.dump()},
-            {codes::MODULE_ID_RESOURCE_GIFT, codes::FUN_SEND_GIFT_INFO,
-             json::array({json{{"id", 1}, {"name", "材料礼包"}}}).dump()}};
+            {codes::MODULE_ID_ORDER_RECHARGE_CONSUME, codes::FUN_SHOW_PANEL, json{{"showFlag", 1}}.dump()}};
 }
 
 } // namespace devserver

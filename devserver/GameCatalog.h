@@ -44,6 +44,9 @@ struct JsonReply {
 // when the catalogue has nothing for that module (the client then sees no reply).
 std::optional<JsonReply> answerJsonFunction(int moduleId, int funcId, const std::string& requestJson,
                                             const PlayerView& player);
+// The same for a request already parsed (null when it did not parse).
+std::optional<JsonReply> answerParsedJsonFunction(int moduleId, int funcId, const nlohmann::json& request,
+                                                  const PlayerView& player);
 // The id of the development button whose click gives experience.
 inline constexpr const char* kDevExpButton = "dev_exp";
 // The id of the development button whose click brings a random boss, and its time.
@@ -54,7 +57,8 @@ inline constexpr std::int64_t kDevExpGain = 300;
 // Gift codes a development character can redeem, once each.
 inline constexpr const char* kDevGiftCodes[] = {"DEV-GIFT-1", "DEV-GIFT-2"};
 
-// What the server sends by itself right after SM_ENTERGAME, in order.
+// What the server sends by itself right after SM_ENTERGAME, in order (the
+// features of devserver/Features.cpp add theirs after it).
 std::vector<JsonReply> enterGameReplies(const PlayerView& player);
 
 } // namespace devserver

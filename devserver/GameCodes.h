@@ -39,6 +39,15 @@ inline constexpr int INTVALUE_BAG_SPACE = 31;
 inline constexpr int INTVALUE_STORE_SPACE = 32;
 inline constexpr int INTVALUE_COMBAT_SCORE = 40;
 inline constexpr int INTVALUE_STORE_INNERSTRENGTH_EXP = 43;
+inline constexpr int INTVALUE_TEMPPRIZE_ITEMID = 101;
+inline constexpr int INTVALUE_TEMPPRIZE_ITEMNUM = 102;
+
+// Tip types of SM_MOBILE_CLIENT_TIP (the client's TipsType) and the panels a
+// has-new tip names (the client's PanelID).
+inline constexpr int kTipHasNewMessage = 1;
+inline constexpr int kPanelBag = 2;
+inline constexpr int kPanelShop = 8;
+inline constexpr int kPanelActivity = 15;
 
 // Object types of SM_APPEAR.
 inline constexpr int kObjMonster = 20;
@@ -50,12 +59,28 @@ inline constexpr int kObjPet = 68;
 inline constexpr int MODULE_ID_CLIENT_GUIDE = 7;
 inline constexpr int kRoleInfoFunc = 2; // the role information sent on entering
 inline constexpr int MODULE_ID_FLYINGSHOES = 15;
+// Functions of MODULE_ID_FLYINGSHOES (the client's MODULE_FLYINGSHOES_FUNCTION).
+inline constexpr int RECV_INFO = 1;
+inline constexpr int SEND_USING_SHOES = 2;
+inline constexpr int SEND_QUERYINFO = 3;
 inline constexpr int MODULE_ID_GUILD_BOSS = 31;
 inline constexpr int MODULE_ID_HPMP_STRENGTH = 48;
 inline constexpr int MODULE_ID_INNER_STRENGTH = 49;
 inline constexpr int MODULE_ID_COOPERATE_CHALLENGE = 19;
+// Functions of MODULE_ID_COOPERATE_CHALLENGE (the client's CHALLENGE_FUNCID).
+inline constexpr int SEND_CHALLENGE_BASE = 1;
+inline constexpr int SEND_CHALLENGE_INFO = 2;
+inline constexpr int REQ_CHALLENGE_REWARD = 3;
+inline constexpr int DELETE_CHALLENGE = 4;
+inline constexpr int SEND_TIP_INFO = 5;
 inline constexpr int MODULE_ID_RANDOM_BOSS_COPY = 24;
 inline constexpr int FUNC_BOSS_TIGGER = 1; // the client's BOSS_COPY_FUNCID
+inline constexpr int FUNC_UPDATE_LEFTTIME = 2;
+inline constexpr int FUNC_ENTER_COPY = 3;
+inline constexpr int MODULE_ID_PVP_RANKING = 30;
+inline constexpr int FUNC_ID_SHOW_PVP_COUNTDOWN = 10; // the client's PVP_RANKING_FUNCID
+inline constexpr int MODULE_ID_GROUPCOPY = 34;
+inline constexpr int FUNC_WARNING_INFO = 2; // the client's GROUPCOPY_FUNCID
 inline constexpr int MODULE_ID_UI = 26;
 // Functions of MODULE_ID_UI (the client's MODULE_UI_FUNCTION_ID).
 inline constexpr int SHOW_BUTTON = 1;
@@ -67,8 +92,10 @@ inline constexpr int EXCHANGE_CODE = 6;
 inline constexpr int MODULE_ID_LEVEL_BUY = 40;
 inline constexpr int FUN_UPDATE_CURR_GIFTID = 1; // the client's LEVEL_BUY_FUNCID
 inline constexpr int FUN_QUERY_GIFT = 2;
+inline constexpr int FUN_BUY_GIFT = 3;
 inline constexpr int MODULE_ID_RESOURCE_GIFT = 51;
 inline constexpr int FUN_SEND_GIFT_INFO = 1; // the client's MATERIAL_BUY_FUNCID
+inline constexpr int FUN_BUY_MATERIAL_GIFT = 2;
 inline constexpr int MODULE_ID_COMBINE_SERVER_ACTIVITY = 52;
 inline constexpr int FUNC_ID_SEND_BASE_PANEL = 1; // the client's HEFU_ACTIVITY_FUNCID
 inline constexpr int FUNC_ID_SHOW_ENTERY = 2;

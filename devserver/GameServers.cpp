@@ -38,27 +38,6 @@ DevBody devBody(int level)
     return {100 + 20 * std::int64_t{level}, 50 + 10 * std::int64_t{level}, 1000 * std::int64_t{std::max(level, 1)}};
 }
 
-// The one development map and what stands on it.
-constexpr const char* kDevMapDesc = "比奇城";
-constexpr int kDevMapWidth = 100, kDevMapHeight = 100;
-constexpr int kDevStartX = 50, kDevStartY = 50;
-
-struct DevObject {
-    std::int64_t objId;
-    int type;
-    const char* name;
-    const char* master;
-    int job, sex, level, x, y;
-    bool isFriend;
-};
-constexpr DevObject kDevObjects[] = {
-    {900001, codes::kObjMonster, "洞穴\n蝙蝠", "", 1, 1, 8, 53, 50, false},
-    {900002, codes::kObjMonster, "稻草人", "", 1, 1, 3, 47, 52, false},
-    {900003, codes::kObjNpc, "老兵", "", 1, 1, 40, 50, 46, false},
-    {900004, codes::kObjPet, "神兽", "道长", 3, 1, 20, 55, 55, false},
-    {900005, codes::kObjPlayer, "路人甲", "", 2, 2, 30, 46, 48, true},
-};
-
 WireMessage abilityMessage(std::int64_t objId, int level)
 {
     const DevBody body = devBody(level);
@@ -87,32 +66,6 @@ std::vector<WireMessage> entryWorld(std::int64_t objId, int level, const Charact
     out.push_back(intValue(objId, codes::INTVALUE_ATTACKMODE, state.attackMode));
     out.push_back(intValue(objId, codes::INTVALUE_COMBAT_SCORE, 100 * std::int64_t{level} + 35));
 
-    // The town around the start cell is safe.
-    const tolv::wire::WireRecord town{40, 40, 20, 20};
-    const bool placed = state.posX >= 0 && state.posY >= 0;
-    out.push_back(serverMessage(id::SM_MAPINFO, {{"MapUID", std::int64_t{1000 + state.mapId}},
-                                                 {"FileID", std::int64_t{state.mapId}},
-                                                 {"MapDesc", std::string(kDevMapDesc)},
-                                                 {"Width", std::int64_t{kDevMapWidth}},
-                                                 {"Height", std::int64_t{kDevMapHeight}},
-                                                 {"PosX", std::int64_t{placed ? state.posX : kDevStartX}},
-                                                 {"PosY", std::int64_t{placed ? state.posY : kDevStartY}},
-                                                 {"SafeAreas", tolv::wire::WireList{town}}}));
-    for (const DevObject& o : kDevObjects) {
-        const std::int64_t hp = 50 + 10 * std::int64_t{o.level};
-        out.push_back(serverMessage(id::SM_APPEAR, {{"ObjID", o.objId},
-                                                    {"Type", o.type},
-                                                    {"Name", std::string(o.name)},
-                                                    {"MasterName", std::string(o.master)},
-                                                    {"Sex", o.sex},
-                                                    {"Job", o.job},
-                                                    {"Level", o.level},
-                                                    {"HP", hp},
-                                                    {"MaxHP", hp},
-                                                    {"PosX", o.x},
-                                                    {"PosY", o.y},
-                                                    {"IsFriend", o.isFriend}}));
-    }
     return out;
 }
 
@@ -448,26 +401,21 @@ private:
                                                      {"BagCapacity", std::int64_t{40}},
                                                      {"StorageCapacity", std::int64_t{40}},
                                                      {"HairID", std::int64_t{character->sex}}}));
-        // The body's state, values and world as the game sends them after every entry.
+        // The body's state and values as the game sends them after every entry (the map comes with the world).
         for (const WireMessage& m : entryWorld(character->id, character->level, state_)) link_->send(m);
         for (const JsonReply& reply : enterGameReplies(player_)) send(reply);
         enterFeatures(character->career, character->sex);
         world_->onEnteredGame(link_);
     }
 
-    void uiFunction(int funcId, const std::string& data)
+    // The other development buttons and their events are the HUD events feature's.
+    void uiFunction(int funcId, const nlohmann::json& request)
     {
-        const nlohmann::json request = nlohmann::json::parse(data, nullptr, false);
         if (!request.is_object()) return;
         if (funcId == codes::CLICK_BUTTON) {
             const nlohmann::json id = request.value("btnid", nlohmann::json());
             if (id == kDevExpButton)
                 gainExp(kDevExpGain);
-            else if (id == kDevBossButton)
-                link_->send(serverMessage(id::SM_ACK_JSONFUNCTION,
-                                          {{"ModuleID", codes::MODULE_ID_RANDOM_BOSS_COPY},
-                                           {"FuncID", codes::FUNC_BOSS_TIGGER},
-                                           {"JsonData", nlohmann::json{{"lefttime", kDevBossSeconds}}.dump()}}));
             else
                 logInfo("game server: extension button ", id.dump(), " clicked");
         } else if (funcId == codes::EXCHANGE_CODE) {
@@ -526,7 +474,8 @@ private:
             [link](const WireMessage& m) {
                 if (auto l = link.lock()) l->send(m);
             },
-            &features_});
+            &features_, {}});
+        context_->gainExp = [this](std::int64_t gain) { gainExp(gain); };
         for (auto& feature : features_) feature->onEnter(*context_);
     }
 
@@ -540,21 +489,18 @@ private:
 
     void jsonFunction(const WireMessage& message)
     {
-        if (context_) {
-            const int moduleId = static_cast<int>(intField(message, "ModuleID"));
-            const int funcId = static_cast<int>(intField(message, "FuncID"));
-            const nlohmann::json request = nlohmann::json::parse(textField(message, "JsonData"), nullptr, false);
+        const int moduleId = static_cast<int>(intField(message, "ModuleID"));
+        const int funcId = static_cast<int>(intField(message, "FuncID"));
+        nlohmann::json request = nlohmann::json::parse(textField(message, "JsonData"), nullptr, false);
+        if (request.is_discarded()) request = nullptr;
+        if (context_)
             for (auto& feature : features_)
-                if (feature->onJson(*context_, moduleId, funcId, request.is_discarded() ? nlohmann::json() : request))
-                    return;
-        }
-        if (intField(message, "ModuleID") == codes::MODULE_ID_UI) {
-            uiFunction(static_cast<int>(intField(message, "FuncID")), textField(message, "JsonData"));
+                if (feature->onJson(*context_, moduleId, funcId, request)) return;
+        if (moduleId == codes::MODULE_ID_UI) {
+            uiFunction(funcId, request);
             return;
         }
-        auto reply = answerJsonFunction(static_cast<int>(intField(message, "ModuleID")),
-                                        static_cast<int>(intField(message, "FuncID")),
-                                        textField(message, "JsonData"), player_);
+        auto reply = answerParsedJsonFunction(moduleId, funcId, request, player_);
         if (reply) send(*reply);
     }
 

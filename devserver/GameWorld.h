@@ -51,6 +51,9 @@ public:
     // A fault for the end-to-end tests: the first link that enters the game is
     // closed by the server this long after the entry. Off when negative.
     void setCutFirstGameLink(std::chrono::milliseconds after) { cutAfter_ = after; }
+    // The development events are sent after each entry as well as on their button.
+    void setDevEventsAtEntry(bool on) { devEventsAtEntry_ = on; }
+    bool devEventsAtEntry() const { return devEventsAtEntry_; }
     // Called on each entry into the game; closes that link later when the cut is still due.
     void onEnteredGame(std::weak_ptr<SessionLink> link);
 
@@ -67,6 +70,7 @@ private:
     std::shared_ptr<Store> store_;
     GameAddresses addresses_;
     bool warRuleWindow_;
+    bool devEventsAtEntry_ = false;
     std::mutex mutex_;
     std::map<std::int64_t, PendingSession> sessions_;
     std::map<std::int64_t, Claim> online_;

@@ -86,7 +86,7 @@ struct EmbeddedBackend::Bridges {
 EmbeddedBackend::EmbeddedBackend() = default;
 EmbeddedBackend::~EmbeddedBackend() { stop(); }
 
-bool EmbeddedBackend::start(const std::string& dataDir, const std::string& resourceRoot)
+bool EmbeddedBackend::start(const std::string& dataDir, const std::string& resourceRoot, bool devEvents)
 {
     (void)resourceRoot;
     backend_ = std::make_unique<devserver::Backend>();
@@ -97,6 +97,7 @@ bool EmbeddedBackend::start(const std::string& dataDir, const std::string& resou
     // any free port otherwise, which the client is told.
     o.httpPort = devserver::Options{}.httpPort;
     o.tcpGameServers = false;
+    o.devEventsAtEntry = devEvents;
     std::string error;
     if (!backend_->start(o, &error)) {
         o.httpPort = 0;

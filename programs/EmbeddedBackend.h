@@ -14,8 +14,9 @@ public:
     EmbeddedBackend();
     ~EmbeddedBackend();
 
-    // False, with the reason logged, when the backend cannot start.
-    bool start(const std::string& dataDir, const std::string& resourceRoot);
+    // False, with the reason logged, when the backend cannot start. With devEvents every
+    // development event is sent right after each entry into the game.
+    bool start(const std::string& dataDir, const std::string& resourceRoot, bool devEvents = false);
     void stop();
     // Where the client asks for its parameters.
     std::string parameterUrl() const;

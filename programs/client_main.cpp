@@ -43,6 +43,7 @@ struct Options {
     std::string paramUrl;
     int gatewayPort = 0;
     bool noBackend = false;
+    bool devEvents = false;
     bool dumpTree = false;
     std::string screenshot;
     bool showMissing = false;
@@ -69,6 +70,7 @@ void printHelp()
         "  --param-url URL       the client-parameter service to ask (no embedded backend then)\n"
         "  --gateway-port N      the gateway's port in place of the fixed 4300 (with --param-url)\n"
         "  --no-backend          do not start the embedded development backend\n"
+        "  --dev-events          the embedded backend sends every development event after each entry\n"
         "  --dump-tree           print the visible scene tree when the run ends\n"
         "  --screenshot FILE     write a PNG of the last frame (window or off-screen drawing)\n"
         "  --show-missing        label each missing picture with its name (plain boxes otherwise)\n"
@@ -133,6 +135,8 @@ bool parse(int argc, char** argv, Options& o)
                 return false;
             }
             o.gatewayPort = static_cast<int>(port);
+        } else if (a == "--dev-events") {
+            o.devEvents = true;
         } else if (a == "--no-backend") {
             o.noBackend = true;
         } else if (a == "--dump-tree") {
@@ -333,7 +337,7 @@ int main(int argc, char** argv)
     EmbeddedBackend backend;
     std::string paramUrl = opt.paramUrl;
     if (paramUrl.empty() && !opt.noBackend) {
-        if (!backend.start(files.getWritablePath() + "devserver", files.getResourceRoot()))
+        if (!backend.start(files.getWritablePath() + "devserver", files.getResourceRoot(), opt.devEvents))
             return 1;
         paramUrl = backend.parameterUrl();
     }

@@ -30,6 +30,7 @@ void printUsage(const char* program)
         "  --fail-downloads N      the first N package downloads answer 503\n"
         "  --cut-game-link S       the server closes the first game link S seconds after its entry\n"
         "  --wrong-sign-key        the parameters hand out a sign key that the account service refuses\n"
+        "  --dev-events            every development event is sent right after each entry into the game\n"
         "  --help                  this text\n"
         "Everything listens on 127.0.0.1 only.\n",
         program);
@@ -81,6 +82,10 @@ int main(int argc, char** argv)
         }
         if (arg == "--wrong-sign-key") {
             options.wrongSignKey = true;
+            continue;
+        }
+        if (arg == "--dev-events") {
+            options.devEventsAtEntry = true;
             continue;
         }
         if (i + 1 >= argc) {

@@ -258,6 +258,7 @@ void onEnterGame(const SM_EnterGame& m)
 void onAbility(MainPlayerModel& p, const SM_PlayerAbility& m)
 {
     if (m.getObjID() != p.getObjID()) return;
+    const bool maxChanged = p.getMaxHP() != clampInt(m.getMaxHP()) || p.getMaxMP() != clampInt(m.getMaxMP());
     p.setLevel(clampInt(m.getLevel()));
     p.setMaxHP(clampInt(m.getMaxHP()));
     p.setMaxMP(clampInt(m.getMaxMP()));
@@ -284,6 +285,8 @@ void onAbility(MainPlayerModel& p, const SM_PlayerAbility& m)
     a.innerStrengthReduceDamage = clampInt(m.getInnerStrengthReduceDamage());
     a.pkPoint = clampInt(m.getPKPoint());
     p.setAbility(a);
+    // A new level's maximum: the HP and MP bars follow it without waiting for the next HP message.
+    if (maxChanged) MsgCenter::getInstance()->postLocalMsg(CoreLocalMsg::LM_MAIN_PLAYER_HPMP_CHANGED, nullptr);
 }
 
 MapObject objectFrom(const SM_Appear& m)
@@ -367,6 +370,9 @@ void onNetMessage(int id, MsgObject* msg)
     case SM_MapInfo::kMsgID:
         if (auto* m = msgCast<SM_MapInfo>(msg)) MapModel::getInstance()->applyMapInfo(*m);
         break;
+    case SM_NpcList::kMsgID:
+        if (auto* m = msgCast<SM_NpcList>(msg)) MapModel::getInstance()->applyNpcList(*m);
+        break;
     case SM_Appear::kMsgID:
         if (auto* m = msgCast<SM_Appear>(msg)) MapModel::getInstance()->addObject(objectFrom(*m));
         break;
@@ -444,6 +450,7 @@ void setupCore(const CoreSetup& setup)
     if (!setup.dataFolder.empty()) {
         LocalDataManager::getInstance()->loadTables(setup.dataFolder);
         LocalSettingMgr::getInstance()->loadConfig(setup.dataFolder);
+        MapModel::getInstance()->loadMapData(setup.dataFolder);
     }
 
     MsgCenter* mc = MsgCenter::getInstance();

@@ -5,8 +5,8 @@
 
 namespace tour {
 
-// The in-game screen of the last stay: a target picked in the world, the attack-mode
-// menu, menu mode and the settings tabs, each pictured.
+// The in-game screen of the last stay: the backend's events, a target picked in the
+// world, the attack-mode menu, menu mode and the settings tabs, each pictured.
 void addHudSteps(std::vector<TourStep>& steps)
 {
     // The dev monster in sight.
@@ -20,7 +20,21 @@ void addHudSteps(std::vector<TourStep>& steps)
                          tapNamedIn("Button_1", "ExtendButtonView_dev_exp");
                          tapNamedIn("Button_1", "ExtendButtonView_1002"); // brings a boss
                      }});
-    steps.push_back({"event buttons", [] { return shown("btn_boss") && !shown("bossAction"); }, {}});
+    // The backend's event button brings one event a tap; the last tap ends the prize and the challenge.
+    auto nextEvent = [] { tapNamedIn("Button_1", "ExtendButtonView_dev_event"); };
+    steps.push_back({"event buttons", [] { return shown("btn_boss") && !shown("bossAction"); }, nextEvent});
+    steps.push_back({"challenge", [] { return shown("btn_limit"); }, nextEvent});
+    steps.push_back({"collection bar", [] { return shown("Activity_Protect_bar"); }, nextEvent});
+    steps.push_back({"arena countdown", [] { return shown("ArenaCountDown") && !shown("Activity_Protect_bar"); },
+                     nextEvent});
+    steps.push_back({"group-copy warning", [] { return shown("fubenweixian"); }, nextEvent});
+    steps.push_back({"temporary prize", [] { return shown("TempPrizeInfo"); }, nextEvent});
+    steps.push_back({"events over",
+                     [] {
+                         return !shown("TempPrizeInfo") && !shown("btn_limit") && !shown("fubenweixian") &&
+                                !shown("ArenaCountDown");
+                     },
+                     {}});
     steps.push_back({"world", [monster] { return monster() != nullptr && shown("AttackModeView"); },
                      [monster] { tapNode(monster()); }});
     steps.push_back({"target card", [] { return shown("ObjBriefInfoView"); },
@@ -41,6 +55,8 @@ void addHudSteps(std::vector<TourStep>& steps)
     steps.push_back({"settings basic", [] { return shown("Node_Basic"); }, [] { tapNamed("CheckBox_Auto"); }});
     steps.push_back({"settings pick-up", [] { return shown("Node_Auto"); }, [] { tapNamed("CheckBox_Protect"); }});
     steps.push_back({"settings protection", [] { return shown("Node_Protect"); },
+                     [] { tapNamed("CheckBox_GiftCode"); }});
+    steps.push_back({"settings gift code", [] { return shown("Node_GiftCode"); },
                      [] { tapNamedIn("Button_1", "SettingView"); }});
     steps.push_back({"settings closed", [] { return !shown("SettingView"); }, [] { tapNamed("btn_switch"); }});
 }

@@ -143,6 +143,9 @@ TEST_F(CoreSetupTest, HPAndMPOfThePlayerAndAbilitiesApply)
     EXPECT_EQ(p->getNextExp(), 5000);
     EXPECT_EQ(p->getLuck(), -3);
     EXPECT_EQ(p->getReduceDamage(), 987);
+    EXPECT_EQ(announced, 2) << "new maximums reach the bars";
+    MsgCenter::getInstance()->dispatchNetMsg(SM_PlayerAbility::kMsgID, ability.get());
+    EXPECT_EQ(announced, 2) << "the same maximums again: nothing to redraw";
 
     struct Case {
         int type;

@@ -3,6 +3,9 @@
 #include "devserver/GameCatalog.h"
 #include "devserver/GameCodes.h"
 #include "devserver/GameServers.h"
+#include "devserver/features/HudEvents.h"
+#include "devserver/features/LevelGifts.h"
+#include "devserver/features/Wallet.h"
 #include "devserver_fixture.h"
 #include "wire_client.h"
 
@@ -396,6 +399,171 @@ TEST_F(GameServersTest, TheExperienceButtonGivesExperienceAndALevelWithATitle)
         EXPECT_EQ(json::parse(textOf(*answer, "JsonData")).value("result", -1), expected);
     }
     for (const std::string& line : log_.lines()) EXPECT_EQ(line.find("DEV-GIFT-1"), std::string::npos) << line;
+}
+
+// JSON replies and client tips the server sends until the first of the given module and function.
+struct Seen {
+    std::vector<json> replies; // {"module", "func", "data"}
+    std::vector<std::int64_t> tipPanels;
+    std::vector<std::pair<std::int64_t, std::int64_t>> intValues; // type, value
+};
+Seen readUntil(WireClient& game, int module, int func)
+{
+    Seen seen;
+    while (auto m = game.receive()) {
+        if (m->id == id::SM_MOBILE_CLIENT_TIP) seen.tipPanels.push_back(intOf(*m, "Param1"));
+        if (m->id == id::SM_INTVALUE_CHANGED) seen.intValues.emplace_back(intOf(*m, "Type"), intOf(*m, "Value"));
+        if (m->id != id::SM_ACK_JSONFUNCTION) continue;
+        seen.replies.push_back({{"module", intOf(*m, "ModuleID")},
+                                {"func", intOf(*m, "FuncID")},
+                                {"data", json::parse(textOf(*m, "JsonData"), nullptr, false)}});
+        if (intOf(*m, "ModuleID") == module && intOf(*m, "FuncID") == func) break;
+    }
+    return seen;
+}
+bool has(const Seen& seen, int module, int func)
+{
+    return std::any_of(seen.replies.begin(), seen.replies.end(),
+                       [&](const json& r) { return r["module"] == module && r["func"] == func; });
+}
+WireMessage click(const json& button)
+{
+    return clientMessage(id::CM_REQ_JSONFUNCTION, {{"ModuleID", codes::MODULE_ID_UI},
+                                                   {"FuncID", codes::CLICK_BUTTON},
+                                                   {"JsonData", json{{"btnid", button}}.dump()}});
+}
+
+TEST_F(GameServersTest, DevelopmentButtonsBringTheEventsAndTheOptionBringsThemAtEntry)
+{
+    const std::string token = guestToken("dev-events");
+    {
+        WireClient game;
+        ASSERT_TRUE(enter(game, token));
+        ASSERT_TRUE(create(game, "Eventful/1/1"));
+        game.send(clientMessage(id::CM_SELECTCHR, {{"SelectCharInfo", "Eventful"}}));
+        Seen entry = readUntil(game, codes::MODULE_ID_UI, codes::SHOW_BUTTON);
+        // The catalogue's buttons come first; read on to the event button and the tips after it.
+        while (entry.replies.back()["data"].value("btnid", json()) != devserver::HudEvents::kEventButton) {
+            Seen more = readUntil(game, codes::MODULE_ID_UI, codes::SHOW_BUTTON);
+            ASSERT_FALSE(more.replies.empty());
+            entry.replies.insert(entry.replies.end(), more.replies.begin(), more.replies.end());
+        }
+        EXPECT_FALSE(has(entry, codes::MODULE_ID_COOPERATE_CHALLENGE, codes::SEND_CHALLENGE_BASE)) << "not without the option";
+
+        // The event button brings one event a tap, then shows the next one's caption.
+        struct Turn {
+            int module, func;
+            const char* nextCaption;
+        };
+        const Turn turns[] = {{codes::MODULE_ID_COOPERATE_CHALLENGE, codes::SEND_CHALLENGE_BASE, "采集"},
+                              {codes::MODULE_ID_UI, codes::SHOW_PROGRESS_BAR, "竞技"},
+                              {codes::MODULE_ID_PVP_RANKING, codes::FUNC_ID_SHOW_PVP_COUNTDOWN, "警告"},
+                              {codes::MODULE_ID_GROUPCOPY, codes::FUNC_WARNING_INFO, "奖励"}};
+        for (const Turn& t : turns) {
+            game.send(click(devserver::HudEvents::kEventButton));
+            Seen seen = readUntil(game, codes::MODULE_ID_UI, codes::SHOW_BUTTON);
+            EXPECT_TRUE(has(seen, t.module, t.func)) << t.nextCaption;
+            EXPECT_EQ(seen.replies.back()["data"].value("caption", ""), t.nextCaption);
+        }
+        game.send(click(devserver::HudEvents::kEventButton));
+        Seen prize = readUntil(game, codes::MODULE_ID_UI, codes::SHOW_BUTTON);
+        const std::vector<std::pair<std::int64_t, std::int64_t>> prizeValues = {
+            {codes::INTVALUE_TEMPPRIZE_ITEMID, devserver::HudEvents::kPrizeItem},
+            {codes::INTVALUE_TEMPPRIZE_ITEMNUM, devserver::HudEvents::kPrizeCount}};
+        EXPECT_EQ(prize.intValues, prizeValues);
+
+        game.send(click(devserver::kDevBossButton));
+        Seen boss = readUntil(game, codes::MODULE_ID_RANDOM_BOSS_COPY, codes::FUNC_BOSS_TIGGER);
+        ASSERT_FALSE(boss.replies.empty());
+        EXPECT_EQ(boss.replies.back()["data"].value("lefttime", 0), devserver::kDevBossSeconds);
+        // The challenge's time runs out on the client: the server ends it.
+        game.send(clientMessage(id::CM_REQ_JSONFUNCTION, {{"ModuleID", codes::MODULE_ID_COOPERATE_CHALLENGE},
+                                                          {"FuncID", codes::REQ_CHALLENGE_REWARD},
+                                                          {"JsonData", ""}}));
+        EXPECT_FALSE(readUntil(game, codes::MODULE_ID_COOPERATE_CHALLENGE, codes::DELETE_CHALLENGE).replies.empty());
+    }
+
+    backend_.stop();
+    devserver::Options o = options();
+    o.devEventsAtEntry = true;
+    startBackend(o);
+    WireClient game;
+    ASSERT_TRUE(enter(game, token));
+    game.send(clientMessage(id::CM_SELECTCHR, {{"SelectCharInfo", "Eventful"}}));
+    Seen entry = readUntil(game, codes::MODULE_ID_GROUPCOPY, codes::FUNC_WARNING_INFO);
+    for (auto [module, func] : {std::pair{codes::MODULE_ID_RANDOM_BOSS_COPY, codes::FUNC_BOSS_TIGGER},
+                                {codes::MODULE_ID_COOPERATE_CHALLENGE, codes::SEND_CHALLENGE_BASE},
+                                {codes::MODULE_ID_COOPERATE_CHALLENGE, codes::SEND_TIP_INFO},
+                                {codes::MODULE_ID_UI, codes::SHOW_PROGRESS_BAR},
+                                {codes::MODULE_ID_PVP_RANKING, codes::FUNC_ID_SHOW_PVP_COUNTDOWN},
+                                {codes::MODULE_ID_GROUPCOPY, codes::FUNC_WARNING_INFO}})
+        EXPECT_TRUE(has(entry, module, func)) << module << "/" << func;
+    EXPECT_EQ(entry.tipPanels, (std::vector<std::int64_t>{codes::kPanelBag, codes::kPanelShop, codes::kPanelActivity}));
+}
+
+TEST_F(GameServersTest, PacksAreBoughtWithIngotsOnceAndNotOfferedAgain)
+{
+    const std::string token = guestToken("dev-packs");
+    auto play = [&](WireClient& game) {
+        game.send(clientMessage(id::CM_SELECTCHR, {{"SelectCharInfo", "Buyer"}}));
+        return readUntil(game, codes::MODULE_ID_RESOURCE_GIFT, codes::FUN_SEND_GIFT_INFO);
+    };
+    auto ask = [&](WireClient& game, int module, int func, const json& data) {
+        game.send(clientMessage(id::CM_REQ_JSONFUNCTION,
+                                {{"ModuleID", module}, {"FuncID", func}, {"JsonData", data.dump()}}));
+        Seen seen = readUntil(game, module, func);
+        return seen;
+    };
+    auto offered = [](const Seen& seen) {
+        json ids = json::array();
+        for (const json& r : seen.replies)
+            if (r["module"] == codes::MODULE_ID_LEVEL_BUY && r["func"] == codes::FUN_UPDATE_CURR_GIFTID)
+                for (const json& e : r["data"].value("Info", json::array())) ids.push_back(e.value("id", -1));
+        return ids;
+    };
+    auto result = [](const Seen& seen) { return seen.replies.back()["data"].value("result", 99); };
+    auto ingots = [](const Seen& seen) {
+        std::int64_t last = -1;
+        for (auto [type, value] : seen.intValues)
+            if (type == codes::INTVALUE_GAMEGOLD) last = value;
+        return last;
+    };
+    {
+        WireClient game;
+        ASSERT_TRUE(enter(game, token));
+        ASSERT_TRUE(create(game, "Buyer/3/2"));
+        Seen entry = play(game);
+        EXPECT_EQ(offered(entry), json::array({501, 502}));
+        EXPECT_EQ(entry.replies.back()["data"].size(), 1u) << "the material gift";
+
+        Seen record = ask(game, codes::MODULE_ID_LEVEL_BUY, codes::FUN_QUERY_GIFT, {{"id", 502}});
+        ASSERT_EQ(record.replies.back()["data"].size(), 1u);
+        EXPECT_EQ(record.replies.back()["data"][0].value("price", 0), 80);
+        EXPECT_TRUE(ask(game, codes::MODULE_ID_LEVEL_BUY, codes::FUN_QUERY_GIFT, {{"id", "502"}})
+                        .replies.back()["data"]
+                        .empty());
+
+        // 100 ingots to start: 80 for one pack, then too few for the other.
+        Seen bought = ask(game, codes::MODULE_ID_LEVEL_BUY, codes::FUN_BUY_GIFT, {{"id", 502}});
+        EXPECT_EQ(result(bought), devserver::LevelGifts::kBought);
+        EXPECT_EQ(ingots(bought), devserver::Wallet::kStart[devserver::Wallet::Ingot] - 80);
+        EXPECT_EQ(offered(readUntil(game, codes::MODULE_ID_LEVEL_BUY, codes::FUN_UPDATE_CURR_GIFTID)),
+                  json::array({501}));
+        EXPECT_EQ(result(ask(game, codes::MODULE_ID_LEVEL_BUY, codes::FUN_BUY_GIFT, {{"id", 502}})),
+                  devserver::LevelGifts::kNotOffered);
+        EXPECT_EQ(result(ask(game, codes::MODULE_ID_LEVEL_BUY, codes::FUN_BUY_GIFT, {{"id", 501}})),
+                  devserver::LevelGifts::kTooFewIngots);
+        EXPECT_EQ(result(ask(game, codes::MODULE_ID_RESOURCE_GIFT, codes::FUN_BUY_MATERIAL_GIFT, {{"id", 1}})),
+                  devserver::LevelGifts::kTooFewIngots);
+        EXPECT_EQ(result(ask(game, codes::MODULE_ID_LEVEL_BUY, codes::FUN_BUY_GIFT, json::array())),
+                  devserver::LevelGifts::kNotOffered);
+    }
+    restartBackend();
+    WireClient game;
+    ASSERT_TRUE(enter(game, token));
+    Seen entry = play(game);
+    EXPECT_EQ(offered(entry), json::array({501})) << "the bought pack is kept per character";
+    EXPECT_EQ(ingots(entry), 20);
 }
 
 // The same servers without sockets, as an embedding client reaches them.

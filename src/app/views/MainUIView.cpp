@@ -44,6 +44,7 @@
 #include "src/app/views/common/ExtendButtonView.h"
 #include "src/app/views/interactionView/LimitTaskView.h"
 #include "src/app/views/Activity/HeFuActivityInfoView.h"
+#include "src/app/views/leaderBoard/rankImperialView.h"
 #include "src/app/views/reward/Widget_Button_Reward.h"
 #include "src/app/views/shop/Widget_LevelBuy.h"
 #include "src/app/views/shop/Widget_MaterialGiftBag.h"
@@ -64,6 +65,8 @@
 #include "src/app/models/MainPlayerModelEx.h"
 #include "src/app/views/setting/SettingView.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
+#include "src/app/views/HRockerView.h"
+#include "src/app/views/SmallMap/SmallMapView.h"
 
 #include <algorithm>
 #include <climits>
@@ -294,9 +297,15 @@ void MainUIView::buildMainLayout()
     Text_RolePos = seekChild<ui::Text>(root, "Text_RolePosition");
     SafeAreaLabel = seekChild<ui::Text>(root, "Text_SafeArea");
     PKAreaLabel = seekChild<ui::Text>(root, "Text_PKArea");
-    if (auto* smallMap = seekChild<ui::Button>(root, "Button_SmallMap"))
+    if (auto* smallMap = seekChild<ui::Button>(root, "Button_SmallMap")) {
         smallMap->setPressedActionEnabled(false);
-    // HAND-OVER POINT: Button_SmallMap opens the map panel once it is built.
+        addClickEventListenerEx(
+            smallMap,
+            [](engine::Ref*) {
+                if (UIRootView* uiRoot = UIRootView::getInstance()) uiRoot->addSmallMapView(SmallMapView::create().get());
+            },
+            kFeatureSound);
+    }
     onShowMapName(tolv::MapModel::getInstance()->getMapDesc());
     if (player) {
         onShowPlayerPosition(static_cast<long long>(player->getGridPos().x),
@@ -367,7 +376,10 @@ void MainUIView::buildUpperButtonGroup()
     playSound("sound/112.mp3");
     onFoldButton(false);
     bindFeatureButtons();
-    // HAND-OVER POINT: the joystick and the skill wheel come here.
+    auto joystick = HRockerView::create();
+    Hrocker = joystick.get();
+    addChild(joystick.get());
+    // HAND-OVER POINT: the skill wheel comes here, after the joystick.
 }
 
 // --- modes and pages
@@ -378,7 +390,8 @@ void MainUIView::showWhichPartView(bool battle)
         buttonPanelDisappear();
     else
         buttonPanelAppear();
-    // HAND-OVER POINT: the skill wheel and the joystick slide with the chat preview.
+    // HAND-OVER POINT: the skill wheel slides with the joystick and the chat preview.
+    if (Hrocker) Hrocker->showJoyStickView(!battle);
     if (chatMagView) chatMagView->chatPanelIsShow(battle);
 }
 
@@ -644,11 +657,6 @@ void MainUIView::onHideObjBriefInfo(tolv::MsgObject*)
     if (ObjBriefInfoView* brief = getObjBriefInfoView()) brief->hide();
 }
 
-// --- parts still to come
-
-void MainUIView::onAutoFightingStateUpdate(tolv::MsgObject*) {}
-void MainUIView::onPathFindingStateUpdate(tolv::MsgObject*) {}
-
 void MainUIView::updateDeviceTime()
 {
     if (!deviceTimeText) return;
@@ -773,33 +781,35 @@ void MainUIView::onRecv_JsonMsg(tolv::MsgObject* msg)
 {
     auto* reply = tolv::msgCast<tolv::SM_AckJsonFunction>(msg);
     if (!reply) return;
-    if (reply->getModuleID() == ModuleID::MODULE_ID_GROUPCOPY &&
-        reply->getFuncID() == GROUPCOPY_FUNCID::FUNC_CONFIGINFO) {
-        const json data = JsonMsg_decode(reply->getJsonData());
-        if (!data.is_array()) {
+    const long long module = reply->getModuleID();
+    // Decoded at most once, and only when a branch reads it: most replies are other listeners'.
+    std::optional<json> decoded;
+    auto data = [&]() -> const json& {
+        if (!decoded) decoded = JsonMsg_decode(reply->getJsonData());
+        return *decoded;
+    };
+    if (module == ModuleID::MODULE_ID_GROUPCOPY && reply->getFuncID() == GROUPCOPY_FUNCID::FUNC_CONFIGINFO) {
+        if (!data().is_array()) {
             engine::logWarn("MainUIView: group-copy records are not a list");
             return;
         }
-        baseInfo_groupCopy = data;
+        baseInfo_groupCopy = data();
     }
     const int funcID = static_cast<int>(std::clamp<long long>(reply->getFuncID(), INT_MIN, INT_MAX));
-    if (reply->getModuleID() == ModuleID::MODULE_ID_COOPERATE_CHALLENGE)
-        onChallengeMsg(funcID, JsonMsg_decode(reply->getJsonData()));
-    if (reply->getModuleID() == ModuleID::MODULE_ID_RANDOM_BOSS_COPY)
-        onBossMsg(funcID, JsonMsg_decode(reply->getJsonData()));
-    const long long module = reply->getModuleID();
+    if (module == ModuleID::MODULE_ID_COOPERATE_CHALLENGE) onChallengeMsg(funcID, data());
+    if (module == ModuleID::MODULE_ID_RANDOM_BOSS_COPY) onBossMsg(funcID, data());
     if (module == ModuleID::MODULE_ID_UI) {
         if (funcID == MODULE_UI_FUNCTION_ID::SHOW_PROGRESS_BAR) {
-            showCollectionBar(JsonMsg_decode(reply->getJsonData()));
+            showCollectionBar(data());
         } else if (funcID == MODULE_UI_FUNCTION_ID::HIDE_PROGRESS_BAR) {
             if (Node* bar = getChildByTag(kCollectionBarTag)) bar->removeFromParent();
         } else {
-            onExtendButtonMsg(funcID, JsonMsg_decode(reply->getJsonData()));
+            onExtendButtonMsg(funcID, data());
         }
     } else if (module == ModuleID::MODULE_ID_LEVEL_BUY) {
-        onLevelBuyMsg(funcID, JsonMsg_decode(reply->getJsonData()));
+        onLevelBuyMsg(funcID, data());
     } else if (module == ModuleID::MODULE_ID_RESOURCE_GIFT) {
-        onMaterialGiftMsg(funcID, JsonMsg_decode(reply->getJsonData()));
+        onMaterialGiftMsg(funcID, data());
     } else if (module == ModuleID::MODULE_ID_PVP_RANKING && funcID == PVP_RANKING_FUNCID::FUNC_ID_SHOW_PVP_COUNTDOWN) {
         if (auto countdown = createTimeline_autoRmoveSelf(kArenaCountDownLayout)) {
             const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -807,44 +817,41 @@ void MainUIView::onRecv_JsonMsg(tolv::MsgObject* msg)
             addChild(countdown.get());
         }
     } else if (module == ModuleID::MODULE_ID_GROUPCOPY && funcID == GROUPCOPY_FUNCID::FUNC_WARNING_INFO) {
-        const json data = JsonMsg_decode(reply->getJsonData());
-        if (!data.is_object()) {
+        if (!data().is_object()) {
             engine::logWarn("MainUIView: a group-copy warning that is not an object, skipped");
             return;
         }
         if (auto warning = createTimeline_autoRmoveSelf(kWarningLayout)) {
             if (Node* holder = engine::seekChild(warning.get(), "mojie_weixian_di_1"))
                 if (auto* text = engine::seekChild<engine::ui::Text>(holder, "Text_1"))
-                    text->setString(jsonText(data.value("waring", json())));
+                    text->setString(jsonText(data().value("waring", json())));
             const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
             warning->setPosition(visible.width / 2, visible.height / 2);
             addChild(warning.get());
         }
     } else if (module == ModuleID::MODULE_ID_COMBINE_SERVER_ACTIVITY) {
-        const json data = JsonMsg_decode(reply->getJsonData());
         if (funcID == HEFU_ACTIVITY_FUNCID::FUNC_ID_SHOW_ENTERY) {
-            if (!data.is_object()) {
+            if (!data().is_object()) {
                 engine::logWarn("MainUIView: a merge-entry notice that is not an object, skipped");
                 return;
             }
-            if (Node* hefu = featureButton("Button_hefu")) hefu->setVisible(data.value("showflag", json()) == 1);
+            if (Node* hefu = featureButton("Button_hefu")) hefu->setVisible(data().value("showflag", json()) == 1);
         } else if (funcID == HEFU_ACTIVITY_FUNCID::FUNC_ID_SEND_BASE_PANEL) {
-            if (!data.is_array()) {
+            if (!data().is_array()) {
                 engine::logWarn("MainUIView: the merge activity list is not a list, skipped");
                 return;
             }
             if (UIRootView* uiRoot = UIRootView::getInstance())
-                uiRoot->addGeneralView(HeFuActivityInfoView::create(data).get());
+                uiRoot->addGeneralView(HeFuActivityInfoView::create(data()).get());
         }
     } else if (module == ModuleID::MODULE_ID_ORDER_RECHARGE_CONSUME && funcID == IMPERIAL_RANK_FUNCID::FUN_SHOW_PANEL) {
-        const json data = JsonMsg_decode(reply->getJsonData());
-        if (!data.is_object()) {
+        if (!data().is_object()) {
             engine::logWarn("MainUIView: a spending-ranking notice that is not an object, skipped");
             return;
         }
         Node* board = featureButton("Button_rechargeBoard");
         if (!board) return;
-        const bool show = data.value("showFlag", json()) == 1;
+        const bool show = data().value("showFlag", json()) == 1;
         board->setVisible(show);
         if (show && board->getParent())
             if (View_Guide* guide = View_Guide::getInstance()) guide->relayoutWidgetByWidget(board->getParent());
@@ -1160,8 +1167,14 @@ void MainUIView::bindFeatureButtons()
                                          HEFU_ACTIVITY_FUNCID::FUNC_ID_SEND_BASE_PANEL);
             },
             kFeatureSound);
-    // HAND-OVER POINT: Button_rechargeBoard opens the spending ranking once the rankings
-    // subsystem brings it.
+    if (auto* board = widget("Button_rechargeBoard"))
+        addClickEventListenerEx(
+            board,
+            [](engine::Ref*) {
+                if (UIRootView* uiRoot = UIRootView::getInstance())
+                    uiRoot->addRankImperialView(rankImperialView::create().get());
+            },
+            kFeatureSound);
 
     // Red dots. Predicates of parts not built yet answer false until their data exists.
     if (MainView* main = MainView::getInstance()) {

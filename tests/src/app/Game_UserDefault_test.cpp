@@ -22,9 +22,11 @@ protected:
     void SetUp() override
     {
         static int n = 0;
-        folder = std::filesystem::temp_directory_path() /
-                 ("user-store-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-        std::filesystem::remove_all(folder);
+        // Two private levels above the store, so that an escape by "../.." lands in ours.
+        root = std::filesystem::temp_directory_path() /
+               ("user-store-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+        folder = root / "a" / "w";
+        std::filesystem::remove_all(root);
         std::filesystem::create_directories(folder);
         engine::UserDefault::destroyInstance();
         engine::FileUtils::destroyInstance();
@@ -37,7 +39,7 @@ protected:
         g_gameConfCache = json::object();
         engine::UserDefault::destroyInstance();
         engine::FileUtils::destroyInstance();
-        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(root);
     }
 
     // A new stay: the shared table is emptied and the character is in the game again.
@@ -66,6 +68,7 @@ protected:
         return {{"name", name}, {"lv", lv}, {"job", 2}};
     }
 
+    std::filesystem::path root;
     std::filesystem::path folder;
 };
 
@@ -163,7 +166,7 @@ TEST_F(UserStoreTest, NamesStayKeysAndNeverBecomePaths)
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
         EXPECT_EQ(entry.path().filename().string().rfind(engine::UserDefault::kFileName, 0), 0u)
             << entry.path();
-    EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "x"));
+    EXPECT_FALSE(std::filesystem::exists(root / "x"));
 }
 
 TEST_F(UserStoreTest, BlacklistKeepsStoredEntriesInAFreshStay)

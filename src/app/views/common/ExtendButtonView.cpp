@@ -1,6 +1,6 @@
 #include "src/app/views/common/ExtendButtonView.h"
 
-#include "core/game/AudioManager.h"
+#include "src/app/views/Widget_Common.h"
 #include "engine/base/Log.h"
 #include "engine/layout/ChildLookup.h"
 #include "engine/layout/LayoutLoader.h"
@@ -127,7 +127,8 @@ void ExtendButtonView::build()
     button_ = engine::seekChild<engine::ui::Button>(layout_.get(), "Button_1");
     if (button_) {
         button_->setTitleText(info_.caption);
-        button_->addClickEventListener([this](engine::Ref*) { onClick(); });
+        addClickEventListenerEx(
+            button_, [this](engine::Ref*) { onClick(); }, 104);
     }
     if (info_.btntype == 0) {
         Node* group = engine::seekChild(layout_.get(), "Node_ColdTimeInfo");
@@ -142,7 +143,6 @@ void ExtendButtonView::build()
 
 void ExtendButtonView::onClick()
 {
-    tolv::AudioManager::getInstance()->playSoundEffect("sound/104.mp3");
     JsonMsg_postToGameServer(ModuleID::MODULE_ID_UI, MODULE_UI_FUNCTION_ID::CLICK_BUTTON, {{"btnid", info_.btnid}});
     if (info_.btntype != 1 || coldTime <= 0 || !button_) return;
     button_->setEnabled(false);

@@ -14,8 +14,10 @@
 #include "src/app/Const.h"
 #include "src/app/FunctionIDs.h"
 #include "src/app/Game_Helper.h"
+#include "src/app/LocalSettingID.h"
 #include "src/app/ModuleRegistry.h"
 #include "src/app/views/Game_Common.h"
+#include "src/app/views/Widget_Common.h"
 #include "src/app/views/MainView.h"
 #include "src/app/views/common/DropDownListView.h"
 #include "src/app/views/common/MessageBoxView.h"
@@ -23,12 +25,12 @@
 #include "src/app/views/guide/View_guide.h"
 
 using engine::Node;
-using tolv::LocalSettingID::eLocalSetting_autoPickUpEquip;
-using tolv::LocalSettingID::eLocalSetting_autoUseHPDrug;
-using tolv::LocalSettingID::eLocalSetting_autoUseMPDrug;
-using tolv::LocalSettingID::eLocalSetting_autoUseTeleportItem;
-using tolv::LocalSettingID::eLocalSetting_manualUseHPDrug;
-using tolv::LocalSettingID::eLocalSetting_manualUseTeleportItem;
+using LocalSettingID::eLocalSetting_autoPickUpEquip;
+using LocalSettingID::eLocalSetting_autoUseHPDrug;
+using LocalSettingID::eLocalSetting_autoUseMPDrug;
+using LocalSettingID::eLocalSetting_autoUseTeleportItem;
+using LocalSettingID::eLocalSetting_manualUseHPDrug;
+using LocalSettingID::eLocalSetting_manualUseTeleportItem;
 
 namespace {
 const ModuleRegistry::Registrar kModule("app/views/setting/SettingView", [] {});
@@ -92,10 +94,8 @@ void SettingView::onEnter()
 
     if (Node* background = addCentred(this, kBackgroundLayout))
         if (auto* closeButton = engine::seekChild<engine::ui::Widget>(background, "Button_1"))
-            closeButton->addClickEventListener([this](engine::Ref*) {
-                tolv::AudioManager::getInstance()->playSoundEffect("sound/113.mp3");
-                close();
-            });
+            addClickEventListenerEx(
+                closeButton, [this](engine::Ref*) { close(); }, 113);
     if (Node* tabs = addCentred(this, kTabsLayout)) {
         for (int t = 0; t < TabCount; ++t) {
             tabBoxes_[t] = engine::seekChild<engine::ui::CheckBox>(tabs, kTabBoxes[t]);
@@ -263,7 +263,6 @@ void SettingView::bindThreshold(Node* group, const char* prefix, int percent, st
         if (type == engine::ui::Slider::EventType::OnSlideBallUp) (*store)(slider->getPercent());
     });
     auto step = [slider, show, store](int by) {
-        click();
         const int next = slider->getPercent() + by;
         if (next < 0 || next > tolv::LocalSettingMgr::kMaxPercent) return;
         slider->setPercent(next);
@@ -271,9 +270,11 @@ void SettingView::bindThreshold(Node* group, const char* prefix, int percent, st
         (*store)(next);
     };
     if (auto* add = engine::seekChild<engine::ui::Widget>(group, "Button_Add"))
-        add->addClickEventListener([step](engine::Ref*) { step(1); });
+        addClickEventListenerEx(
+            add, [step](engine::Ref*) { step(1); }, 104);
     if (auto* sub = engine::seekChild<engine::ui::Widget>(group, "Button_Sub"))
-        sub->addClickEventListener([step](engine::Ref*) { step(-1); });
+        addClickEventListenerEx(
+            sub, [step](engine::Ref*) { step(-1); }, 104);
 }
 
 void SettingView::buildProtect(Node* node)
@@ -343,8 +344,9 @@ void SettingView::buildGiftCode(Node* node)
         codeBox_ = box.get();
     }
     if (auto* get = engine::seekChild<engine::ui::Widget>(node, "Button_GetGift"))
-        get->addClickEventListener([this](engine::Ref*) {
-            click();
+        addClickEventListenerEx(
+            get,
+            [this](engine::Ref*) {
             const std::string code = codeBox_ ? codeBox_->getText() : std::string();
             if (code.empty()) {
                 messageBoxInfo info;
@@ -355,5 +357,6 @@ void SettingView::buildGiftCode(Node* node)
             }
             // Sent as typed; never logged.
             JsonMsg_postToGameServer(ModuleID::MODULE_ID_UI, MODULE_UI_FUNCTION_ID::EXCHANGE_CODE, {{"code", code}});
-        });
+            },
+            104);
 }

@@ -34,6 +34,9 @@
 #include "src/app/views/GameWorldView.h"
 #include "core/game/LocalDataManager.h"
 #include "core/game/MapModel.h"
+#include "devserver/Feature.h"
+#include "devserver/features/HudEvents.h"
+#include "src/app/views/leaderBoard/rankImperialView.h"
 
 #include <ctime>
 
@@ -1453,6 +1456,182 @@ TEST_F(PanelRouterTest, GroupCopyRecordsKeepTheLastListAndFindTheFirstMatch)
     EXPECT_EQ(view->groupCopyIcon(3), json(31)) << "a bad reply keeps the records";
     reply(R"([{"copyid":3,"ico":7}])");
     EXPECT_EQ(view->groupCopyIcon(3), json(7));
+}
+
+
+// The development backend's own features behind the loopback game server: what the
+// screen sends reaches them, and what they send reaches the screen.
+class BackendEventTest : public MainUIViewTest {
+protected:
+    void SetUp() override
+    {
+        MainUIViewTest::SetUp();
+        auto store = std::make_shared<devserver::Store>();
+        std::string error;
+        ASSERT_TRUE(store->open((writableDir() / "backend.db").string(), &error)) << error;
+        world = std::make_shared<devserver::GameWorld>(store, devserver::GameAddresses{}, false);
+        server->onReceive = [this](tolv::LoopbackPeer&, const tolv::wire::WireMessage& m) {
+            if (m.id != NetMsgID::CM_REQ_JSONFUNCTION || !context) return;
+            json request = json::parse(m.field("JsonData")->asText(), nullptr, false);
+            if (request.is_discarded()) request = nullptr;
+            const int module = static_cast<int>(m.field("ModuleID")->asInt());
+            const int func = static_cast<int>(m.field("FuncID")->asInt());
+            for (auto& f : features)
+                if (f->onJson(*context, module, func, request)) break;
+        };
+    }
+    void TearDown() override
+    {
+        server->onReceive = nullptr;
+        MainUIViewTest::TearDown();
+    }
+
+    // Into the game, then the server's entry replies and its features' entry messages.
+    void playInWithBackend(bool allAtOnce = false)
+    {
+        playIn();
+        world->setDevEventsAtEntry(allAtOnce);
+        player = {kPlayerObj, 0, "Abc/2", 35};
+        features = devserver::makeFeatures();
+        context = std::make_unique<devserver::PlayerContext>(devserver::PlayerContext{
+            *world, player, state, 2, 2, [this](const tolv::wire::WireMessage& m) { outbox.push_back(m); },
+            &features, {}});
+        for (const devserver::JsonReply& r : devserver::enterGameReplies(player)) {
+            auto reply = tolv::SM_AckJsonFunction::create();
+            reply->setModuleID(r.moduleId);
+            reply->setFuncID(r.funcId);
+            reply->setJsonData(r.json);
+            push(*reply);
+        }
+        for (auto& f : features) f->onEnter(*context);
+        deliver();
+    }
+    // Hands what the backend sent to the screen until neither side has more to say.
+    void deliver()
+    {
+        for (int round = 0; round < 5; ++round) {
+            engine::io::pollAll();
+            if (outbox.empty()) return;
+            auto out = std::move(outbox);
+            outbox.clear();
+            for (const auto& m : out) ASSERT_TRUE(server->push(m));
+            engine::io::pollAll();
+        }
+    }
+    void tapButton(const std::string& id)
+    {
+        ExtendButtonView* b = view->getExtendButton(id);
+        ASSERT_NE(b, nullptr) << id;
+        tap(b->getButton());
+        deliver();
+    }
+    std::string caption(const std::string& id)
+    {
+        ExtendButtonView* b = view->getExtendButton(id);
+        return b && b->getButton() ? b->getButton()->getTitleText() : "<none>";
+    }
+    bool dot(const char* button)
+    {
+        Node* b = find(button, view);
+        Node* mark = b ? find("img_hasNew_1", b) : nullptr;
+        return mark && mark->isVisible();
+    }
+
+    std::shared_ptr<devserver::GameWorld> world;
+    devserver::PlayerView player;
+    devserver::CharacterState state;
+    std::vector<std::unique_ptr<devserver::GameFeature>> features;
+    std::unique_ptr<devserver::PlayerContext> context;
+    std::vector<tolv::wire::WireMessage> outbox;
+};
+
+TEST_F(BackendEventTest, EntryBringsDotsGiftsAndTheDevelopmentButtons)
+{
+    playInWithBackend();
+    advanceFrames(1);
+    for (const char* lit : {"Button_Package", "Button_shop", "Button_Activity"}) EXPECT_TRUE(dot(lit)) << lit;
+    EXPECT_FALSE(dot("Button_recharge"));
+    // The pack queries were answered: the level gift shows as new.
+    Node* levelBuy = view->getRewardGroup()->getChildByTag(MainUIView_RewardTag::LevelBuy);
+    EXPECT_TRUE(levelBuy->isVisible());
+    EXPECT_EQ(view->getLevelBuyAnimation(), "animation1");
+    EXPECT_EQ(caption(devserver::HudEvents::kEventButton), "挑战");
+    EXPECT_EQ(caption(std::to_string(devserver::kDevBossButton)), "首领");
+}
+
+TEST_F(BackendEventTest, TheEventButtonBringsEachEventInTurnAndTheBossComesOnItsOwn)
+{
+    playInWithBackend();
+    const std::string events = devserver::HudEvents::kEventButton;
+    const engine::Vec2 slot1 = view->getSlot(1), slot2 = view->getSlot(2);
+
+    tapButton(events);
+    Node* limit = w("btn_limit");
+    EXPECT_TRUE(limit->isVisible());
+    EXPECT_EQ(find<engine::ui::Text>("text_limit", limit)->getString(), "00:05:00");
+    EXPECT_EQ(limit->getPosition(), slot1);
+    EXPECT_NE(ui->getLimitTaskView(), nullptr);
+    EXPECT_NE(limit->getChildByTag(100), nullptr) << "the server's bubble";
+    EXPECT_EQ(caption(events), "采集");
+
+    tapButton(std::to_string(devserver::kDevBossButton));
+    advanceSeconds(1.2f);
+    Node* boss = w("btn_boss");
+    EXPECT_TRUE(boss->isVisible());
+    EXPECT_EQ(boss->getPosition(), slot2) << "the challenge holds the first slot";
+    EXPECT_NE(ui->getRandomBossView(), nullptr);
+
+    tapButton(events);
+    EXPECT_NE(view->getChildByTag(MainUIView::kCollectionBarTag), nullptr);
+    tapButton(events);
+    EXPECT_EQ(view->getChildByTag(MainUIView::kCollectionBarTag), nullptr) << "the gathering ends on the next tap";
+    EXPECT_NE(find("ArenaCountDown", view), nullptr);
+    tapButton(events);
+    EXPECT_EQ(find<engine::ui::Text>("Text_1", find("fubenweixian", view))->getString(), "魔物即将来袭，小心！");
+    tapButton(events);
+    ASSERT_NE(view->getTempPrizeInfoNode(), nullptr);
+    EXPECT_EQ(text("Text_ItemName"), "强化石");
+
+    // Round again: the prize and the challenge end, and the boss takes the first slot.
+    tapButton(events);
+    EXPECT_EQ(view->getTempPrizeInfoNode(), nullptr);
+    EXPECT_FALSE(limit->isVisible());
+    EXPECT_EQ(boss->getPosition(), slot1);
+    EXPECT_EQ(caption(events), "采集");
+}
+
+TEST_F(BackendEventTest, WithTheOptionEveryEventComesRightAfterEntry)
+{
+    playInWithBackend(true);
+    EXPECT_TRUE(w("btn_limit")->isVisible());
+    EXPECT_NE(find("bossAction", view), nullptr);
+    EXPECT_NE(view->getChildByTag(MainUIView::kCollectionBarTag), nullptr);
+    EXPECT_NE(find("fubenweixian", view), nullptr);
+    EXPECT_NE(view->getTempPrizeInfoNode(), nullptr);
+    advanceSeconds(1.2f);
+    EXPECT_TRUE(w("btn_boss")->isVisible());
+}
+
+TEST_F(MainUIViewTest, SpendingRankingButtonOpensItsPanelAndTheMergePanelObeysTheServer)
+{
+    playIn();
+    auto notice = [&](int module, int func, const json& data) {
+        auto r = tolv::SM_AckJsonFunction::create();
+        r->setModuleID(module);
+        r->setFuncID(func);
+        r->setJsonData(data.dump());
+        push(*r);
+    };
+    notice(ModuleID::MODULE_ID_ORDER_RECHARGE_CONSUME, IMPERIAL_RANK_FUNCID::FUN_SHOW_PANEL, {{"showFlag", 1}});
+    tap(w("Button_rechargeBoard"));
+    EXPECT_EQ(childrenOf<rankImperialView>(ui).size(), 1u);
+
+    notice(ModuleID::MODULE_ID_COMBINE_SERVER_ACTIVITY, HEFU_ACTIVITY_FUNCID::FUNC_ID_SEND_BASE_PANEL, json::array());
+    ASSERT_EQ(childrenOf<HeFuActivityInfoView>(ui).size(), 1u);
+    postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_CLOSE_PANEL, {{"panelID", PanelID::ShopPanel}});
+    EXPECT_EQ(childrenOf<HeFuActivityInfoView>(ui).size(), 1u) << "another panel's close";
+    postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_CLOSE_PANEL, {{"panelID", PanelID::CombineServerPanel}});
+    EXPECT_EQ(childrenOf<HeFuActivityInfoView>(ui).size(), 0u);
 }
 
 } // namespace
