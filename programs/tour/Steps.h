@@ -19,6 +19,7 @@ bool settled(const std::string& name);
 
 void addHudSteps(std::vector<TourStep>& steps);
 void addWorldSteps(std::vector<TourStep>& steps);
+void addTaskSteps(std::vector<TourStep>& steps);
 void addItemSteps(std::vector<TourStep>& steps);
 void addRoleSteps(std::vector<TourStep>& steps);
 
@@ -27,6 +28,7 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
 {
     addHudSteps(steps);
     addWorldSteps(steps);
+    addTaskSteps(steps);
     addItemSteps(steps);
     addRoleSteps(steps);
 }
