@@ -60,6 +60,9 @@
 #include "src/app/views/common/FloatMenuPanel.h"
 #include "src/app/FunctionIDs.h"
 #include "src/app/views/guide/Model_ModuleSwitch.h"
+#include "src/app/views/roleBag/RoleBagViewBg.h"
+#include "src/app/views/roleEquip/GainEquipView.h"
+#include "src/app/views/roleRelated/PlayerEquipInfoView.h"
 #include "src/app/models/MainPlayerModelEx.h"
 #include "src/app/views/roleInfo/RoleInfoView.h"
 #include "src/app/views/RoleJingMai.h"
@@ -94,6 +97,7 @@ constexpr const char* kSpriteSheets[] = {
     "res/image/ui/ui_reward.plist",   "res/image/ui/ui_guildBoss.plist",
     "res/image/ui/ui_suit.plist",     "res/image/ui/ui_gem.plist",
     "res/emoji/emoji.plist",          "ui_mojie.plist",
+    "frames/ui_common_widgets.json", // quality frames, item icons, the lock
 };
 
 void playSound(const char* path)
@@ -668,10 +672,6 @@ void MainUIView::onHideObjBriefInfo(tolv::MsgObject*)
     if (ObjBriefInfoView* brief = getObjBriefInfoView()) brief->hide();
 }
 
-// --- parts still to come
-
-void MainUIView::showPlayerEquipInfoView(tolv::MsgObject*) {}
-
 void MainUIView::updateDeviceTime()
 {
     if (!deviceTimeText) return;
@@ -694,6 +694,13 @@ void MainUIView::updateBatteryLevel()
     if (deviceBatteryLevelBar) deviceBatteryLevelBar->setPercent(static_cast<float>(getBatteryLevel()));
 }
 
+void MainUIView::showPlayerEquipInfoView(tolv::MsgObject* msg)
+{
+    auto* check = tolv::msgCast<tolv::SM_PlayerEquipCheck>(msg);
+    if (!check) return;
+    if (UIRootView* ui = UIRootView::getInstance()) ui->addPlayerEquipInfoView(PlayerEquipInfoView::create(check).get());
+}
+
 // --- panel router
 
 void MainUIView::registerGotoViewHandler(int panelID, GotoViewHandler handler)
@@ -712,6 +719,9 @@ void MainUIView::registerPanelRoutes()
     registerGotoViewHandler(PanelID::GameHelpPanel, [](const json& frameID) {
         if (UIRootView* ui = UIRootView::getInstance())
             ui->addHelperView(HelperView::create(frameNumber(frameID)).get());
+    });
+    registerGotoViewHandler(PanelID::MainPlayerBagPanel, [](const json&) {
+        if (UIRootView* ui = UIRootView::getInstance()) ui->addRoleBagView(RoleBagViewBg::create().get());
     });
     // The character window on the tab of each of its six panel ids.
     for (auto [panel, tab] : {std::pair{PanelID::MainPlayerInfoPanel, 0}, std::pair{PanelID::HPMPStrengthPanel, 1},
@@ -783,9 +793,18 @@ void MainUIView::onClientTip(tolv::MsgObject* msg)
         tolv::MagicData* magic = p && id > 0 && id <= INT_MAX ? p->getMagicInfoWithID(static_cast<int>(id)) : nullptr;
         if (UIRootView* ui = UIRootView::getInstance(); ui && magic)
             ui->addGainMagicView(GainMagicView::create(magic).get());
+    } else if (type == TipsType::addEquip) {
+        auto* player = tolv::GameController::getInstance()->getMainPlayer();
+        const long long itemID = tip->getParam1();
+        tolv::ItemInfo* item = player && itemID >= INT_MIN && itemID <= INT_MAX
+                                   ? player->getBagItemInfoWithItemID(static_cast<int>(itemID))
+                                   : nullptr;
+        UIRootView* ui = UIRootView::getInstance();
+        if (!item || !ui) return;
+        // The notice open now acts on its own item as it goes.
+        if (Node* open = ui->getGainEquipView()) open->removeFromParent();
+        ui->addGainEquipView(GainEquipView::create(item, static_cast<int>(tip->getParam2())).get());
     }
-    // HAND-OVER POINT: addSkill and addEquip show the new-skill and gained-item notices
-    // once those notices are built.
 }
 
 void MainUIView::onRecv_JsonMsg(tolv::MsgObject* msg)
