@@ -1,4 +1,5 @@
 #include "devserver/Feature.h"
+#include "devserver/features/Items.h"
 #include "devserver/features/Wallet.h"
 #include "devserver/features/HudEvents.h"
 #include "devserver/features/LevelGifts.h"
@@ -11,6 +12,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<Wallet>());
     features.push_back(std::make_unique<HudEvents>());
     features.push_back(std::make_unique<LevelGifts>());
+    features.push_back(std::make_unique<Items>());
     return features;
 }
 

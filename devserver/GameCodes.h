@@ -34,6 +34,9 @@ inline constexpr int INTVALUE_BINDGOLD = 4;
 inline constexpr int INTVALUE_ATTACKMODE = 5;
 inline constexpr int INTVALUE_EXP = 7;
 inline constexpr int INTVALUE_LEVEL = 8;
+inline constexpr int INTVALUE_CUR_TITLEID = 19;
+inline constexpr int INTVALUE_BAG_SPACE = 31;
+inline constexpr int INTVALUE_STORE_SPACE = 32;
 inline constexpr int INTVALUE_COMBAT_SCORE = 40;
 inline constexpr int INTVALUE_TEMPPRIZE_ITEMID = 101;
 inline constexpr int INTVALUE_TEMPPRIZE_ITEMNUM = 102;
@@ -44,6 +47,7 @@ inline constexpr int kTipHasNewMessage = 1;
 inline constexpr int kPanelBag = 2;
 inline constexpr int kPanelShop = 8;
 inline constexpr int kPanelActivity = 15;
+inline constexpr int INTVALUE_STORE_INNERSTRENGTH_EXP = 43;
 
 // Object types of SM_APPEAR.
 inline constexpr int kObjMonster = 20;
@@ -93,6 +97,33 @@ inline constexpr int FUNC_ID_SEND_BASE_PANEL = 1; // the client's HEFU_ACTIVITY_
 inline constexpr int FUNC_ID_SHOW_ENTERY = 2;
 inline constexpr int MODULE_ID_ORDER_RECHARGE_CONSUME = 53;
 inline constexpr int FUN_SHOW_PANEL = 1; // the client's IMPERIAL_RANK_FUNCID
+inline constexpr int MODULE_ID_EXTEND_CAPACITY = 18;
+// Functions of MODULE_ID_EXTEND_CAPACITY (the client's EXTEND_CAPACITY_FUNCID).
+inline constexpr int QUERY_BAG_EXTENDCONFIG = 1;
+inline constexpr int QUERY_BAG_EXTENDINFO = 2;
+inline constexpr int QUERY_STORAGE_EXTENDCONFIG = 3;
+inline constexpr int QUERY_STORAGE_EXTENDINFO = 4;
+inline constexpr int REQ_BAG_EXTEND = 5;
+inline constexpr int REQ_STORAGE_EXTEND = 6;
+// The result of a purchase (the client's AckCode).
+inline constexpr int AckNormal = 0;
+inline constexpr int AckYBLess = 1;
+inline constexpr int MODULE_ID_GEM = 21;
+// Functions of MODULE_ID_GEM (the client's GEM_FUNCID).
+inline constexpr int FUNC_SEND_CONFIG = 1;
+inline constexpr int FUNC_SLOT_INFO = 2;
+inline constexpr int FUNC_TAKE_ON = 3;
+inline constexpr int FUNC_TAKE_OFF = 4;
+inline constexpr int FUNC_TAKE_ON_QUICK = 5;
+inline constexpr int FUNC_COMPOSE_QUERY = 6;
+inline constexpr int FUNC_COMPOSE = 7;
+inline constexpr int FUNC_COMPOSE_ALL = 8;
+inline constexpr int FUNC_QUERY_OTHER_GEMS = 9;
+// The player's rank in the guild (the client's GuildOpLimitCode).
+inline constexpr int INVALID_POWER = 0;
+inline constexpr int NORMAL_POWER = 1;
+inline constexpr int MANAGER_POWER = 2;
+inline constexpr int CHIEF_POWER = 3;
 inline constexpr int MODULE_ID_MODULE_MANAGER = 100;
 inline constexpr int FUNC_ID_SEND_MODULE_SWITCH_INFO = 1;
 inline constexpr int FUNC_ID_QUERY_MODULE_HOT = 2;

@@ -446,7 +446,8 @@ private:
                                                      {"GoldNum", purse[Wallet::Gold]},
                                                      {"YBNum", purse[Wallet::Ingot]},
                                                      {"BagCapacity", std::int64_t{40}},
-                                                     {"StorageCapacity", std::int64_t{40}}}));
+                                                     {"StorageCapacity", std::int64_t{40}},
+                                                     {"HairID", std::int64_t{character->sex}}}));
         // The body's state, values and world as the game sends them after every entry.
         for (const WireMessage& m : entryWorld(character->id, character->level, state_)) link_->send(m);
         for (const JsonReply& reply : enterGameReplies(player_)) send(reply);

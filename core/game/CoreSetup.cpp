@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "core/game/GameController.h"
+#include "core/game/GameEnums.h"
 #include "core/game/ItemInfo.h"
 #include "core/game/LocalDataManager.h"
 #include "core/game/LocalSettingMgr.h"
@@ -14,6 +16,7 @@
 #include "core/msg/LocalMessages.h"
 #include "core/msg/MsgCenter.h"
 #include "core/msg/NetMessages.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 
@@ -36,16 +39,195 @@ int clampInt(std::int64_t v)
 
 engine::RefPtr<ItemInfo> itemFrom(const BagItem& b)
 {
-    auto item = ItemInfo::create();
-    item->setItemID(clampInt(b.getItemID()));
-    item->setIconID(clampInt(b.getIconID()));
-    item->setQuality(clampInt(b.getQuality()));
-    item->setRace(clampInt(b.getRace()));
-    if (b.getStarNum() >= 0) item->setStarNum(clampInt(b.getStarNum()));
-    item->setStrengthLv(clampInt(b.getStrengthLv()));
-    item->setCtrlFlags(clampInt(b.getCtrlFlags()));
-    item->setPileCount(clampInt(b.getCount()));
-    return item;
+    return ItemInfo::createFromRecord(b);
+}
+
+void postPos(int localMsg, int pos)
+{
+    auto payload = LM_ItemPos::create();
+    payload->setPos(pos);
+    MsgCenter::getInstance()->postLocalMsg(localMsg, payload.get());
+}
+
+// One side of the player's items as the server messages address it.
+struct Side {
+    const char* name;
+    int capacity; // positions 0 .. capacity - 1
+    int addMsg, delMsg, updateMsg;
+    ItemInfo* (MainPlayerModel::*get)(int) const;
+    bool (MainPlayerModel::*set)(int, engine::RefPtr<ItemInfo>);
+    int (MainPlayerModel::*posOf)(int) const;
+};
+
+const Side kBag{"bag",
+                BagMaxCapacity,
+                CoreLocalMsg::LM_ADD_BAGITEM,
+                CoreLocalMsg::LM_DEL_BAGITEM,
+                CoreLocalMsg::LM_BAGITEM_UPDATE,
+                &MainPlayerModel::getBagItemInfoWithPos,
+                &MainPlayerModel::setBagItem,
+                &MainPlayerModel::getBagItemPosWithRecogID};
+const Side kStorage{"storage",
+                    StorageMaxCapacity,
+                    CoreLocalMsg::LM_ADD_STORAGEITEM,
+                    CoreLocalMsg::LM_DEL_STORAGEITEM,
+                    CoreLocalMsg::LM_STORAGEITEM_UPDATE,
+                    &MainPlayerModel::getStorageItemInfoWithPos,
+                    &MainPlayerModel::setStorageItem,
+                    &MainPlayerModel::getStorageItemPosWithRecogID};
+
+bool validPos(const Side& side, std::int64_t pos, const char* msg)
+{
+    if (pos >= 0 && pos < side.capacity) return true;
+    engine::logWarn("core: ", msg, " refused: ", side.name, " position ", pos, " does not exist");
+    return false;
+}
+
+bool validSlot(std::int64_t pos, const char* msg)
+{
+    if (pos >= EquipPos::EQUIPPOS_MIN && pos <= EquipPos::EQUIPPOS_MAX) return true;
+    engine::logWarn("core: ", msg, " refused: no equipment slot ", pos);
+    return false;
+}
+
+// A whole list is checked before anything of it is applied.
+bool validList(const Side& side, const std::vector<BagItem>& items, const char* msg)
+{
+    if (items.size() > static_cast<std::size_t>(side.capacity)) {
+        engine::logWarn("core: ", msg, " refused: ", items.size(), " entries for ", side.capacity, " cells");
+        return false;
+    }
+    for (const BagItem& b : items)
+        if (!validPos(side, b.getPos(), msg)) return false;
+    return true;
+}
+
+void applyList(MainPlayerModel& p, const Side& side, const std::vector<BagItem>& items, bool perCell)
+{
+    std::vector<bool> had(std::size_t(side.capacity));
+    for (int pos = 0; pos < side.capacity; ++pos) {
+        had[std::size_t(pos)] = (p.*side.get)(pos) != nullptr;
+        (p.*side.set)(pos, nullptr);
+    }
+    for (const BagItem& b : items) (p.*side.set)(static_cast<int>(b.getPos()), itemFrom(b));
+    if (!perCell) return;
+    for (int pos = 0; pos < side.capacity; ++pos) {
+        if ((p.*side.get)(pos))
+            postPos(side.addMsg, pos);
+        else if (had[std::size_t(pos)])
+            postPos(side.delMsg, pos);
+    }
+}
+
+void onBagList(MainPlayerModel& p, const SM_BagItemList& m)
+{
+    if (!validList(kBag, m.getItems(), "SM_BAGITEM_LIST")) return;
+    applyList(p, kBag, m.getItems(), false);
+    // One redraw of the whole bag rather than a message per cell.
+    MsgCenter::getInstance()->postLocalMsg(CoreLocalMsg::LM_TIDY_BAGITEM, nullptr);
+}
+
+void onStorageList(MainPlayerModel& p, const SM_StorageItemList& m)
+{
+    if (!validList(kStorage, m.getItems(), "SM_STORAGEITEM_LIST")) return;
+    applyList(p, kStorage, m.getItems(), true);
+}
+
+void onItemAdd(MainPlayerModel& p, const Side& side, const BagItem& b, const char* msg)
+{
+    if (!validPos(side, b.getPos(), msg)) return;
+    const int pos = static_cast<int>(b.getPos());
+    (p.*side.set)(pos, itemFrom(b));
+    postPos(side.addMsg, pos);
+}
+
+void onItemDel(MainPlayerModel& p, const Side& side, std::int64_t rawPos, const char* msg)
+{
+    if (!validPos(side, rawPos, msg)) return;
+    const int pos = static_cast<int>(rawPos);
+    (p.*side.set)(pos, nullptr);
+    postPos(side.delMsg, pos);
+}
+
+void onEquipList(MainPlayerModel& p, const SM_EquipList& m)
+{
+    if (m.getItems().size() > std::size_t(EquipPos::EQUIPPOS_MAX + 1)) {
+        engine::logWarn("core: SM_EQUIP_LIST refused: ", m.getItems().size(), " entries");
+        return;
+    }
+    for (const BagItem& b : m.getItems())
+        if (!validSlot(b.getPos(), "SM_EQUIP_LIST")) return;
+    std::vector<bool> had(EquipPos::EQUIPPOS_MAX + 1);
+    for (int pos = EquipPos::EQUIPPOS_MIN; pos <= EquipPos::EQUIPPOS_MAX; ++pos) {
+        had[std::size_t(pos)] = p.getEquipInfoWithPos(pos) != nullptr;
+        p.setEquip(pos, nullptr);
+    }
+    for (const BagItem& b : m.getItems()) p.setEquip(static_cast<int>(b.getPos()), itemFrom(b));
+    for (int pos = EquipPos::EQUIPPOS_MIN; pos <= EquipPos::EQUIPPOS_MAX; ++pos) {
+        if (p.getEquipInfoWithPos(pos))
+            postPos(CoreLocalMsg::LM_ADD_EQUIP, pos);
+        else if (had[std::size_t(pos)])
+            postPos(CoreLocalMsg::LM_DEL_EQUIP, pos);
+    }
+}
+
+// The instance of that recognition id wherever the player has it; false when nowhere.
+template <class Found> bool findInstance(MainPlayerModel& p, int recogId, Found&& found)
+{
+    if (recogId == 0) return false;
+    for (const Side* side : {&kBag, &kStorage}) {
+        const int pos = (p.*side->posOf)(recogId);
+        if (pos >= 0) {
+            found(side, pos);
+            return true;
+        }
+    }
+    const int slot = p.getEquipPosWithRecogID(recogId);
+    if (slot < 0) return false;
+    found(nullptr, slot);
+    return true;
+}
+
+void onItemUpdate(MainPlayerModel& p, const SM_ItemUpdate& m)
+{
+    const int recogId = clampInt(m.getItem().getRecogID());
+    const bool known = findInstance(p, recogId, [&](const Side* side, int pos) {
+        if (side) {
+            (p.*side->set)(pos, itemFrom(m.getItem()));
+            postPos(side->updateMsg, pos);
+        } else {
+            // A worn piece that changed is shown as worn again.
+            p.setEquip(pos, itemFrom(m.getItem()));
+            postPos(CoreLocalMsg::LM_ADD_EQUIP, pos);
+        }
+    });
+    if (!known) engine::logWarn("core: SM_ITEM_UPDATE for item ", recogId, " that the player does not have");
+}
+
+void onItemChange(MainPlayerModel& p, const SM_ItemChange& m)
+{
+    const int recogId = clampInt(m.getRecogID());
+    const int count = clampInt(m.getCount());
+    const bool known = findInstance(p, recogId, [&](const Side* side, int pos) {
+        if (!side) {
+            if (count <= 0) {
+                p.setEquip(pos, nullptr);
+                postPos(CoreLocalMsg::LM_DEL_EQUIP, pos);
+            } else {
+                p.getEquipInfoWithPos(pos)->getItemInfo()->setPileCount(count);
+                postPos(CoreLocalMsg::LM_ADD_EQUIP, pos);
+            }
+            return;
+        }
+        if (count <= 0) {
+            (p.*side->set)(pos, nullptr);
+            postPos(side->delMsg, pos);
+        } else {
+            (p.*side->get)(pos)->setPileCount(count);
+            postPos(side->updateMsg, pos);
+        }
+    });
+    if (!known) engine::logWarn("core: SM_ITEM_CHANGE for item ", recogId, " that the player does not have");
 }
 
 void onEnterGame(const SM_EnterGame& m)
@@ -67,6 +249,8 @@ void onEnterGame(const SM_EnterGame& m)
     p->setCreditPoint(clampInt(m.getCreditPoint()));
     p->setBagCapacity(clampInt(m.getBagCapacity()));
     p->setStorageCapacity(clampInt(m.getStorageCapacity()));
+    p->setHairID(clampInt(m.getHairID()));
+    p->setPowerLv(clampInt(m.getGuildPowerLv()));
     MapModel::getInstance()->reset();
     LocalSettingMgr::getInstance()->loadForCharacter(p->getName());
 }
@@ -136,6 +320,7 @@ void onIntValue(MainPlayerModel& p, const SM_IntValueChanged& m)
     case CoreIntValue::INTVALUE_ATTACKMODE: p.setAttackMode(v); break;
     case CoreIntValue::INTVALUE_EXP: p.setExp(std::max<std::int64_t>(0, m.getValue())); break;
     case CoreIntValue::INTVALUE_LEVEL: p.setLevel(v); break;
+    case CoreIntValue::INTVALUE_CUR_TITLEID: p.setCurTitleID(v); break;
     case CoreIntValue::INTVALUE_COMBAT_SCORE: p.setCombatScore(v); break;
     case CoreIntValue::INTVALUE_VIP_LEVEL: p.setVipLevel(v); break;
     case CoreIntValue::INTVALUE_BAG_SPACE: p.setBagCapacity(v); break;
@@ -192,16 +377,52 @@ void onNetMessage(int id, MsgObject* msg)
         if (auto* m = msgCast<SM_Disappear>(msg)) MapModel::getInstance()->removeObject(clampInt(m->getObjID()));
         break;
     case SM_BagItemList::kMsgID:
-        if (auto* m = msgCast<SM_BagItemList>(msg)) {
-            for (int pos = 0; pos < BagMaxCapacity; ++pos) p->setBagItem(pos, nullptr);
-            for (const BagItem& b : m->getItems()) p->setBagItem(clampInt(b.getPos()), itemFrom(b));
-        }
+        if (auto* m = msgCast<SM_BagItemList>(msg)) onBagList(*p, *m);
         break;
     case SM_BagItemAdd::kMsgID:
-        if (auto* m = msgCast<SM_BagItemAdd>(msg)) p->setBagItem(clampInt(m->getItem().getPos()), itemFrom(m->getItem()));
+        if (auto* m = msgCast<SM_BagItemAdd>(msg)) onItemAdd(*p, kBag, m->getItem(), "SM_BAGITEM_ADD");
         break;
     case SM_BagItemDel::kMsgID:
-        if (auto* m = msgCast<SM_BagItemDel>(msg)) p->setBagItem(clampInt(m->getPos()), nullptr);
+        if (auto* m = msgCast<SM_BagItemDel>(msg)) onItemDel(*p, kBag, m->getPos(), "SM_BAGITEM_DEL");
+        break;
+    case SM_StorageItemList::kMsgID:
+        if (auto* m = msgCast<SM_StorageItemList>(msg)) onStorageList(*p, *m);
+        break;
+    case SM_StorageItemAdd::kMsgID:
+        if (auto* m = msgCast<SM_StorageItemAdd>(msg)) onItemAdd(*p, kStorage, m->getItem(), "SM_STORAGEITEM_ADD");
+        break;
+    case SM_StorageItemDel::kMsgID:
+        if (auto* m = msgCast<SM_StorageItemDel>(msg)) onItemDel(*p, kStorage, m->getPos(), "SM_STORAGEITEM_DEL");
+        break;
+    case SM_EquipList::kMsgID:
+        if (auto* m = msgCast<SM_EquipList>(msg)) onEquipList(*p, *m);
+        break;
+    case SM_EquipAdd::kMsgID:
+        if (auto* m = msgCast<SM_EquipAdd>(msg)) {
+            if (!validSlot(m->getItem().getPos(), "SM_EQUIP_ADD")) break;
+            const int pos = static_cast<int>(m->getItem().getPos());
+            p->setEquip(pos, itemFrom(m->getItem()));
+            postPos(CoreLocalMsg::LM_ADD_EQUIP, pos);
+        }
+        break;
+    case SM_EquipDel::kMsgID:
+        if (auto* m = msgCast<SM_EquipDel>(msg)) {
+            if (!validSlot(m->getPos(), "SM_EQUIP_DEL")) break;
+            const int pos = static_cast<int>(m->getPos());
+            p->setEquip(pos, nullptr);
+            postPos(CoreLocalMsg::LM_DEL_EQUIP, pos);
+        }
+        break;
+    case SM_ItemUpdate::kMsgID:
+        if (auto* m = msgCast<SM_ItemUpdate>(msg)) onItemUpdate(*p, *m);
+        break;
+    case SM_ItemChange::kMsgID:
+        if (auto* m = msgCast<SM_ItemChange>(msg)) onItemChange(*p, *m);
+        break;
+    case SM_OverlapItemEnd::kMsgID:
+        // The server has tidied; the same order here keeps the positions agreed even
+        // when no bag window is open to ask for it.
+        p->tidyUpBagItem();
         break;
     default: break;
     }

@@ -24,6 +24,7 @@ inline constexpr int INTVALUE_BINDGOLD = 4;
 inline constexpr int INTVALUE_ATTACKMODE = 5;
 inline constexpr int INTVALUE_EXP = 7;
 inline constexpr int INTVALUE_LEVEL = 8;
+inline constexpr int INTVALUE_CUR_TITLEID = 19;
 inline constexpr int INTVALUE_VIP_LEVEL = 30;
 inline constexpr int INTVALUE_BAG_SPACE = 31;
 inline constexpr int INTVALUE_STORE_SPACE = 32;

@@ -2,6 +2,7 @@
 // The character the player has in the game: values, bag, equipment, tasks. It exists from
 // entering the game to leaving it; message handlers keep it current through the setters
 // before the system's listeners run.
+#include "core/game/HeroManager.h"
 #include "core/game/ItemInfo.h"
 #include "core/game/TaskData.h"
 #include "engine/base/Ref.h"
@@ -43,6 +44,13 @@ public:
     int getObjID() const { return objId_; }
     // "" outside any guild.
     const std::string& getGuildName() const { return guildName_; }
+    // The player's rank in the guild (the system's GuildOpLimitCode; 0 outside any guild).
+    int getPowerLv() const { return powerLv_; }
+    int getHairID() const { return hairId_; }
+    // The title worn (int value 19), 0 for none.
+    int getCurTitleID() const { return curTitleId_; }
+    // Never none while the player exists.
+    HeroManager* getHeroManager() const { return heroManager_.get(); }
     int getGoldNum() const { return gold_; }
     int getBindGoldNum() const { return bindGold_; }
     int getYBNum() const { return yb_; }
@@ -113,6 +121,9 @@ public:
     void setVipLevel(int level) { vipLevel_ = level; }
     void setObjID(int id) { objId_ = id; }
     void setGuildName(std::string name) { guildName_ = std::move(name); }
+    void setPowerLv(int level) { powerLv_ = level; }
+    void setHairID(int id) { hairId_ = id; }
+    void setCurTitleID(int id) { curTitleId_ = id; }
     void setGoldNum(int n) { gold_ = n; }
     void setBindGoldNum(int n) { bindGold_ = n; }
     void setYBNum(int n) { yb_ = n; }
@@ -127,19 +138,60 @@ public:
     void setBagCapacity(int capacity);
     // None for an empty or impossible position.
     ItemInfo* getBagItemInfoWithPos(int pos) const;
+    // The bag item of that recognition id; the hero bags are searched too, so that a
+    // hero tip's bag check finds its item. None when nothing holds it (or for id 0).
+    ItemInfo* getBagItemInfoWithRecogID(int recogId) const;
+    // The main player's own bag only; -1 when it does not hold the item.
+    int getBagItemPosWithRecogID(int recogId) const;
+    // The first stack of that item id (by position), or none.
+    ItemInfo* getBagItemInfoWithItemID(int itemId) const;
+    // Every stack of that item id, in position order.
+    std::vector<ItemInfo*> getBagItemInfoVecWithItemID(int itemId) const;
     // Puts an item at a position (none empties it); false for a position outside the bag.
     bool setBagItem(int pos, engine::RefPtr<ItemInfo> item);
     void clearBag();
     // Pieces of that item id in the whole bag, all stacks together.
     int getBagItemTotalCnt(int itemId) const;
+    // No free cell among the open ones.
+    bool getIsBagFull() const;
+    // Reorders the bag by the tidy order (docs/protocol.md) and posts LM_TIDY_BAGITEM.
+    void tidyUpBagItem();
 
+    // Storage: positions 0 to StorageMaxCapacity - 1, the open cells first.
     int getStorageCapacity() const { return storageCapacity_; }
     // Clamped to 0..StorageMaxCapacity.
     void setStorageCapacity(int capacity);
+    ItemInfo* getStorageItemInfoWithPos(int pos) const;
+    ItemInfo* getStorageItemInfoWithRecogID(int recogId) const;
+    int getStorageItemPosWithRecogID(int recogId) const;
+    ItemInfo* getStorageItemInfoWithItemID(int itemId) const;
+    bool setStorageItem(int pos, engine::RefPtr<ItemInfo> item);
+    bool getIsStorageFull() const;
+    // Reorders the storage by the tidy order and tells the server, which does the same.
+    void tidyUpStorageItem();
 
     // Equipment by EquipPos slot; none for an empty or unknown slot.
-    ItemInfo* getEquipInfoWithPos(int pos) const;
+    EquipInfo* getEquipInfoWithPos(int pos) const;
+    // Slot of the worn item of that recognition id, or -1.
+    int getEquipPosWithRecogID(int recogId) const;
+    // Wears the item in the slot (none empties it); false for an unknown slot.
     bool setEquip(int pos, engine::RefPtr<ItemInfo> item);
+
+    // Requests about items; the core's records change when the server answers.
+    // One use of the item (CM_USEITEM with a count of 1).
+    void useItem(const ItemInfo* item);
+    // Wears a bag item in a slot (CM_TAKEON).
+    void equipTakeOn(const ItemInfo* item, int pos);
+    // Takes a worn item off into the bag (CM_TAKEOFF).
+    void equipTakeOff(const EquipInfo* equip);
+    void splitItem(int recogId, int splitNum);
+    void dropItem(int recogId);
+    void decomposeItems(const std::vector<int>& recogIds);
+    // Deposit (CM_STORAGEITEM_ADD) and take-out (CM_STORAGEITEM_DEL).
+    void storageItemAdd(int recogId);
+    void storageItemDel(int recogId);
+    // Both 0: the whole bag is tidied on the server, which answers SM_OVERLAP_ITEM_END.
+    void overlapItem(int srcItemId, int destItemId);
 
     // None for a task the player does not have.
     TaskData* getTaskDataWithID(int taskId) const;
@@ -168,6 +220,10 @@ private:
     int vipLevel_ = 0;
     int objId_ = 0;
     std::string guildName_;
+    int powerLv_ = 0;
+    int hairId_ = 0;
+    int curTitleId_ = 0;
+    engine::RefPtr<HeroManager> heroManager_;
     int gold_ = 0;
     int bindGold_ = 0;
     int yb_ = 0;
@@ -188,9 +244,14 @@ private:
     int bagCapacity_ = 0;
     int storageCapacity_ = 0;
     std::vector<engine::RefPtr<ItemInfo>> bag_;
-    std::vector<engine::RefPtr<ItemInfo>> equips_;
+    std::vector<engine::RefPtr<ItemInfo>> storage_;
+    std::vector<engine::RefPtr<EquipInfo>> equips_;
     std::map<int, engine::RefPtr<TaskData>> tasks_;
     bool autoFindPath_ = false;
 };
+
+// The tidy order of docs/protocol.md: worn races first, then race, quality (highest
+// first), item id, stack (largest first), recognition id. Empty entries go last.
+bool tidyOrderLess(const ItemInfo* a, const ItemInfo* b);
 
 } // namespace tolv

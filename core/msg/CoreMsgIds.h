@@ -27,6 +27,16 @@ inline constexpr int LM_SHOW_UIROOT_VIEW = 12;
 inline constexpr int LM_SHOW_OBJ_BRIEF_INFO = 10; // LM_ObjBriefInfo
 inline constexpr int LM_HIDE_OBJ_BRIEF_INFO = 13;
 inline constexpr int LM_MAIN_PLAYER_HPMP_CHANGED = 15;
+// Bag, storage and equipment cells, after the core applied the server's message.
+inline constexpr int LM_ADD_EQUIP = 30;          // LM_ItemPos: the slot
+inline constexpr int LM_DEL_EQUIP = 31;          // LM_ItemPos
+inline constexpr int LM_ADD_BAGITEM = 32;        // LM_ItemPos: the bag cell
+inline constexpr int LM_DEL_BAGITEM = 33;        // LM_ItemPos
+inline constexpr int LM_ADD_STORAGEITEM = 34;    // LM_ItemPos: the storage cell
+inline constexpr int LM_DEL_STORAGEITEM = 35;    // LM_ItemPos
+inline constexpr int LM_BAGITEM_UPDATE = 37;     // LM_ItemPos
+inline constexpr int LM_STORAGEITEM_UPDATE = 38; // LM_ItemPos
+inline constexpr int LM_TIDY_BAGITEM = 39;       // no payload: every bag cell may have changed
 inline constexpr int LM_MAIN_PLAYER_POS_UPDATE = 40;  // LM_MainPlayerPosUpdate
 inline constexpr int LM_SAFE_AREA_STATUS_UPDATE = 41; // LM_SafeAreaStatusUpdate
 inline constexpr int LM_MAP_NAME_UPDATE = 60;         // LM_MapNameUpdate

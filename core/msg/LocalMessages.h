@@ -38,6 +38,12 @@ class LM_GeneralInfo final : public MsgObject {
     TOLV_LOCAL_FIELD(std::string, ContentString, {})
 };
 
+// The bag or storage cell, or the equipment slot, that changed.
+class LM_ItemPos final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_ItemPos)
+    TOLV_LOCAL_FIELD(int, Pos, 0)
+};
+
 // A floating tip (LM_TIP_NORMAL).
 class LM_TipInfo final : public MsgObject {
     TOLV_LOCAL_MSG(LM_TipInfo)

@@ -1,5 +1,7 @@
 #include "core/msg/NetMessages.h"
 
+#include <string_view>
+
 namespace tolv {
 namespace {
 
@@ -33,6 +35,15 @@ template <class T> std::vector<T> listAt(const wire::WireRecord& r, std::size_t 
     return out;
 }
 
+// The number a decoded message keeps: its own, or a second number of the same class.
+int aliasOf(wire::Direction direction, int own, int arrived)
+{
+    if (arrived == own) return own;
+    const wire::MessageSpec* a = wire::findMessage(direction, arrived);
+    const wire::MessageSpec* b = wire::findMessage(direction, own);
+    return a && b && std::string_view(a->className) == b->className ? arrived : own;
+}
+
 template <class T> wire::WireValue listToWire(const std::vector<T>& items)
 {
     wire::WireList list;
@@ -54,7 +65,7 @@ template <class T> wire::WireValue listToWire(const std::vector<T>& items)
 #define WIRE_MESSAGE_BEGIN(Dir, IdName, Number, Class)                                                       \
     wire::WireMessage Class::toWire() const                                                                  \
     {                                                                                                        \
-        wire::WireMessage m{kMsgID, wire::findMessage(kDirection, kMsgID), {}};                              \
+        wire::WireMessage m{getMsgID(), wire::findMessage(kDirection, getMsgID()), {}};                      \
         wire::WireRecord& r = m.fields;
 #define WIRE_MESSAGE_END(Class)                                                                              \
     (void)r;                                                                                                 \
@@ -91,6 +102,7 @@ template <class T> wire::WireValue listToWire(const std::vector<T>& items)
     {                                                                                                        \
         engine::RefPtr<Class> made = create();                                                               \
         Class& out = *made;                                                                                  \
+        out.wireId_ = aliasOf(kDirection, kMsgID, message.id);                                               \
         const wire::WireRecord& r = message.fields;                                                          \
         std::size_t i = 0;
 #define WIRE_MESSAGE_END(Class)                                                                              \
@@ -121,6 +133,9 @@ engine::RefPtr<NetMsgObject> createNetMsgObject(wire::Direction direction, const
 #define WIRE_RECORD_END(Type)
 #define WIRE_MESSAGE_BEGIN(Dir, IdName, Number, Class)                                                       \
     if (direction == Class::kDirection && message.id == Number) return Class::fromWire(message);
+// A second number of a class reads as that class.
+#define WIRE_ALIAS(Dir, IdName, Number, Class)                                                               \
+    if (direction == Class::kDirection && message.id == Number) return Class::fromWire(message);
 #define WIRE_MESSAGE_END(Class)
 #define WIRE_INT(Name)
 #define WIRE_BOOL(Name)
@@ -137,6 +152,7 @@ engine::RefPtr<NetMsgObject> createNetMsgObject(wire::Direction direction, const
 #undef WIRE_TEXT
 #undef WIRE_REC
 #undef WIRE_LIST
+#undef WIRE_ALIAS
     return nullptr;
 }
 

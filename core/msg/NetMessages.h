@@ -33,12 +33,14 @@ inline constexpr wire::Direction kDir_SM = wire::Direction::ServerToClient;
         static engine::RefPtr<Class> create() { return engine::RefPtr<Class>(new Class()); }                 \
         /* Expects a message that matches the table; missing values stay empty. */                           \
         static engine::RefPtr<Class> fromWire(const wire::WireMessage& message);                             \
-        int getMsgID() const override { return kMsgID; }                                                     \
+        /* kMsgID, or the second number (WIRE_ALIAS) that the message came as. */                            \
+        int getMsgID() const override { return wireId_; }                                                    \
         wire::Direction getDirection() const override { return kDirection; }                                 \
         wire::WireMessage toWire() const override;                                                           \
                                                                                                              \
     private:                                                                                                 \
         Class() = default;                                                                                   \
+        int wireId_ = Number;                                                                                \
                                                                                                              \
     public:
 #define WIRE_MESSAGE_END(Class)                                                                              \

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 namespace tolv {
@@ -164,12 +165,20 @@ void NetManager::send(LinkKind kind, int msgId, const NetMsgObject* msg)
     }
     wire::WireMessage message;
     if (msg) {
-        if (msg->getDirection() != wire::Direction::ClientToServer || msg->getMsgID() != msgId) {
+        // An object of another number is refused, unless that number is a second
+        // number of the object's class (a WIRE_ALIAS row: same class, same fields).
+        const wire::MessageSpec* own =
+            msg->getDirection() == wire::Direction::ClientToServer
+                ? wire::findMessage(wire::Direction::ClientToServer, msg->getMsgID())
+                : nullptr;
+        if (!own || (own != schema && std::string_view(own->className) != schema->className)) {
             engine::logError("net: ", schema->idName, " given an object of message ", msg->getMsgID(),
                              "; nothing sent");
             return;
         }
         message = msg->toWire();
+        message.id = msgId;
+        message.schema = schema;
     } else {
         message = *wire::WireMessage::make(wire::Direction::ClientToServer, msgId);
     }

@@ -8,6 +8,7 @@ namespace tolv::wire::id {
 #define WIRE_RECORD_END(Type)
 #define WIRE_MESSAGE_BEGIN(Dir, IdName, Number, Class) inline constexpr int IdName = Number;
 #define WIRE_MESSAGE_END(Class)
+#define WIRE_ALIAS(Dir, IdName, Number, Class) inline constexpr int IdName = Number;
 #define WIRE_INT(Name)
 #define WIRE_BOOL(Name)
 #define WIRE_TEXT(Name)
@@ -23,5 +24,6 @@ namespace tolv::wire::id {
 #undef WIRE_TEXT
 #undef WIRE_REC
 #undef WIRE_LIST
+#undef WIRE_ALIAS
 
 } // namespace tolv::wire::id

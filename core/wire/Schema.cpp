@@ -47,6 +47,8 @@ constexpr MessageSpec kMessages[] = {
 #define WIRE_RECORD_END(Type)
 #define WIRE_MESSAGE_BEGIN(Dir, IdName, Number, Class)                                                       \
     {kDir_##Dir, Number, #IdName, #Class, {#Class, fieldsOf(kFields_##Class)}},
+#define WIRE_ALIAS(Dir, IdName, Number, Class)                                                               \
+    {kDir_##Dir, Number, #IdName, #Class, {#Class, fieldsOf(kFields_##Class)}},
 #define WIRE_MESSAGE_END(Class)
 #define WIRE_INT(Name)
 #define WIRE_BOOL(Name)
@@ -63,6 +65,7 @@ constexpr MessageSpec kMessages[] = {
 #undef WIRE_TEXT
 #undef WIRE_REC
 #undef WIRE_LIST
+#undef WIRE_ALIAS
 };
 
 constexpr bool startsWith(const char* s, const char* prefix)

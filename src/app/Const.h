@@ -316,6 +316,24 @@ inline constexpr std::array<int, 8> Pos{
     tolv::EquipPos::EQUIPPOS_BOOT,     tolv::EquipPos::EQUIPPOS_HELMET,
 };
 
+// Result of a bag or storage purchase (AckCode of the extension state); the server's numbers.
+// clang-format off
+#define ACK_CODE_LIST(X) X(Normal, 0) X(YBLess, 1)
+// clang-format on
+namespace AckCode {
+NAMED_TABLE(int, ACK_CODE_LIST)
+} // namespace AckCode
+#undef ACK_CODE_LIST
+
+// The player's rank in the guild, as the server and the core number it (getPowerLv).
+// clang-format off
+#define GUILD_OP_LIMIT_CODE_LIST(X) X(INVALID_POWER, 0) X(NORMAL_POWER, 1) X(MANAGER_POWER, 2) X(CHIEF_POWER, 3)
+// clang-format on
+namespace GuildOpLimitCode {
+NAMED_TABLE(int, GUILD_OP_LIMIT_CODE_LIST)
+} // namespace GuildOpLimitCode
+#undef GUILD_OP_LIMIT_CODE_LIST
+
 // Player levels that open hero card slots 1, 2 and 3.
 inline constexpr std::array<int, 3> HeroCardSlotOpenLevel{16, 45, 55};
 

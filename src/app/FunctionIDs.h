@@ -55,3 +55,21 @@ NAMED_TABLE(int, MATERIAL_BUY_FUNCID_LIST)
 } // namespace MATERIAL_BUY_FUNCID
 #undef LEVEL_BUY_FUNCID_LIST
 #undef MATERIAL_BUY_FUNCID_LIST
+
+// Gems: mounting, composition and another player's gems.
+// clang-format off
+#define GEM_FUNCID_LIST(X)                                                          \
+    X(FUNC_SEND_CONFIG, 1)                                                          \
+    X(FUNC_SLOT_INFO, 2)                                                            \
+    X(FUNC_TAKE_ON, 3)                                                              \
+    X(FUNC_TAKE_OFF, 4)                                                             \
+    X(FUNC_TAKE_ON_QUICK, 5)                                                        \
+    X(FUNC_COMPOSE_QUERY, 6)                                                        \
+    X(FUNC_COMPOSE, 7)                                                              \
+    X(FUNC_COMPOSE_ALL, 8)                                                          \
+    X(FUNC_QUERY_OTHER_GEMS, 9)
+// clang-format on
+namespace GEM_FUNCID {
+NAMED_TABLE(int, GEM_FUNCID_LIST)
+} // namespace GEM_FUNCID
+#undef GEM_FUNCID_LIST

@@ -111,6 +111,36 @@ TEST_F(LocalDataManagerTest, MissingOrUnreadableFilesGiveEmptyTables)
     EXPECT_FALSE(data()->loadTables(folder_.str()));
 }
 
+TEST_F(LocalDataManagerTest, SuitsSplitTheirPiecesAndTiers)
+{
+    ASSERT_TRUE(data()->loadTables(TEST_RES_DIR));
+    const auto* warrior = data()->getSuitInfo(1);
+    ASSERT_NE(warrior, nullptr);
+    EXPECT_EQ(warrior->getSuitItemIDVec().size(), 8u) << "one piece per suit slot";
+    EXPECT_EQ(warrior->getSuitActPropDescVec().size(), 3u);
+    for (int piece : warrior->getSuitItemIDVec()) EXPECT_NE(data()->lookupItemInfo(piece), nullptr) << piece;
+    int jobs = 0;
+    for (const auto* suit : data()->getSuitInfoVec()) jobs |= 1 << suit->getSuitJob();
+    EXPECT_EQ(jobs, 0b1110) << "a suit for each job";
+    EXPECT_FALSE(data()->lookupItemInfo(1001)->getDesEx().empty());
+    EXPECT_EQ(data()->getSuitInfo(99), nullptr);
+
+    writeTable(LocalDataManager::kItemTableFile, R"({"items": [{"id": 1, "name": "a", "picID": 1, "quality": 0,
+        "desEx": 5}]})");
+    writeTable(LocalDataManager::kColorTableFile, R"({"colors": []})");
+    writeTable(LocalDataManager::kSuitTableFile, R"({"suits": [
+        {"id": 7, "name": "七", "job": 2, "items": "11:x:12:", "actDesc": "a||c", "nonactDesc": ""},
+        {"id": 8, "name": "八", "job": 4, "items": "1", "actDesc": "", "nonactDesc": ""}]})");
+    EXPECT_TRUE(data()->loadTables(folder_.str()));
+    EXPECT_EQ(data()->lookupItemInfo(1), nullptr) << "a description that is no text";
+    const auto* seven = data()->getSuitInfo(7);
+    ASSERT_NE(seven, nullptr);
+    EXPECT_EQ(seven->getSuitItemIDVec(), (std::vector<int>{11, 12})) << "pieces that are no number are skipped";
+    EXPECT_EQ(seven->getSuitActPropDescVec(), (std::vector<std::string>{"a", "", "c"}));
+    EXPECT_TRUE(seven->getSuitNonactPropDescVec().empty());
+    EXPECT_EQ(data()->getSuitInfo(8), nullptr) << "no job 4";
+}
+
 TEST(GameAudio, RecordsWhatItIsAskedToPlay)
 {
     AudioManager::destroyInstance();

@@ -125,7 +125,9 @@ TEST_F(MainPlayerModelTest, EquipmentBySlot)
     auto weapon = item(2001);
     weapon->setRace(TItemRace::ITEM_RACE_WEAPON);
     EXPECT_TRUE(player_->setEquip(EquipPos::EQUIPPOS_WEAPON, weapon));
-    EXPECT_EQ(player_->getEquipInfoWithPos(EquipPos::EQUIPPOS_WEAPON), weapon.get());
+    ASSERT_NE(player_->getEquipInfoWithPos(EquipPos::EQUIPPOS_WEAPON), nullptr);
+    EXPECT_EQ(player_->getEquipInfoWithPos(EquipPos::EQUIPPOS_WEAPON)->getItemInfo(), weapon.get());
+    EXPECT_EQ(player_->getEquipInfoWithPos(EquipPos::EQUIPPOS_WEAPON)->getPos(), EquipPos::EQUIPPOS_WEAPON);
     EXPECT_EQ(player_->getEquipInfoWithPos(EquipPos::EQUIPPOS_WING), nullptr);
     EXPECT_TRUE(player_->setEquip(EquipPos::EQUIPPOS_HEROEP_4, item(2002)));
 }

@@ -1,3 +1,4 @@
+#include "core/wire/Codec.h"
 #include "core/wire/MessageIds.h"
 #include "devserver/GameCatalog.h"
 #include "devserver/GameCodes.h"
@@ -259,7 +260,7 @@ TEST_F(GameServersTest, BrokenFramesAreDroppedAndAFatalOneClosesTheLink)
     WireClient gateway;
     ASSERT_TRUE(gateway.connect(backend_.gatewayPort()));
     // Unknown message number 999: dropped, the link stays.
-    gateway.sendRaw({0, 0, 0, 3, 1, 0x03, 0xE7});
+    gateway.sendRaw({0, 0, 0, 3, tolv::wire::kProtocolVersion, 0x03, 0xE7});
     gateway.send(clientMessage(id::CM_REQ_SERVERLIST, {{"ChannelID", 1}}));
     EXPECT_TRUE(gateway.expect(id::SM_ACK_SERVERLIST));
     // Another protocol version cannot be framed any further.

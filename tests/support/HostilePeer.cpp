@@ -100,7 +100,7 @@ std::string HostilePeer::clientCause(Fault fault, const std::string& timeOut)
         return "link lost: frame of " + std::to_string(tolv::wire::kMaxFrameBytes + 1) +
                " bytes is over the limit";
     case Fault::BadVersion:
-        return "link lost: protocol version 2";
+        return "link lost: protocol version " + std::to_string(tolv::wire::kProtocolVersion + 1);
     case Fault::NoAccept:
         return "link failed to connect: no connection within " + timeOut;
     }

@@ -115,7 +115,9 @@ NAMED_TABLE(int, RECHARGE_FUNCID_LIST)
     X(QUERY_BAG_EXTENDCONFIG, 1)                                                    \
     X(QUERY_BAG_EXTENDINFO, 2)                                                      \
     X(QUERY_STORAGE_EXTENDCONFIG, 3)                                                \
-    X(QUERY_STORAGE_EXTENDINFO, 4)
+    X(QUERY_STORAGE_EXTENDINFO, 4)                                                  \
+    X(REQ_BAG_EXTEND, 5)                                                            \
+    X(REQ_STORAGE_EXTEND, 6)
 // clang-format on
 namespace EXTEND_CAPACITY_FUNCID {
 NAMED_TABLE(int, EXTEND_CAPACITY_FUNCID_LIST)

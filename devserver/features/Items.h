@@ -1,0 +1,80 @@
+#pragma once
+// The character's items, kept from one stay to the next: the bag, the worn
+// equipment and the storage, each instance with its recognition id, stack,
+// quality, flags, strengthening, soul and abilities. A new character gets the
+// starter kit on its first entry. Every entry sends the three lists; other
+// features give and take items through the public calls below.
+#include "devserver/Feature.h"
+#include "devserver/features/ItemCatalog.h"
+
+#include <array>
+#include <optional>
+
+namespace devserver {
+
+class Items final : public GameFeature {
+public:
+    static constexpr int kBagCells = 100;     // positions 0..99, the client's limit
+    static constexpr int kStorageCells = 100;
+    static constexpr int kStartBagCapacity = 40;
+    static constexpr int kStartStorageCapacity = 40;
+
+    struct Ability {
+        int id = 0, base = 0, soul = 0, random = 0;
+    };
+    struct Instance {
+        std::int64_t recogId = 0;
+        int itemId = 0;
+        int count = 1;
+        int quality = 0;
+        int flags = 0;
+        int strengthLv = 0;
+        int strengthRealLv = 0;
+        int soulLevel = 0;
+        int suitId = 0;
+        int dura = 0;
+        std::vector<Ability> abilities;
+    };
+    enum Place { Bag = 0, Equip = 1, Storage = 2 };
+
+    void onEnter(PlayerContext& ctx) override;
+    void onLeave(PlayerContext& ctx) override;
+
+    // Puts count pieces of the item into the bag, filling stacks of the same item first;
+    // false (nothing given) for an unknown item or when the open cells cannot hold them.
+    bool give(PlayerContext& ctx, int itemId, int count);
+    // Takes count pieces from the bag's stacks; false (nothing taken) when there are fewer.
+    bool take(PlayerContext& ctx, int itemId, int count);
+    // Pieces of the item in the bag.
+    int count(int itemId) const;
+    // The worn item of a slot, the bag item of a recognition id; none when there is none.
+    const Instance* worn(int slot) const;
+    const Instance* bagItem(std::int64_t recogId) const;
+    int bagCapacity() const { return bagCapacity_; }
+    int storageCapacity() const { return storageCapacity_; }
+
+    // The record of an instance as the wire carries it, at a position (a cell or a slot).
+    static tolv::wire::WireRecord record(const Instance& item, int pos);
+    // A fresh instance of a catalogue item (recognition id 0).
+    static Instance makeInstance(const ItemDef& def, int count);
+
+private:
+    using Cells = std::vector<std::optional<Instance>>;
+
+    void load(PlayerContext& ctx);
+    void save(PlayerContext& ctx);
+    void giveStarterKit(PlayerContext& ctx);
+    void sendLists(PlayerContext& ctx);
+    std::int64_t nextRecog() { return ++lastRecog_; }
+    int freeCell(const Cells& cells, int capacity) const;
+
+    Cells bag_ = Cells(kBagCells);
+    Cells equip_ = Cells(slot::kCount);
+    Cells storage_ = Cells(kStorageCells);
+    int bagCapacity_ = kStartBagCapacity;
+    int storageCapacity_ = kStartStorageCapacity;
+    std::int64_t lastRecog_ = 0;
+    bool loaded_ = false;
+};
+
+} // namespace devserver
