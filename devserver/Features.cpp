@@ -3,6 +3,7 @@
 #include "devserver/features/Wallet.h"
 #include "devserver/features/HudEvents.h"
 #include "devserver/features/LevelGifts.h"
+#include "devserver/features/World.h"
 
 namespace devserver {
 
@@ -10,9 +11,10 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
 {
     std::vector<std::unique_ptr<GameFeature>> features;
     features.push_back(std::make_unique<Wallet>());
+    features.push_back(std::make_unique<Items>());
     features.push_back(std::make_unique<HudEvents>());
     features.push_back(std::make_unique<LevelGifts>());
-    features.push_back(std::make_unique<Items>());
+    features.push_back(std::make_unique<World>());
     return features;
 }
 

@@ -38,6 +38,7 @@ inline constexpr int INTVALUE_CUR_TITLEID = 19;
 inline constexpr int INTVALUE_BAG_SPACE = 31;
 inline constexpr int INTVALUE_STORE_SPACE = 32;
 inline constexpr int INTVALUE_COMBAT_SCORE = 40;
+inline constexpr int INTVALUE_STORE_INNERSTRENGTH_EXP = 43;
 inline constexpr int INTVALUE_TEMPPRIZE_ITEMID = 101;
 inline constexpr int INTVALUE_TEMPPRIZE_ITEMNUM = 102;
 
@@ -47,7 +48,6 @@ inline constexpr int kTipHasNewMessage = 1;
 inline constexpr int kPanelBag = 2;
 inline constexpr int kPanelShop = 8;
 inline constexpr int kPanelActivity = 15;
-inline constexpr int INTVALUE_STORE_INNERSTRENGTH_EXP = 43;
 
 // Object types of SM_APPEAR.
 inline constexpr int kObjMonster = 20;
@@ -59,6 +59,10 @@ inline constexpr int kObjPet = 68;
 inline constexpr int MODULE_ID_CLIENT_GUIDE = 7;
 inline constexpr int kRoleInfoFunc = 2; // the role information sent on entering
 inline constexpr int MODULE_ID_FLYINGSHOES = 15;
+// Functions of MODULE_ID_FLYINGSHOES (the client's MODULE_FLYINGSHOES_FUNCTION).
+inline constexpr int RECV_INFO = 1;
+inline constexpr int SEND_USING_SHOES = 2;
+inline constexpr int SEND_QUERYINFO = 3;
 inline constexpr int MODULE_ID_GUILD_BOSS = 31;
 inline constexpr int MODULE_ID_HPMP_STRENGTH = 48;
 inline constexpr int MODULE_ID_INNER_STRENGTH = 49;

@@ -38,27 +38,6 @@ DevBody devBody(int level)
     return {100 + 20 * std::int64_t{level}, 50 + 10 * std::int64_t{level}, 1000 * std::int64_t{std::max(level, 1)}};
 }
 
-// The one development map and what stands on it.
-constexpr const char* kDevMapDesc = "比奇城";
-constexpr int kDevMapWidth = 100, kDevMapHeight = 100;
-constexpr int kDevStartX = 50, kDevStartY = 50;
-
-struct DevObject {
-    std::int64_t objId;
-    int type;
-    const char* name;
-    const char* master;
-    int job, sex, level, x, y;
-    bool isFriend;
-};
-constexpr DevObject kDevObjects[] = {
-    {900001, codes::kObjMonster, "洞穴\n蝙蝠", "", 1, 1, 8, 53, 50, false},
-    {900002, codes::kObjMonster, "稻草人", "", 1, 1, 3, 47, 52, false},
-    {900003, codes::kObjNpc, "老兵", "", 1, 1, 40, 50, 46, false},
-    {900004, codes::kObjPet, "神兽", "道长", 3, 1, 20, 55, 55, false},
-    {900005, codes::kObjPlayer, "路人甲", "", 2, 2, 30, 46, 48, true},
-};
-
 WireMessage abilityMessage(std::int64_t objId, int level)
 {
     const DevBody body = devBody(level);
@@ -87,32 +66,6 @@ std::vector<WireMessage> entryWorld(std::int64_t objId, int level, const Charact
     out.push_back(intValue(objId, codes::INTVALUE_ATTACKMODE, state.attackMode));
     out.push_back(intValue(objId, codes::INTVALUE_COMBAT_SCORE, 100 * std::int64_t{level} + 35));
 
-    // The town around the start cell is safe.
-    const tolv::wire::WireRecord town{40, 40, 20, 20};
-    const bool placed = state.posX >= 0 && state.posY >= 0;
-    out.push_back(serverMessage(id::SM_MAPINFO, {{"MapUID", std::int64_t{1000 + state.mapId}},
-                                                 {"FileID", std::int64_t{state.mapId}},
-                                                 {"MapDesc", std::string(kDevMapDesc)},
-                                                 {"Width", std::int64_t{kDevMapWidth}},
-                                                 {"Height", std::int64_t{kDevMapHeight}},
-                                                 {"PosX", std::int64_t{placed ? state.posX : kDevStartX}},
-                                                 {"PosY", std::int64_t{placed ? state.posY : kDevStartY}},
-                                                 {"SafeAreas", tolv::wire::WireList{town}}}));
-    for (const DevObject& o : kDevObjects) {
-        const std::int64_t hp = 50 + 10 * std::int64_t{o.level};
-        out.push_back(serverMessage(id::SM_APPEAR, {{"ObjID", o.objId},
-                                                    {"Type", o.type},
-                                                    {"Name", std::string(o.name)},
-                                                    {"MasterName", std::string(o.master)},
-                                                    {"Sex", o.sex},
-                                                    {"Job", o.job},
-                                                    {"Level", o.level},
-                                                    {"HP", hp},
-                                                    {"MaxHP", hp},
-                                                    {"PosX", o.x},
-                                                    {"PosY", o.y},
-                                                    {"IsFriend", o.isFriend}}));
-    }
     return out;
 }
 
@@ -448,7 +401,7 @@ private:
                                                      {"BagCapacity", std::int64_t{40}},
                                                      {"StorageCapacity", std::int64_t{40}},
                                                      {"HairID", std::int64_t{character->sex}}}));
-        // The body's state, values and world as the game sends them after every entry.
+        // The body's state and values as the game sends them after every entry (the map comes with the world).
         for (const WireMessage& m : entryWorld(character->id, character->level, state_)) link_->send(m);
         for (const JsonReply& reply : enterGameReplies(player_)) send(reply);
         enterFeatures(character->career, character->sex);
@@ -521,7 +474,8 @@ private:
             [link](const WireMessage& m) {
                 if (auto l = link.lock()) l->send(m);
             },
-            &features_});
+            &features_, {}});
+        context_->gainExp = [this](std::int64_t gain) { gainExp(gain); };
         for (auto& feature : features_) feature->onEnter(*context_);
     }
 

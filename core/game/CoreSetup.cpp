@@ -370,6 +370,9 @@ void onNetMessage(int id, MsgObject* msg)
     case SM_MapInfo::kMsgID:
         if (auto* m = msgCast<SM_MapInfo>(msg)) MapModel::getInstance()->applyMapInfo(*m);
         break;
+    case SM_NpcList::kMsgID:
+        if (auto* m = msgCast<SM_NpcList>(msg)) MapModel::getInstance()->applyNpcList(*m);
+        break;
     case SM_Appear::kMsgID:
         if (auto* m = msgCast<SM_Appear>(msg)) MapModel::getInstance()->addObject(objectFrom(*m));
         break;
@@ -447,6 +450,7 @@ void setupCore(const CoreSetup& setup)
     if (!setup.dataFolder.empty()) {
         LocalDataManager::getInstance()->loadTables(setup.dataFolder);
         LocalSettingMgr::getInstance()->loadConfig(setup.dataFolder);
+        MapModel::getInstance()->loadMapData(setup.dataFolder);
     }
 
     MsgCenter* mc = MsgCenter::getInstance();

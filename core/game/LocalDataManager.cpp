@@ -177,6 +177,11 @@ const ColorInfo* LocalDataManager::lookupColorInfo(int colorId) const
     return it != colors_.end() ? &it->second : nullptr;
 }
 
+const std::vector<MapJumpPoint>& LocalDataManager::getMapJumpPointInfo(long long mapUID) const
+{
+    return MapModel::getInstance()->getMapJumpPointInfo(mapUID);
+}
+
 } // namespace tolv
 
 namespace tolv {

@@ -1,5 +1,6 @@
 #pragma once
 // The game's static data tables, read from data files under the resource folder.
+#include "core/game/MapModel.h"
 #include "engine/base/Types.h"
 
 #include <string>
@@ -103,6 +104,8 @@ public:
     const SuitInfo* getSuitInfo(int suitId) const;
     // Every suit, by id.
     std::vector<const SuitInfo*> getSuitInfoVec() const;
+    // The jump points of a map (kept by the map model from its data file).
+    const std::vector<MapJumpPoint>& getMapJumpPointInfo(long long mapUID) const;
 
 private:
     LocalDataManager() = default;

@@ -3,6 +3,8 @@
 #include "core/game/GameEnums.h"
 #include "core/msg/CoreMsgIds.h"
 #include "core/msg/MsgCenter.h"
+#include "core/game/MapModel.h"
+#include "core/game/PlayerMover.h"
 #include "core/msg/NetMessages.h"
 #include "core/wire/MessageIds.h"
 #include "core/net/NetManager.h"
@@ -78,8 +80,10 @@ void tidy(std::vector<engine::RefPtr<ItemInfo>>& slots)
 
 MainPlayerModel::MainPlayerModel()
     : heroManager_(HeroManager::create()), bag_(BagMaxCapacity), storage_(StorageMaxCapacity),
-      equips_(EquipPos::EQUIPPOS_COUNT)
+      equips_(EquipPos::EQUIPPOS_COUNT), mover_(std::make_unique<PlayerMover>(*this))
 {}
+
+MainPlayerModel::~MainPlayerModel() = default;
 
 MainPlayerModel* MainPlayerModel::getInstance()
 {
@@ -99,7 +103,7 @@ void MainPlayerModel::destroyInstance()
 
 engine::Vec2 MainPlayerModel::getPixelPos() const
 {
-    return {gridPos_.x * MapCellWidth + MapCellWidth / 2.f, gridPos_.y * MapCellHeight + MapCellHeight / 2.f};
+    return MapModel::getInstance()->convertGirdPosToPixelPos(gridPos_);
 }
 
 void MainPlayerModel::switchAttackMode(int mode)
@@ -357,19 +361,59 @@ void MainPlayerModel::removeTaskData(int taskId)
     tasks_.erase(taskId);
 }
 
-// Path planning comes with the map's grid and the movement of the player; until
-// then a walk is refused with a log line.
 bool MainPlayerModel::findPathToNpc(int mapId, int gridX, int gridY, const std::string& name)
 {
-    engine::logWarn("main player: no path finding to the NPC ", name, " at ", gridX, ",", gridY, " on map ", mapId);
-    return false;
+    return mover_->walkTo(mapId, {gridX, gridY}, PlayerMover::ToNpc, name);
 }
 
 bool MainPlayerModel::findPathToMonster(int mapId, int gridX, int gridY, const std::string& name)
 {
-    engine::logWarn("main player: no path finding to the monster ", name, " at ", gridX, ",", gridY, " on map ",
-                    mapId);
-    return false;
+    return mover_->walkTo(mapId, {gridX, gridY}, PlayerMover::ToMonster, name);
+}
+
+void MainPlayerModel::setJoyStickDirection(int direction)
+{
+    mover_->setJoyStickDirection(direction);
+}
+
+float MainPlayerModel::getRotation() const
+{
+    return mover_->getRotation();
+}
+
+void MainPlayerModel::usingFlyingShoes()
+{
+    mover_->useFlyingShoes();
+}
+
+void MainPlayerModel::setFindPathType(int type)
+{
+    mover_->setFindPathType(type);
+}
+
+int MainPlayerModel::getFindPathType() const
+{
+    return mover_->getFindPathType();
+}
+
+void MainPlayerModel::setPathFindingTargetName(const std::string& name)
+{
+    mover_->setTargetName(name);
+}
+
+const std::string& MainPlayerModel::getPathFindingTargetName() const
+{
+    return mover_->getTargetName();
+}
+
+void MainPlayerModel::setIsForceFindPath(bool force)
+{
+    mover_->setIsForce(force);
+}
+
+bool MainPlayerModel::getIsForceFindPath() const
+{
+    return mover_->getIsForce();
 }
 
 } // namespace tolv

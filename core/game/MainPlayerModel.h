@@ -9,10 +9,13 @@
 #include "engine/base/Types.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tolv {
+
+class PlayerMover;
 
 // The largest bag and storage a character can have.
 inline constexpr int BagMaxCapacity = 100;
@@ -200,9 +203,24 @@ public:
     void removeTaskData(int taskId);
 
     // Walks: the core plans a grid path (travelling to the map first) and moves the
-    // player there; false when no path can be planned.
+    // player there; false when no path can be planned. Reaching the NPC talks to it.
     bool findPathToNpc(int mapId, int gridX, int gridY, const std::string& name);
     bool findPathToMonster(int mapId, int gridX, int gridY, const std::string& name);
+    // The joystick: a code 0 (up) clockwise to 7, -1 to stand still; steps cell by cell.
+    void setJoyStickDirection(int direction);
+    // Degrees clockwise from up the player faces.
+    float getRotation() const;
+    // Flies the player to the end of the walk (the server counts the shoes).
+    void usingFlyingShoes();
+    // The walk's kind (0 ends the walk, 1 a cell, 2 an NPC, 3 a monster), its target's name,
+    // and whether it was forced.
+    void setFindPathType(int type);
+    int getFindPathType() const;
+    void setPathFindingTargetName(const std::string& name);
+    const std::string& getPathFindingTargetName() const;
+    void setIsForceFindPath(bool force);
+    bool getIsForceFindPath() const;
+    PlayerMover& getMover() { return *mover_; }
 
     bool getIsAutoFindPath() const { return autoFindPath_; }
     void setIsAutoFindPath(bool on) { autoFindPath_ = on; }
@@ -210,6 +228,10 @@ public:
 
 private:
     MainPlayerModel();
+public:
+    ~MainPlayerModel() override;
+
+private:
 
     std::string name_;
     int level_ = 0;
@@ -248,6 +270,7 @@ private:
     std::vector<engine::RefPtr<EquipInfo>> equips_;
     std::map<int, engine::RefPtr<TaskData>> tasks_;
     bool autoFindPath_ = false;
+    std::unique_ptr<PlayerMover> mover_;
 };
 
 // The tidy order of docs/protocol.md: worn races first, then race, quality (highest

@@ -9,6 +9,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace tolv {
 
@@ -48,6 +53,7 @@ void MapModel::reset()
     posX_ = posY_ = 0;
     objects_.clear();
     selected_ = 0;
+    npcList_.reset();
     shownName_.reset();
     shownPos_.reset();
     shownSafe_.reset();
@@ -75,8 +81,9 @@ void MapModel::applyMapInfo(const SM_MapInfo& info)
                    std::max(0, toInt(r.getHeight()))};
         safeAreas_.push_back(a);
     }
-    // Objects of the former map are out of sight.
+    // Objects and NPCs of the former map are out of sight.
     objects_.clear();
+    npcList_.reset();
     if (selected_) clearSelection();
     setMainPlayerGridPos(toInt(info.getPosX()), toInt(info.getPosY()));
 }
@@ -175,6 +182,148 @@ void MapModel::clearSelection()
     if (!selected_) return;
     selected_ = 0;
     MsgCenter::getInstance()->postLocalMsg(CoreLocalMsg::LM_HIDE_OBJ_BRIEF_INFO, nullptr);
+}
+
+} // namespace tolv
+
+namespace tolv {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// A whole number within int, else none.
+std::optional<int> intOf(const Json& entry, const char* key)
+{
+    auto it = entry.find(key);
+    if (it == entry.end() || !it->is_number_integer()) return std::nullopt;
+    const auto v = it->get<long long>();
+    if (v < INT_MIN || v > INT_MAX) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+// Maps and points kept at most from the data file.
+constexpr std::size_t kMaxDataMaps = 256;
+constexpr std::size_t kMaxDataEntries = 256;
+
+} // namespace
+
+void MapModel::applyNpcList(const SM_NpcList& list)
+{
+    MapNpcList kept;
+    for (const NpcInfo& n : list.getNpcList()) {
+        if (kept.entries().size() == kMaxNpcs) {
+            engine::logWarn("map: more than ", kMaxNpcs, " NPCs, the rest ignored");
+            break;
+        }
+        kept.entries().emplace_back(toInt(n.getObjID()), n.getName(), toInt(n.getPosX()), toInt(n.getPosY()));
+    }
+    npcList_ = std::move(kept);
+}
+
+std::string MapModel::getNpcNameWithObjID(int objID) const
+{
+    if (npcList_)
+        for (const MapNpcInfo& n : npcList_->entries())
+            if (n.getObjID() == objID) return n.getName();
+    return {};
+}
+
+engine::Vec2 MapModel::convertGirdPosToPixelPos(const engine::Vec2& grid) const
+{
+    const float rows = static_cast<float>(std::max(height_, 1));
+    return {std::floor(grid.x) * MapCellWidth + MapCellWidth / 2.f,
+            (rows - 1 - std::floor(grid.y)) * MapCellHeight + MapCellHeight / 2.f};
+}
+
+engine::Vec2 MapModel::convertPixelPosToGridPos(const engine::Vec2& pixel) const
+{
+    const float rows = static_cast<float>(std::max(height_, 1));
+    return {std::floor(pixel.x / MapCellWidth), rows - 1 - std::floor(pixel.y / MapCellHeight)};
+}
+
+// The map data file, a JSON document of our own:
+//
+//   {"maps": [{"MapID": 50008, "EntryX": 50, "EntryY": 50,
+//              "Blocks": [[x, y, width, height], ...],
+//              "JumpPoints": [{"PosX": 50, "PosY": 92, "Desc": "..."}, ...]}, ...]}
+bool MapModel::loadMapData(const std::string& resourceFolder)
+{
+    staticInfo_.clear();
+    const std::filesystem::path file = std::filesystem::path(resourceFolder) / "data/config/MapInfo.json";
+    std::ifstream in(file);
+    if (!in) {
+        engine::logWarn("map: no map data file ", file.string());
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const Json doc = Json::parse(text.str(), nullptr, false);
+    if (!doc.is_object() || !doc.contains("maps") || !doc["maps"].is_array()) {
+        engine::logError("map: the map data file ", file.string(), " is not a map list");
+        return false;
+    }
+    for (const Json& m : doc["maps"]) {
+        const auto id = m.is_object() ? intOf(m, "MapID") : std::nullopt;
+        if (!id || staticInfo_.count(*id)) {
+            engine::logWarn("map: a map data entry without a new MapID is left out");
+            continue;
+        }
+        if (staticInfo_.size() == kMaxDataMaps) {
+            engine::logWarn("map: more than ", kMaxDataMaps, " maps in the data file, the rest left out");
+            break;
+        }
+        MapStaticInfo info;
+        info.uid = *id;
+        info.entryX = intOf(m, "EntryX").value_or(0);
+        info.entryY = intOf(m, "EntryY").value_or(0);
+        if (auto blocks = m.find("Blocks"); blocks != m.end() && blocks->is_array())
+            for (const Json& b : *blocks) {
+                if (info.blocks.size() == kMaxDataEntries) break;
+                if (!b.is_array() || b.size() != 4 ||
+                    !std::all_of(b.begin(), b.end(), [](const Json& v) { return v.is_number_integer(); })) {
+                    engine::logWarn("map: a bad block of map ", *id, " is left out");
+                    continue;
+                }
+                info.blocks.push_back({b[0].get<int>(), b[1].get<int>(), std::max(0, b[2].get<int>()),
+                                       std::max(0, b[3].get<int>())});
+            }
+        if (auto jumps = m.find("JumpPoints"); jumps != m.end() && jumps->is_array())
+            for (const Json& j : *jumps) {
+                if (info.jumpPoints.size() == kMaxDataEntries) break;
+                const auto x = j.is_object() ? intOf(j, "PosX") : std::nullopt;
+                const auto y = j.is_object() ? intOf(j, "PosY") : std::nullopt;
+                auto desc = j.is_object() ? j.find("Desc") : j.end();
+                if (!x || !y || desc == j.end() || !desc->is_string()) {
+                    engine::logWarn("map: a bad jump point of map ", *id, " is left out");
+                    continue;
+                }
+                info.jumpPoints.emplace_back(*x, *y, desc->get<std::string>());
+            }
+        staticInfo_.emplace(*id, std::move(info));
+    }
+    return true;
+}
+
+const MapStaticInfo* MapModel::getMapStaticInfo(long long mapUID) const
+{
+    auto it = staticInfo_.find(mapUID);
+    return it != staticInfo_.end() ? &it->second : nullptr;
+}
+
+const std::vector<MapJumpPoint>& MapModel::getMapJumpPointInfo(long long mapUID) const
+{
+    static const std::vector<MapJumpPoint> none;
+    const MapStaticInfo* info = getMapStaticInfo(mapUID);
+    return info ? info->jumpPoints : none;
+}
+
+bool MapModel::isBlockedCell(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return true;
+    const MapStaticInfo* info = getMapStaticInfo(mapUID_);
+    return info && std::any_of(info->blocks.begin(), info->blocks.end(),
+                               [x, y](const GridArea& a) { return a.contains(x, y); });
 }
 
 } // namespace tolv

@@ -4,6 +4,7 @@
 // their listeners run; it announces the name, the position and the safe-area state
 // only when they change, and the object the player selects.
 #include "engine/base/Ref.h"
+#include "engine/base/Types.h"
 
 #include <map>
 #include <optional>
@@ -13,6 +14,7 @@
 namespace tolv {
 
 class SM_MapInfo;
+class SM_NpcList;
 
 // Kinds of objects in the world as the server reports them.
 namespace ObjType {
@@ -44,11 +46,63 @@ struct GridArea {
     bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
 };
 
+// An NPC of the current map as SM_NPCLIST gives it.
+class MapNpcInfo {
+public:
+    MapNpcInfo(int objID, std::string name, int x, int y) : objID_(objID), name_(std::move(name)), x_(x), y_(y) {}
+    int getObjID() const { return objID_; }
+    const std::string& getName() const { return name_; }
+    int getPosX() const { return x_; }
+    int getPosY() const { return y_; }
+
+private:
+    int objID_;
+    std::string name_;
+    int x_, y_;
+};
+
+class MapNpcList {
+public:
+    int getNpcNum() const { return static_cast<int>(npcs_.size()); }
+    // None outside 0..getNpcNum() - 1.
+    const MapNpcInfo* getNpcInfoWithIndex(int index) const
+    {
+        return index >= 0 && index < getNpcNum() ? &npcs_[static_cast<std::size_t>(index)] : nullptr;
+    }
+    std::vector<MapNpcInfo>& entries() { return npcs_; }
+    const std::vector<MapNpcInfo>& entries() const { return npcs_; }
+
+private:
+    std::vector<MapNpcInfo> npcs_;
+};
+
+// A cell of a map where a walk leads on to another map.
+class MapJumpPoint {
+public:
+    MapJumpPoint(int x, int y, std::string desc) : x_(x), y_(y), desc_(std::move(desc)) {}
+    int getPosX() const { return x_; }
+    int getPosY() const { return y_; }
+    const std::string& getDesc() const { return desc_; }
+
+private:
+    int x_, y_;
+    std::string desc_;
+};
+
+// What the map data file knows of a map: where travel lands, its blocked cells, its jump points.
+struct MapStaticInfo {
+    long long uid = 0;
+    int entryX = 0, entryY = 0;
+    std::vector<GridArea> blocks;
+    std::vector<MapJumpPoint> jumpPoints;
+};
+
 class MapModel : public engine::Ref {
 public:
     // Objects in sight and safe areas kept at most; the server never sends that many.
     static constexpr std::size_t kMaxObjects = 2048;
     static constexpr std::size_t kMaxSafeAreas = 256;
+    static constexpr std::size_t kMaxNpcs = 256;
     // Larger maps are taken as this size (cells).
     static constexpr int kMaxMapCells = 4096;
 
@@ -82,6 +136,29 @@ public:
     void clearSelection();
     int getSelectedObjID() const { return selected_; }
 
+    // The NPCs of the current map; none until SM_NPCLIST arrives after its SM_MAPINFO.
+    const MapNpcList* getNpcList() const { return npcList_ ? &*npcList_ : nullptr; }
+    void applyNpcList(const SM_NpcList& list);
+    // "" for an object id that is no NPC of the map.
+    std::string getNpcNameWithObjID(int objID) const;
+
+    // Map pixels: a cell's centre, y growing upwards from the map's lower edge, so that a
+    // picture of the map drawn from its lower-left corner shows row 0 at the top.
+    engine::Vec2 convertGirdPosToPixelPos(const engine::Vec2& grid) const;
+    // The cell holding a map pixel.
+    engine::Vec2 convertPixelPosToGridPos(const engine::Vec2& pixel) const;
+
+    // The map data file ("data/config/MapInfo.json" under the resource folder): blocked
+    // cells, jump points and travel entries by map id. A bad file or entry is logged and
+    // left out; false when the file cannot be read.
+    bool loadMapData(const std::string& resourceFolder);
+    // None for a map the data file does not know.
+    const MapStaticInfo* getMapStaticInfo(long long mapUID) const;
+    // The jump points of a map in file order (none for an unknown map).
+    const std::vector<MapJumpPoint>& getMapJumpPointInfo(long long mapUID) const;
+    // A cell of the current map that cannot be stood on (outside the map counts as blocked).
+    bool isBlockedCell(int x, int y) const;
+
     // A new stay: no map, no objects, nothing announced yet.
     void reset();
 
@@ -98,6 +175,8 @@ private:
     int posX_ = 0, posY_ = 0;
     std::map<int, MapObject> objects_;
     int selected_ = 0;
+    std::optional<MapNpcList> npcList_;
+    std::map<long long, MapStaticInfo> staticInfo_;
 
     // What was last announced; none before the first announcement of a stay.
     std::optional<std::string> shownName_;

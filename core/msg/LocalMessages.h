@@ -5,6 +5,7 @@
 #include "engine/base/Types.h"
 
 #include <string>
+#include <vector>
 
 namespace tolv {
 
@@ -140,6 +141,26 @@ class LM_ManualUseChanged final : public MsgObject {
 class LM_SettingSwitch final : public MsgObject {
     TOLV_LOCAL_MSG(LM_SettingSwitch)
     TOLV_LOCAL_FIELD(bool, IsOpen, false)
+};
+
+// LM_PATH_LIST_INFO: the cells of the path the player now walks, in walking order.
+class LM_PathListInfo final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_PathListInfo)
+    TOLV_LOCAL_FIELD(std::vector<engine::Vec2>, PathPoints, {})
+
+public:
+    int getPathPointSize() const { return static_cast<int>(m_PathPoints.size()); }
+    // (0, 0) outside 0..getPathPointSize() - 1.
+    engine::Vec2 getPathPointWithIndex(int i) const
+    {
+        return i >= 0 && i < getPathPointSize() ? m_PathPoints[static_cast<std::size_t>(i)] : engine::Vec2{};
+    }
+};
+
+// LM_AUTO_PATHFIND_STATE_UPDATE and LM_AUTO_FIGHT_STATE_UPDATE: the core walks or fights by itself, or stops.
+class LM_AutoStateUpdate final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_AutoStateUpdate)
+    TOLV_LOCAL_FIELD(bool, IsSwitchOn, false)
 };
 
 #undef TOLV_LOCAL_MSG

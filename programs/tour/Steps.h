@@ -18,11 +18,13 @@ bool tapNamedIn(const std::string& name, const std::string& view);
 bool settled(const std::string& name);
 
 void addHudSteps(std::vector<TourStep>& steps);
+void addWorldSteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
 inline void addInGameSteps(std::vector<TourStep>& steps)
 {
     addHudSteps(steps);
+    addWorldSteps(steps);
 }
 
 } // namespace tour

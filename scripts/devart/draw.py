@@ -219,6 +219,21 @@ def small_map(w, h, name):
     return im
 
 
+def map_arrow(w, h):
+    """The player's arrow on the small map, pointing up."""
+    im = canvas(w, h)
+    d = ImageDraw.Draw(im)
+    d.polygon([(w / 2, 1), (w - 2, h - 2), (w / 2, h * 0.68), (2, h - 2)], fill=rgba(GOLD_HI), outline=rgba(INK))
+    return im
+
+
+def map_dot(w, h):
+    """One dot of the walked path on the small map."""
+    im = canvas(w, h)
+    ImageDraw.Draw(im).ellipse([0, 0, w - 1, h - 1], fill=rgba((255, 240, 120)), outline=rgba(INK))
+    return im
+
+
 def ground_tile(w, h, name):
     """Grass and earth in tiles, for the world."""
     im = Image.new("RGBA", (w, h), rgba((52, 74, 40)))

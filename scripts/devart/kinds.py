@@ -19,6 +19,14 @@ CODE_NAMED = {
     "chat_input.png": (320, 56),
     **{f"mainUI_device_netState_{n}.png": (20, 16) for n in range(4)},
     **{f"recharge_vip_{n}.png": (16, 22) for n in range(10)},
+    # The world's map pictures (a quarter of each map's pixels) and the small map's marks.
+    "image/map/1.jpg": (1200, 800),
+    "image/map/2.jpg": (960, 480),
+    "image/map/3.jpg": (720, 320),
+    "smallmap_mainPlayerIcon.png": (24, 24),
+    "smallmap_pathPoint.png": (8, 8),
+    "itm0001.png": (40, 40),
+    "itm0002.png": (40, 40),
 }
 
 DEFAULT_SIZES = [
@@ -178,6 +186,12 @@ def _render(name, pic, size):
     m = ROLE_RE.search(base)
     if m:
         return D.silhouette(w, h, int(m.group(1)), int(m.group(2)), int(m.group(3)))
+    if low.startswith("image/map/") and "world" not in low:
+        return D.ground_tile(w, h, name)
+    if "smallmap_mainplayericon" in low:
+        return D.map_arrow(w, h)
+    if "smallmap_pathpoint" in low:
+        return D.map_dot(w, h)
     if "smallmap" in low:
         return D.small_map(w, h, name)
     if re.search(r"ground|map_?tile", low) and "background" not in low:

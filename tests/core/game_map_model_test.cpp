@@ -105,7 +105,8 @@ TEST_F(MapModelTest, AnnouncesNamePositionAndSafeAreaOnlyOnChange)
     EXPECT_TRUE(MainPlayerModel::getInstance()->getIsInSafeArea());
     EXPECT_EQ(MainPlayerModel::getInstance()->getGridPos(), (engine::Vec2{12, 12}));
     EXPECT_EQ(MainPlayerModel::getInstance()->getPixelPos(),
-              (engine::Vec2{12 * MapCellWidth + MapCellWidth / 2.f, 12 * MapCellHeight + MapCellHeight / 2.f}));
+              (engine::Vec2{12 * MapCellWidth + MapCellWidth / 2.f, (80 - 1 - 12) * MapCellHeight + MapCellHeight / 2.f}))
+        << "map pixels grow upwards from the map's lower edge";
 
     seen.clear();
     map->setMainPlayerGridPos(12, 12); // no change

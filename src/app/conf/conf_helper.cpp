@@ -222,16 +222,17 @@ HelperTarget returnTargetPoint(std::string_view kind)
     return target;
 }
 
-// HAND-OVER POINT: the core plans paths with the main player's findPathToNpc and
-// findPathToMonster; until it offers them the walk is refused with a log line.
+// The core plans the path and walks; the helper reads no result.
 void findWayToNpcWithTask(const HelperTarget& target)
 {
-    engine::logWarn("game helper: no path finding to the NPC ", target.name, " on map ", target.mapID);
+    if (tolv::MainPlayerModel* player = tolv::GameController::getInstance()->getMainPlayer())
+        player->findPathToNpc(target.mapID, target.posX, target.posY, target.name);
 }
 
 void findWayToMonster(const HelperTarget& target)
 {
-    engine::logWarn("game helper: no path finding to the monster ", target.name, " on map ", target.mapID);
+    if (tolv::MainPlayerModel* player = tolv::GameController::getInstance()->getMainPlayer())
+        player->findPathToMonster(target.mapID, target.posX, target.posY, target.name);
 }
 
 // HAND-OVER POINT: the core keeps neither the skill tables by career nor the

@@ -14,6 +14,7 @@
 #include "src/app/views/objBriefInfoView/ObjBriefInfoView.h"
 
 #include <algorithm>
+#include <cmath>
 
 using engine::Vec2;
 
@@ -238,4 +239,9 @@ void GameWorldView::onTap(const Vec2& world)
         return;
     }
     map->clearSelection();
+    // The ground: the player walks to the cell under the finger.
+    const Vec2 ground = world_->convertToNodeSpace(world);
+    auto clicked = tolv::LM_MapClicked::create();
+    clicked->setGridPos({std::floor(ground.x / tolv::MapCellWidth), std::floor(-ground.y / tolv::MapCellHeight)});
+    tolv::MsgCenter::getInstance()->postLocalMsg(LocalMsgID::LM_MAP_CLICKED, clicked.get());
 }

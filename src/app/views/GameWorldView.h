@@ -1,7 +1,7 @@
 #pragma once
 // The world beneath the in-game UI: the map's ground as tiles around the player, the
 // player and the objects in sight with their names. A tap on an object selects it; a
-// tap elsewhere clears the selection. Walking comes with the in-game play.
+// tap elsewhere clears the selection and walks the player to that cell.
 #include "engine/scene/Scene.h"
 
 #include <string>

@@ -62,6 +62,8 @@
 #include "src/app/models/MainPlayerModelEx.h"
 #include "src/app/views/setting/SettingView.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
+#include "src/app/views/HRockerView.h"
+#include "src/app/views/SmallMap/SmallMapView.h"
 
 #include <algorithm>
 #include <climits>
@@ -291,9 +293,15 @@ void MainUIView::buildMainLayout()
     Text_RolePos = seekChild<ui::Text>(root, "Text_RolePosition");
     SafeAreaLabel = seekChild<ui::Text>(root, "Text_SafeArea");
     PKAreaLabel = seekChild<ui::Text>(root, "Text_PKArea");
-    if (auto* smallMap = seekChild<ui::Button>(root, "Button_SmallMap"))
+    if (auto* smallMap = seekChild<ui::Button>(root, "Button_SmallMap")) {
         smallMap->setPressedActionEnabled(false);
-    // HAND-OVER POINT: Button_SmallMap opens the map panel once it is built.
+        addClickEventListenerEx(
+            smallMap,
+            [](engine::Ref*) {
+                if (UIRootView* uiRoot = UIRootView::getInstance()) uiRoot->addSmallMapView(SmallMapView::create().get());
+            },
+            kFeatureSound);
+    }
     onShowMapName(tolv::MapModel::getInstance()->getMapDesc());
     if (player) {
         onShowPlayerPosition(static_cast<long long>(player->getGridPos().x),
@@ -364,7 +372,10 @@ void MainUIView::buildUpperButtonGroup()
     playSound("sound/112.mp3");
     onFoldButton(false);
     bindFeatureButtons();
-    // HAND-OVER POINT: the joystick and the skill wheel come here.
+    auto joystick = HRockerView::create();
+    Hrocker = joystick.get();
+    addChild(joystick.get());
+    // HAND-OVER POINT: the skill wheel comes here, after the joystick.
 }
 
 // --- modes and pages
@@ -375,7 +386,8 @@ void MainUIView::showWhichPartView(bool battle)
         buttonPanelDisappear();
     else
         buttonPanelAppear();
-    // HAND-OVER POINT: the skill wheel and the joystick slide with the chat preview.
+    // HAND-OVER POINT: the skill wheel slides with the joystick and the chat preview.
+    if (Hrocker) Hrocker->showJoyStickView(!battle);
     if (chatMagView) chatMagView->chatPanelIsShow(battle);
 }
 
@@ -643,8 +655,6 @@ void MainUIView::onHideObjBriefInfo(tolv::MsgObject*)
 
 // --- parts still to come
 
-void MainUIView::onAutoFightingStateUpdate(tolv::MsgObject*) {}
-void MainUIView::onPathFindingStateUpdate(tolv::MsgObject*) {}
 void MainUIView::showPlayerEquipInfoView(tolv::MsgObject*) {}
 
 void MainUIView::updateDeviceTime()

@@ -26,6 +26,7 @@ class MsgObject;
 } // namespace tolv
 class AttackModeView;
 class ChatMsgView;
+class HRockerView;
 class HeroSwapView;
 class ObjBriefInfoView;
 class ExtendButtonView;
@@ -168,6 +169,13 @@ public:
     ObjBriefInfoView* getObjBriefInfoView() const;
     AttackModeView* getAttackModeView() const { return attackModeView; }
     ChatMsgView* getChatMsgView() const { return chatMagView; }
+    HRockerView* getHrocker() const { return Hrocker; }
+    // The auto-fight and path-finding indicators; none while not shown.
+    engine::Node* getAutoFightAnimationNode() const { return autoFightAnimationNode.get(); }
+    engine::Node* getAutoPathFindAnimationNode() const { return autoPathFindAnimationNode.get(); }
+    static constexpr const char* kAutoFightLayout = "csb/Animation/AutoFightingAction.csb";
+    static constexpr const char* kAutoPathFindLayout = "csb/Animation/autoPathFinding/autoPathFinding.csb";
+    static constexpr float kIndicatorY = 195;
 
     // --- message handlers
     void onMainPlayerAbility(tolv::MsgObject* msg);
@@ -276,6 +284,12 @@ private:
     engine::Node* objBriefInfoNode = nullptr;
     engine::Node* heroOnboardInfoNode = nullptr;
     HeroSwapView* heroSwapView = nullptr;
+    HRockerView* Hrocker = nullptr;
+    engine::RefPtr<engine::Node> autoFightAnimationNode;
+    engine::RefPtr<engine::Node> autoPathFindAnimationNode;
+    bool hasOpenFloatDlg_flyShoes = false;
+    // A tap on the path-finding indicator: the fly shoe, and once a stay the VIP offer.
+    void onFlyingShoesTapped();
 
     engine::ui::ProgressTimer* expBar = nullptr;
     engine::ui::Text* expText = nullptr;

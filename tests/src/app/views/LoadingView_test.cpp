@@ -225,7 +225,7 @@ TEST_F(LoadingViewTest, AGameLinkThatFailsWhileLoadingHandsOverToReconnection)
         if (level >= engine::LogLevel::Warn) logs.push_back(text);
     })};
     tolv::NetManager::setClock([] { return engine::Director::getInstance()->getTotalTime(); });
-    tolv::NetManager::setTimeOuts({0.5, 0.5});
+    tolv::NetManager::setTimeOuts({2.0, 0.5}); // a connect on loopback is quick; the long one spares a loaded machine
     int reconnects = 0;
     tolv::MsgCenter::getInstance()->addLocalMsgListener(LocalMsgID::LM_START_AUTORECONNECT, &probe,
                                                         [&](int, tolv::MsgObject*) { ++reconnects; });

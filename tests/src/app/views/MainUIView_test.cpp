@@ -1495,7 +1495,7 @@ protected:
         features = devserver::makeFeatures();
         context = std::make_unique<devserver::PlayerContext>(devserver::PlayerContext{
             *world, player, state, 2, 2, [this](const tolv::wire::WireMessage& m) { outbox.push_back(m); },
-            &features});
+            &features, {}});
         for (const devserver::JsonReply& r : devserver::enterGameReplies(player)) {
             auto reply = tolv::SM_AckJsonFunction::create();
             reply->setModuleID(r.moduleId);

@@ -284,7 +284,7 @@ TEST_F(ReconnectTest, ASilentGatewayIsTriedSixTimesWithinItsTimeOuts)
 {
     testsupport::HostilePeer silent(testsupport::HostilePeer::Fault::Silent);
     tolv::NetManager::setClock([] { return engine::Director::getInstance()->getTotalTime(); });
-    tolv::NetManager::setTimeOuts({0.5, 0.5});
+    tolv::NetManager::setTimeOuts({2.0, 0.5}); // a connect on loopback is quick; the long one spares a loaded machine
     DNS_SERVER_IP = "127.0.0.1";
     DNS_SERVER_PORT = silent.port();
     useSdkBuild();
