@@ -3,6 +3,7 @@
 #include "devserver/features/Wallet.h"
 #include "devserver/features/HudEvents.h"
 #include "devserver/features/LevelGifts.h"
+#include "devserver/features/StorageKeeper.h"
 #include "devserver/features/World.h"
 
 namespace devserver {
@@ -15,6 +16,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<HudEvents>());
     features.push_back(std::make_unique<LevelGifts>());
     features.push_back(std::make_unique<World>());
+    features.push_back(std::make_unique<StorageKeeper>());
     return features;
 }
 
