@@ -32,7 +32,8 @@ protected:
         if (!area || !game.connect(backend_.gamePort())) return false;
         game.send(clientMessage(id::CM_GAME_CONNECT, {{"SessionID", intOf(*area, "SessionID")}}));
         if (!game.expect(id::SM_OPENWINDOW)) return false;
-        game.send(clientMessage(id::CM_LOGIN, {{"LoginInfo", guestToken("dev-" + name) + "//phone-1/0/1/2/0"}}));
+        game.send(
+            clientMessage(id::CM_LOGIN, {{"LoginInfo", guestToken("dev-" + name) + "//phone-1/0/1/2/0"}}));
         if (!game.expect(id::SM_LOGIN_ACK)) return false;
         game.send(clientMessage(id::CM_DB_CREATECHR, {{"CreateCharInfo", name + "/1/1"}}));
         if (!game.expect(id::SM_DB_QUERYCHR_ACK)) return false;
@@ -46,7 +47,8 @@ protected:
         while (auto m = game.receive(std::chrono::milliseconds(500))) {
             if (m->id != id::SM_ACK_JSONFUNCTION || intOf(*m, "ModuleID") != codes::MODULE_ID_UI) continue;
             const json data = json::parse(m->field("JsonData")->asText(), nullptr, false);
-            if (data.is_object() && data.value("btnid", json()) == devserver::StorageKeeper::kStorageButton) shown = true;
+            if (data.is_object() && data.value("btnid", json()) == devserver::StorageKeeper::kStorageButton)
+                shown = true;
         }
         return shown;
     }
