@@ -67,6 +67,8 @@ inline constexpr int SEND_QUERYINFO = 3;
 inline constexpr int MODULE_ID_GUILD_BOSS = 31;
 inline constexpr int MODULE_ID_HPMP_STRENGTH = 48;
 inline constexpr int MODULE_ID_INNER_STRENGTH = 49;
+inline constexpr int FUNC_STRENGTH_QUERY = 1;   // the client's INNER_ and HPMP_STRENGTH_FUNCID
+inline constexpr int FUNC_STRENGTH_UPGRADE = 2;
 inline constexpr int MODULE_ID_COOPERATE_CHALLENGE = 19;
 // Functions of MODULE_ID_COOPERATE_CHALLENGE (the client's CHALLENGE_FUNCID).
 inline constexpr int SEND_CHALLENGE_BASE = 1;
