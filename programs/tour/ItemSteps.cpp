@@ -25,9 +25,9 @@ engine::Node* storageCell(const char* side, int pos)
 constexpr int kGemCell = 13;
 } // namespace
 
-// The bag from the in-game screen's bag button: an item tip, the gem dialog, the batch
-// decomposition and its tip; then the storage with a deposit tip; everything is closed
-// again and the screen is back in battle mode.
+// The bag from the in-game screen's bag button: an item tip, the gem dialog and a brief
+// from its item icon, the batch decomposition and its tip; then the storage with a
+// deposit tip; everything is closed again and the screen is back in battle mode.
 void addItemSteps(std::vector<TourStep>& steps)
 {
     steps.push_back({"back to the menu", [] { return shown("btn_switch"); }, [] { tapNamed("btn_switch"); }});
@@ -41,7 +41,15 @@ void addItemSteps(std::vector<TourStep>& steps)
                      [] { tapNode(iconAt("RoleBagViewBg", kGemCell)); }});
     steps.push_back({"gem tip", [] { return shown("BagItemInfoView") && shown("btn_merge"); },
                      [] { tapNamedIn("btn_merge", "BagItemInfoView"); }});
-    steps.push_back({"gem merge", [] { return shown("GemComposeView") && !shown("BagItemInfoView"); },
+    // What five gems make, as an item icon that opens its brief.
+    auto destIcon = []() -> engine::Node* {
+        engine::Node* holder = findVisible("node_dest", findVisible("GemComposeView"));
+        return holder && holder->getChildrenCount() > 0 ? holder->getChildren()[0].get() : nullptr;
+    };
+    steps.push_back({"gem merge", [destIcon] { return destIcon() != nullptr; }, [destIcon] { tapNode(destIcon()); }});
+    steps.push_back({"item brief", [] { return shown("ServerItemInfoView") && shown("BagItemInfoView"); },
+                     [] { tapNamedIn("Image_1", "ServerItemInfoView"); }});
+    steps.push_back({"brief closed", [] { return !shown("ServerItemInfoView") && shown("GemComposeView"); },
                      [] { tapNamedIn("btn_close", "GemComposeView"); }});
     steps.push_back({"gem dialog closed", [] { return !shown("GemComposeView") && shown("RoleBagViewBg"); },
                      [] { tapNamedIn("btn_op", "RoleBagViewBg"); }});
