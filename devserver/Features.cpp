@@ -1,4 +1,5 @@
 #include "devserver/Feature.h"
+#include "devserver/features/Tasks.h"
 #include "devserver/features/Items.h"
 #include "devserver/features/Wallet.h"
 #include "devserver/features/Meridians.h"
@@ -21,6 +22,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<LevelGifts>());
     features.push_back(std::make_unique<World>());
     features.push_back(std::make_unique<StorageKeeper>());
+    features.push_back(std::make_unique<Tasks>());
     return features;
 }
 

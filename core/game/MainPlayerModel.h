@@ -201,6 +201,14 @@ public:
     // Adds the task or replaces the one with the same id.
     void setTaskData(engine::RefPtr<TaskData> task);
     void removeTaskData(int taskId);
+    // The tasks in id order, counted from 0 (core/game/TaskBook.cpp).
+    int getTaskDataNum() const;
+    TaskData* getTaskDataWithIndex(int index) const;
+    // Answers the task window: CM_TASK_CLICK with the task and the window's transaction.
+    void clickTask(int taskId, long long transId);
+    // The NPC whose script dialog is open (0 for none); script links answer to it.
+    void setCurTalkNpcID(long long npcObjId) { curTalkNpcId_ = npcObjId; }
+    long long getCurTalkNpcID() const { return curTalkNpcId_; }
 
     // Walks: the core plans a grid path (travelling to the map first) and moves the
     // player there; false when no path can be planned. Reaching the NPC talks to it.
@@ -269,6 +277,7 @@ private:
     std::vector<engine::RefPtr<ItemInfo>> storage_;
     std::vector<engine::RefPtr<EquipInfo>> equips_;
     std::map<int, engine::RefPtr<TaskData>> tasks_;
+    long long curTalkNpcId_ = 0;
     bool autoFindPath_ = false;
     std::unique_ptr<PlayerMover> mover_;
 };

@@ -20,6 +20,7 @@ bool settled(const std::string& name);
 void addHudSteps(std::vector<TourStep>& steps);
 void addWorldSteps(std::vector<TourStep>& steps);
 void addItemSteps(std::vector<TourStep>& steps);
+void addTaskSteps(std::vector<TourStep>& steps);
 void addRoleSteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
@@ -28,6 +29,7 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
     addHudSteps(steps);
     addWorldSteps(steps);
     addItemSteps(steps);
+    addTaskSteps(steps);
     addRoleSteps(steps);
 }
 

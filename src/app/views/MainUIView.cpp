@@ -43,6 +43,7 @@
 #include "src/app/views/roleChat/ChatView.h"
 #include "src/app/views/common/ExtendButtonView.h"
 #include "src/app/views/interactionView/LimitTaskView.h"
+#include "src/app/views/roleTask/TaskListView.h"
 #include "src/app/views/Activity/HeFuActivityInfoView.h"
 #include "src/app/views/leaderBoard/rankImperialView.h"
 #include "src/app/views/reward/Widget_Button_Reward.h"
@@ -286,7 +287,9 @@ void MainUIView::buildMainLayout()
                 TaskAction(true);
             },
             kFeatureSound);
-    // HAND-OVER POINT: the task tracker is created here.
+    auto tracker = TaskListView::create();
+    roleTaskView = tracker.get();
+    addChild(tracker.get());
     auto chat = ChatMsgView::create();
     chatMagView = chat.get();
     addChild(chat.get());

@@ -277,8 +277,7 @@ private:
     engine::Node* btn_boss = nullptr;
     engine::Node* panel_on = nullptr;
     engine::Node* panel_off = nullptr;
-    // HAND-OVER POINT: the task tracker (TaskListView) is created here once it is built.
-    engine::Node* roleTaskView = nullptr;
+    engine::Node* roleTaskView = nullptr; // TaskListView
     AttackModeView* attackModeView = nullptr;
     ChatMsgView* chatMagView = nullptr;
     engine::Node* objBriefInfoNode = nullptr;
