@@ -126,6 +126,7 @@ bool Backend::start(const Options& options, std::string* error)
     if (options.cutFirstGameLink >= 0)
         world->setCutFirstGameLink(std::chrono::milliseconds(static_cast<long long>(options.cutFirstGameLink * 1000)));
     world->setDevEventsAtEntry(options.devEventsAtEntry);
+    world->setStorageKeeper(options.storageKeeper);
     run->gateway = makeGateway(world);
     run->login = makeLoginServer(world);
     run->game = makeGameServer(world);

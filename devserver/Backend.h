@@ -40,6 +40,9 @@ struct Options {
     // Every event a development button brings (challenge, boss, collection bar, arena
     // countdown, warning, prize) is sent right after each entry, for tests.
     bool devEventsAtEntry = false;
+    // A development button ("仓库") on the in-game screen opens the storage window, as
+    // a storage keeper's dialogue would.
+    bool storageKeeper = false;
 
     // Faults, for the end-to-end tests of the client.
     int failPackageDownloads = 0;  // the first N package downloads answer 503

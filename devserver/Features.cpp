@@ -8,6 +8,7 @@
 #include "devserver/features/HudEvents.h"
 #include "devserver/features/LevelGifts.h"
 #include "devserver/features/Skills.h"
+#include "devserver/features/StorageKeeper.h"
 #include "devserver/features/World.h"
 
 namespace devserver {
@@ -23,6 +24,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<HudEvents>());
     features.push_back(std::make_unique<LevelGifts>());
     features.push_back(std::make_unique<World>());
+    features.push_back(std::make_unique<StorageKeeper>());
     features.push_back(std::make_unique<Tasks>());
     features.push_back(std::make_unique<Skills>());
     return features;

@@ -54,6 +54,9 @@ public:
     // The development events are sent after each entry as well as on their button.
     void setDevEventsAtEntry(bool on) { devEventsAtEntry_ = on; }
     bool devEventsAtEntry() const { return devEventsAtEntry_; }
+    // The storage keeper's development button is shown after each entry.
+    void setStorageKeeper(bool on) { storageKeeper_ = on; }
+    bool storageKeeper() const { return storageKeeper_; }
     // Called on each entry into the game; closes that link later when the cut is still due.
     void onEnteredGame(std::weak_ptr<SessionLink> link);
 
@@ -71,6 +74,7 @@ private:
     GameAddresses addresses_;
     bool warRuleWindow_;
     bool devEventsAtEntry_ = false;
+    bool storageKeeper_ = false;
     std::mutex mutex_;
     std::map<std::int64_t, PendingSession> sessions_;
     std::map<std::int64_t, Claim> online_;

@@ -86,7 +86,8 @@ struct EmbeddedBackend::Bridges {
 EmbeddedBackend::EmbeddedBackend() = default;
 EmbeddedBackend::~EmbeddedBackend() { stop(); }
 
-bool EmbeddedBackend::start(const std::string& dataDir, const std::string& resourceRoot, bool devEvents)
+bool EmbeddedBackend::start(const std::string& dataDir, const std::string& resourceRoot, bool devEvents,
+                            bool storageKeeper)
 {
     (void)resourceRoot;
     backend_ = std::make_unique<devserver::Backend>();
@@ -98,6 +99,7 @@ bool EmbeddedBackend::start(const std::string& dataDir, const std::string& resou
     o.httpPort = devserver::Options{}.httpPort;
     o.tcpGameServers = false;
     o.devEventsAtEntry = devEvents;
+    o.storageKeeper = storageKeeper;
     std::string error;
     if (!backend_->start(o, &error)) {
         o.httpPort = 0;

@@ -16,7 +16,9 @@ public:
 
     // False, with the reason logged, when the backend cannot start. With devEvents every
     // development event is sent right after each entry into the game.
-    bool start(const std::string& dataDir, const std::string& resourceRoot, bool devEvents = false);
+    // With storageKeeper a development button opens the storage window.
+    bool start(const std::string& dataDir, const std::string& resourceRoot, bool devEvents = false,
+               bool storageKeeper = false);
     void stop();
     // Where the client asks for its parameters.
     std::string parameterUrl() const;

@@ -44,6 +44,7 @@ struct Options {
     int gatewayPort = 0;
     bool noBackend = false;
     bool devEvents = false;
+    bool storageKeeper = false;
     bool dumpTree = false;
     std::string screenshot;
     bool showMissing = false;
@@ -71,6 +72,7 @@ void printHelp()
         "  --gateway-port N      the gateway's port in place of the fixed 4300 (with --param-url)\n"
         "  --no-backend          do not start the embedded development backend\n"
         "  --dev-events          the embedded backend sends every development event after each entry\n"
+        "  --storage-keeper      the embedded backend shows a button that opens the storage (on in the tour)\n"
         "  --dump-tree           print the visible scene tree when the run ends\n"
         "  --screenshot FILE     write a PNG of the last frame (window or off-screen drawing)\n"
         "  --show-missing        label each missing picture with its name (plain boxes otherwise)\n"
@@ -137,6 +139,8 @@ bool parse(int argc, char** argv, Options& o)
             o.gatewayPort = static_cast<int>(port);
         } else if (a == "--dev-events") {
             o.devEvents = true;
+        } else if (a == "--storage-keeper") {
+            o.storageKeeper = true;
         } else if (a == "--no-backend") {
             o.noBackend = true;
         } else if (a == "--dump-tree") {
@@ -337,7 +341,8 @@ int main(int argc, char** argv)
     EmbeddedBackend backend;
     std::string paramUrl = opt.paramUrl;
     if (paramUrl.empty() && !opt.noBackend) {
-        if (!backend.start(files.getWritablePath() + "devserver", files.getResourceRoot(), opt.devEvents))
+        if (!backend.start(files.getWritablePath() + "devserver", files.getResourceRoot(), opt.devEvents,
+                           opt.storageKeeper || opt.tour))
             return 1;
         paramUrl = backend.parameterUrl();
     }

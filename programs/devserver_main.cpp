@@ -31,6 +31,7 @@ void printUsage(const char* program)
         "  --cut-game-link S       the server closes the first game link S seconds after its entry\n"
         "  --wrong-sign-key        the parameters hand out a sign key that the account service refuses\n"
         "  --dev-events            every development event is sent right after each entry into the game\n"
+        "  --storage-keeper        a development button on the in-game screen opens the storage\n"
         "  --help                  this text\n"
         "Everything listens on 127.0.0.1 only.\n",
         program);
@@ -86,6 +87,10 @@ int main(int argc, char** argv)
         }
         if (arg == "--dev-events") {
             options.devEventsAtEntry = true;
+            continue;
+        }
+        if (arg == "--storage-keeper") {
+            options.storageKeeper = true;
             continue;
         }
         if (i + 1 >= argc) {

@@ -14,13 +14,20 @@ engine::Node* iconAt(const char* view, int n)
         if (child->isVisible() && child->getChildrenCount() > 0) return child.get();
     return nullptr;
 }
+// A cell of the storage panel's bag or storage side, when it holds an item.
+engine::Node* storageCell(const char* side, int pos)
+{
+    engine::Node* pages = findVisible(side, findVisible("StorageView"));
+    engine::Node* cell = pages ? findVisible("cell_" + std::to_string(pos), pages) : nullptr;
+    return cell && cell->getChildByName("icon") ? cell : nullptr;
+}
 // The starter kit's first attack gem (a stack of 3 beside one of 2) lies in bag cell 13.
 constexpr int kGemCell = 13;
 } // namespace
 
 // The bag from the in-game screen's bag button: an item tip, the gem dialog and a brief
-// from its item icon, the batch decomposition and its tip; everything is closed again and
-// the screen is back in battle mode.
+// from its item icon, the batch decomposition and its tip; then the storage with a
+// deposit tip; everything is closed again and the screen is back in battle mode.
 void addItemSteps(std::vector<TourStep>& steps)
 {
     steps.push_back({"back to the menu", [] { return shown("btn_switch"); }, [] { tapNamed("btn_switch"); }});
@@ -45,7 +52,8 @@ void addItemSteps(std::vector<TourStep>& steps)
     steps.push_back({"brief closed", [] { return !shown("ServerItemInfoView") && shown("GemComposeView"); },
                      [] { tapNamedIn("btn_close", "GemComposeView"); }});
     steps.push_back({"gem dialog closed", [] { return !shown("GemComposeView") && shown("RoleBagViewBg"); },
-                     [] { tapNamedIn("btn_plfj", "RoleBagViewBg"); }});
+                     [] { tapNamedIn("btn_op", "RoleBagViewBg"); }});
+    steps.push_back({"bag menu", [] { return shown("btn_plfj"); }, [] { tapNamedIn("btn_plfj", "RoleBagViewBg"); }});
     steps.push_back({"batch decomposition", [] { return shown("ResolveItemView") && iconAt("ResolveItemView", 1); },
                      [] { tapNode(iconAt("ResolveItemView", 1)); }});
     steps.push_back({"decompose tip", [] { return shown("decomposeTip"); },
@@ -56,6 +64,16 @@ void addItemSteps(std::vector<TourStep>& steps)
                      [] { tapNamedIn("btn_close", "RoleBagViewBg"); }});
     steps.push_back({"bag closed", [] { return !shown("RoleBagViewBg") && shown("btn_switch"); },
                      [] { tapNamed("btn_switch"); }});
+    // The backend's storage-keeper button (on in the tour) opens the storage.
+    steps.push_back({"storage button", [] { return shown("ExtendButtonView_dev_storage"); },
+                     [] { tapNamedIn("Button_1", "ExtendButtonView_dev_storage"); }});
+    steps.push_back({"storage", [] { return storageCell("PageView_Bag", 0) && storageCell("PageView_Storage", 0); },
+                     [] { tapNode(storageCell("PageView_Bag", 0)); }});
+    steps.push_back({"storage deposit tip", [] { return shown("btn_storageOp"); },
+                     [] { tapNamedIn("Image_1", "BagItemInfoView"); }});
+    steps.push_back({"storage tip closed", [] { return !shown("BagItemInfoView") && shown("StorageView"); },
+                     [] { tapNamedIn("Button_Close", "StorageView"); }});
+    steps.push_back({"storage closed", [] { return !shown("StorageView") && shown("btn_switch"); }, {}});
 }
 
 } // namespace tour

@@ -282,6 +282,9 @@ def _render(name, pic, size):
         return D.glyph(D.canvas(w, h), "left", D.GOLD_HI, (0, 0, w, h))
     if "waiting" in low:
         return D.glyph(D.canvas(w, h), "ring", D.GOLD_HI, (w * 0.1, h * 0.1, w * 0.9, h * 0.9))
+    if re.search(r"(left|right)arrow", low):
+        shape = "left" if "leftarrow" in low else "right"
+        return D.glyph(D.canvas(w, h), shape, D.GOLD_HI, (w * 0.1, h * 0.1, w * 0.9, h * 0.9))
     if "task_accept_word" in low or "task_complete_word" in low:
         words = "接受任务" if "accept" in low else "任务完成"
         return D.text_centered(D.canvas(w, h), words, D.GOLD_HI, int(h * 0.7))
@@ -291,6 +294,11 @@ def _render(name, pic, size):
         return D.glyph(D.canvas(w, h), "left", D.GOLD_HI, (w * 0.1, h * 0.1, w * 0.9, h * 0.9))
     if "arrow" in low:
         return D.glyph(D.canvas(w, h), "down", D.GOLD_HI, (w * 0.1, h * 0.1, w * 0.9, h * 0.9))
+    # Page dots: the current-page marker (..._dot1) bright, the others dim.
+    m = re.search(r"_dot(\d)\.png$", base)
+    if m:
+        colour = D.GOLD_HI if m.group(1) == "1" else (90, 84, 96)
+        return D.glyph(D.canvas(w, h), "dot", colour, (1, 1, w - 2, h - 2))
     if "guide_npc" in low:
         return D.silhouette(w, h, 3, 2)
     if "npcicon/" in low:

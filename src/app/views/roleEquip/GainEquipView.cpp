@@ -5,6 +5,7 @@
 #include "core/game/GameEnums.h"
 #include "core/game/ItemInfo.h"
 #include "core/game/MainPlayerModel.h"
+#include "core/net/NetManager.h"
 #include "engine/base/Log.h"
 #include "engine/layout/ChildLookup.h"
 #include "engine/layout/LayoutLoader.h"
@@ -18,8 +19,8 @@
 #include "src/app/ModuleRegistry.h"
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/Widget_ItemIcon.h"
-#include "src/app/views/roleBag/BagItemInfoView.h"
 #include "src/app/views/roleBag/ItemLookup.h"
+#include "src/app/views/roleBag/RoleBagViewBg.h"
 
 using engine::Node;
 using engine::RefPtr;
@@ -41,14 +42,32 @@ bool GainEquipView::init(tolv::ItemInfo* item, int type)
     if (!Layer::init()) return false;
     setName("GainEquipView");
     equipInfo_ = item;
+    recogId_ = item ? item->getRecogID() : 0;
     type_ = type;
     return true;
+}
+
+int GainEquipView::pairSlot(bool leftWorn, bool rightWorn, bool& flag, int left, int right)
+{
+    if (leftWorn && rightWorn) {
+        const int slot = flag ? left : right;
+        flag = !flag;
+        return slot;
+    }
+    return leftWorn ? right : left;
+}
+
+std::string GainEquipView::qualityFrame(int quality)
+{
+    return quality <= 0 || quality > 4 ? "img_equipQuality_1.png"
+                                       : Widget_ItemIcon::getEquipQualityTexturePath(quality);
 }
 
 void GainEquipView::onEnter()
 {
     Layer::onEnter();
-    NotifyCenter::getInstance()->addObserver(this, [this](const nlohmann::json&) { close(); }, NotifyTag::GOTO_MAINSCENE);
+    NotifyCenter::getInstance()->addObserver(
+        this, [this](const nlohmann::json&) { close(); }, NotifyTag::GOTO_MAINSCENE);
     time_ = kSeconds;
     // A global timer, not paused with the node; onExit cancels it before the node can go.
     testUpdateCallBackEntry_ = engine::Director::getInstance()->getScheduler().schedule(
@@ -68,8 +87,8 @@ void GainEquipView::onEnter()
     engine::relayout(layout_.get());
     addChild(layout_.get());
     Node* bg = engine::seekChild(layout_.get(), "bg");
-    auto* btn = engine::seekChild<engine::ui::Button>(layout_.get(), "btn");
-    Node* banner = engine::seekChild(layout_.get(), "Node_1");
+    auto* btn = bg ? engine::seekChild<engine::ui::Button>(bg, "btn") : nullptr;
+    Node* banner = bg ? engine::seekChild(bg, "Node_1") : nullptr;
     if (btn) {
         if (type_ == 0 || type_ == 1) btn->setTitleText(type_ == 0 ? "立即穿戴" : "立即使用");
         btn->addClickEventListener([this](engine::Ref*) {
@@ -88,10 +107,9 @@ void GainEquipView::onEnter()
             if (auto c = EquipColor::at(item->getQuality() + 1)) title->setTextColor(*c);
         }
         if (Node* icon = engine::seekChild(bg, "icon")) {
-            const int q = item->getQuality();
-            const std::string frameName =
-                q == 0 || q > 4 ? "img_equipQuality_1.png" : Widget_ItemIcon::getEquipQualityTexturePath(q);
-            if (auto frame = engine::ui::Sprite::createWithSpriteFrameName(frameName)) {
+            if (auto frame =
+                    engine::ui::Sprite::createWithSpriteFrameName(qualityFrame(item->getQuality()))) {
+                frame->setName("qualityFrame");
                 frame->setAnchorPoint({0, 0});
                 icon->addChild(frame.get(), 0);
                 if (auto pic = engine::ui::Sprite::createWithSpriteFrameName(
@@ -113,7 +131,8 @@ void GainEquipView::onEnter()
 void GainEquipView::onExit()
 {
     equipTakeOnRightAway();
-    if (testUpdateCallBackEntry_) engine::Director::getInstance()->getScheduler().unschedule(testUpdateCallBackEntry_);
+    if (testUpdateCallBackEntry_)
+        engine::Director::getInstance()->getScheduler().unschedule(testUpdateCallBackEntry_);
     testUpdateCallBackEntry_ = 0;
     NotifyCenter::getInstance()->removeObserver(this);
     Layer::onExit();
@@ -127,27 +146,31 @@ void GainEquipView::close()
 
 void GainEquipView::equipTakeOnRightAway()
 {
+    // Leaving the game removes the UI root while the player still exists for a frame:
+    // nothing is worn or used then.
+    auto* net = tolv::NetManager::getInstance();
+    if (net && !net->isInGameStay()) return;
     auto* player = tolv::GameController::getInstance()->getMainPlayer();
-    tolv::ItemInfo* item = equipInfo_.get();
-    if (!player || !item) return;
+    if (!player || recogId_ == 0) return;
+    // The record of the bag now: the item may have been used, sold or stored meanwhile.
+    const int pos = player->getBagItemPosWithRecogID(recogId_);
+    tolv::ItemInfo* item = pos >= 0 ? player->getBagItemInfoWithPos(pos) : nullptr;
+    if (!item) return;
     using namespace tolv::TItemRace;
     using namespace tolv::EquipPos;
     const int race = item->getRace();
     const auto worn = [player](int slot) { return player->getEquipInfoWithPos(slot) != nullptr; };
-    // The pair rule of the notice: only the left worn gives the right, only the right the left.
-    const auto pair = [&](int left, int right, bool& flag) {
-        const bool l = worn(left), r = worn(right);
-        if (l && r) {
-            const int slot = flag ? left : right;
-            flag = !flag;
-            return slot;
-        }
-        return l ? right : left;
-    };
     std::optional<int> slot;
-    if (race == ITEM_RACE_ARMRING) slot = pair(EQUIPPOS_L_ARMRING, EQUIPPOS_R_ARMRING, equipArmringFlag);
-    else if (race == ITEM_RACE_RING) slot = pair(EQUIPPOS_L_RING, EQUIPPOS_R_RING, equipRingFlag);
-    else if (race != ITEM_RACE_WING) slot = BagItemInfoView::singleSlotOfRace(race);
-    if (slot) player->equipTakeOn(item, *slot);
-    else player->useItem(item);
+    if (race == ITEM_RACE_ARMRING)
+        slot = pairSlot(worn(EQUIPPOS_L_ARMRING), worn(EQUIPPOS_R_ARMRING), equipArmringFlag,
+                        EQUIPPOS_L_ARMRING, EQUIPPOS_R_ARMRING);
+    else if (race == ITEM_RACE_RING)
+        slot = pairSlot(worn(EQUIPPOS_L_RING), worn(EQUIPPOS_R_RING), equipRingFlag, EQUIPPOS_L_RING,
+                        EQUIPPOS_R_RING);
+    else if (race != ITEM_RACE_WING)
+        slot = RoleBagView::compareSlot(race, false, false);
+    if (slot)
+        player->equipTakeOn(item, *slot);
+    else
+        player->useItem(item);
 }

@@ -3,6 +3,8 @@
 // by its button or after 5 s, and whatever removes it, the item is worn or used then.
 #include "engine/scene/Scene.h"
 
+#include <string>
+
 namespace tolv {
 class ItemInfo;
 }
@@ -20,7 +22,16 @@ public:
     bool init() override { return Layer::init(); }
     bool init(tolv::ItemInfo* item, int type);
 
+    // --- the rules, apart from the widgets
+
+    // The slot of one more armring or ring: both worn → left while the flag is true (the
+    // flag flips), right while it is false (it flips back); one worn → the other; none → left.
+    static int pairSlot(bool leftWorn, bool rightWorn, bool& flag, int left, int right);
+    // The quality frame: qualities 1 to 4 have their own, 0 and anything above 4 the first.
+    static std::string qualityFrame(int quality);
+
     int getTimeLeft() const { return time_; }
+    int getRecogID() const { return recogId_; }
 
     void onEnter() override;
     void onExit() override;
@@ -30,6 +41,7 @@ private:
     void equipTakeOnRightAway();
     void close();
 
+    int recogId_ = 0;
     engine::RefPtr<tolv::ItemInfo> equipInfo_;
     int type_ = 0;
     int time_ = kSeconds;
