@@ -1,4 +1,5 @@
 #include "src/app/views/roleBag/RoleBagViewBg.h"
+#include "src/app/views/roleEquip/RoleAttributeView.h"
 
 #include "core/game/AudioManager.h"
 #include "core/game/GameController.h"
@@ -118,7 +119,7 @@ void RoleBagViewBg::onEnter()
     addChild(layout_.get());
     if (auto* b = engine::seekChild<engine::ui::Widget>(layout_.get(), "btn_close"))
         b->addClickEventListener([this](engine::Ref*) { close(); });
-    // HAND-OVER POINT: the equipment panel (RoleAttributeView) goes in before the grid.
+    addChild(RoleAttributeView::create().get());
     auto grid = RoleBagView::create();
     bagView_ = grid.get();
     addChild(grid.get());

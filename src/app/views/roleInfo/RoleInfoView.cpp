@@ -1,4 +1,5 @@
 #include "src/app/views/roleInfo/RoleInfoView.h"
+#include "src/app/views/roleEquip/RoleAttributeView.h"
 
 #include "core/game/AudioManager.h"
 #include "engine/layout/ChildLookup.h"
@@ -172,6 +173,8 @@ void RoleInfoView::selectTab(int tab)
     for (int t = 0; t <= 7; ++t)
         if (Node* view = getChildByTag(t)) view->setVisible(false);
     if (Node* view = getChildByTag(tab)) view->setVisible(true);
+    if (tab == 1)
+        if (Node* panel = getChildByTag(0)) panel->setVisible(true); // the sheet's equipment panel
     // The inner-strength view starts afresh on every visit.
     if (tab != 3) removeChildByTag(3);
     makeTabContent(tab);
@@ -203,7 +206,8 @@ void RoleInfoView::makeTabContent(int tab)
         break;
     }
     case 1: {
-        // HAND-OVER POINT: the equipment panel (tag 0) comes beside the sheet with the items issue.
+        if (!getChildByTag(0))
+            if (RefPtr<RoleAttributeView> panel = RoleAttributeView::create()) addChild(panel.get(), 0, 0);
         RefPtr<RoleDetailInfo> sheet = RoleDetailInfo::create();
         if (sheet) addChild(sheet.get(), 0, 1);
         break;
