@@ -248,6 +248,20 @@ def _scan_skills(res, inv):
                 inv.add(f"image/ui/SkillIcon/{sid}{suffix}.png", False, use)
 
 
+def _scan_code_pictures(inv):
+    """Pictures named only in code: a list beside the generator gives them."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "code_pictures.json")
+    doc = _read_json(path, inv)
+    if not isinstance(doc, dict):
+        return
+    for p in doc.get("pictures", []):
+        name = p.get("name") if isinstance(p, dict) else None
+        size = _pair(p.get("size")) if isinstance(p, dict) else None
+        if isinstance(name, str) and name and size:
+            use = Use("scripts/devart/code_pictures.json", p.get("widget", "Sprite"), "image", name, size)
+            inv.add(name, False, use)
+
+
 def scan(res):
     inv = Inventory()
     _scan_layouts(res, inv)
@@ -255,6 +269,7 @@ def scan(res):
     _scan_data(res, inv)
     _scan_portraits(res, inv)
     _scan_skills(res, inv)
+    _scan_code_pictures(inv)
     # Every frame a list holds is a picture too, even when no layout names it.
     for fl in inv.lists:
         for name in fl.frames:

@@ -5,7 +5,6 @@
 #include "core/game/MainPlayerModel.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
-#include "engine/scene/Director.h"
 #include "src/app/ModuleRegistry.h"
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/Widget_ItemIcon.h"
@@ -51,8 +50,7 @@ void EquipItemView::createEquipItem(tolv::EquipInfo* equipInfo)
         if (!worn || !root) return;
         auto tip = EquipItemInfoView::create(worn, player->getLevel(), player->getCareer(), player->getSex());
         if (!tip) return;
-        const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
-        tip->setPosition({screen.width / 2, screen.height / 2});
+        // At (0, 0) the tip centres itself on the screen.
         root->addEquipItemInfoView(tip.get());
     });
     addChild(icon.get());
