@@ -1,6 +1,8 @@
 #include "devserver/Feature.h"
 #include "devserver/features/Items.h"
 #include "devserver/features/Wallet.h"
+#include "devserver/features/Meridians.h"
+#include "devserver/features/Strength.h"
 #include "devserver/features/HudEvents.h"
 #include "devserver/features/LevelGifts.h"
 #include "devserver/features/World.h"
@@ -12,6 +14,8 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     std::vector<std::unique_ptr<GameFeature>> features;
     features.push_back(std::make_unique<Wallet>());
     features.push_back(std::make_unique<Items>());
+    features.push_back(std::make_unique<Meridians>());
+    features.push_back(std::make_unique<Strength>());
     features.push_back(std::make_unique<HudEvents>());
     features.push_back(std::make_unique<LevelGifts>());
     features.push_back(std::make_unique<World>());

@@ -66,6 +66,8 @@ inline constexpr int SEND_QUERYINFO = 3;
 inline constexpr int MODULE_ID_GUILD_BOSS = 31;
 inline constexpr int MODULE_ID_HPMP_STRENGTH = 48;
 inline constexpr int MODULE_ID_INNER_STRENGTH = 49;
+inline constexpr int FUNC_STRENGTH_QUERY = 1;   // the client's INNER_ and HPMP_STRENGTH_FUNCID
+inline constexpr int FUNC_STRENGTH_UPGRADE = 2;
 inline constexpr int MODULE_ID_COOPERATE_CHALLENGE = 19;
 // Functions of MODULE_ID_COOPERATE_CHALLENGE (the client's CHALLENGE_FUNCID).
 inline constexpr int SEND_CHALLENGE_BASE = 1;
@@ -128,8 +130,14 @@ inline constexpr int INVALID_POWER = 0;
 inline constexpr int NORMAL_POWER = 1;
 inline constexpr int MANAGER_POWER = 2;
 inline constexpr int CHIEF_POWER = 3;
+// Client tip types of SM_MOBILE_CLIENT_TIP (the client's TipsType).
+inline constexpr int kTipAddEquip = 3; // Param1 a bag item id, Param2 0 equipment or 1 another item
 inline constexpr int MODULE_ID_MODULE_MANAGER = 100;
 inline constexpr int FUNC_ID_SEND_MODULE_SWITCH_INFO = 1;
 inline constexpr int FUNC_ID_QUERY_MODULE_HOT = 2;
+
+// Items of the growth features.
+inline constexpr int kItemBloodStone = 6002;   // CI_ID_GameDiamond, for meridian points
+inline constexpr int kItemStrongBlood = 6031;  // CI_ID_QIANGZHEZHIXUE, for HP/MP strength
 
 } // namespace devserver::codes

@@ -3,10 +3,12 @@
 #include "core/wire/MessageIds.h"
 #include "devserver/GameCodes.h"
 #include "devserver/Log.h"
+#include "devserver/features/Wallet.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <tuple>
 
 namespace devserver {
 namespace {
@@ -15,6 +17,7 @@ namespace id = tolv::wire::id;
 using tolv::wire::WireList;
 using tolv::wire::WireRecord;
 using tolv::wire::WireValue;
+using nlohmann::json;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS item_owners (
@@ -22,6 +25,11 @@ CREATE TABLE IF NOT EXISTS item_owners (
     bag_capacity INTEGER NOT NULL,
     storage_capacity INTEGER NOT NULL,
     last_recog INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS item_extends (
+    character_id INTEGER PRIMARY KEY,
+    bag_bought INTEGER NOT NULL,
+    storage_bought INTEGER NOT NULL
 );
 CREATE TABLE IF NOT EXISTS items (
     character_id INTEGER NOT NULL,
@@ -68,6 +76,72 @@ std::vector<Items::Ability> abilitiesFrom(const std::string& text)
         start = end + 1;
     }
     return out;
+}
+
+// Cells that open by level: {level, cells}. The bag's 20 and the storage's 20, and the
+// storage's 10 that open by VIP level.
+struct LevelCells {
+    int level, cells;
+};
+constexpr LevelCells kBagLevelCells[] = {{30, 5}, {40, 5}, {50, 5}, {60, 5}};
+constexpr LevelCells kStorageLevelCells[] = {{35, 10}, {50, 10}};
+constexpr LevelCells kStorageVipCells[] = {{3, 10}};
+
+template <std::size_t N> int cellsUpTo(const LevelCells (&table)[N], int level)
+{
+    int n = 0;
+    for (const LevelCells& c : table)
+        if (c.level <= level) n += c.cells;
+    return n;
+}
+
+template <std::size_t N> int allCells(const LevelCells (&table)[N])
+{
+    int n = 0;
+    for (const LevelCells& c : table) n += c.cells;
+    return n;
+}
+
+template <std::size_t N> json levelList(const LevelCells (&table)[N])
+{
+    json list = json::array();
+    for (const LevelCells& c : table) list.push_back({{"Lv", c.level}, {"Num", c.cells}});
+    return list;
+}
+
+// The slot a race is worn in: armrings and rings take the asked side when it is
+// theirs, else the free side (left first), else the left.
+int slotFor(int itemRace, std::int64_t asked, const std::vector<std::optional<Items::Instance>>& worn)
+{
+    auto pair = [&](int left, int right) {
+        if (asked == left || asked == right) return static_cast<int>(asked);
+        if (!worn[std::size_t(left)]) return left;
+        if (!worn[std::size_t(right)]) return right;
+        return left;
+    };
+    switch (itemRace) {
+    case race::HELMET: return slot::HELMET;
+    case race::WEAPON: return slot::WEAPON;
+    case race::DRESS: return slot::DRESS;
+    case race::NECKLACE: return slot::NECKLACE;
+    case race::ARMRING: return pair(slot::L_ARMRING, slot::R_ARMRING);
+    case race::RING: return pair(slot::L_RING, slot::R_RING);
+    case race::BELT: return slot::BELT;
+    case race::MEDAL: return slot::MEDAL;
+    case race::BOOT: return slot::BOOT;
+    case race::WING: return slot::WING;
+    default: return -1;
+    }
+}
+
+// The development world's body, as the game server gives it (full after a potion).
+std::int64_t maxHpOf(int level)
+{
+    return 100 + 20 * std::int64_t{level};
+}
+std::int64_t maxMpOf(int level)
+{
+    return 50 + 10 * std::int64_t{level};
 }
 
 int cellsOf(Items::Place place)
@@ -149,9 +223,76 @@ WireRecord Items::record(const Instance& item, int pos)
 void Items::onEnter(PlayerContext& ctx)
 {
     load(ctx);
+    applyCapacities(ctx.player.level);
     ctx.send(intValue(ctx.player.roleId, codes::INTVALUE_BAG_SPACE, bagCapacity_));
     ctx.send(intValue(ctx.player.roleId, codes::INTVALUE_STORE_SPACE, storageCapacity_));
     sendLists(ctx);
+    ctx.sendJson(codes::MODULE_ID_EXTEND_CAPACITY, codes::QUERY_BAG_EXTENDCONFIG,
+                 {{"LevelExtend", levelList(kBagLevelCells)},
+                  {"LevelExtendMaxNum", allCells(kBagLevelCells)},
+                  {"YBExtendMaxNum", kBagYBExtendMax},
+                  {"YBExtendNeedYB", kExtendPriceIngots}});
+    sendExtendState(ctx, true, codes::AckNormal, false);
+    ctx.sendJson(codes::MODULE_ID_EXTEND_CAPACITY, codes::QUERY_STORAGE_EXTENDCONFIG,
+                 {{"LevelExtend", levelList(kStorageLevelCells)},
+                  {"LevelExtendMaxNum", allCells(kStorageLevelCells)},
+                  {"VipExtend", levelList(kStorageVipCells)},
+                  {"VipExtendMaxNum", allCells(kStorageVipCells)},
+                  {"YBExtendMaxNum", kStorageYBExtendMax},
+                  {"YBExtendNeedYB", kExtendPriceIngots}});
+    sendExtendState(ctx, false, codes::AckNormal, false);
+    if (firstEntry_) {
+        // A new character is shown one piece it can put on at once.
+        ctx.send(serverMessage(id::SM_MOBILE_CLIENT_TIP,
+                               {{"TipType", codes::kTipAddEquip}, {"Param1", kFirstTipItem}, {"Param2", 0}}));
+        firstEntry_ = false;
+    }
+}
+
+void Items::applyCapacities(int level)
+{
+    // The development world has no VIP levels yet: VIP cells stay locked.
+    bagCapacity_ = std::min(kBagCells, kStartBagCapacity + bagLevelCells(level) + bagBought_);
+    storageCapacity_ = std::min(kStorageCells, kStartStorageCapacity + storageLevelCells(level) + storageBought_);
+}
+
+int Items::bagLevelCells(int level) const
+{
+    return cellsUpTo(kBagLevelCells, level);
+}
+
+int Items::storageLevelCells(int level) const
+{
+    return cellsUpTo(kStorageLevelCells, level);
+}
+
+void Items::sendExtendState(PlayerContext& ctx, bool bag, int ackCode, bool withAck)
+{
+    json state{{"CurYBExtendNum", bag ? bagBought_ : storageBought_}};
+    if (withAck) state["AckCode"] = ackCode;
+    ctx.sendJson(codes::MODULE_ID_EXTEND_CAPACITY, bag ? codes::QUERY_BAG_EXTENDINFO : codes::QUERY_STORAGE_EXTENDINFO,
+                 state);
+}
+
+void Items::extend(PlayerContext& ctx, bool bag)
+{
+    int& bought = bag ? bagBought_ : storageBought_;
+    const int max = bag ? kBagYBExtendMax : kStorageYBExtendMax;
+    if (bought + kExtendStep > max) {
+        logInfo("items: no more cells to buy");
+        return;
+    }
+    Wallet* wallet = ctx.feature<Wallet>();
+    if (!wallet || !wallet->spend(ctx, Wallet::Ingot, kExtendPriceIngots)) {
+        sendExtendState(ctx, bag, codes::AckYBLess, true);
+        return;
+    }
+    bought += kExtendStep;
+    applyCapacities(ctx.player.level);
+    save(ctx);
+    sendExtendState(ctx, bag, codes::AckNormal, true);
+    ctx.send(intValue(ctx.player.roleId, bag ? codes::INTVALUE_BAG_SPACE : codes::INTVALUE_STORE_SPACE,
+                      bag ? bagCapacity_ : storageCapacity_));
 }
 
 void Items::onLeave(PlayerContext& ctx)
@@ -181,6 +322,8 @@ void Items::load(PlayerContext& ctx)
     bagCapacity_ = kStartBagCapacity;
     storageCapacity_ = kStartStorageCapacity;
     lastRecog_ = 0;
+    bagBought_ = storageBought_ = 0;
+    firstEntry_ = false;
     if (!ctx.store().ensureTables(kSchema)) {
         logError("items: no tables; the character plays without items");
         return;
@@ -196,6 +339,12 @@ void Items::load(PlayerContext& ctx)
             bagCapacity_ = static_cast<int>(std::clamp<std::int64_t>(owner.intAt(0), 0, kBagCells));
             storageCapacity_ = static_cast<int>(std::clamp<std::int64_t>(owner.intAt(1), 0, kStorageCells));
             lastRecog_ = owner.intAt(2);
+        }
+        auto bought = db.prepare("SELECT bag_bought, storage_bought FROM item_extends WHERE character_id = ?1");
+        bought.bind(1, character);
+        if (bought.step()) {
+            bagBought_ = static_cast<int>(std::clamp<std::int64_t>(bought.intAt(0), 0, kBagYBExtendMax));
+            storageBought_ = static_cast<int>(std::clamp<std::int64_t>(bought.intAt(1), 0, kStorageYBExtendMax));
         }
         auto rows = db.prepare("SELECT recog_id, place, pos, item_id, count, quality, flags, strength_lv, "
                                "strength_real_lv, soul_level, suit_id, dura, abilities FROM items "
@@ -228,6 +377,7 @@ void Items::load(PlayerContext& ctx)
     loaded_ = true;
     if (!known) {
         giveStarterKit(ctx);
+        firstEntry_ = true;
         save(ctx);
     }
 }
@@ -244,6 +394,11 @@ void Items::save(PlayerContext& ctx)
                                 "bag_capacity = ?2, storage_capacity = ?3, last_recog = ?4");
         owner.bind(1, character).bind(2, bagCapacity_).bind(3, storageCapacity_).bind(4, lastRecog_);
         ok = owner.run() && ok;
+        auto bought = db.prepare("INSERT INTO item_extends (character_id, bag_bought, storage_bought) "
+                                 "VALUES (?1, ?2, ?3) ON CONFLICT(character_id) DO UPDATE SET "
+                                 "bag_bought = ?2, storage_bought = ?3");
+        bought.bind(1, character).bind(2, bagBought_).bind(3, storageBought_);
+        ok = bought.run() && ok;
         auto clear = db.prepare("DELETE FROM items WHERE character_id = ?1");
         clear.bind(1, character);
         ok = clear.run() && ok;
@@ -400,6 +555,377 @@ const Items::Instance* Items::bagItem(std::int64_t recogId) const
     for (const auto& cell : bag_)
         if (cell && cell->recogId == recogId) return &*cell;
     return nullptr;
+}
+
+} // namespace devserver
+
+namespace devserver {
+
+bool Items::tidyLess(const Instance& a, const Instance& b)
+{
+    const ItemDef* da = findItemDef(a.itemId);
+    const ItemDef* db = findItemDef(b.itemId);
+    const int ra = da ? da->race : 0, rb = db ? db->race : 0;
+    auto key = [](const Instance& i, int r) {
+        const bool worn = r >= race::HELMET && r <= race::HERO4;
+        return std::tuple(worn ? 0 : 1, r, -i.quality, i.itemId, -i.count, i.recogId);
+    };
+    return key(a, ra) < key(b, rb);
+}
+
+bool Items::onMessage(PlayerContext& ctx, const WireMessage& m)
+{
+    if (!loaded_) return false;
+    switch (m.id) {
+    case id::CM_USEITEM: use(ctx, intField(m, "RecogID"), intField(m, "UseCount")); return true;
+    case id::CM_SPLIT_ITEM: split(ctx, intField(m, "ItemRecogID"), intField(m, "SplitNum")); return true;
+    case id::CM_DROPITEM: drop(ctx, intField(m, "RecogID")); return true;
+    case id::CM_REQ_DECOMPOSEITEM:
+        if (const WireValue* list = m.field("RecogIDVec")) decompose(ctx, list->asList());
+        return true;
+    case id::CM_TAKEON: takeOn(ctx, intField(m, "RecogID"), intField(m, "Pos")); return true;
+    case id::CM_TAKEOFF: takeOff(ctx, intField(m, "RecogID")); return true;
+    case id::CM_REQ_ITEMINFO: itemInfo(ctx, intField(m, "ItemID")); return true;
+    case id::CM_PLAYER_EQUIP_BYNAME: equipCheck(ctx, textField(m, "Name")); return true;
+    case id::CM_STORAGEITEM_ADD: deposit(ctx, intField(m, "ItemRecogID")); return true;
+    case id::CM_STORAGEITEM_DEL: withdraw(ctx, intField(m, "ItemRecogID")); return true;
+    case id::CM_OVERLAP_ITEM:
+        if (intField(m, "SrcItemID") != 0 || intField(m, "DestItemID") != 0)
+            logInfo("items: only the whole-bag tidy (0, 0) is known");
+        else
+            tidyBag(ctx);
+        return true;
+    case id::CM_CORE_TIDY_STORAGE:
+        std::stable_sort(storage_.begin(), storage_.end(), [](const auto& a, const auto& b) {
+            if (!a || !b) return a.has_value() && !b.has_value();
+            return tidyLess(*a, *b);
+        });
+        save(ctx);
+        return true;
+    default: return false;
+    }
+}
+
+bool Items::onJson(PlayerContext& ctx, int moduleId, int funcId, const nlohmann::json& request)
+{
+    if (!loaded_) return false;
+    if (moduleId == codes::MODULE_ID_EXTEND_CAPACITY &&
+        (funcId == codes::REQ_BAG_EXTEND || funcId == codes::REQ_STORAGE_EXTEND)) {
+        extend(ctx, funcId == codes::REQ_BAG_EXTEND);
+        return true;
+    }
+    if (moduleId == codes::MODULE_ID_GEM && funcId == codes::FUNC_COMPOSE_QUERY) {
+        // Five gems of a level make one of the next; the query names it and its price.
+        const json itemId = request.is_object() ? request.value("itemid", json()) : json();
+        const ItemDef* gem = itemId.is_number_integer() ? findItemDef(itemId.get<int>()) : nullptr;
+        const ItemDef* next = nullptr;
+        if (gem && (gem->flags & flag::CAN_COMPOSE))
+            for (const ItemDef& d : itemCatalog())
+                if (d.race == gem->race && d.subRace == gem->subRace && d.maxDura == gem->maxDura + 1) next = &d;
+        ctx.sendJson(codes::MODULE_ID_GEM, codes::FUNC_COMPOSE_QUERY,
+                     {{"destid", next ? next->id : 0},
+                      {"needgold", next ? 1000 * gem->maxDura : 0},
+                      {"neednum", next ? 5 : 0}});
+        return true;
+    }
+    return false;
+}
+
+int Items::bagPos(std::int64_t recogId) const
+{
+    if (recogId == 0) return -1;
+    for (int pos = 0; pos < kBagCells; ++pos)
+        if (bag_[std::size_t(pos)] && bag_[std::size_t(pos)]->recogId == recogId) return pos;
+    return -1;
+}
+
+long long Items::bagRoom(const ItemDef& def, int freed) const
+{
+    const int pile = std::max(def.maxPile, 1);
+    long long room = static_cast<long long>(freed) * pile;
+    for (int pos = 0; pos < bagCapacity_; ++pos) {
+        const auto& cell = bag_[std::size_t(pos)];
+        if (!cell)
+            room += pile;
+        else if (cell->itemId == def.id && cell->flags == def.flags)
+            room += std::max(0, pile - cell->count);
+    }
+    return room;
+}
+
+void Items::removeFromBag(PlayerContext& ctx, int pos)
+{
+    bag_[std::size_t(pos)].reset();
+    ctx.send(serverMessage(id::SM_BAGITEM_DEL, {{"Pos", pos}}));
+}
+
+void Items::use(PlayerContext& ctx, std::int64_t recogId, std::int64_t wanted)
+{
+    const int pos = bagPos(recogId);
+    if (pos < 0) {
+        logInfo("items: use of an item the bag does not hold");
+        return;
+    }
+    Instance& item = *bag_[std::size_t(pos)];
+    const ItemDef* def = findItemDef(item.itemId);
+    const bool potion = def && (def->race == race::HEALTH || def->race == race::HEALTHMP);
+    if (!def || !(potion || (item.flags & flag::CAN_USE))) {
+        logInfo("items: item ", item.itemId, " cannot be used");
+        return;
+    }
+    // One use unless the item is used in batches.
+    const int count = (item.flags & flag::BATCH_USE) ? static_cast<int>(std::clamp<std::int64_t>(wanted, 1, item.count)) : 1;
+    const int itemId = item.itemId;
+    item.count -= count;
+    if (item.count > 0)
+        ctx.send(serverMessage(id::SM_ITEM_CHANGE, {{"RecogID", item.recogId}, {"Count", item.count}}));
+    else
+        removeFromBag(ctx, pos);
+    save(ctx);
+    if (potion) {
+        const int level = ctx.player.level;
+        ctx.send(serverMessage(id::SM_HPMPCHANGED, {{"ObjID", ctx.player.roleId},
+                                                    {"HP", maxHpOf(level)},
+                                                    {"MaxHP", maxHpOf(level)},
+                                                    {"MP", maxMpOf(level)},
+                                                    {"MaxMP", maxMpOf(level)}}));
+    }
+    // Other features (inner strength, skills) act on what was used.
+    ctx.broadcast("item_used", {{"item", itemId}, {"count", count}});
+}
+
+void Items::split(PlayerContext& ctx, std::int64_t recogId, std::int64_t count)
+{
+    const int pos = bagPos(recogId);
+    if (pos < 0) return;
+    Instance& item = *bag_[std::size_t(pos)];
+    if (count < 1 || count >= item.count) {
+        logInfo("items: a split of ", count, " from a stack of ", item.count, " refused");
+        return;
+    }
+    const int free = freeCell(bag_, bagCapacity_);
+    if (free < 0) {
+        ctx.send(window(codes::cwMessageBox, "背包已满，无法拆分"));
+        return;
+    }
+    Instance part = item;
+    part.recogId = nextRecog();
+    part.count = static_cast<int>(count);
+    item.count -= part.count;
+    ctx.send(serverMessage(id::SM_ITEM_CHANGE, {{"RecogID", item.recogId}, {"Count", item.count}}));
+    bag_[std::size_t(free)] = std::move(part);
+    ctx.send(serverMessage(id::SM_BAGITEM_ADD, {{"Item", record(*bag_[std::size_t(free)], free)}}));
+    save(ctx);
+}
+
+void Items::drop(PlayerContext& ctx, std::int64_t recogId)
+{
+    const int pos = bagPos(recogId);
+    if (pos < 0) return;
+    removeFromBag(ctx, pos);
+    save(ctx);
+}
+
+void Items::decompose(PlayerContext& ctx, const tolv::wire::WireList& recogIds)
+{
+    // Each listed instance once, only decomposable bag items; the rest is skipped.
+    std::vector<int> cells;
+    int materials = 0;
+    for (const WireRecord& entry : recogIds) {
+        if (cells.size() >= std::size_t(kBagCells)) break;
+        const std::int64_t recog = entry.empty() ? 0 : entry[0].asInt();
+        const int pos = bagPos(recog);
+        if (pos < 0 || std::find(cells.begin(), cells.end(), pos) != cells.end()) continue;
+        const Instance& item = *bag_[std::size_t(pos)];
+        if (!(item.flags & flag::CAN_DECOMPOSE)) continue;
+        cells.push_back(pos);
+        materials += item.quality + 1;
+    }
+    if (cells.empty()) return;
+    const ItemDef* stone = findItemDef(itemid::kRefineStone);
+    if (!stone || bagRoom(*stone, static_cast<int>(cells.size())) < materials) {
+        ctx.send(window(codes::cwMessageBox, "背包已满，无法分解"));
+        return;
+    }
+    for (int pos : cells) removeFromBag(ctx, pos);
+    if (!give(ctx, itemid::kRefineStone, materials)) logError("items: decomposition materials lost");
+    save(ctx);
+}
+
+void Items::takeOn(PlayerContext& ctx, std::int64_t recogId, std::int64_t askedSlot)
+{
+    const int pos = bagPos(recogId);
+    if (pos < 0) return;
+    const ItemDef* def = findItemDef(bag_[std::size_t(pos)]->itemId);
+    const int target = def ? slotFor(def->race, askedSlot, equip_) : -1;
+    if (target < 0) {
+        logInfo("items: item ", bag_[std::size_t(pos)]->itemId, " is not worn");
+        return;
+    }
+    if ((def->needJob != 0 && def->needJob != ctx.career) || (def->needSex != 0 && def->needSex != ctx.sex) ||
+        def->needLevel > ctx.player.level) {
+        ctx.send(window(codes::cwMessageBox, "不满足穿戴条件"));
+        return;
+    }
+    // A swap: what the slot held takes the item's cell.
+    std::optional<Instance> old = std::move(equip_[std::size_t(target)]);
+    equip_[std::size_t(target)] = std::move(bag_[std::size_t(pos)]);
+    bag_[std::size_t(pos)] = std::move(old);
+    if (bag_[std::size_t(pos)])
+        ctx.send(serverMessage(id::SM_BAGITEM_ADD, {{"Item", record(*bag_[std::size_t(pos)], pos)}}));
+    else
+        ctx.send(serverMessage(id::SM_BAGITEM_DEL, {{"Pos", pos}}));
+    ctx.send(serverMessage(id::SM_EQUIP_ADD, {{"Item", record(*equip_[std::size_t(target)], target)}}));
+    save(ctx);
+}
+
+void Items::takeOff(PlayerContext& ctx, std::int64_t recogId)
+{
+    int worn = -1;
+    for (int s = 0; s < slot::kCount; ++s)
+        if (equip_[std::size_t(s)] && equip_[std::size_t(s)]->recogId == recogId) worn = s;
+    if (worn < 0) return;
+    const int free = freeCell(bag_, bagCapacity_);
+    if (free < 0) {
+        ctx.send(window(codes::cwMessageBox, "背包空间已满"));
+        return;
+    }
+    bag_[std::size_t(free)] = std::move(equip_[std::size_t(worn)]);
+    equip_[std::size_t(worn)].reset();
+    ctx.send(serverMessage(id::SM_EQUIP_DEL, {{"Pos", worn}}));
+    ctx.send(serverMessage(id::SM_BAGITEM_ADD, {{"Item", record(*bag_[std::size_t(free)], free)}}));
+    save(ctx);
+}
+
+void Items::itemInfo(PlayerContext& ctx, std::int64_t itemId)
+{
+    const ItemDef* def = itemId > 0 && itemId <= INT_MAX ? findItemDef(static_cast<int>(itemId)) : nullptr;
+    if (!def) {
+        logInfo("items: no record of item ", itemId);
+        return;
+    }
+    ctx.send(serverMessage(id::SM_RESP_ITEMINFO, {{"Item", record(makeInstance(*def, 1), 0)}}));
+}
+
+void Items::equipCheck(PlayerContext& ctx, const std::string& name)
+{
+    struct Other {
+        std::int64_t id = 0;
+        int level = 1, career = 1, sex = 1;
+    };
+    std::optional<Other> other;
+    WireList worn;
+    if (!ctx.store().ensureTables(kSchema)) return;
+    ctx.store().withDb([&](sql::Database& db) {
+        auto who = db.prepare("SELECT id, level, career, sex FROM characters WHERE name = ?1 ORDER BY id LIMIT 1");
+        who.bind(1, name);
+        if (!who.step()) return;
+        other = Other{who.intAt(0), static_cast<int>(who.intAt(1)), static_cast<int>(who.intAt(2)),
+                      static_cast<int>(who.intAt(3))};
+        auto rows = db.prepare("SELECT recog_id, pos, item_id, count, quality, flags, strength_lv, strength_real_lv, "
+                               "soul_level, suit_id, dura, abilities FROM items "
+                               "WHERE character_id = ?1 AND place = ?2 ORDER BY pos");
+        rows.bind(1, other->id).bind(2, std::int64_t{Equip});
+        while (rows.step() && worn.size() < std::size_t(slot::kCount)) {
+            const std::int64_t pos = rows.intAt(1);
+            if (pos < 0 || pos >= slot::kCount) continue;
+            Instance item;
+            item.recogId = rows.intAt(0);
+            item.itemId = static_cast<int>(rows.intAt(2));
+            item.count = static_cast<int>(rows.intAt(3));
+            item.quality = static_cast<int>(rows.intAt(4));
+            item.flags = static_cast<int>(rows.intAt(5));
+            item.strengthLv = static_cast<int>(rows.intAt(6));
+            item.strengthRealLv = static_cast<int>(rows.intAt(7));
+            item.soulLevel = static_cast<int>(rows.intAt(8));
+            item.suitId = static_cast<int>(rows.intAt(9));
+            item.dura = static_cast<int>(rows.intAt(10));
+            item.abilities = abilitiesFrom(rows.textAt(11));
+            worn.push_back(record(item, static_cast<int>(pos)));
+        }
+    });
+    if (!other) {
+        ctx.send(window(codes::cwMessageBox, "该玩家不存在"));
+        return;
+    }
+    const int lv = other->level;
+    const WireRecord ability{lv,          maxHpOf(lv), maxHpOf(lv), maxMpOf(lv), maxMpOf(lv), 2 + lv,
+                             5 + 2 * lv,  1 + lv / 2,  3 + lv,      1 + lv / 2,  3 + lv,      lv,
+                             2 * lv,      lv / 2,      lv,          10,          8,           1,
+                             5,           3,           50,          0,           120,         0};
+    ctx.send(serverMessage(id::SM_PLAYER_EQUIP_CHECK, {{"Name", name},
+                                                       {"Job", other->career},
+                                                       {"Sex", other->sex},
+                                                       {"Hair", other->sex},
+                                                       {"EquipList", WireValue(std::move(worn))},
+                                                       {"CombatScore", 100 * std::int64_t{lv} + 35},
+                                                       {"ShowAbility", WireValue(ability)}}));
+}
+
+void Items::deposit(PlayerContext& ctx, std::int64_t recogId)
+{
+    const int pos = bagPos(recogId);
+    if (pos < 0) return;
+    const int free = freeCell(storage_, storageCapacity_);
+    if (free < 0) {
+        ctx.send(window(codes::cwMessageBox, "仓库已满，请清理后再操作。"));
+        return;
+    }
+    storage_[std::size_t(free)] = std::move(bag_[std::size_t(pos)]);
+    removeFromBag(ctx, pos);
+    ctx.send(serverMessage(id::SM_STORAGEITEM_ADD, {{"Item", record(*storage_[std::size_t(free)], free)}}));
+    save(ctx);
+}
+
+void Items::withdraw(PlayerContext& ctx, std::int64_t recogId)
+{
+    int pos = -1;
+    for (int p = 0; p < kStorageCells && recogId != 0; ++p)
+        if (storage_[std::size_t(p)] && storage_[std::size_t(p)]->recogId == recogId) pos = p;
+    if (pos < 0) return;
+    const int free = freeCell(bag_, bagCapacity_);
+    if (free < 0) {
+        ctx.send(window(codes::cwMessageBox, "背包已满，请清理后再操作。"));
+        return;
+    }
+    bag_[std::size_t(free)] = std::move(storage_[std::size_t(pos)]);
+    storage_[std::size_t(pos)].reset();
+    ctx.send(serverMessage(id::SM_STORAGEITEM_DEL, {{"Pos", pos}}));
+    ctx.send(serverMessage(id::SM_BAGITEM_ADD, {{"Item", record(*bag_[std::size_t(free)], free)}}));
+    save(ctx);
+}
+
+void Items::tidyBag(PlayerContext& ctx)
+{
+    // Step 1: stacks of one item and one binding fill the earliest stack, in position order.
+    for (int pos = 0; pos < kBagCells; ++pos) {
+        auto& into = bag_[std::size_t(pos)];
+        if (!into) continue;
+        const ItemDef* def = findItemDef(into->itemId);
+        const int pile = def ? std::max(def->maxPile, 1) : 1;
+        bool changed = false;
+        for (int from = pos + 1; from < kBagCells && into->count < pile; ++from) {
+            auto& src = bag_[std::size_t(from)];
+            if (!src || src->itemId != into->itemId || (src->flags & flag::BIND) != (into->flags & flag::BIND))
+                continue;
+            const int moved = std::min(src->count, pile - into->count);
+            into->count += moved;
+            src->count -= moved;
+            changed = true;
+            if (src->count > 0)
+                ctx.send(serverMessage(id::SM_ITEM_CHANGE, {{"RecogID", src->recogId}, {"Count", src->count}}));
+            else
+                removeFromBag(ctx, from);
+        }
+        if (changed) ctx.send(serverMessage(id::SM_ITEM_CHANGE, {{"RecogID", into->recogId}, {"Count", into->count}}));
+    }
+    ctx.send(serverMessage(id::SM_OVERLAP_ITEM_END, {}));
+    // Step 2, which the client applies on its side when the end arrives.
+    std::stable_sort(bag_.begin(), bag_.end(), [](const auto& a, const auto& b) {
+        if (!a || !b) return a.has_value() && !b.has_value();
+        return tidyLess(*a, *b);
+    });
+    save(ctx);
 }
 
 } // namespace devserver

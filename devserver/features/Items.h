@@ -18,6 +18,8 @@ public:
     static constexpr int kStorageCells = 100;
     static constexpr int kStartBagCapacity = 40;
     static constexpr int kStartStorageCapacity = 40;
+    // The piece a new character is offered to put on at its first entry.
+    static constexpr int kFirstTipItem = 3202;
 
     struct Ability {
         int id = 0, base = 0, soul = 0, random = 0;
@@ -37,7 +39,16 @@ public:
     };
     enum Place { Bag = 0, Equip = 1, Storage = 2 };
 
+    // Extension of the bag and storage: cells that open by level (bag, storage) and VIP
+    // level (storage), and cells bought with ingots, five a purchase.
+    static constexpr int kExtendStep = 5;
+    static constexpr int kExtendPriceIngots = 20;
+    static constexpr int kBagYBExtendMax = 40;
+    static constexpr int kStorageYBExtendMax = 30;
+
     void onEnter(PlayerContext& ctx) override;
+    bool onMessage(PlayerContext& ctx, const WireMessage& message) override;
+    bool onJson(PlayerContext& ctx, int moduleId, int funcId, const nlohmann::json& request) override;
     void onLeave(PlayerContext& ctx) override;
 
     // Puts count pieces of the item into the bag, filling stacks of the same item first;
@@ -55,11 +66,37 @@ public:
 
     // The record of an instance as the wire carries it, at a position (a cell or a slot).
     static tolv::wire::WireRecord record(const Instance& item, int pos);
+    // The tidy order of docs/protocol.md ("Bag and storage order"), step 2.
+    static bool tidyLess(const Instance& a, const Instance& b);
     // A fresh instance of a catalogue item (recognition id 0).
     static Instance makeInstance(const ItemDef& def, int count);
 
 private:
     using Cells = std::vector<std::optional<Instance>>;
+
+    // Handlers of the client's item requests.
+    void use(PlayerContext& ctx, std::int64_t recogId, std::int64_t count);
+    void split(PlayerContext& ctx, std::int64_t recogId, std::int64_t count);
+    void drop(PlayerContext& ctx, std::int64_t recogId);
+    void decompose(PlayerContext& ctx, const tolv::wire::WireList& recogIds);
+    void takeOn(PlayerContext& ctx, std::int64_t recogId, std::int64_t slot);
+    void takeOff(PlayerContext& ctx, std::int64_t recogId);
+    void itemInfo(PlayerContext& ctx, std::int64_t itemId);
+    void equipCheck(PlayerContext& ctx, const std::string& name);
+    void deposit(PlayerContext& ctx, std::int64_t recogId);
+    void withdraw(PlayerContext& ctx, std::int64_t recogId);
+    void tidyBag(PlayerContext& ctx);
+    void extend(PlayerContext& ctx, bool bag);
+    void sendExtendState(PlayerContext& ctx, bool bag, int ackCode, bool withAck);
+
+    // Cells that open by level (and VIP level) at the character's level now.
+    int bagLevelCells(int level) const;
+    int storageLevelCells(int level) const;
+    void applyCapacities(int level);
+    int bagPos(std::int64_t recogId) const;
+    // Room for pieces of the item in the open bag cells, as if `freed` more cells were empty.
+    long long bagRoom(const ItemDef& def, int freed) const;
+    void removeFromBag(PlayerContext& ctx, int pos);
 
     void load(PlayerContext& ctx);
     void save(PlayerContext& ctx);
@@ -74,6 +111,9 @@ private:
     int bagCapacity_ = kStartBagCapacity;
     int storageCapacity_ = kStartStorageCapacity;
     std::int64_t lastRecog_ = 0;
+    int bagBought_ = 0;     // cells bought with ingots
+    int storageBought_ = 0;
+    bool firstEntry_ = false;
     bool loaded_ = false;
 };
 

@@ -183,6 +183,10 @@ def _render(name, pic, size):
             and not any(f == "normal" for _, f in fields):
         state = "pressed"
 
+    if base.startswith("meridian_") or base.startswith("meritian_"):
+        im = _meridian(base, w, h)
+        if im is not None:
+            return im
     m = ROLE_RE.search(base)
     if m:
         return D.silhouette(w, h, int(m.group(1)), int(m.group(2)), int(m.group(3)))
@@ -333,6 +337,44 @@ def _render(name, pic, size):
         return D.glyph(im, glyph_for(name), glyph_colour(name))
     # Everything else holds content: a panel that stretches by nine slices.
     return D.panel(w, h, light="cell" in low or "slot" in low)
+
+
+_MERIDIAN_NAMES = None
+
+
+def _meridian_names():
+    """Point names by id, as the meridian table in the client code gives them."""
+    global _MERIDIAN_NAMES
+    if _MERIDIAN_NAMES is None:
+        path = os.path.join(os.path.dirname(__file__), "..", "..", "src", "app", "conf", "meridian.cpp")
+        try:
+            with open(path, encoding="utf-8") as f:
+                _MERIDIAN_NAMES = {int(m.group(1)): m.group(2)
+                                   for m in re.finditer(r'\{(\d+), "([^"]+)", \d+, \d+, \d+\}', f.read())}
+        except OSError:
+            _MERIDIAN_NAMES = {}
+    return _MERIDIAN_NAMES
+
+
+def _meridian(base, w, h):
+    """The meridian sheet: point names and road titles as text, the point and the road."""
+    numerals = "一二三四五六七八九十"
+    m = re.match(r"meridian_icon_(\d+)\.png$", base)
+    if m:
+        name = _meridian_names().get(int(m.group(1)), m.group(1))
+        return D.text_centered(D.canvas(w, h), name, (240, 220, 170), int(h * 0.75))
+    m = re.match(r"meridian_biaoti_(\d+)\.png$", base)
+    if m:
+        n = int(m.group(1))
+        text = numerals[n - 1] if n <= 10 else "十" + numerals[n - 11]
+        return D.text_centered(D.canvas(w, h), "第" + text, D.GOLD_HI, int(h * 0.6))
+    if base == "meridian_biaoti.png":
+        return D.text_centered(D.canvas(w, h), "条经脉", D.GOLD_HI, int(h * 0.6))
+    if base == "meritian_img_road.png":
+        return D.bar(w, h, "exp")
+    if base == "meridian_btn_open_1.png":
+        return D.glyph(D.canvas(w, h), "dot", (90, 200, 255), (2, 2, w - 2, h - 2))
+    return None
 
 
 def Image_alpha(base, top):

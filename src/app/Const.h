@@ -153,6 +153,24 @@ NAMED_TABLE(int, ALL_T_ABILITY_LIST)
 } // namespace AllTAbility
 #undef ALL_T_ABILITY_LIST
 
+// The display name of an attribute by ability id; none for an id without a name.
+inline const char* AllTAbilityName(long long abilityID)
+{
+    static constexpr const char* kNames[] = {
+        nullptr,    "生命上限", "法力上限", "物防下限", "物防上限", "魔防下限", "魔防上限", "攻击下限",
+        "攻击上限", "魔法下限", "魔法上限", "道术下限", "道术上限", "幸运",     "攻击速度", "敏捷",
+        "准确",     "魔法躲避", "毒物躲避", "中毒恢复", "体力恢复", "魔法恢复", "暴击率",   "抗暴率",
+        "暴击伤害", "伤害减免", "伤害加成", "生命加成", "打怪伤害"};
+    return abilityID >= 1 && abilityID <= 28 ? kNames[abilityID] : nullptr;
+}
+
+// Career names by career 1..3 (warrior, wizard, taoist); none for another number.
+inline const char* PlayerCareer(long long career)
+{
+    static constexpr const char* kNames[] = {nullptr, "战士", "法师", "道士"};
+    return career >= 1 && career <= 3 ? kNames[career] : nullptr;
+}
+
 // Quality colours, indexed by item quality + 1 for the qualities 0 to 5.
 namespace EquipColor {
 inline constexpr engine::Color4B values[] = {

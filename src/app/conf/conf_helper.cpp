@@ -12,6 +12,7 @@
 #include "src/app/views/Widget_Common.h"
 
 #include <nlohmann/json.hpp>
+#include "src/app/views/RoleJingMai.h"
 
 namespace {
 
@@ -41,14 +42,21 @@ void walkToMonsters()
     findWayToMonster(returnTargetPoint("monsterInfo"));
 }
 
-// HAND-OVER POINT: the progress statics of the forging, wing, gem and meridian
-// modules (getStrengthLoadingData, getUpgradeLoadingData of the wing model,
-// getBlessLoadingData, getMountiongLoadingData, getUpgradeLoadingData of the
-// meridian controller) take these places once those modules are built; until then
+// HAND-OVER POINT: the progress statics of the forging, wing and gem modules
+// (getStrengthLoadingData, getUpgradeLoadingData of the wing model,
+// getBlessLoadingData, getMountiongLoadingData) take these places once those
+// modules are built; until then
 // the entry shows an empty bar.
 HelperProgress notKeptYet()
 {
     return {std::nullopt, 0};
+}
+
+// The meridian controller's pair: opened points against 120.
+HelperProgress meridianLoadingData()
+{
+    const auto [current, max] = Meridian_Controller::getUpgradeLoadingData();
+    return {current, max};
 }
 
 HelperEntry progress(std::string name, int needlv, HelperLoadingData data, std::string ico,
@@ -106,7 +114,7 @@ std::vector<HelperCategory> buildCatalogue()
                       "提升上阵英雄已学技能增强实力"),
              progress("宝石镶嵌", 22, notKeptYet, "baoshi_1.png", openPanel("GemMountingPanel"),
                       "镶嵌的宝石等级越高效果越明显"),
-             progress("经脉点亮", 24, notKeptYet, "mainpanel_btn_role_1.png", openPanel("MeridianPanel"),
+             progress("经脉点亮", 24, meridianLoadingData, "mainpanel_btn_role_1.png", openPanel("MeridianPanel"),
                       "点亮经脉获取强力经脉技能"),
              progress("英雄培养", 35, returnHeroCultivateLoadingData, "hero_1.png", openPanel("HeroPanel"),
                       "针对性培养英雄提升属性"),

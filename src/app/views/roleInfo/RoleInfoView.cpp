@@ -1,0 +1,218 @@
+#include "src/app/views/roleInfo/RoleInfoView.h"
+
+#include "core/game/AudioManager.h"
+#include "engine/layout/ChildLookup.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/resources/SpriteFrame.h"
+#include "src/app/Const.h"
+#include "src/app/ModuleRegistry.h"
+#include "src/app/PanelID.h"
+#include "src/app/views/Game_Common.h"
+#include "src/app/views/MainView.h"
+#include "src/app/views/RoleJingMai.h"
+#include "src/app/views/guide/Model_ModuleSwitch.h"
+#include "src/app/views/guide/View_guide.h"
+#include "src/app/views/innerStrength/innerStrengthView.h"
+#include "src/app/views/mingge/HPMPStrengthView.h"
+
+using engine::Node;
+using engine::RefPtr;
+using engine::ui::CheckBox;
+
+namespace {
+const ModuleRegistry::Registrar kModule("app/views/roleInfo/RoleInfoView", [] {});
+
+constexpr const char* kTitles[RoleInfoView::kTabCount] = {"role_uititle_2",    "mingge_biaoti_2",
+                                                          "neigong_biaoti_1",  "meridian_jinmai_1",
+                                                          "wing_biaoti_1",     "title_biaoti_1"};
+
+struct TabBinding {
+    int tab;
+    int panelID;
+    int switchID;
+};
+// Tabs 2 to 6: red-dot id and module switch.
+const TabBinding kBindings[] = {
+    {4, PanelID::MeridianPanel, Module_Switch_ID::JINGMAI},
+    {5, PanelID::WingPanel, Module_Switch_ID::WING},
+    {6, PanelID::TitlePanel, Module_Switch_ID::TITLE},
+    {2, PanelID::HPMPStrengthPanel, Module_Switch_ID::HPMP_STRENGTH},
+    {3, PanelID::InnerStrengthPanel, Module_Switch_ID::MINNER_STRENGTH},
+};
+
+constexpr int kMeridianDepth = 1;
+constexpr int kWingDepth = 11;
+} // namespace
+
+RefPtr<RoleInfoView> RoleInfoView::create(int index, std::optional<int> titleID)
+{
+    return engine::createNode<RoleInfoView>(index, titleID);
+}
+
+bool RoleInfoView::init(int index, std::optional<int> titleID)
+{
+    if (!Layer::init()) return false;
+    setName("RoleInfoView");
+    index_ = index >= 0 && index < kTabCount ? index : 0;
+    titleID_ = titleID;
+    return true;
+}
+
+void RoleInfoView::onEnter()
+{
+    Layer::onEnter();
+    if (!built_) build();
+    View_Guide::onEnter_GuideView("guide_RoleInfoView");
+    NotifyCenter::getInstance()->addObserver(
+        this,
+        [this](const nlohmann::json&) {
+            RefPtr<Node> keep(this);
+            removeFromParent();
+        },
+        NotifyTag::GOTO_MAINSCENE);
+    // Only the skill and meridian guides lead through this window.
+    if (!View_Guide::canOpenGamePanel("guide_skill") && !View_Guide::canOpenGamePanel("guide_meridian")) {
+        RefPtr<Node> keep(this);
+        removeFromParent();
+    }
+}
+
+void RoleInfoView::onExit()
+{
+    if (MainView* main = MainView::getInstance())
+        for (const TabBinding& b : kBindings)
+            if (CheckBox* box = checkBox_[b.tab - 1]) main->unregisterHotPointWidget(b.panelID, box);
+    for (const TabBinding& b : kBindings) Model_ModuleSwitch::unregisterModuleButton(b.switchID);
+    View_Guide::onExit_GuideView("guide_RoleInfoView");
+    NotifyCenter::getInstance()->removeObserver(this);
+    Layer::onExit();
+}
+
+void RoleInfoView::build()
+{
+    built_ = true;
+    engine::ui::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
+    RefPtr<Node> layout = engine::LayoutLoader::createNode(kLayout);
+    if (layout) {
+        auto* director = engine::Director::getInstance();
+        const engine::Size visible = director->getVisibleSize();
+        const engine::Vec2 origin = director->getVisibleOrigin();
+        layout->setAnchorPoint({0.5f, 0.5f});
+        layout->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+        layout->setTag(kLayoutTag);
+        addChild(layout.get());
+        layout_ = layout.get();
+        for (int i = 0; i < kTabCount; ++i) {
+            checkBox_[i] = engine::seekChild<CheckBox>(layout_, "CheckBox_" + std::to_string(i + 1));
+            title_[i] = engine::seekChild(layout_, kTitles[i]);
+        }
+    }
+
+    if (MainView* main = MainView::getInstance())
+        for (const TabBinding& b : kBindings)
+            if (CheckBox* box = checkBox_[b.tab - 1]) main->registerHotPointWidget(b.panelID, box);
+    for (const TabBinding& b : kBindings)
+        if (CheckBox* box = checkBox_[b.tab - 1]) Model_ModuleSwitch::registerModuleButton(b.switchID, box);
+
+    for (int i = 0; i < kTabCount; ++i) {
+        if (!checkBox_[i]) continue;
+        const int tab = i + 1;
+        checkBox_[i]->addEventListener([this, tab](engine::Ref*, CheckBox::EventType type) {
+            if (type != CheckBox::EventType::Selected) return;
+            tolv::AudioManager::getInstance()->playSoundEffect("sound/112.mp3");
+            selectTab(tab);
+        });
+    }
+
+    // HAND-OVER POINT: check box 5 hides while no wing is worn, once the wing tab comes.
+
+    auto* close = layout_ ? engine::seekChild<engine::ui::Widget>(layout_, "Button_1") : nullptr;
+    if (close)
+        close->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+            if (type != engine::ui::Widget::TouchEventType::Ended) return;
+            tolv::AudioManager::getInstance()->playSoundEffect("sound/113.mp3");
+            RefPtr<Node> keep(this);
+            removeFromParent();
+        });
+
+    selectTab(index_ + 1);
+    if (close) View_Guide::registerCommonGuideWidget(close, "btn_close_roleInfo");
+    if (checkBox_[2]) View_Guide::registerGuideWidget_switch(checkBox_[2], "guide_skill", "tab_skill");
+    if (checkBox_[3]) View_Guide::registerGuideWidget_switch(checkBox_[3], "guide_meridian", "tab_meridian");
+}
+
+void RoleInfoView::showCheckBox(int tab)
+{
+    for (int i = 0; i < kTabCount; ++i) {
+        if (checkBox_[i]) {
+            checkBox_[i]->setSelected(false);
+            checkBox_[i]->setTouchEnabled(true);
+        }
+        if (title_[i]) title_[i]->setVisible(false);
+    }
+    if (tab < 1 || tab > kTabCount) return;
+    if (CheckBox* box = checkBox_[tab - 1]) {
+        box->setSelected(true);
+        box->setTouchEnabled(false); // the current tab cannot be tapped again
+    }
+    if (title_[tab - 1]) title_[tab - 1]->setVisible(true);
+}
+
+void RoleInfoView::selectTab(int tab)
+{
+    if (tab < 1 || tab > kTabCount) return;
+    tab_ = tab;
+    showCheckBox(tab);
+    for (int t = 0; t <= 7; ++t)
+        if (Node* view = getChildByTag(t)) view->setVisible(false);
+    if (Node* view = getChildByTag(tab)) view->setVisible(true);
+    // The inner-strength view starts afresh on every visit.
+    if (tab != 3) removeChildByTag(3);
+    makeTabContent(tab);
+}
+
+void RoleInfoView::makeTabContent(int tab)
+{
+    if (getChildByTag(tab)) return;
+    switch (tab) {
+    case 2: {
+        RefPtr<HPMPStrengthView> view = HPMPStrengthView::create();
+        if (!view) return;
+        addChild(view.get());
+        placeAtFlagPoint(view.get());
+        view->setTag(2);
+        break;
+    }
+    case 3: {
+        RefPtr<innerStrengthView> view = innerStrengthView::create();
+        if (view) addChild(view.get(), 0, 3);
+        break;
+    }
+    case 4: {
+        RefPtr<RoleJingMai> view = RoleJingMai::create();
+        if (!view) return;
+        addChild(view.get(), kMeridianDepth);
+        placeAtFlagPoint(view.get());
+        view->setTag(4);
+        break;
+    }
+    default:
+        // HAND-OVER POINT: tab 1 (equipment panel, tag 0, and attribute sheet, tag 1),
+        // tab 5 (the wing tab at depth kWingDepth, at the flag point) and tab 6 (the
+        // titles tab with titleID_, cleared once handed over) are built here once their
+        // views exist; until then those tabs show the window alone.
+        (void)kWingDepth;
+        break;
+    }
+}
+
+void RoleInfoView::placeAtFlagPoint(Node* view)
+{
+    Node* flag = layout_ ? engine::seekChild(layout_, "flagPoint") : nullptr;
+    if (!view || !flag) return;
+    const engine::Vec2 world = flag->convertToWorldSpace({0, 0});
+    const engine::Vec2 local = convertToNodeSpace(world);
+    view->setPosition(local.x, local.y - view->getContentSize().height);
+}

@@ -1,0 +1,247 @@
+// Meridians and the two strengths as a client reaches them in the game: each
+// upgrade with its codes and the ingot purchase, kept over a restart.
+#include "core/wire/MessageIds.h"
+#include "devserver/GameCodes.h"
+#include "devserver/GameServerHandler.h"
+#include "devserver/GameServers.h"
+#include "devserver/features/Meridians.h"
+#include "devserver/features/Strength.h"
+#include "devserver_fixture.h"
+#include "wire_client.h"
+
+namespace {
+
+namespace id = tolv::wire::id;
+namespace codes = devserver::codes;
+using devtest::clientMessage;
+using nlohmann::json;
+using tolv::wire::WireMessage;
+
+std::int64_t intOf(const WireMessage& m, const char* name)
+{
+    const auto* v = m.field(name);
+    return v ? v->asInt() : -999;
+}
+
+class GrowthTest : public devtest::BackendTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(data_.path().empty());
+        startBackend(inProcess());
+    }
+    devserver::Options inProcess() const
+    {
+        devserver::Options o = options();
+        o.tcpGameServers = false;
+        return o;
+    }
+    void restart()
+    {
+        game_.reset();
+        backend_.stop();
+        startBackend(inProcess());
+    }
+
+    // Into the game as a new (or, with create false, the existing) character.
+    void play(const std::string& device, const std::string& name, bool create = true)
+    {
+        auto open = [](const std::shared_ptr<devserver::GameServerHandler>& handler) {
+            auto link = std::make_shared<Link>();
+            link->session = handler->openSession(link->box);
+            return link;
+        };
+        auto login = open(backend_.loginServer());
+        const auto area = login->send(clientMessage(id::CM_SELECT_SERVER, {{"AreaID", 1}}));
+        ASSERT_FALSE(area.empty());
+        game_ = open(backend_.gameServer());
+        game_->send(clientMessage(id::CM_GAME_CONNECT, {{"SessionID", intOf(area.back(), "SessionID")}}));
+        game_->send(clientMessage(id::CM_LOGIN, {{"LoginInfo", guestToken(device) + "//p/0/1/2/0"}}));
+        if (create) game_->send(clientMessage(id::CM_DB_CREATECHR, {{"CreateCharInfo", name + "/1/1"}}));
+        const auto entry = game_->send(clientMessage(id::CM_SELECTCHR, {{"SelectCharInfo", name}}));
+        ASSERT_TRUE(find(entry, id::SM_ENTERGAME));
+        entry_ = entry;
+    }
+
+    struct Link {
+        std::shared_ptr<devserver::MailboxLink> box = std::make_shared<devserver::MailboxLink>();
+        std::shared_ptr<devserver::GameSession> session;
+        std::vector<WireMessage> send(const WireMessage& m)
+        {
+            session->onMessage(m);
+            return box->take().messages;
+        }
+    };
+
+    static const WireMessage* find(const std::vector<WireMessage>& mail, int number)
+    {
+        for (const auto& m : mail)
+            if (m.id == number) return &m;
+        return nullptr;
+    }
+
+    WireMessage meridian(int number, const WireMessage& request)
+    {
+        const auto mail = game_->send(request);
+        const WireMessage* reply = find(mail, number);
+        return reply ? *reply : WireMessage{};
+    }
+    WireMessage upgradeMeridian(int operCode)
+    {
+        return meridian(id::SM_ACK_UPGRADE_JINGMAI, clientMessage(id::CM_REQ_UPGRADE_JINGMAI, {{"OperCode", operCode}}));
+    }
+    WireMessage queryMeridian(int point)
+    {
+        return meridian(id::SM_ACK_JINGMAIINFO, clientMessage(id::CM_REQ_JINGMAIINFO, {{"XueWeiID", point}}));
+    }
+
+    json callJson(int module, int func, const json& data = nullptr)
+    {
+        const auto mail = game_->send(clientMessage(
+            id::CM_REQ_JSONFUNCTION,
+            {{"ModuleID", module}, {"FuncID", func}, {"JsonData", data.is_null() ? std::string() : data.dump()}}));
+        for (const auto& m : mail)
+            if (m.id == id::SM_ACK_JSONFUNCTION && intOf(m, "ModuleID") == module && intOf(m, "FuncID") == func)
+                return json::parse(m.field("JsonData")->asText(), nullptr, false);
+        return nullptr;
+    }
+
+    std::shared_ptr<Link> game_;
+    std::vector<WireMessage> entry_;
+};
+
+TEST_F(GrowthTest, AMeridianRoadIsCompletedWithBoughtStonesAndKeptOverARestart)
+{
+    play("dev-meridian", "Pulse");
+    // A new character is asked the first point; an id outside the map gets nothing.
+    WireMessage first = queryMeridian(0);
+    EXPECT_EQ(intOf(first, "RetCode"), 1);
+    EXPECT_EQ(intOf(first, "OpenXueWeiID"), 0);
+    EXPECT_EQ(intOf(first, "QueryXueWeiID"), 1);
+    EXPECT_EQ(first.field("JingMaiAbility")->asList().size(), 2u);
+    EXPECT_FALSE(find(game_->send(clientMessage(id::CM_REQ_JINGMAIINFO, {{"XueWeiID", 121}})),
+                      id::SM_ACK_JINGMAIINFO));
+
+    // The bag holds no blood stones: each point first offers the purchase, then opens bought.
+    std::int64_t road2Skill = 0;
+    for (int p = 1; p <= 21; ++p) {
+        const WireMessage offer = upgradeMeridian(0);
+        ASSERT_EQ(intOf(offer, "RetCode"), -2) << p;
+        EXPECT_EQ(intOf(offer, "NeedGoldNum"), 0) << "gold suffices at point " << p;
+        EXPECT_EQ(intOf(offer, "NeedBloodStoneNum"), (p - 1) / 10 + 1);
+        EXPECT_EQ(intOf(offer, "NeedYBNum"), devserver::Meridians::ingotPrice(0, (p - 1) / 10 + 1));
+        EXPECT_EQ(intOf(offer, "OpenXueWeiID"), p - 1) << "a refused upgrade opens nothing";
+        if (p == 19) road2Skill = intOf(offer, "PrizeSkillID");
+        const WireMessage done = upgradeMeridian(1);
+        ASSERT_EQ(intOf(done, "RetCode"), 1) << p;
+        EXPECT_EQ(intOf(done, "OpenXueWeiID"), p);
+        EXPECT_EQ(intOf(done, "QueryXueWeiID"), p + 1) << "the reply describes the next point";
+        if (p == 20) EXPECT_NE(intOf(done, "PrizeSkillID"), road2Skill) << "road 3 teaches another skill";
+    }
+    EXPECT_EQ(road2Skill, 601);
+
+    // Buying on until the ingots run short.
+    int opened = 21;
+    std::int64_t code = 1;
+    while (opened < 30 && (code = intOf(upgradeMeridian(1), "RetCode")) == 1) ++opened;
+    EXPECT_EQ(code, -3);
+    EXPECT_GT(opened, 21);
+
+    restart();
+    play("dev-meridian", "Pulse", false);
+    const WireMessage again = queryMeridian(0);
+    EXPECT_EQ(intOf(again, "OpenXueWeiID"), opened);
+    EXPECT_EQ(intOf(again, "QueryXueWeiID"), opened + 1);
+    EXPECT_EQ(intOf(queryMeridian(5), "QueryXueWeiID"), 5);
+}
+
+TEST(MeridianPrices, LevelNeedsAndRoadSkillsFollowThePoint)
+{
+    const auto p31 = devserver::Meridians::point(31, 1);
+    EXPECT_EQ(p31.needLevel, 2);
+    EXPECT_EQ(devserver::Meridians::point(100, 1).skill, 609) << "road 10 teaches the career's own skill";
+    EXPECT_EQ(devserver::Meridians::point(120, 3).skill, 617);
+}
+
+TEST_F(GrowthTest, BothStrengthsUpgradeTheHpMpOneThroughThePurchaseAndBothAreKept)
+{
+    play("dev-strength", "Sturdy");
+    // HP/MP: the strong blood is missing, so the first upgrade is an offer.
+    json hpmp = callJson(codes::MODULE_ID_HPMP_STRENGTH, codes::FUNC_STRENGTH_QUERY);
+    EXPECT_EQ(hpmp.value("curLv", -1), 0);
+    EXPECT_EQ(hpmp.value("nextNeedItemID", 0), codes::kItemStrongBlood);
+    EXPECT_EQ(hpmp["curAbility"].size(), 2u);
+    json offer = callJson(codes::MODULE_ID_HPMP_STRENGTH, codes::FUNC_STRENGTH_UPGRADE, {{"opertype", 0}});
+    EXPECT_EQ(offer.value("retCode", 0), -2);
+    EXPECT_EQ(offer.value("nextNeedBuyGoldNum", -1), 0);
+    EXPECT_EQ(offer.value("nextNeedBuyItemNum", -1), 1);
+    EXPECT_GT(offer.value("needYB", 0), 0);
+    EXPECT_EQ(callJson(codes::MODULE_ID_HPMP_STRENGTH, codes::FUNC_STRENGTH_UPGRADE, {{"opertype", 1}})
+                  .value("retCode", 0),
+              1);
+    EXPECT_EQ(callJson(codes::MODULE_ID_HPMP_STRENGTH, codes::FUNC_STRENGTH_UPGRADE, {{"opertype", 1}})
+                  .value("retCode", 0),
+              -1)
+        << "the level may not pass the role level";
+
+    // Inner strength: no experience yet.
+    json inner = callJson(codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_QUERY);
+    EXPECT_EQ(inner.value("curTotalExp", -1), 0);
+    EXPECT_EQ(inner.value("nextNeedExp", 0), devserver::Strength::innerNeed(0));
+    EXPECT_EQ(callJson(codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_UPGRADE).value("retCode", 0), -2);
+
+    restart();
+    play("dev-strength", "Sturdy", false);
+    EXPECT_EQ(callJson(codes::MODULE_ID_HPMP_STRENGTH, codes::FUNC_STRENGTH_QUERY).value("curLv", -1), 1);
+    bool expSent = false;
+    for (const auto& m : entry_)
+        expSent |= m.id == id::SM_INTVALUE_CHANGED && intOf(m, "Type") == codes::INTVALUE_STORE_INNERSTRENGTH_EXP;
+    EXPECT_TRUE(expSent) << "the entry tells the client its inner-strength experience";
+}
+
+} // namespace
+
+namespace {
+
+// Pills that another feature reports as used raise the inner strength, which then levels.
+TEST(StrengthFeature, UsedPillsGiveInnerExperienceThatTheUpgradeSpends)
+{
+    devtest::TempDir dir;
+    auto store = std::make_shared<devserver::Store>();
+    std::string error;
+    ASSERT_TRUE(store->open(dir.path() + "/game.db", &error)) << error;
+    devserver::GameWorld world(store, {}, false);
+    devserver::PlayerView player;
+    player.roleId = 41;
+    player.level = 5;
+    devserver::CharacterState state;
+    std::vector<WireMessage> sent;
+    std::vector<std::unique_ptr<devserver::GameFeature>> features;
+    features.push_back(std::make_unique<devserver::Strength>());
+    devserver::PlayerContext ctx{world, player, state, 1, 1, [&](const WireMessage& m) { sent.push_back(m); },
+                                 &features};
+    auto* strength = ctx.feature<devserver::Strength>();
+    strength->onEnter(ctx);
+
+    auto lastExp = [&] {
+        std::int64_t exp = -1;
+        for (const auto& m : sent)
+            if (m.id == id::SM_INTVALUE_CHANGED && intOf(m, "Type") == codes::INTVALUE_STORE_INNERSTRENGTH_EXP)
+                exp = intOf(m, "Value");
+        return exp;
+    };
+    EXPECT_EQ(lastExp(), 0);
+    ctx.broadcast("item_used", {{"item", 6101}, {"count", 2}});
+    ctx.broadcast("item_used", {{"item", 6031}, {"count", 5}}); // no pill
+    ctx.broadcast("item_used", {{"item", 6101}, {"count", -3}});
+    EXPECT_EQ(lastExp(), 200);
+    ASSERT_TRUE(strength->onJson(ctx, codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_UPGRADE, nullptr));
+    EXPECT_EQ(strength->levels().inner, 1);
+    EXPECT_EQ(lastExp(), 100);
+
+    const auto kept = devserver::Strength::load(*store, 41);
+    EXPECT_EQ(kept.inner, 1);
+    EXPECT_EQ(kept.innerExp, 100);
+}
+
+} // namespace
