@@ -1,6 +1,9 @@
 #include "src/app/views/roleInfo/RoleInfoView.h"
 
 #include "core/game/AudioManager.h"
+#include "core/game/GameController.h"
+#include "core/game/GameEnums.h"
+#include "core/game/MainPlayerModel.h"
 #include "engine/layout/ChildLookup.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
@@ -126,7 +129,9 @@ void RoleInfoView::build()
         });
     }
 
-    // HAND-OVER POINT: check box 5 hides while no wing is worn, once the wing tab comes.
+    // After the switch binding, so that it wins at opening.
+    tolv::MainPlayerModel* player = tolv::GameController::getInstance()->getMainPlayer();
+    if (checkBox_[4] && (!player || !player->getEquipInfoWithPos(tolv::EquipPos::EQUIPPOS_WING))) checkBox_[4]->setVisible(false);
 
     auto* close = layout_ ? engine::seekChild<engine::ui::Widget>(layout_, "Button_1") : nullptr;
     if (close)

@@ -97,7 +97,7 @@ TEST_F(RoleInfoViewTest, TabsTwoToSixShowTheirDotsAndFollowTheirSwitchesWhileOpe
         hasNew(panel, 0);
     }
     EXPECT_FALSE(dot(box(window, 1)));
-    for (int n = 1; n <= 6; ++n) EXPECT_TRUE(box(window, n)->isVisible());
+    for (int n = 1; n <= 6; ++n) EXPECT_EQ(box(window, n)->isVisible(), n != 5) << "no wing is worn";
     openSwitches(0);
     EXPECT_TRUE(box(window, 1)->isVisible()) << "the attributes tab has no switch";
     for (int n = 2; n <= 6; ++n) EXPECT_FALSE(box(window, n)->isVisible()) << n;
