@@ -45,6 +45,7 @@ inline constexpr int INTVALUE_TEMPPRIZE_ITEMNUM = 102;
 // Tip types of SM_MOBILE_CLIENT_TIP (the client's TipsType) and the panels a
 // has-new tip names (the client's PanelID).
 inline constexpr int kTipHasNewMessage = 1;
+inline constexpr int kTipAddEquip = 3; // Param1 a bag item id, Param2 0 equipment or 1 another item
 inline constexpr int kPanelBag = 2;
 inline constexpr int kPanelShop = 8;
 inline constexpr int kPanelActivity = 15;
@@ -130,8 +131,6 @@ inline constexpr int INVALID_POWER = 0;
 inline constexpr int NORMAL_POWER = 1;
 inline constexpr int MANAGER_POWER = 2;
 inline constexpr int CHIEF_POWER = 3;
-// Client tip types of SM_MOBILE_CLIENT_TIP (the client's TipsType).
-inline constexpr int kTipAddEquip = 3; // Param1 a bag item id, Param2 0 equipment or 1 another item
 inline constexpr int MODULE_ID_MODULE_MANAGER = 100;
 inline constexpr int FUNC_ID_SEND_MODULE_SWITCH_INFO = 1;
 inline constexpr int FUNC_ID_QUERY_MODULE_HOT = 2;

@@ -17,7 +17,10 @@ public:
     static engine::RefPtr<HeroManager> create() { return engine::RefPtr<HeroManager>(new HeroManager()); }
 
     // Whether the hero that the stone item recruits is recruited.
-    bool getIsHeroRecruitedByHeroStoneItemID(int stoneItemId) const { return recruited_.count(stoneItemId) > 0; }
+    bool getIsHeroRecruitedByHeroStoneItemID(int stoneItemId) const
+    {
+        return recruited_.count(stoneItemId) > 0;
+    }
     void setHeroRecruitedByHeroStoneItemID(int stoneItemId, bool recruited);
 
     // Positions of a hero bag: 0 to kHeroBagCapacity - 1.

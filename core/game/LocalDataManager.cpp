@@ -95,7 +95,8 @@ Entry<SuitInfo> parseSuit(const Json& entry)
     const auto items = textField(entry, "items", false);
     const auto act = textField(entry, "actDesc", false);
     const auto nonact = textField(entry, "nonactDesc", false);
-    if (!id || !job || *job < 0 || *job > 3 || !name || !desc || !items || !act || !nonact) return std::nullopt;
+    if (!id || !job || *job < 0 || *job > 3 || !name || !desc || !items || !act || !nonact)
+        return std::nullopt;
     return std::pair(*id, SuitInfo(*id, *name, *desc, *job, *items, *act, *nonact));
 }
 
@@ -230,7 +231,8 @@ std::vector<const SuitInfo*> LocalDataManager::getSuitInfoVec() const
     std::vector<const SuitInfo*> all;
     all.reserve(suits_.size());
     for (const auto& [id, suit] : suits_) all.push_back(&suit);
-    std::sort(all.begin(), all.end(), [](const SuitInfo* a, const SuitInfo* b) { return a->getSuitID() < b->getSuitID(); });
+    std::sort(all.begin(), all.end(),
+              [](const SuitInfo* a, const SuitInfo* b) { return a->getSuitID() < b->getSuitID(); });
     return all;
 }
 

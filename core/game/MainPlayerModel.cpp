@@ -6,8 +6,8 @@
 #include "core/game/MapModel.h"
 #include "core/game/PlayerMover.h"
 #include "core/msg/NetMessages.h"
-#include "core/wire/MessageIds.h"
 #include "core/net/NetManager.h"
+#include "core/wire/MessageIds.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>
@@ -336,7 +336,8 @@ bool tidyOrderLess(const ItemInfo* a, const ItemInfo* b)
 {
     if (!a || !b) return a && !b;
     auto key = [](const ItemInfo* i) {
-        const bool worn = i->getRace() >= TItemRace::ITEM_RACE_HELMET && i->getRace() <= TItemRace::ITEM_RACE_HERO4;
+        const bool worn =
+            i->getRace() >= TItemRace::ITEM_RACE_HELMET && i->getRace() <= TItemRace::ITEM_RACE_HERO4;
         return std::tuple(worn ? 0 : 1, i->getRace(), -i->getQuality(), i->getItemID(), -i->getPileCount(),
                           i->getRecogID());
     };

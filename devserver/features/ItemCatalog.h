@@ -12,12 +12,13 @@ namespace devserver {
 
 // Item races, slots and control flags as the client's core numbers them (docs/protocol.md).
 namespace race {
-inline constexpr int HELMET = 1, WEAPON = 2, DRESS = 3, NECKLACE = 4, ARMRING = 5, RING = 6, BELT = 7, MEDAL = 8,
-                     BOOT = 9, WING = 10, HERO4 = 15, HEALTH = 16, HEALTHMP = 17, HEROCARD = 18, OTHER = 19;
+inline constexpr int HELMET = 1, WEAPON = 2, DRESS = 3, NECKLACE = 4, ARMRING = 5, RING = 6, BELT = 7,
+                     MEDAL = 8, BOOT = 9, WING = 10, HERO4 = 15, HEALTH = 16, HEALTHMP = 17, HEROCARD = 18,
+                     OTHER = 19;
 }
 namespace slot {
-inline constexpr int HELMET = 0, WEAPON = 1, DRESS = 2, NECKLACE = 3, L_ARMRING = 4, R_ARMRING = 5, L_RING = 6,
-                     R_RING = 7, BELT = 8, BOOT = 9, MEDAL = 10, WING = 11, kCount = 12;
+inline constexpr int HELMET = 0, WEAPON = 1, DRESS = 2, NECKLACE = 3, L_ARMRING = 4, R_ARMRING = 5,
+                     L_RING = 6, R_RING = 7, BELT = 8, BOOT = 9, MEDAL = 10, WING = 11, kCount = 12;
 }
 namespace flag {
 inline constexpr int BIND = 1, CAN_USE = 2, BATCH_USE = 4, CAN_COMPOSE = 8, ONLY_HERO = 16, SHOW_DURA = 32,

@@ -14,10 +14,10 @@ namespace devserver {
 namespace {
 
 namespace id = tolv::wire::id;
+using nlohmann::json;
 using tolv::wire::WireList;
 using tolv::wire::WireRecord;
 using tolv::wire::WireValue;
-using nlohmann::json;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS item_owners (
@@ -70,8 +70,8 @@ std::vector<Items::Ability> abilitiesFrom(const std::string& text)
         std::size_t end = text.find(';', start);
         if (end == std::string::npos) end = text.size();
         Items::Ability a;
-        if (std::sscanf(text.substr(start, end - start).c_str(), "%d,%d,%d,%d", &a.id, &a.base, &a.soul, &a.random) ==
-            4)
+        if (std::sscanf(text.substr(start, end - start).c_str(), "%d,%d,%d,%d", &a.id, &a.base, &a.soul,
+                        &a.random) == 4)
             out.push_back(a);
         start = end + 1;
     }
@@ -120,17 +120,28 @@ int slotFor(int itemRace, std::int64_t asked, const std::vector<std::optional<It
         return left;
     };
     switch (itemRace) {
-    case race::HELMET: return slot::HELMET;
-    case race::WEAPON: return slot::WEAPON;
-    case race::DRESS: return slot::DRESS;
-    case race::NECKLACE: return slot::NECKLACE;
-    case race::ARMRING: return pair(slot::L_ARMRING, slot::R_ARMRING);
-    case race::RING: return pair(slot::L_RING, slot::R_RING);
-    case race::BELT: return slot::BELT;
-    case race::MEDAL: return slot::MEDAL;
-    case race::BOOT: return slot::BOOT;
-    case race::WING: return slot::WING;
-    default: return -1;
+    case race::HELMET:
+        return slot::HELMET;
+    case race::WEAPON:
+        return slot::WEAPON;
+    case race::DRESS:
+        return slot::DRESS;
+    case race::NECKLACE:
+        return slot::NECKLACE;
+    case race::ARMRING:
+        return pair(slot::L_ARMRING, slot::R_ARMRING);
+    case race::RING:
+        return pair(slot::L_RING, slot::R_RING);
+    case race::BELT:
+        return slot::BELT;
+    case race::MEDAL:
+        return slot::MEDAL;
+    case race::BOOT:
+        return slot::BOOT;
+    case race::WING:
+        return slot::WING;
+    default:
+        return -1;
     }
 }
 
@@ -146,7 +157,9 @@ std::int64_t maxMpOf(int level)
 
 int cellsOf(Items::Place place)
 {
-    return place == Items::Bag ? Items::kBagCells : place == Items::Equip ? slot::kCount : Items::kStorageCells;
+    return place == Items::Bag     ? Items::kBagCells
+           : place == Items::Equip ? slot::kCount
+                                   : Items::kStorageCells;
 }
 
 } // namespace
@@ -175,7 +188,8 @@ WireRecord Items::record(const Instance& item, int pos)
     const ItemDef& d = def ? *def : fallback;
     WireList abilities;
     for (const Ability& a : item.abilities)
-        abilities.push_back(WireRecord{WireValue(a.id), WireValue(a.base), WireValue(a.soul), WireValue(a.random)});
+        abilities.push_back(
+            WireRecord{WireValue(a.id), WireValue(a.base), WireValue(a.soul), WireValue(a.random)});
     // The next strengthening adds a tenth (at least 1) to every base value of a
     // strengthenable piece; it costs gold and feathers (wings) or stones.
     const bool strengthens = d.race >= race::HELMET && d.race <= race::WING;
@@ -201,7 +215,7 @@ WireRecord Items::record(const Instance& item, int pos)
         WireValue(std::string(d.name)),
         WireValue(d.subRace),
         WireValue(std::max(d.maxPile, 1)),
-        WireValue(d.race == race::HEALTH || d.race == race::HEALTHMP ? 1 : 0), // CDType
+        WireValue(d.race == race::HEALTH || d.race == race::HEALTHMP ? 1 : 0),    // CDType
         WireValue(d.race == race::HEALTH || d.race == race::HEALTHMP ? 1000 : 0), // CDTime (ms)
         WireValue(item.dura),
         WireValue(d.maxDura),
@@ -253,7 +267,8 @@ void Items::applyCapacities(int level)
 {
     // The development world has no VIP levels yet: VIP cells stay locked.
     bagCapacity_ = std::min(kBagCells, kStartBagCapacity + bagLevelCells(level) + bagBought_);
-    storageCapacity_ = std::min(kStorageCells, kStartStorageCapacity + storageLevelCells(level) + storageBought_);
+    storageCapacity_ =
+        std::min(kStorageCells, kStartStorageCapacity + storageLevelCells(level) + storageBought_);
 }
 
 int Items::bagLevelCells(int level) const
@@ -270,8 +285,8 @@ void Items::sendExtendState(PlayerContext& ctx, bool bag, int ackCode, bool with
 {
     json state{{"CurYBExtendNum", bag ? bagBought_ : storageBought_}};
     if (withAck) state["AckCode"] = ackCode;
-    ctx.sendJson(codes::MODULE_ID_EXTEND_CAPACITY, bag ? codes::QUERY_BAG_EXTENDINFO : codes::QUERY_STORAGE_EXTENDINFO,
-                 state);
+    ctx.sendJson(codes::MODULE_ID_EXTEND_CAPACITY,
+                 bag ? codes::QUERY_BAG_EXTENDINFO : codes::QUERY_STORAGE_EXTENDINFO, state);
 }
 
 void Items::extend(PlayerContext& ctx, bool bag)
@@ -340,11 +355,13 @@ void Items::load(PlayerContext& ctx)
             storageCapacity_ = static_cast<int>(std::clamp<std::int64_t>(owner.intAt(1), 0, kStorageCells));
             lastRecog_ = owner.intAt(2);
         }
-        auto bought = db.prepare("SELECT bag_bought, storage_bought FROM item_extends WHERE character_id = ?1");
+        auto bought =
+            db.prepare("SELECT bag_bought, storage_bought FROM item_extends WHERE character_id = ?1");
         bought.bind(1, character);
         if (bought.step()) {
             bagBought_ = static_cast<int>(std::clamp<std::int64_t>(bought.intAt(0), 0, kBagYBExtendMax));
-            storageBought_ = static_cast<int>(std::clamp<std::int64_t>(bought.intAt(1), 0, kStorageYBExtendMax));
+            storageBought_ =
+                static_cast<int>(std::clamp<std::int64_t>(bought.intAt(1), 0, kStorageYBExtendMax));
         }
         auto rows = db.prepare("SELECT recog_id, place, pos, item_id, count, quality, flags, strength_lv, "
                                "strength_real_lv, soul_level, suit_id, dura, abilities FROM items "
@@ -389,9 +406,10 @@ void Items::save(PlayerContext& ctx)
     const bool saved = ctx.store().withDb([&](sql::Database& db) {
         if (!db.exec("BEGIN")) return false;
         bool ok = true;
-        auto owner = db.prepare("INSERT INTO item_owners (character_id, bag_capacity, storage_capacity, last_recog) "
-                                "VALUES (?1, ?2, ?3, ?4) ON CONFLICT(character_id) DO UPDATE SET "
-                                "bag_capacity = ?2, storage_capacity = ?3, last_recog = ?4");
+        auto owner =
+            db.prepare("INSERT INTO item_owners (character_id, bag_capacity, storage_capacity, last_recog) "
+                       "VALUES (?1, ?2, ?3, ?4) ON CONFLICT(character_id) DO UPDATE SET "
+                       "bag_capacity = ?2, storage_capacity = ?3, last_recog = ?4");
         owner.bind(1, character).bind(2, bagCapacity_).bind(3, storageCapacity_).bind(4, lastRecog_);
         ok = owner.run() && ok;
         auto bought = db.prepare("INSERT INTO item_extends (character_id, bag_bought, storage_bought) "
@@ -407,12 +425,16 @@ void Items::save(PlayerContext& ctx)
             for (std::size_t pos = 0; pos < cells.size(); ++pos) {
                 if (!cells[pos]) continue;
                 const Instance& it = *cells[pos];
-                auto row = db.prepare("INSERT INTO items (character_id, recog_id, place, pos, item_id, count, "
-                                      "quality, flags, strength_lv, strength_real_lv, soul_level, suit_id, dura, "
-                                      "abilities) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
+                auto row = db.prepare(
+                    "INSERT INTO items (character_id, recog_id, place, pos, item_id, count, "
+                    "quality, flags, strength_lv, strength_real_lv, soul_level, suit_id, dura, "
+                    "abilities) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
                 row.bind(1, character).bind(2, it.recogId).bind(3, place).bind(4, std::int64_t(pos));
                 row.bind(5, it.itemId).bind(6, it.count).bind(7, it.quality).bind(8, it.flags);
-                row.bind(9, it.strengthLv).bind(10, it.strengthRealLv).bind(11, it.soulLevel).bind(12, it.suitId);
+                row.bind(9, it.strengthLv)
+                    .bind(10, it.strengthRealLv)
+                    .bind(11, it.soulLevel)
+                    .bind(12, it.suitId);
                 row.bind(13, it.dura).bind(14, abilitiesText(it.abilities));
                 ok = row.run() && ok;
             }
@@ -577,18 +599,36 @@ bool Items::onMessage(PlayerContext& ctx, const WireMessage& m)
 {
     if (!loaded_) return false;
     switch (m.id) {
-    case id::CM_USEITEM: use(ctx, intField(m, "RecogID"), intField(m, "UseCount")); return true;
-    case id::CM_SPLIT_ITEM: split(ctx, intField(m, "ItemRecogID"), intField(m, "SplitNum")); return true;
-    case id::CM_DROPITEM: drop(ctx, intField(m, "RecogID")); return true;
+    case id::CM_USEITEM:
+        use(ctx, intField(m, "RecogID"), intField(m, "UseCount"));
+        return true;
+    case id::CM_SPLIT_ITEM:
+        split(ctx, intField(m, "ItemRecogID"), intField(m, "SplitNum"));
+        return true;
+    case id::CM_DROPITEM:
+        drop(ctx, intField(m, "RecogID"));
+        return true;
     case id::CM_REQ_DECOMPOSEITEM:
         if (const WireValue* list = m.field("RecogIDVec")) decompose(ctx, list->asList());
         return true;
-    case id::CM_TAKEON: takeOn(ctx, intField(m, "RecogID"), intField(m, "Pos")); return true;
-    case id::CM_TAKEOFF: takeOff(ctx, intField(m, "RecogID")); return true;
-    case id::CM_REQ_ITEMINFO: itemInfo(ctx, intField(m, "ItemID")); return true;
-    case id::CM_PLAYER_EQUIP_BYNAME: equipCheck(ctx, textField(m, "Name")); return true;
-    case id::CM_STORAGEITEM_ADD: deposit(ctx, intField(m, "ItemRecogID")); return true;
-    case id::CM_STORAGEITEM_DEL: withdraw(ctx, intField(m, "ItemRecogID")); return true;
+    case id::CM_TAKEON:
+        takeOn(ctx, intField(m, "RecogID"), intField(m, "Pos"));
+        return true;
+    case id::CM_TAKEOFF:
+        takeOff(ctx, intField(m, "RecogID"));
+        return true;
+    case id::CM_REQ_ITEMINFO:
+        itemInfo(ctx, intField(m, "ItemID"));
+        return true;
+    case id::CM_PLAYER_EQUIP_BYNAME:
+        equipCheck(ctx, textField(m, "Name"));
+        return true;
+    case id::CM_STORAGEITEM_ADD:
+        deposit(ctx, intField(m, "ItemRecogID"));
+        return true;
+    case id::CM_STORAGEITEM_DEL:
+        withdraw(ctx, intField(m, "ItemRecogID"));
+        return true;
     case id::CM_OVERLAP_ITEM:
         if (intField(m, "SrcItemID") != 0 || intField(m, "DestItemID") != 0)
             logInfo("items: only the whole-bag tidy (0, 0) is known");
@@ -602,7 +642,8 @@ bool Items::onMessage(PlayerContext& ctx, const WireMessage& m)
         });
         save(ctx);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -621,7 +662,8 @@ bool Items::onJson(PlayerContext& ctx, int moduleId, int funcId, const nlohmann:
         const ItemDef* next = nullptr;
         if (gem && (gem->flags & flag::CAN_COMPOSE))
             for (const ItemDef& d : itemCatalog())
-                if (d.race == gem->race && d.subRace == gem->subRace && d.maxDura == gem->maxDura + 1) next = &d;
+                if (d.race == gem->race && d.subRace == gem->subRace && d.maxDura == gem->maxDura + 1)
+                    next = &d;
         ctx.sendJson(codes::MODULE_ID_GEM, codes::FUNC_COMPOSE_QUERY,
                      {{"destid", next ? next->id : 0},
                       {"needgold", next ? 1000 * gem->maxDura : 0},
@@ -674,7 +716,9 @@ void Items::use(PlayerContext& ctx, std::int64_t recogId, std::int64_t wanted)
         return;
     }
     // One use unless the item is used in batches.
-    const int count = (item.flags & flag::BATCH_USE) ? static_cast<int>(std::clamp<std::int64_t>(wanted, 1, item.count)) : 1;
+    const int count = (item.flags & flag::BATCH_USE)
+                          ? static_cast<int>(std::clamp<std::int64_t>(wanted, 1, item.count))
+                          : 1;
     const int itemId = item.itemId;
     item.count -= count;
     if (item.count > 0)
@@ -817,14 +861,16 @@ void Items::equipCheck(PlayerContext& ctx, const std::string& name)
     WireList worn;
     if (!ctx.store().ensureTables(kSchema)) return;
     ctx.store().withDb([&](sql::Database& db) {
-        auto who = db.prepare("SELECT id, level, career, sex FROM characters WHERE name = ?1 ORDER BY id LIMIT 1");
+        auto who =
+            db.prepare("SELECT id, level, career, sex FROM characters WHERE name = ?1 ORDER BY id LIMIT 1");
         who.bind(1, name);
         if (!who.step()) return;
         other = Other{who.intAt(0), static_cast<int>(who.intAt(1)), static_cast<int>(who.intAt(2)),
                       static_cast<int>(who.intAt(3))};
-        auto rows = db.prepare("SELECT recog_id, pos, item_id, count, quality, flags, strength_lv, strength_real_lv, "
-                               "soul_level, suit_id, dura, abilities FROM items "
-                               "WHERE character_id = ?1 AND place = ?2 ORDER BY pos");
+        auto rows =
+            db.prepare("SELECT recog_id, pos, item_id, count, quality, flags, strength_lv, strength_real_lv, "
+                       "soul_level, suit_id, dura, abilities FROM items "
+                       "WHERE character_id = ?1 AND place = ?2 ORDER BY pos");
         rows.bind(1, other->id).bind(2, std::int64_t{Equip});
         while (rows.step() && worn.size() < std::size_t(slot::kCount)) {
             const std::int64_t pos = rows.intAt(1);
@@ -849,10 +895,10 @@ void Items::equipCheck(PlayerContext& ctx, const std::string& name)
         return;
     }
     const int lv = other->level;
-    const WireRecord ability{lv,          maxHpOf(lv), maxHpOf(lv), maxMpOf(lv), maxMpOf(lv), 2 + lv,
-                             5 + 2 * lv,  1 + lv / 2,  3 + lv,      1 + lv / 2,  3 + lv,      lv,
-                             2 * lv,      lv / 2,      lv,          10,          8,           1,
-                             5,           3,           50,          0,           120,         0};
+    const WireRecord ability{lv,         maxHpOf(lv), maxHpOf(lv), maxMpOf(lv), maxMpOf(lv), 2 + lv,
+                             5 + 2 * lv, 1 + lv / 2,  3 + lv,      1 + lv / 2,  3 + lv,      lv,
+                             2 * lv,     lv / 2,      lv,          10,          8,           1,
+                             5,          3,           50,          0,           120,         0};
     ctx.send(serverMessage(id::SM_PLAYER_EQUIP_CHECK, {{"Name", name},
                                                        {"Job", other->career},
                                                        {"Sex", other->sex},
@@ -906,18 +952,21 @@ void Items::tidyBag(PlayerContext& ctx)
         bool changed = false;
         for (int from = pos + 1; from < kBagCells && into->count < pile; ++from) {
             auto& src = bag_[std::size_t(from)];
-            if (!src || src->itemId != into->itemId || (src->flags & flag::BIND) != (into->flags & flag::BIND))
+            if (!src || src->itemId != into->itemId ||
+                (src->flags & flag::BIND) != (into->flags & flag::BIND))
                 continue;
             const int moved = std::min(src->count, pile - into->count);
             into->count += moved;
             src->count -= moved;
             changed = true;
             if (src->count > 0)
-                ctx.send(serverMessage(id::SM_ITEM_CHANGE, {{"RecogID", src->recogId}, {"Count", src->count}}));
+                ctx.send(
+                    serverMessage(id::SM_ITEM_CHANGE, {{"RecogID", src->recogId}, {"Count", src->count}}));
             else
                 removeFromBag(ctx, from);
         }
-        if (changed) ctx.send(serverMessage(id::SM_ITEM_CHANGE, {{"RecogID", into->recogId}, {"Count", into->count}}));
+        if (changed)
+            ctx.send(serverMessage(id::SM_ITEM_CHANGE, {{"RecogID", into->recogId}, {"Count", into->count}}));
     }
     ctx.send(serverMessage(id::SM_OVERLAP_ITEM_END, {}));
     // Step 2, which the client applies on its side when the end arrives.

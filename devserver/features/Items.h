@@ -14,7 +14,7 @@ namespace devserver {
 
 class Items final : public GameFeature {
 public:
-    static constexpr int kBagCells = 100;     // positions 0..99, the client's limit
+    static constexpr int kBagCells = 100; // positions 0..99, the client's limit
     static constexpr int kStorageCells = 100;
     static constexpr int kStartBagCapacity = 40;
     static constexpr int kStartStorageCapacity = 40;
@@ -111,7 +111,7 @@ private:
     int bagCapacity_ = kStartBagCapacity;
     int storageCapacity_ = kStartStorageCapacity;
     std::int64_t lastRecog_ = 0;
-    int bagBought_ = 0;     // cells bought with ingots
+    int bagBought_ = 0; // cells bought with ingots
     int storageBought_ = 0;
     bool firstEntry_ = false;
     bool loaded_ = false;

@@ -20,12 +20,14 @@ bool settled(const std::string& name);
 void addHudSteps(std::vector<TourStep>& steps);
 void addWorldSteps(std::vector<TourStep>& steps);
 void addRoleSteps(std::vector<TourStep>& steps);
+void addItemSteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
 inline void addInGameSteps(std::vector<TourStep>& steps)
 {
     addHudSteps(steps);
     addWorldSteps(steps);
+    addItemSteps(steps);
     addRoleSteps(steps);
 }
 

@@ -1,11 +1,6 @@
 // The player's items as the core keeps them: the record of an item instance, the bag,
 // storage and equipment applied from the server before the cell messages go out, the
 // refusals of impossible positions, the tidy order, and the item requests.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "core/game/CoreSetup.h"
 #include "core/game/GameEnums.h"
 #include "core/game/MainPlayerModel.h"
@@ -18,6 +13,10 @@
 #include "core/wire/MessageIds.h"
 #include "engine/base/IoPoll.h"
 #include "support/TestApp.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace tolv;
 namespace lm = tolv::CoreLocalMsg;
@@ -158,7 +157,10 @@ TEST_F(ItemsCoreTest, ImpossiblePositionsAreRefusedWholeWithNothingApplied)
         std::function<void()> send;
     };
     const Case cases[] = {
-        {"bag list with a cell past 99", [&] { bagList({record(1, 1002, 2), record(100, 1002, 3)}); }},
+        {"bag list with a cell past 99",
+         [&] {
+             bagList({record(1, 1002, 2), record(100, 1002, 3)});
+         }},
         {"bag list longer than the bag",
          [&] { bagList(std::vector<BagItem>(BagMaxCapacity + 1, record(1, 1002, 4))); }},
         {"bag add at -1",
@@ -176,7 +178,8 @@ TEST_F(ItemsCoreTest, ImpossiblePositionsAreRefusedWholeWithNothingApplied)
         {"equipment list with slot 12",
          [&] {
              auto m = SM_EquipList::create();
-             m->setItems({record(EquipPos::EQUIPPOS_WEAPON, 2001, 6), record(EquipPos::EQUIPPOS_STONE, 2002, 7)});
+             m->setItems(
+                 {record(EquipPos::EQUIPPOS_WEAPON, 2001, 6), record(EquipPos::EQUIPPOS_STONE, 2002, 7)});
              deliver(m);
          }},
         {"equipment add at slot 12",
@@ -215,10 +218,11 @@ TEST_F(ItemsCoreTest, CellMessagesFollowTheAppliedChange)
     // Each listener checks that the record already shows what its message says.
     std::vector<std::string> checks;
     auto checker = engine::makeRef<Listener>();
-    MsgCenter::getInstance()->addLocalMsgListener(lm::LM_BAGITEM_UPDATE, checker.get(), [&](int, MsgObject* m) {
-        const ItemInfo* it = player->getBagItemInfoWithPos(msgCast<LM_ItemPos>(m)->getPos());
-        checks.push_back(it ? std::to_string(it->getPileCount()) : "none");
-    });
+    MsgCenter::getInstance()->addLocalMsgListener(
+        lm::LM_BAGITEM_UPDATE, checker.get(), [&](int, MsgObject* m) {
+            const ItemInfo* it = player->getBagItemInfoWithPos(msgCast<LM_ItemPos>(m)->getPos());
+            checks.push_back(it ? std::to_string(it->getPileCount()) : "none");
+        });
     bagList({record(0, 1001, 1, 5), record(2, 4001, 2, 3)});
     auto add = SM_BagItemAdd::create();
     add->setItem(record(1, 4001, 3, 2));
@@ -244,8 +248,7 @@ TEST_F(ItemsCoreTest, CellMessagesFollowTheAppliedChange)
     off->setPos(EquipPos::EQUIPPOS_WING);
     deliver(off);
 
-    const std::vector<std::string> expected{"39",    "32@1",  "37@0", "33@1", "34@1",
-                                            "38@1",  "30@11", "31@11"};
+    const std::vector<std::string> expected{"39", "32@1", "37@0", "33@1", "34@1", "38@1", "30@11", "31@11"};
     EXPECT_EQ(heard, expected);
     EXPECT_EQ(checks, std::vector<std::string>{"4"});
     EXPECT_EQ(player->getBagItemTotalCnt(4001), 3);
@@ -297,7 +300,8 @@ TEST_F(ItemsCoreTest, TidyPutsOneOrderAndTheServerEndTidiesToo)
     deliver(SM_OverlapItemEnd::create());
     std::vector<int> order;
     for (int pos = 0; pos < 6; ++pos)
-        order.push_back(player->getBagItemInfoWithPos(pos) ? player->getBagItemInfoWithPos(pos)->getRecogID() : 0);
+        order.push_back(player->getBagItemInfoWithPos(pos) ? player->getBagItemInfoWithPos(pos)->getRecogID()
+                                                           : 0);
     // Worn races first by race, higher quality first, then item id and recognition id; gaps close.
     EXPECT_EQ(order, (std::vector<int>{4, 5, 3, 2, 1, 0}));
     EXPECT_EQ(heard, std::vector<std::string>{"39"});

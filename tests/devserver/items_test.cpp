@@ -1,13 +1,15 @@
 // The development world's items: the starter kit reaches the client with every
 // entry and comes back the same after a restart; every item it can hand out is in
 // the client's item table.
-#include "core/wire/MessageIds.h"
-#include "devserver/GameCodes.h"
-#include "devserver/features/ItemCatalog.h"
-#include "devserver/features/Items.h"
 #include "core/game/ItemInfo.h"
 #include "core/game/MainPlayerModel.h"
 #include "core/msg/NetMessages.h"
+#include "core/wire/MessageIds.h"
+#include "devserver/GameCodes.h"
+#include "devserver/GameWorld.h"
+#include "devserver/Store.h"
+#include "devserver/features/ItemCatalog.h"
+#include "devserver/features/Items.h"
 #include "devserver_fixture.h"
 #include "wire_client.h"
 
@@ -51,7 +53,8 @@ Side sideOf(const WireMessage& list)
 {
     Side side;
     for (const WireRecord& item : list.field("Items")->asList())
-        side[fieldOf(item, "Pos")] = {fieldOf(item, "ItemID"), fieldOf(item, "Count"), fieldOf(item, "RecogID")};
+        side[fieldOf(item, "Pos")] = {fieldOf(item, "ItemID"), fieldOf(item, "Count"),
+                                      fieldOf(item, "RecogID")};
     return side;
 }
 
@@ -152,8 +155,8 @@ TEST_F(ItemsTest, StarterKitReachesTheClientAndOutlivesARestart)
     for (const auto& [pos, held] : first.bag)
         if (held.itemId == devserver::itemid::kAttackGem1) gemStacks.push_back(held.count);
     EXPECT_EQ(gemStacks, (std::vector<std::int64_t>{3, 2}));
-    for (int itemId : {devserver::itemid::kHeroStone, devserver::itemid::kBloodStone, devserver::itemid::kStrongBlood,
-                       devserver::itemid::kInnerStrengthPill})
+    for (int itemId : {devserver::itemid::kHeroStone, devserver::itemid::kBloodStone,
+                       devserver::itemid::kStrongBlood, devserver::itemid::kInnerStrengthPill})
         EXPECT_GT(countOf(first.bag, itemId), 0) << itemId;
     EXPECT_FALSE(first.storage.empty());
     // Recognition ids name one instance each.
@@ -190,7 +193,8 @@ TEST(ItemCatalog, EveryItemHandedOutIsInTheClientTable)
     }
     // The catalogue is sorted by id, which its lookup relies on.
     const auto all = devserver::itemCatalog();
-    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.id < b.id; }));
+    EXPECT_TRUE(
+        std::is_sorted(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.id < b.id; }));
     EXPECT_EQ(devserver::findItemDef(99999), nullptr);
 }
 
@@ -355,7 +359,8 @@ TEST_F(ItemsTest, StorageTidyAndExtensionsKeepTheirOrderAndCellsOverARestart)
         EXPECT_EQ(state.value("AckCode", -1), codes::AckNormal) << i;
         EXPECT_EQ(state.value("CurYBExtendNum", -1), 5 * i);
         std::optional<WireMessage> space;
-        while ((space = game.expect(id::SM_INTVALUE_CHANGED)) && intOf(*space, "Type") != codes::INTVALUE_BAG_SPACE) {}
+        while ((space = game.expect(id::SM_INTVALUE_CHANGED)) &&
+               intOf(*space, "Type") != codes::INTVALUE_BAG_SPACE) {}
         ASSERT_TRUE(space);
         EXPECT_EQ(intOf(*space, "Value"), devserver::Items::kStartBagCapacity + 5 * i);
     }
@@ -409,9 +414,9 @@ TEST_F(ItemsTest, RecordsByIdGemQueryEquipmentCheckAndTheFirstEntryTip)
     }
     WireClient game;
     ASSERT_TRUE(play(game, "dev-watcher", "Watcher/1/1", "Watcher"));
-    auto tip = game.expect(id::SM_MOBILE_CLIENT_TIP);
+    std::optional<WireMessage> tip;
+    while ((tip = game.expect(id::SM_MOBILE_CLIENT_TIP)) && intOf(*tip, "TipType") != codes::kTipAddEquip) {}
     ASSERT_TRUE(tip);
-    EXPECT_EQ(intOf(*tip, "TipType"), codes::kTipAddEquip);
     EXPECT_EQ(intOf(*tip, "Param1"), devserver::Items::kFirstTipItem);
 
     game.send(clientMessage(id::CM_REQ_ITEMINFO, {{"ItemID", devserver::itemid::kWing}}));
@@ -443,7 +448,56 @@ TEST_F(ItemsTest, RecordsByIdGemQueryEquipmentCheckAndTheFirstEntryTip)
     // The tip comes with the first entry only.
     WireClient later;
     ASSERT_TRUE(play(later, "dev-watcher", "", "Watcher"));
-    EXPECT_FALSE(later.expect(id::SM_MOBILE_CLIENT_TIP, std::chrono::milliseconds(300)));
+    while (auto other = later.expect(id::SM_MOBILE_CLIENT_TIP, std::chrono::milliseconds(300)))
+        EXPECT_NE(intOf(*other, "TipType"), codes::kTipAddEquip);
+}
+
+// What other features call: give fills stacks then free cells, all or nothing; take
+// empties the last stacks first, all or nothing.
+TEST(ItemsCalls, GiveAndTakeAreAllOrNothing)
+{
+    devtest::TempDir dir;
+    auto store = std::make_shared<devserver::Store>();
+    ASSERT_TRUE(store->open(dir.path() + "/items.db", nullptr));
+    devserver::GameWorld world(store, {}, false);
+    devserver::PlayerView player;
+    player.roleId = 7;
+    devserver::CharacterState state;
+    std::vector<WireMessage> sent;
+    std::vector<std::unique_ptr<devserver::GameFeature>> features;
+    features.push_back(std::make_unique<devserver::Items>());
+    auto& items = static_cast<devserver::Items&>(*features[0]);
+    devserver::PlayerContext ctx{
+        world, player, state, 1, 1, [&](const WireMessage& m) { sent.push_back(m); }, &features};
+    items.onEnter(ctx);
+    sent.clear();
+
+    const int potion = devserver::itemid::kHpPotion;
+    ASSERT_EQ(items.count(potion), 150);
+    EXPECT_TRUE(items.give(ctx, potion, 100)) << "50 fill the stack of 150, 50 take a free cell";
+    EXPECT_EQ(items.count(potion), 250);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].id, id::SM_ITEM_CHANGE);
+    EXPECT_EQ(sent[1].id, id::SM_BAGITEM_ADD);
+    sent.clear();
+    EXPECT_FALSE(items.give(ctx, potion, 100000)) << "more than the open cells hold";
+    EXPECT_FALSE(items.give(ctx, 99999, 1)) << "an item the world does not know";
+    EXPECT_FALSE(items.take(ctx, potion, 251));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(items.count(potion), 250);
+
+    EXPECT_TRUE(items.take(ctx, potion, 60));
+    EXPECT_EQ(items.count(potion), 190);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].id, id::SM_BAGITEM_DEL) << "the later stack of 50 goes first";
+    EXPECT_EQ(intOf(sent[1], "Count"), 190);
+
+    ASSERT_NE(items.worn(devserver::slot::WING), nullptr);
+    EXPECT_EQ(items.worn(devserver::slot::WING)->itemId, devserver::itemid::kWing);
+    EXPECT_EQ(items.worn(12), nullptr);
+    const std::int64_t recog = items.worn(devserver::slot::WING)->recogId;
+    EXPECT_EQ(items.bagItem(recog), nullptr) << "worn, not in the bag";
+    items.onLeave(ctx);
 }
 
 } // namespace

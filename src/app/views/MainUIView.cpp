@@ -59,6 +59,9 @@
 #include "src/app/views/common/FloatMenuPanel.h"
 #include "src/app/FunctionIDs.h"
 #include "src/app/views/guide/Model_ModuleSwitch.h"
+#include "src/app/views/roleBag/RoleBagViewBg.h"
+#include "src/app/views/roleEquip/GainEquipView.h"
+#include "src/app/views/roleRelated/PlayerEquipInfoView.h"
 #include "src/app/models/MainPlayerModelEx.h"
 #include "src/app/views/roleInfo/RoleInfoView.h"
 #include "src/app/views/RoleJingMai.h"
@@ -88,6 +91,7 @@ constexpr const char* kSpriteSheets[] = {
     "res/image/ui/ui_reward.plist",   "res/image/ui/ui_guildBoss.plist",
     "res/image/ui/ui_suit.plist",     "res/image/ui/ui_gem.plist",
     "res/emoji/emoji.plist",          "ui_mojie.plist",
+    "frames/ui_common_widgets.json", // quality frames, item icons, the lock
 };
 
 void playSound(const char* path)
@@ -657,10 +661,6 @@ void MainUIView::onHideObjBriefInfo(tolv::MsgObject*)
     if (ObjBriefInfoView* brief = getObjBriefInfoView()) brief->hide();
 }
 
-// --- parts still to come
-
-void MainUIView::showPlayerEquipInfoView(tolv::MsgObject*) {}
-
 void MainUIView::updateDeviceTime()
 {
     if (!deviceTimeText) return;
@@ -681,6 +681,13 @@ void MainUIView::updateNetState()
 void MainUIView::updateBatteryLevel()
 {
     if (deviceBatteryLevelBar) deviceBatteryLevelBar->setPercent(static_cast<float>(getBatteryLevel()));
+}
+
+void MainUIView::showPlayerEquipInfoView(tolv::MsgObject* msg)
+{
+    auto* check = tolv::msgCast<tolv::SM_PlayerEquipCheck>(msg);
+    if (!check) return;
+    if (UIRootView* ui = UIRootView::getInstance()) ui->addPlayerEquipInfoView(PlayerEquipInfoView::create(check).get());
 }
 
 // --- panel router
@@ -709,6 +716,9 @@ void MainUIView::registerPanelRoutes()
         registerGotoViewHandler(panel, [tab = tab](const json&) {
             if (UIRootView* ui = UIRootView::getInstance()) ui->addRoleInfoView(RoleInfoView::create(tab).get());
         });
+    registerGotoViewHandler(PanelID::MainPlayerBagPanel, [](const json&) {
+        if (UIRootView* ui = UIRootView::getInstance()) ui->addRoleBagView(RoleBagViewBg::create().get());
+    });
     // HAND-OVER POINT: the other panels of the router (recharge, shop, character tabs,
     // bag, skills, social, gems, forging, heroes, VIP, welfare, draws, rankings, copies,
     // arena, mine, outfit treasure) register here as their modules are built; until then
@@ -763,9 +773,19 @@ void MainUIView::onClientTip(tolv::MsgObject* msg)
         doAction_gotoView(static_cast<int>(id), tip->getParam2(), tip->getParam3() == 0, tip->getStrParam());
     } else if (type == TipsType::closePanel) {
         postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_CLOSE_PANEL, {{"panelID", tip->getParam1()}});
+    } else if (type == TipsType::addEquip) {
+        auto* player = tolv::GameController::getInstance()->getMainPlayer();
+        const long long itemID = tip->getParam1();
+        tolv::ItemInfo* item = player && itemID >= INT_MIN && itemID <= INT_MAX
+                                   ? player->getBagItemInfoWithItemID(static_cast<int>(itemID))
+                                   : nullptr;
+        UIRootView* ui = UIRootView::getInstance();
+        if (!item || !ui) return;
+        // The notice open now acts on its own item as it goes.
+        if (Node* open = ui->getGainEquipView()) open->removeFromParent();
+        ui->addGainEquipView(GainEquipView::create(item, static_cast<int>(tip->getParam2())).get());
     }
-    // HAND-OVER POINT: addSkill and addEquip show the new-skill and gained-item notices
-    // once those notices are built.
+    // HAND-OVER POINT: addSkill shows the new-skill notice once that notice is built.
 }
 
 void MainUIView::onRecv_JsonMsg(tolv::MsgObject* msg)

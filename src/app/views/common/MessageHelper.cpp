@@ -1,6 +1,7 @@
 #include "src/app/views/common/MessageHelper.h"
 
 #include "core/game/LocalDataManager.h"
+#include "engine/base/Log.h"
 #include "engine/layout/ChildLookup.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/platform/UserDefault.h"
@@ -120,6 +121,7 @@ void MessageHelper::buyLessResDialog(long long ingots, const std::vector<std::pa
             auto picture = item ? engine::ui::Sprite::createWithSpriteFrameName(
                                       Widget_ItemIcon::getEquipIconTexturePath(item->getPicID()))
                                 : nullptr;
+            if (!item) engine::logWarn("buyLessResDialog: item ", itemID, " is not in the item table; left out");
             if (!picture) continue; // the entry keeps only its space
             const float half = picture->getContentSize().width * kPictureScale / 2;
             picture->setAnchorPoint({0.5f, 0.5f});

@@ -11,8 +11,10 @@
 #include "engine/base/Log.h"
 #include "engine/layout/ChildLookup.h"
 #include "engine/layout/LayoutLoader.h"
+#include "engine/layout/Relayout.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "src/app/Const.h"
@@ -21,7 +23,7 @@
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/Widget_ItemIcon.h"
 #include "src/app/views/guide/View_guide.h"
-#include "src/app/views/roleBag/ItemAbilityLines.h"
+#include "src/app/views/roleBag/BagItemInfoView.h"
 
 using engine::Node;
 using engine::RefPtr;
@@ -29,12 +31,6 @@ using engine::ui::Text;
 
 namespace {
 const ModuleRegistry::Registrar kModule("app/views/roleEquip/EquipItemInfoView", [] {});
-
-EquipItemInfoView::SuitListMaker& suitListMaker()
-{
-    static EquipItemInfoView::SuitListMaker maker;
-    return maker;
-}
 
 const engine::Color4B kGreen{16, 187, 72, 255};
 const engine::Color4B kRed{255, 0, 0, 255};
@@ -68,11 +64,6 @@ std::string needText(int need, const char* const* names, int count)
     return std::to_string(need);
 }
 } // namespace
-
-void EquipItemInfoView::setSuitListMaker(SuitListMaker maker)
-{
-    suitListMaker() = std::move(maker);
-}
 
 RefPtr<EquipItemInfoView> EquipItemInfoView::create(RefPtr<tolv::EquipInfo> equip, int level, int job, int sex,
                                                     TakeOffCallBack takeOff)
@@ -157,11 +148,11 @@ void EquipItemInfoView::close()
     removeFromParent();
 }
 
-int EquipItemInfoView::addLines(Section section, Node* node, const std::function<int(int)>& value, float firstY,
+int EquipItemInfoView::addLines(Section section, Node* node, const std::function<long long(int)>& value, float firstY,
                                 bool green)
 {
     if (!node) return 0;
-    for (const std::string& text : itemtip::abilityLines(value)) {
+    for (const std::string& text : BagItemInfoView::abilityLines(value)) {
         RefPtr<Text> label = Text::create(text, "fonts/msyh.ttf", 16);
         label->setAnchorPoint({0, 0.5f});
         label->setPosition(0, firstY - kRow * float(lines_[section].size()));
@@ -208,13 +199,17 @@ void EquipItemInfoView::build()
         engine::logWarn("EquipItemInfoView: layout ", kLayout, " is missing");
         return;
     }
-    // Centred on the tip's own position: callers place the tip at the screen centre, or
-    // beside a bag-item tip.
-    layout->setAnchorPoint({0.5f, 0.5f});
-    layout->setPosition(0, 0);
+    // As the bag tip: the layout covers the screen with the background at its centre, so
+    // that callers move the picture by the tip's position (0 for the centre, ±150 beside).
+    auto* director = engine::Director::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+    layout->setContentSize(visible);
+    layout->setPosition(director->getVisibleOrigin());
+    engine::relayout(layout.get());
     addChild(layout.get());
     layout_ = layout.get();
     Node* bg = engine::seekChild(layout_, "Image_1");
+    if (bg) bg->setPosition(visible.width / 2, visible.height / 2);
     const float bgWidth = bg ? bg->getContentSize().width : kWidth;
     Node* header = engine::seekChild(layout_, "Node_1");
     Node* footer = engine::seekChild(layout_, "Node_4");
@@ -263,7 +258,7 @@ void EquipItemInfoView::build()
         removeNode(strength);
     }
 
-    const int b = addLines(Base, base, [item](int id) { return item->getBaseAbility(id); }, -10, false);
+    const int b = addLines(Base, base, [item](int id) -> long long { return item->getBaseAbility(id); }, -10, false);
     if (b > 0) {
         if (soul && base) setY(soul, base->getPositionY() - kRow * float(b));
         h += kRow * float(b);
@@ -273,7 +268,7 @@ void EquipItemInfoView::build()
     }
     if (b == 0 && !showDura && !showStrength) removeNode(engine::seekChild(layout_, "line"));
 
-    const int s = addLines(Soul, soul, [item](int id) { return item->getSoulAbility(id); }, -34, true);
+    const int s = addLines(Soul, soul, [item](int id) -> long long { return item->getSoulAbility(id); }, -34, true);
     if (s == 0 && item->getSoulLevel() == 0) {
         takePlace(random, soul);
         removeNode(soul);
@@ -284,7 +279,7 @@ void EquipItemInfoView::build()
         h += kRow * float(s + 1);
     }
 
-    const int r = addLines(Random, random, [item](int id) { return item->getRandomAbility(id); }, -34, true);
+    const int r = addLines(Random, random, [item](int id) -> long long { return item->getRandomAbility(id); }, -34, true);
     if (r == 0) {
         takePlace(suit, random);
         removeNode(random);
@@ -313,7 +308,7 @@ void EquipItemInfoView::build()
     }
 
     RefPtr<Node> list;
-    if (item->getSuitID() != 0 && suit && suitListMaker()) list = suitListMaker()(item->getSuitID());
+    if (item->getSuitID() != 0 && suit) list = showSuitInfo(item->getSuitID());
     if (list) {
         suit->addChild(list.get());
         list->setPosition(0, -5);

@@ -2,8 +2,8 @@
 // The tip of one worn piece of equipment (the main player's or a hero's): name, binding,
 // needs against the figure that would wear it, icon, durability, strengthen level, the
 // base, weapon-soul and random sections, the suit and the description, and a take-off
-// button. Built when it enters the scene, so the caller may set it up first; its content
-// is centred on its position. As a comparison tip beside a bag-item tip it is shown
+// button. Built when it enters the scene, so the caller may set it up first; at position
+// (0, 0) its picture stands at the screen centre. As a comparison tip beside a bag-item tip it is shown
 // without take-off and without touch.
 #include "engine/scene/Scene.h"
 
@@ -34,8 +34,6 @@ public:
     enum Section { Base = 0, Soul = 1, Random = 2 };
 
     using TakeOffCallBack = std::function<void()>;
-    // The suit list of a suit id (for the holder of the tip), none for an unknown suit.
-    using SuitListMaker = std::function<engine::RefPtr<engine::Node>(int suitID)>;
 
     // None without a worn piece or without its item record. job 1..3, sex 1..2.
     static engine::RefPtr<EquipItemInfoView> create(engine::RefPtr<tolv::EquipInfo> equip, int level, int job,
@@ -52,10 +50,6 @@ public:
     std::vector<std::string> sectionLines(Section section) const;
     tolv::EquipInfo* getEquipInfo() const { return equip_.get(); }
 
-    // HAND-OVER POINT: the shared suit list comes with the bag tip; until then no
-    // suit section is shown. Tests give their own list.
-    static void setSuitListMaker(SuitListMaker maker);
-
     void onEnter() override;
     void onExit() override;
     std::string typeName() const override { return "EquipItemInfoView"; }
@@ -66,7 +60,7 @@ private:
     void takeOff();
     void close();
     // Adds the section's lines to its node, returns how many.
-    int addLines(Section section, engine::Node* node, const std::function<int(int)>& value, float firstY,
+    int addLines(Section section, engine::Node* node, const std::function<long long(int)>& value, float firstY,
                  bool green);
 
     engine::RefPtr<tolv::EquipInfo> equip_;

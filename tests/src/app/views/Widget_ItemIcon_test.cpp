@@ -31,6 +31,26 @@ protected:
                 names.push_back(dynamic_cast<Sprite*>(s.get())->getResourceName());
         return names;
     }
+    // The brief a tap opened on the UI root: its item id and comparison flag.
+    struct BriefRequest {
+        int itemID = 0;
+        bool compare = false;
+        bool operator==(const BriefRequest&) const = default;
+    };
+    std::optional<BriefRequest> brief()
+    {
+        for (const auto& c : uiRoot->getChildren())
+            if (auto* b = dynamic_cast<ServerItemInfoView*>(c.get()))
+                return BriefRequest{std::stoi(ServerItemInfoView::cacheKey(b->getItemID())), b->isCompareWithMainPlayer()};
+        return std::nullopt;
+    }
+    void closeBriefs()
+    {
+        std::vector<engine::Node*> briefs;
+        for (const auto& c : uiRoot->getChildren())
+            if (dynamic_cast<ServerItemInfoView*>(c.get())) briefs.push_back(c.get());
+        for (auto* b : briefs) b->removeFromParent();
+    }
 };
 
 TEST_F(ItemIconTest, PictureLayersUseTheFrameOfQualityPlusOneAndKeepTheOldOnAMiss)
@@ -153,7 +173,6 @@ TEST_F(ItemIconTest, CreateItemIconFillsThePanelAndOpensTheBriefWhenTouchable)
     Widget_ItemIcon::createItemIcon(nullptr, 140, 3, true); // logs, nothing else
     for (bool touchable : {false, true}) {
         SCOPED_TRACE(touchable);
-        ServerItemInfoView::resetRequests();
         auto panel = engine::Layer::create();
         panel->addChild(engine::Node::create().get());
         uiRoot->addChild(panel.get());
@@ -166,16 +185,16 @@ TEST_F(ItemIconTest, CreateItemIconFillsThePanelAndOpensTheBriefWhenTouchable)
         EXPECT_EQ(label(icon, Widget_ItemIcon::Count)->getString(), "3");
         tap(icon);
         if (touchable)
-            EXPECT_EQ(ServerItemInfoView::lastRequest(), (ServerItemInfoView::Request{6002, true}));
+            EXPECT_EQ(brief(), (BriefRequest{6002, true}));
         else
-            EXPECT_FALSE(ServerItemInfoView::lastRequest());
+            EXPECT_FALSE(brief());
         panel->removeFromParent();
+        closeBriefs();
     }
 }
 
 TEST_F(ItemIconTest, AnItemTheTablesLackStillFillsTheCellAndOpensItsBrief)
 {
-    ServerItemInfoView::resetRequests();
     auto panel = engine::Layer::create();
     uiRoot->addChild(panel.get());
     Widget_ItemIcon::createItemIcon(panel.get(), 777, 5, true);
@@ -187,7 +206,7 @@ TEST_F(ItemIconTest, AnItemTheTablesLackStillFillsTheCellAndOpensItsBrief)
     EXPECT_EQ(icon->getChildByTag(Widget_ItemIcon::Icon), nullptr);
     EXPECT_EQ(label(icon, Widget_ItemIcon::Count)->getString(), "5");
     tap(icon);
-    EXPECT_EQ(ServerItemInfoView::lastRequest(), (ServerItemInfoView::Request{777, true}));
+    EXPECT_EQ(brief(), (BriefRequest{777, true}));
 
     for (std::optional<long long> single : {std::optional<long long>(1), std::optional<long long>()}) {
         Widget_ItemIcon::createItemIcon(panel.get(), 140, single, false);

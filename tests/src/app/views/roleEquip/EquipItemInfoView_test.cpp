@@ -4,9 +4,9 @@
 #include "core/game/GameEnums.h"
 #include "core/game/ItemInfo.h"
 #include "core/game/MainPlayerModel.h"
-#include "engine/scene/Director.h"
+#include "engine/ui/ListView.h"
 #include "src/app/views/guide/View_guide.h"
-#include "src/app/views/roleBag/ItemAbilityLines.h"
+#include "src/app/views/roleBag/BagItemInfoView.h"
 #include "src/app/views/roleEquip/EquipItemInfoView.h"
 
 namespace mainscenetest {
@@ -28,11 +28,6 @@ protected:
         playIn();
         tolv::AudioManager::getInstance()->clearRequests();
     }
-    void TearDown() override
-    {
-        EquipItemInfoView::setSuitListMaker({});
-        GrowthTabsTest::TearDown();
-    }
 
     static RefPtr<tolv::ItemInfo> piece(int itemID = kUnknownItem)
     {
@@ -51,8 +46,6 @@ protected:
                                              2, 1, std::move(cb));
         if (!tip) return nullptr;
         if (before) before(*tip);
-        const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
-        tip->setPosition(screen.width / 2, screen.height / 2);
         ui->addEquipItemInfoView(tip.get());
         advanceFrames(1);
         return tip.get();
@@ -66,22 +59,6 @@ protected:
         return out;
     }
 };
-
-TEST(ItemAbilityLines, PercentsAndLinesFollowTheSharedTable)
-{
-    const std::pair<long long, const char*> percents[] = {
-        {150, "1.5%"}, {100, "1%"}, {125, "1.25%"}, {5, "0.05%"}, {0, "0%"}, {-50, "-0.5%"}, {10000, "100%"}};
-    for (auto [value, text] : percents) EXPECT_EQ(itemtip::percentText(value), text) << value;
-
-    // Order of the table, a range with one end 0, the curse, and HITSPEED never shown.
-    std::map<int, int> values{{A::ABILITY_KILLMON_DAMAGE, 9}, {A::ABILITY_MAXDC, 5},      {A::ABILITY_LUCK, -2},
-                              {A::ABILITY_HITSPEED, 7},       {A::ABILITY_CRITDAMAGE, 150}, {A::ABILITY_MAXHP, 30},
-                              {A::ABILITY_REDUCEDAMAGE, 0}};
-    const auto lines = itemtip::abilityLines([&](int id) { return values.count(id) ? values[id] : 0; });
-    EXPECT_EQ(lines, (Lines{"生命值：30", "攻击：0 ~ 5", "诅咒：2", "暴击伤害：1.5%", "对怪增伤：9"}));
-    values = {{A::ABILITY_LUCK, 3}};
-    EXPECT_EQ(itemtip::abilityLines([&](int id) { return values.count(id) ? values[id] : 0; }), Lines{"幸运：3"});
-}
 
 TEST_F(EquipItemInfoViewTest, HeightGrowsFrom145ByTheRowsSectionsAndDescription)
 {
@@ -198,37 +175,39 @@ TEST_F(EquipItemInfoViewTest, NeedsAreColouredAgainstTheWearerAndHeroOnlyNeedsAr
     }
 }
 
-TEST_F(EquipItemInfoViewTest, ALongSuitListIsClippedAt610AndAShortOneAddsItsHeight)
+TEST_F(EquipItemInfoViewTest, TheSuitListAddsItsHeightAndALongOneIsClippedAt610)
 {
-    float listHeight = 0;
-    EquipItemInfoView::setSuitListMaker([&](int suitID) -> RefPtr<Node> {
-        if (suitID != 7) return nullptr;
-        auto list = engine::createNode<Node>();
-        list->setContentSize({274, listHeight});
-        return list;
-    });
-    for (float natural : {1000.f, 50.f}) {
-        listHeight = natural;
+    constexpr int kSuit = 2; // the wizard's suit of the table
+    const float natural = showSuitInfo(kSuit)->getContentSize().height;
+    // A bare piece (215 high) has room for the list; twelve base lines (503) leave 102.
+    ASSERT_GT(natural, 102.f);
+    ASSERT_LT(natural, 390.f);
+    const int singles[] = {A::ABILITY_MAXHP,          A::ABILITY_MAXMP,         A::ABILITY_HITPOINT,
+                           A::ABILITY_SPEEDPOINT,     A::ABILITY_ANIMAGIC,      A::ABILITY_ANIPOSION,
+                           A::ABILITY_HEALTHRECOVER,  A::ABILITY_POISONRECOVER, A::ABILITY_SPELLRECOVER,
+                           A::ABILITY_CRITRATE,       A::ABILITY_ANTICRITRATE,  A::ABILITY_KILLMON_DAMAGE};
+    struct Case {
+        int baseLines;
+        float height;
+        engine::Size list;
+    } const cases[] = {{0, 215 + natural + 5, {280, natural}}, {12, 610, {280, 605 - 503}}};
+    for (const Case& c : cases) {
         auto item = piece();
-        item->setSuitID(7);
+        item->setSuitID(kSuit);
+        for (int i = 0; i < c.baseLines; ++i) item->setAbility(singles[i], 1, 0, 0);
         EquipItemInfoView* tip = show(item);
         Node* suit = engine::seekChild(tip, "node_suit");
         ASSERT_NE(suit, nullptr);
         ASSERT_EQ(suit->getChildren().size(), 1u);
         Node* list = suit->getChildren().front().get();
         EXPECT_EQ(list->getPosition(), (engine::Vec2{0, -5}));
-        if (natural > 500) {
-            EXPECT_FLOAT_EQ(tip->getTipHeight(), 610);
-            EXPECT_EQ(list->getContentSize(), (engine::Size{280, 605 - 215}));
-        } else {
-            EXPECT_FLOAT_EQ(tip->getTipHeight(), 215 + 55);
-            EXPECT_EQ(list->getContentSize(), (engine::Size{280, 50}));
-        }
+        EXPECT_FLOAT_EQ(tip->getTipHeight(), c.height) << c.baseLines;
+        EXPECT_EQ(list->getContentSize(), c.list) << c.baseLines;
         tip->removeFromParent();
     }
     // A suit the table does not know: no section.
     auto item = piece();
-    item->setSuitID(8);
+    item->setSuitID(99);
     EquipItemInfoView* tip = show(item);
     EXPECT_FALSE(has(tip, "node_suit"));
     EXPECT_FLOAT_EQ(tip->getTipHeight(), 215);
