@@ -40,7 +40,7 @@ struct PlayerContext {
     // The stay's features, for the few that act on one another (a reward put in the bag).
     std::vector<std::unique_ptr<GameFeature>>* features = nullptr;
     // Experience the character gains in play (the level and its title follow).
-    std::function<void(std::int64_t)> gainExp;
+    std::function<void(std::int64_t)> gainExp = {};
 
     Store& store() const { return world.store(); }
     // SM_ACK_JSONFUNCTION with the record as its JSON text.

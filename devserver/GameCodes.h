@@ -135,8 +135,4 @@ inline constexpr int MODULE_ID_MODULE_MANAGER = 100;
 inline constexpr int FUNC_ID_SEND_MODULE_SWITCH_INFO = 1;
 inline constexpr int FUNC_ID_QUERY_MODULE_HOT = 2;
 
-// Items of the growth features.
-inline constexpr int kItemBloodStone = 6002;   // CI_ID_GameDiamond, for meridian points
-inline constexpr int kItemStrongBlood = 6031;  // CI_ID_QIANGZHEZHIXUE, for HP/MP strength
-
 } // namespace devserver::codes

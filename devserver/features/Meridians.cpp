@@ -3,9 +3,12 @@
 #include "core/wire/MessageIds.h"
 #include "devserver/GameCodes.h"
 #include "devserver/Log.h"
+#include "devserver/features/ItemCatalog.h"
+#include "devserver/features/Items.h"
 #include "devserver/features/Wallet.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace devserver {
 namespace {
@@ -19,16 +22,17 @@ CREATE TABLE IF NOT EXISTS meridians (
 );
 )sql";
 
-// HAND-OVER POINT: blood stones live in the bag of the item record
-// (devserver/features/Items: count and take); until it comes the character holds
-// none and every point buys its stones with ingots.
-std::int64_t bagCount(PlayerContext&, int)
+// The bag is the item record's; without it the character holds none.
+std::int64_t bagCount(PlayerContext& ctx, int itemId)
 {
-    return 0;
+    const Items* items = ctx.feature<Items>();
+    return items ? items->count(itemId) : 0;
 }
-bool bagTake(PlayerContext&, int, std::int64_t amount)
+bool bagTake(PlayerContext& ctx, int itemId, std::int64_t amount)
 {
-    return amount <= 0;
+    if (amount <= 0) return true;
+    Items* items = ctx.feature<Items>();
+    return items && amount <= INT_MAX && items->take(ctx, itemId, static_cast<int>(amount));
 }
 
 std::int64_t goldOf(PlayerContext& ctx)
@@ -91,7 +95,8 @@ WireMessage Meridians::record(int number, PlayerContext& ctx, int retCode, int q
     const Point p = point(queryId, ctx.career);
     tolv::wire::WireList abilities;
     // Life on every point, and one defence or attack bound that turns with the point.
-    abilities.push_back({tolv::wire::WireValue(std::int64_t{1}), tolv::wire::WireValue(std::int64_t{10} * queryId)});
+    abilities.push_back(
+        {tolv::wire::WireValue(std::int64_t{1}), tolv::wire::WireValue(std::int64_t{10} * queryId)});
     abilities.push_back({tolv::wire::WireValue(std::int64_t{3 + queryId % 10}),
                          tolv::wire::WireValue(std::int64_t{1 + queryId / 10})});
     return serverMessage(number, {{"RetCode", retCode},
@@ -133,7 +138,8 @@ void Meridians::upgrade(PlayerContext& ctx, std::int64_t operCode)
     if (ctx.player.level < p.needLevel) return reply(-1);
 
     const std::int64_t missingGold = std::max<std::int64_t>(0, p.gold - goldOf(ctx));
-    const std::int64_t missingStones = std::max<std::int64_t>(0, p.stones - bagCount(ctx, codes::kItemBloodStone));
+    const std::int64_t missingStones =
+        std::max<std::int64_t>(0, p.stones - bagCount(ctx, itemid::kBloodStone));
     const std::int64_t price = ingotPrice(missingGold, missingStones);
     Wallet* wallet = ctx.feature<Wallet>();
     if (!wallet) return reply(-3);
@@ -144,7 +150,7 @@ void Meridians::upgrade(PlayerContext& ctx, std::int64_t operCode)
     }
     // What the ingots bought is not taken from the player.
     if (!wallet->spendGoldPreferBound(ctx, p.gold - missingGold) ||
-        !bagTake(ctx, codes::kItemBloodStone, p.stones - missingStones)) {
+        !bagTake(ctx, itemid::kBloodStone, p.stones - missingStones)) {
         logError("game server: meridian point ", next, " could not be paid");
         return reply(-2, missingGold, missingStones, price);
     }

@@ -2,9 +2,12 @@
 
 #include "devserver/GameCodes.h"
 #include "devserver/Log.h"
+#include "devserver/features/ItemCatalog.h"
+#include "devserver/features/Items.h"
 #include "devserver/features/Wallet.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace devserver {
 namespace {
@@ -21,20 +24,21 @@ CREATE TABLE IF NOT EXISTS strengths (
 )sql";
 
 // Inner-strength pills and the experience of one.
-constexpr std::pair<std::int64_t, std::int64_t> kPills[] = {{6101, 100}};
+constexpr std::pair<std::int64_t, std::int64_t> kPills[] = {{itemid::kInnerStrengthPill, 100}};
 // Pills of one use that count; more is refused as a fault of the sender.
 constexpr std::int64_t kMaxPillsAtOnce = 9999;
 
-// HAND-OVER POINT: the strong blood lives in the bag of the item record
-// (devserver/features/Items: count and take); until it comes the character holds
-// none and every level buys its items with ingots.
-std::int64_t bagCount(PlayerContext&, int)
+// The bag is the item record's; without it the character holds none.
+std::int64_t bagCount(PlayerContext& ctx, int itemId)
 {
-    return 0;
+    const Items* items = ctx.feature<Items>();
+    return items ? items->count(itemId) : 0;
 }
-bool bagTake(PlayerContext&, int, std::int64_t amount)
+bool bagTake(PlayerContext& ctx, int itemId, std::int64_t amount)
 {
-    return amount <= 0;
+    if (amount <= 0) return true;
+    Items* items = ctx.feature<Items>();
+    return items && amount <= INT_MAX && items->take(ctx, itemId, static_cast<int>(amount));
 }
 
 std::int64_t goldOf(PlayerContext& ctx)
@@ -55,7 +59,8 @@ Strength::Levels Strength::load(Store& store, std::int64_t characterId)
     Levels levels;
     if (!store.ensureTables(kSchema)) return levels;
     store.withDb([&](sql::Database& db) {
-        auto st = db.prepare("SELECT inner_level, inner_exp, hpmp_level FROM strengths WHERE character_id = ?1");
+        auto st =
+            db.prepare("SELECT inner_level, inner_exp, hpmp_level FROM strengths WHERE character_id = ?1");
         st.bind(1, characterId);
         if (!st.step()) return;
         levels.inner = static_cast<int>(std::clamp<std::int64_t>(st.intAt(0), 0, kMaxInnerLevel));
@@ -106,7 +111,7 @@ json Strength::hpmpInfo() const
             {"curAbility", abilities(cur)},
             {"nextAbility", abilities(next)},
             {"nextNeedGoldNum", hpmpGold(cur)},
-            {"nextNeedItemID", codes::kItemStrongBlood},
+            {"nextNeedItemID", itemid::kStrongBlood},
             {"nextNeedItemNum", hpmpItems(cur)}};
 }
 
@@ -154,10 +159,10 @@ json Strength::hpmpUpgrade(PlayerContext& ctx, int opertype)
     if (levels_.hpmp + 1 > ctx.player.level) return {{"retCode", -1}};
     const std::int64_t gold = hpmpGold(levels_.hpmp), items = hpmpItems(levels_.hpmp);
     const std::int64_t missingGold = std::max<std::int64_t>(0, gold - goldOf(ctx));
-    const std::int64_t missingItems = std::max<std::int64_t>(0, items - bagCount(ctx, codes::kItemStrongBlood));
+    const std::int64_t missingItems = std::max<std::int64_t>(0, items - bagCount(ctx, itemid::kStrongBlood));
     const std::int64_t price = ingotPrice(missingGold, missingItems);
     json offer = {{"retCode", -2},
-                  {"nextNeedItemID", codes::kItemStrongBlood},
+                  {"nextNeedItemID", itemid::kStrongBlood},
                   {"nextNeedBuyGoldNum", missingGold},
                   {"nextNeedBuyItemNum", missingItems},
                   {"needYB", price}};
@@ -169,7 +174,7 @@ json Strength::hpmpUpgrade(PlayerContext& ctx, int opertype)
         wallet->spend(ctx, Wallet::Ingot, price);
     }
     if (!wallet->spendGoldPreferBound(ctx, gold - missingGold) ||
-        !bagTake(ctx, codes::kItemStrongBlood, items - missingItems)) {
+        !bagTake(ctx, itemid::kStrongBlood, items - missingItems)) {
         logError("game server: HP/MP strength level ", levels_.hpmp + 1, " could not be paid");
         return offer;
     }

@@ -1,9 +1,8 @@
-#include "programs/tour/Steps.h"
-
 #include "engine/layout/ChildLookup.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "programs/tour/Steps.h"
 #include "src/app/views/RoleJingMai.h"
 
 namespace tour {
@@ -27,27 +26,32 @@ bool pointLit(int point)
 
 } // namespace
 
-// The character window from the role button: its first tab, the HP/MP strength, inner-strength and
-// meridian tabs as the backend fills them, and one meridian point lit (its stones
-// bought with ingots).
+// The character window from the role button: its first tab, the HP/MP strength,
+// inner-strength and meridian tabs as the backend fills them, and one meridian point lit.
 void addRoleSteps(std::vector<TourStep>& steps)
 {
-    steps.push_back({"role button", [] { return shown("btn_switch") && !shown("SettingView") && !shown("Button_Role"); },
+    steps.push_back({"role button",
+                     [] { return shown("btn_switch") && !shown("SettingView") && !shown("Button_Role"); },
                      [] { tapNamed("btn_switch"); }});
     steps.push_back({"role button in menu mode", [] { return shown("Button_Role") && settled("Panel_1"); },
                      [] { tapNamed("Button_Role"); }});
     steps.push_back({"character", [] { return shown("RoleInfoView") && settled("RoleInfoView"); },
                      [] { tapNamedIn("CheckBox_2", "RoleInfoView"); }});
     steps.push_back({"HP and MP strength tab",
-                     [] { return shown("HPMPStrengthView") && textIn("HPMPStrengthView", "text_nextLv") != "命格等级：0"; },
+                     [] {
+                         return shown("HPMPStrengthView") &&
+                                textIn("HPMPStrengthView", "text_nextLv") != "命格等级：0";
+                     },
                      [] { tapNamedIn("CheckBox_3", "RoleInfoView"); }});
-    steps.push_back({"inner strength tab",
-                     [] { return shown("innerStrengthView") && textIn("innerStrengthView", "text_percent") != "0/0"; },
-                     [] { tapNamedIn("CheckBox_4", "RoleInfoView"); }});
+    steps.push_back(
+        {"inner strength tab",
+         [] { return shown("innerStrengthView") && textIn("innerStrengthView", "text_percent") != "0/0"; },
+         [] { tapNamedIn("CheckBox_4", "RoleInfoView"); }});
     // The point lit on this run: the next one the backend reports (a second run lights the next).
     static long long lit = 0;
     auto opened = [] {
-        return Meridian_Controller::hasInstance() ? Meridian_Controller::getInstance()->curInfo().OpenXueWeiID : -1;
+        return Meridian_Controller::hasInstance() ? Meridian_Controller::getInstance()->curInfo().OpenXueWeiID
+                                                  : -1;
     };
     steps.push_back({"meridian tab",
                      [opened] {
@@ -58,10 +62,8 @@ void addRoleSteps(std::vector<TourStep>& steps)
                          lit = opened() + 1;
                          tapNamedIn("btn_open", "RoleJingMai");
                      }});
-    steps.push_back({"meridian buy offer", [] { return shown("MessageBox") && shown("info_2"); },
-                     [] { tapNamedIn("Button_3", "MessageBox"); }});
     steps.push_back({"meridian point lit",
-                     [opened] { return !shown("MessageBox") && opened() == lit && pointLit(static_cast<int>(lit)); },
+                     [opened] { return opened() == lit && pointLit(static_cast<int>(lit)); },
                      [] { tapNamedIn("Button_1", "RoleInfoView"); }});
     steps.push_back({"character window closed", [] { return !shown("RoleInfoView") && settled("Panel_1"); },
                      [] { tapNamed("btn_switch"); }});

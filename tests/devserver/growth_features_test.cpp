@@ -4,10 +4,13 @@
 #include "devserver/GameCodes.h"
 #include "devserver/GameServerHandler.h"
 #include "devserver/GameServers.h"
+#include "devserver/features/ItemCatalog.h"
 #include "devserver/features/Meridians.h"
 #include "devserver/features/Strength.h"
 #include "devserver_fixture.h"
 #include "wire_client.h"
+
+#include <map>
 
 namespace {
 
@@ -55,6 +58,8 @@ protected:
         const auto area = login->send(clientMessage(id::CM_SELECT_SERVER, {{"AreaID", 1}}));
         ASSERT_FALSE(area.empty());
         game_ = open(backend_.gameServer());
+        seen_.clear();
+        game_->seen = &seen_;
         game_->send(clientMessage(id::CM_GAME_CONNECT, {{"SessionID", intOf(area.back(), "SessionID")}}));
         game_->send(clientMessage(id::CM_LOGIN, {{"LoginInfo", guestToken(device) + "//p/0/1/2/0"}}));
         if (create) game_->send(clientMessage(id::CM_DB_CREATECHR, {{"CreateCharInfo", name + "/1/1"}}));
@@ -66,10 +71,13 @@ protected:
     struct Link {
         std::shared_ptr<devserver::MailboxLink> box = std::make_shared<devserver::MailboxLink>();
         std::shared_ptr<devserver::GameSession> session;
+        std::vector<WireMessage>* seen = nullptr;
         std::vector<WireMessage> send(const WireMessage& m)
         {
             session->onMessage(m);
-            return box->take().messages;
+            auto mail = box->take().messages;
+            if (seen) seen->insert(seen->end(), mail.begin(), mail.end());
+            return mail;
         }
     };
 
@@ -88,7 +96,8 @@ protected:
     }
     WireMessage upgradeMeridian(int operCode)
     {
-        return meridian(id::SM_ACK_UPGRADE_JINGMAI, clientMessage(id::CM_REQ_UPGRADE_JINGMAI, {{"OperCode", operCode}}));
+        return meridian(id::SM_ACK_UPGRADE_JINGMAI,
+                        clientMessage(id::CM_REQ_UPGRADE_JINGMAI, {{"OperCode", operCode}}));
     }
     WireMessage queryMeridian(int point)
     {
@@ -98,15 +107,62 @@ protected:
     json callJson(int module, int func, const json& data = nullptr)
     {
         const auto mail = game_->send(clientMessage(
-            id::CM_REQ_JSONFUNCTION,
-            {{"ModuleID", module}, {"FuncID", func}, {"JsonData", data.is_null() ? std::string() : data.dump()}}));
+            id::CM_REQ_JSONFUNCTION, {{"ModuleID", module},
+                                      {"FuncID", func},
+                                      {"JsonData", data.is_null() ? std::string() : data.dump()}}));
         for (const auto& m : mail)
-            if (m.id == id::SM_ACK_JSONFUNCTION && intOf(m, "ModuleID") == module && intOf(m, "FuncID") == func)
+            if (m.id == id::SM_ACK_JSONFUNCTION && intOf(m, "ModuleID") == module &&
+                intOf(m, "FuncID") == func)
                 return json::parse(m.field("JsonData")->asText(), nullptr, false);
         return nullptr;
     }
 
+    // A bag stack's count as the server last reported it (entry list, then adds and changes).
+    std::int64_t bagCount(int itemId)
+    {
+        const auto* spec = tolv::wire::findMessage("SM_BAGITEM_ADD")->body.fields[0].record;
+        auto field = [&](const tolv::wire::WireRecord& item, const char* name) {
+            const auto* v = tolv::wire::fieldOf(*spec, item, name);
+            return v ? v->asInt() : -1;
+        };
+        std::map<std::int64_t, std::int64_t> byRecog;
+        std::map<std::int64_t, std::int64_t> itemOf;
+        for (const auto& m : seen_) {
+            if (m.id == id::SM_BAGITEM_LIST)
+                for (const auto& item : m.field("Items")->asList()) {
+                    itemOf[field(item, "RecogID")] = field(item, "ItemID");
+                    byRecog[field(item, "RecogID")] = field(item, "Count");
+                }
+            if (m.id == id::SM_ITEM_CHANGE) byRecog[intOf(m, "RecogID")] = intOf(m, "Count");
+        }
+        std::int64_t total = 0;
+        for (auto [recog, count] : byRecog)
+            if (itemOf[recog] == itemId) total += count;
+        return total;
+    }
+    std::int64_t recogOf(int itemId)
+    {
+        const auto* spec = tolv::wire::findMessage("SM_BAGITEM_ADD")->body.fields[0].record;
+        for (const auto& m : seen_)
+            if (m.id == id::SM_BAGITEM_LIST)
+                for (const auto& item : m.field("Items")->asList())
+                    if (tolv::wire::fieldOf(*spec, item, "ItemID")->asInt() == itemId)
+                        return tolv::wire::fieldOf(*spec, item, "RecogID")->asInt();
+        return 0;
+    }
+
+    // The role level as the server last reported it.
+    std::int64_t player_level()
+    {
+        std::int64_t level = 1;
+        for (const auto& m : seen_)
+            if (m.id == id::SM_INTVALUE_CHANGED && intOf(m, "Type") == codes::INTVALUE_LEVEL)
+                level = intOf(m, "Value");
+        return level;
+    }
+
     std::shared_ptr<Link> game_;
+    std::vector<WireMessage> seen_;
     std::vector<WireMessage> entry_;
 };
 
@@ -122,23 +178,28 @@ TEST_F(GrowthTest, AMeridianRoadIsCompletedWithBoughtStonesAndKeptOverARestart)
     EXPECT_FALSE(find(game_->send(clientMessage(id::CM_REQ_JINGMAIINFO, {{"XueWeiID", 121}})),
                       id::SM_ACK_JINGMAIINFO));
 
-    // The bag holds no blood stones: each point first offers the purchase, then opens bought.
+    // The starter kit's 30 blood stones open roads 1 and 2; point 21 then offers the purchase.
     std::int64_t road2Skill = 0;
-    for (int p = 1; p <= 21; ++p) {
-        const WireMessage offer = upgradeMeridian(0);
-        ASSERT_EQ(intOf(offer, "RetCode"), -2) << p;
-        EXPECT_EQ(intOf(offer, "NeedGoldNum"), 0) << "gold suffices at point " << p;
-        EXPECT_EQ(intOf(offer, "NeedBloodStoneNum"), (p - 1) / 10 + 1);
-        EXPECT_EQ(intOf(offer, "NeedYBNum"), devserver::Meridians::ingotPrice(0, (p - 1) / 10 + 1));
-        EXPECT_EQ(intOf(offer, "OpenXueWeiID"), p - 1) << "a refused upgrade opens nothing";
-        if (p == 19) road2Skill = intOf(offer, "PrizeSkillID");
-        const WireMessage done = upgradeMeridian(1);
+    for (int p = 1; p <= 20; ++p) {
+        const WireMessage done = upgradeMeridian(0);
         ASSERT_EQ(intOf(done, "RetCode"), 1) << p;
         EXPECT_EQ(intOf(done, "OpenXueWeiID"), p);
         EXPECT_EQ(intOf(done, "QueryXueWeiID"), p + 1) << "the reply describes the next point";
-        if (p == 20) EXPECT_NE(intOf(done, "PrizeSkillID"), road2Skill) << "road 3 teaches another skill";
+        if (p == 19) road2Skill = intOf(done, "PrizeSkillID");
+        if (p == 20) {
+            EXPECT_EQ(intOf(done, "PrizeSkillID"), 602) << "the next point is road 3's";
+        }
     }
-    EXPECT_EQ(road2Skill, 601);
+    const WireMessage offer = upgradeMeridian(0);
+    EXPECT_EQ(intOf(offer, "RetCode"), -2);
+    EXPECT_EQ(intOf(offer, "NeedGoldNum"), 0) << "gold suffices";
+    EXPECT_EQ(intOf(offer, "NeedBloodStoneNum"), 3) << "the bag has none left";
+    EXPECT_EQ(intOf(offer, "NeedYBNum"), devserver::Meridians::ingotPrice(0, 3));
+    EXPECT_EQ(intOf(offer, "OpenXueWeiID"), 20) << "a refused upgrade opens nothing";
+    const WireMessage bought = upgradeMeridian(1);
+    EXPECT_EQ(intOf(bought, "RetCode"), 1);
+    EXPECT_EQ(intOf(bought, "OpenXueWeiID"), 21);
+    EXPECT_EQ(road2Skill, 601) << "point 20 is still road 2's";
 
     // Buying on until the ingots run short.
     int opened = 21;
@@ -166,36 +227,59 @@ TEST(MeridianPrices, LevelNeedsAndRoadSkillsFollowThePoint)
 TEST_F(GrowthTest, BothStrengthsUpgradeTheHpMpOneThroughThePurchaseAndBothAreKept)
 {
     play("dev-strength", "Sturdy");
-    // HP/MP: the strong blood is missing, so the first upgrade is an offer.
+    // HP/MP: the first level is paid from the bag's strong blood.
     json hpmp = callJson(codes::MODULE_ID_HPMP_STRENGTH, codes::FUNC_STRENGTH_QUERY);
     EXPECT_EQ(hpmp.value("curLv", -1), 0);
-    EXPECT_EQ(hpmp.value("nextNeedItemID", 0), codes::kItemStrongBlood);
+    EXPECT_EQ(hpmp.value("nextNeedItemID", 0), devserver::itemid::kStrongBlood);
     EXPECT_EQ(hpmp["curAbility"].size(), 2u);
-    json offer = callJson(codes::MODULE_ID_HPMP_STRENGTH, codes::FUNC_STRENGTH_UPGRADE, {{"opertype", 0}});
-    EXPECT_EQ(offer.value("retCode", 0), -2);
-    EXPECT_EQ(offer.value("nextNeedBuyGoldNum", -1), 0);
-    EXPECT_EQ(offer.value("nextNeedBuyItemNum", -1), 1);
-    EXPECT_GT(offer.value("needYB", 0), 0);
-    EXPECT_EQ(callJson(codes::MODULE_ID_HPMP_STRENGTH, codes::FUNC_STRENGTH_UPGRADE, {{"opertype", 1}})
+    const std::int64_t blood = bagCount(devserver::itemid::kStrongBlood);
+    ASSERT_GT(blood, 0);
+    EXPECT_EQ(callJson(codes::MODULE_ID_HPMP_STRENGTH, codes::FUNC_STRENGTH_UPGRADE, {{"opertype", 0}})
                   .value("retCode", 0),
               1);
+    EXPECT_EQ(bagCount(devserver::itemid::kStrongBlood), blood - 1);
     EXPECT_EQ(callJson(codes::MODULE_ID_HPMP_STRENGTH, codes::FUNC_STRENGTH_UPGRADE, {{"opertype", 1}})
                   .value("retCode", 0),
               -1)
         << "the level may not pass the role level";
 
-    // Inner strength: no experience yet.
+    // Inner strength: no experience until a pill is used.
     json inner = callJson(codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_QUERY);
     EXPECT_EQ(inner.value("curTotalExp", -1), 0);
     EXPECT_EQ(inner.value("nextNeedExp", 0), devserver::Strength::innerNeed(0));
-    EXPECT_EQ(callJson(codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_UPGRADE).value("retCode", 0), -2);
+    EXPECT_EQ(callJson(codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_UPGRADE).value("retCode", 0),
+              -2);
+    game_->send(clientMessage(
+        id::CM_USEITEM, {{"RecogID", recogOf(devserver::itemid::kInnerStrengthPill)}, {"UseCount", 1}}));
+    EXPECT_EQ(callJson(codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_QUERY).value("curTotalExp", -1),
+              100);
+    EXPECT_EQ(callJson(codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_UPGRADE).value("retCode", 0), 1);
+
+    // A level up, then without the strong blood: the offer, and the purchase covers it.
+    for (int i = 0; i < 20 && player_level() < 2; ++i)
+        game_->send(
+            clientMessage(id::CM_REQ_JSONFUNCTION, {{"ModuleID", codes::MODULE_ID_UI},
+                                                    {"FuncID", codes::CLICK_BUTTON},
+                                                    {"JsonData", json{{"btnid", "dev_exp"}}.dump()}}));
+    ASSERT_EQ(player_level(), 2);
+    game_->send(clientMessage(id::CM_DROPITEM, {{"RecogID", recogOf(devserver::itemid::kStrongBlood)}}));
+    json offer = callJson(codes::MODULE_ID_HPMP_STRENGTH, codes::FUNC_STRENGTH_UPGRADE, {{"opertype", 0}});
+    EXPECT_EQ(offer.value("retCode", 0), -2);
+    EXPECT_EQ(offer.value("nextNeedBuyGoldNum", -1), 0);
+    EXPECT_EQ(offer.value("nextNeedBuyItemNum", -1), 1);
+    EXPECT_EQ(offer.value("needYB", 0), devserver::Strength::ingotPrice(0, 1));
+    EXPECT_EQ(callJson(codes::MODULE_ID_HPMP_STRENGTH, codes::FUNC_STRENGTH_UPGRADE, {{"opertype", 1}})
+                  .value("retCode", 0),
+              1);
 
     restart();
     play("dev-strength", "Sturdy", false);
-    EXPECT_EQ(callJson(codes::MODULE_ID_HPMP_STRENGTH, codes::FUNC_STRENGTH_QUERY).value("curLv", -1), 1);
+    EXPECT_EQ(callJson(codes::MODULE_ID_HPMP_STRENGTH, codes::FUNC_STRENGTH_QUERY).value("curLv", -1), 2);
+    EXPECT_EQ(callJson(codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_QUERY).value("curLv", -1), 1);
     bool expSent = false;
     for (const auto& m : entry_)
-        expSent |= m.id == id::SM_INTVALUE_CHANGED && intOf(m, "Type") == codes::INTVALUE_STORE_INNERSTRENGTH_EXP;
+        expSent |=
+            m.id == id::SM_INTVALUE_CHANGED && intOf(m, "Type") == codes::INTVALUE_STORE_INNERSTRENGTH_EXP;
     EXPECT_TRUE(expSent) << "the entry tells the client its inner-strength experience";
 }
 
@@ -218,15 +302,16 @@ TEST(StrengthFeature, UsedPillsGiveInnerExperienceThatTheUpgradeSpends)
     std::vector<WireMessage> sent;
     std::vector<std::unique_ptr<devserver::GameFeature>> features;
     features.push_back(std::make_unique<devserver::Strength>());
-    devserver::PlayerContext ctx{world, player, state, 1, 1, [&](const WireMessage& m) { sent.push_back(m); },
-                                 &features};
+    devserver::PlayerContext ctx{
+        world, player, state, 1, 1, [&](const WireMessage& m) { sent.push_back(m); }, &features};
     auto* strength = ctx.feature<devserver::Strength>();
     strength->onEnter(ctx);
 
     auto lastExp = [&] {
         std::int64_t exp = -1;
         for (const auto& m : sent)
-            if (m.id == id::SM_INTVALUE_CHANGED && intOf(m, "Type") == codes::INTVALUE_STORE_INNERSTRENGTH_EXP)
+            if (m.id == id::SM_INTVALUE_CHANGED &&
+                intOf(m, "Type") == codes::INTVALUE_STORE_INNERSTRENGTH_EXP)
                 exp = intOf(m, "Value");
         return exp;
     };
@@ -235,7 +320,8 @@ TEST(StrengthFeature, UsedPillsGiveInnerExperienceThatTheUpgradeSpends)
     ctx.broadcast("item_used", {{"item", 6031}, {"count", 5}}); // no pill
     ctx.broadcast("item_used", {{"item", 6101}, {"count", -3}});
     EXPECT_EQ(lastExp(), 200);
-    ASSERT_TRUE(strength->onJson(ctx, codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_UPGRADE, nullptr));
+    ASSERT_TRUE(
+        strength->onJson(ctx, codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_UPGRADE, nullptr));
     EXPECT_EQ(strength->levels().inner, 1);
     EXPECT_EQ(lastExp(), 100);
 

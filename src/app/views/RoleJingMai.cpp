@@ -448,8 +448,10 @@ void RoleJingMai::update_panel_left()
         const float height = std::max(ps.height, nameH);
         const bool nameRight = row->code == 1 || row->code == 2 || row->code == 8;
         float nameOffset = 15;
-        if (row->code == 1 || row->code == 5) nameOffset = 0;
-        else if (row->code == 6 || row->code == 7 || row->code == 8) nameOffset = -15;
+        if (row->code == 1 || row->code == 5)
+            nameOffset = 0;
+        else if (row->code == 6 || row->code == 7 || row->code == 8)
+            nameOffset = -15;
 
         RefPtr<engine::ui::Layout> cell = engine::ui::Layout::create();
         cell->setContentSize({ps.width + nameW, height});
@@ -492,7 +494,8 @@ void RoleJingMai::update_panel_skillInfo()
         icon->loadTexture(skillIconFile(info.PrizeSkillID));
     if (const MeridianSkill* skill = conf_meridian_skill(info.PrizeSkillID))
         setText(engine::seekChild(_uiLayout, "skill_name"), skill->name);
-    if (auto* button = engine::seekChild<engine::ui::Widget>(_uiLayout, "skill_btn")) button->setTouchEnabled(true);
+    if (auto* button = engine::seekChild<engine::ui::Widget>(_uiLayout, "skill_btn"))
+        button->setTouchEnabled(true);
 
     Node* title = engine::seekChild(_uiLayout, "left_title");
     Node* bg = title ? engine::childOf(title, "bg") : nullptr;
@@ -594,7 +597,8 @@ void RoleJingMai::update_panel_right()
     }
     if (count2) {
         count2->setString(" X " + std::to_string(info.NeedBloodStoneNum));
-        count2->setTextColor(stones < info.NeedBloodStoneNum ? TextColor::cl_less_res : TextColor::cl_more_res);
+        count2->setTextColor(stones < info.NeedBloodStoneNum ? TextColor::cl_less_res
+                                                             : TextColor::cl_more_res);
     }
     auto* open = engine::seekChild<engine::ui::Widget>(_uiLayout, "btn_open");
     Node* willOpen = engine::seekChild(_uiLayout, "will_open");
@@ -635,7 +639,8 @@ void RoleJingMai::setPointLit(long long pointID, bool lit)
     if (!panel_touch) return;
     if (Node* cell = panel_touch->getChildByTag(static_cast<int>(pointID)))
         for (int tag : {kPointImageTag, kNameImageTag})
-            if (auto* sprite = dynamic_cast<engine::ui::Sprite*>(cell->getChildByTag(tag))) sprite->setGray(!lit);
+            if (auto* sprite = dynamic_cast<engine::ui::Sprite*>(cell->getChildByTag(tag)))
+                sprite->setGray(!lit);
     if (auto* road = dynamic_cast<engine::ui::Sprite*>(panel_touch->getChildByTag(roadTag(pointID))))
         road->setGray(!lit);
 }
@@ -670,7 +675,8 @@ void RoleJingMai::playAni_openMeridian(long long p)
         return;
     }
     finishSkillID = _ctrl ? _ctrl->curSkill() : 0;
-    const Vec2 fromAt = panel_ani->convertToNodeSpace(from->getParent()->convertToWorldSpace(from->getPosition()));
+    const Vec2 fromAt =
+        panel_ani->convertToNodeSpace(from->getParent()->convertToWorldSpace(from->getPosition()));
     const Vec2 toAt = panel_ani->convertToNodeSpace(to->getParent()->convertToWorldSpace(to->getPosition()));
 
     auto afterFlight = [this, p] {

@@ -43,8 +43,9 @@ std::optional<long long> number(const json& record, const char* key)
     auto it = record.find(key);
     if (it == record.end() || !it->is_number()) return std::nullopt;
     if (it->is_number_float()) return static_cast<long long>(it->get<double>());
-    if (it->is_number_unsigned()) return static_cast<long long>(std::min<unsigned long long>(
-        it->get<unsigned long long>(), static_cast<unsigned long long>(LLONG_MAX)));
+    if (it->is_number_unsigned())
+        return static_cast<long long>(std::min<unsigned long long>(
+            it->get<unsigned long long>(), static_cast<unsigned long long>(LLONG_MAX)));
     return it->get<long long>();
 }
 
@@ -98,9 +99,11 @@ void innerStrengthView::onEnter()
 {
     Layer::onEnter();
     if (!built_) build();
-    JsonMsg_postToGameServer(ModuleID::MODULE_ID_INNER_STRENGTH, INNER_STRENGTH_FUNCID::FUNC_INNER_STRENGTH_QUERY);
+    JsonMsg_postToGameServer(ModuleID::MODULE_ID_INNER_STRENGTH,
+                             INNER_STRENGTH_FUNCID::FUNC_INNER_STRENGTH_QUERY);
     tolv::MsgCenter::getInstance()->addNetMsgListener(
-        NetMsgID::SM_ACK_JSONFUNCTION, this, [this](int id, tolv::MsgObject* msg) { onRecv_JsonMsg(id, msg); });
+        NetMsgID::SM_ACK_JSONFUNCTION, this,
+        [this](int id, tolv::MsgObject* msg) { onRecv_JsonMsg(id, msg); });
 }
 
 void innerStrengthView::onExit()
@@ -145,8 +148,8 @@ void innerStrengthView::build()
     if (Node* rule = engine::seekChild(view_, "layout_rule"))
         if (Node* panel = engine::childOf(rule, "layout")) {
             const engine::Size size = panel->getContentSize();
-            if (RefPtr<tolv::HTMLLabel> help =
-                    tolv::HTMLLabel::create(std::string(conf_equip::innerStrength::desc_help), {size.width, 0}, 18)) {
+            if (RefPtr<tolv::HTMLLabel> help = tolv::HTMLLabel::create(
+                    std::string(conf_equip::innerStrength::desc_help), {size.width, 0}, 18)) {
                 help->setAnchorPoint({0, 1});
                 help->setPosition(0, size.height);
                 panel->addChild(help.get());

@@ -51,8 +51,8 @@ std::optional<long long> number(const json& record, const char* key)
     if (it == record.end() || !it->is_number()) return std::nullopt;
     if (it->is_number_float()) return static_cast<long long>(it->get<double>());
     if (it->is_number_unsigned())
-        return static_cast<long long>(
-            std::min<unsigned long long>(it->get<unsigned long long>(), static_cast<unsigned long long>(LLONG_MAX)));
+        return static_cast<long long>(std::min<unsigned long long>(
+            it->get<unsigned long long>(), static_cast<unsigned long long>(LLONG_MAX)));
     return it->get<long long>();
 }
 
@@ -76,7 +76,8 @@ std::optional<std::string> entryValue(const json& entry)
 }
 
 // A level line: the mark in orange when the level is the highest.
-void showLevel(engine::ui::Text* label, const std::optional<long long>& level, const std::optional<long long>& max)
+void showLevel(engine::ui::Text* label, const std::optional<long long>& level,
+               const std::optional<long long>& max)
 {
     if (!label || !level) return;
     if (max && *level == *max) {
@@ -119,8 +120,8 @@ RefPtr<HPMPStrengthView> HPMPStrengthView::create()
 
 void HPMPStrengthView::sendUpgrade(int opertype)
 {
-    JsonMsg_postToGameServer(ModuleID::MODULE_ID_HPMP_STRENGTH, HPMP_STRENGTH_FUNCID::FUNC_HPMP_STRENGTH_UPGRADE,
-                             json{{"opertype", opertype}});
+    JsonMsg_postToGameServer(ModuleID::MODULE_ID_HPMP_STRENGTH,
+                             HPMP_STRENGTH_FUNCID::FUNC_HPMP_STRENGTH_UPGRADE, json{{"opertype", opertype}});
 }
 
 bool HPMPStrengthView::showRedPoint()
@@ -141,9 +142,11 @@ void HPMPStrengthView::onEnter()
 {
     Layer::onEnter();
     if (!built_) build();
-    JsonMsg_postToGameServer(ModuleID::MODULE_ID_HPMP_STRENGTH, HPMP_STRENGTH_FUNCID::FUNC_HPMP_STRENGTH_QUERY);
+    JsonMsg_postToGameServer(ModuleID::MODULE_ID_HPMP_STRENGTH,
+                             HPMP_STRENGTH_FUNCID::FUNC_HPMP_STRENGTH_QUERY);
     tolv::MsgCenter::getInstance()->addNetMsgListener(
-        NetMsgID::SM_ACK_JSONFUNCTION, this, [this](int id, tolv::MsgObject* msg) { onRecv_JsonMsg(id, msg); });
+        NetMsgID::SM_ACK_JSONFUNCTION, this,
+        [this](int id, tolv::MsgObject* msg) { onRecv_JsonMsg(id, msg); });
 }
 
 void HPMPStrengthView::onExit()
@@ -172,7 +175,9 @@ void HPMPStrengthView::build()
             if (_resPlusList) myRes->addChild(_resPlusList.get());
         }
 
-    auto text = [layout](const std::string& name) { return engine::seekChild<engine::ui::Text>(layout, name); };
+    auto text = [layout](const std::string& name) {
+        return engine::seekChild<engine::ui::Text>(layout, name);
+    };
     text_curLv = text("text_curLv");
     text_nextLv = text("text_nextLv");
     text_needMoney = text("text_money");
@@ -195,8 +200,8 @@ void HPMPStrengthView::build()
     if (Node* rule = engine::seekChild(layout, "layout_rule"))
         if (Node* panel = engine::childOf(rule, "layout")) {
             const engine::Size size = panel->getContentSize();
-            if (RefPtr<tolv::HTMLLabel> help =
-                    tolv::HTMLLabel::create(std::string(conf_equip::HPMPStrength::desc_help), {size.width, 0}, 18)) {
+            if (RefPtr<tolv::HTMLLabel> help = tolv::HTMLLabel::create(
+                    std::string(conf_equip::HPMPStrength::desc_help), {size.width, 0}, 18)) {
                 help->setAnchorPoint({0, 1});
                 help->setPosition(0, size.height);
                 panel->addChild(help.get());
@@ -237,12 +242,14 @@ void HPMPStrengthView::createItemIcon(long long itemID, long long goldNeed, long
     needItemID = itemID;
     const bool known = itemID >= INT_MIN && itemID <= INT_MAX;
     if (item_icon && known)
-        if (const auto* row = tolv::LocalDataManager::getInstance()->lookupItemInfo(static_cast<int>(itemID))) {
+        if (const auto* row =
+                tolv::LocalDataManager::getInstance()->lookupItemInfo(static_cast<int>(itemID))) {
             char frame[32];
             std::snprintf(frame, sizeof frame, "itm%04d.png", row->getPicID() % 10000);
-            item_icon->loadTexture(frame, engine::ui::SpriteFrameCache::getInstance()->isSpriteFrameExist(frame)
-                                              ? engine::ui::TextureResType::Plist
-                                              : engine::ui::TextureResType::Local);
+            item_icon->loadTexture(frame,
+                                   engine::ui::SpriteFrameCache::getInstance()->isSpriteFrameExist(frame)
+                                       ? engine::ui::TextureResType::Plist
+                                       : engine::ui::TextureResType::Local);
             item_icon->setScale(kIconScale);
         }
     if (text_needMoney) {
@@ -275,7 +282,8 @@ void HPMPStrengthView::upLevelResult(const json& result)
                 minggeView->addChild(effect.get(), 10, kEffectTag);
             }
         }
-        JsonMsg_postToGameServer(ModuleID::MODULE_ID_HPMP_STRENGTH, HPMP_STRENGTH_FUNCID::FUNC_HPMP_STRENGTH_QUERY);
+        JsonMsg_postToGameServer(ModuleID::MODULE_ID_HPMP_STRENGTH,
+                                 HPMP_STRENGTH_FUNCID::FUNC_HPMP_STRENGTH_QUERY);
         break;
     case -3:
         showLessResDialog(LessResErrorCode::Less_YuanBao);
@@ -287,7 +295,8 @@ void HPMPStrengthView::upLevelResult(const json& result)
         if (gold && *gold > 0) missing.emplace_back(CommonItemID::CI_ID_Gold, *gold);
         if (item && count && *count > 0 && *item >= INT_MIN && *item <= INT_MAX)
             missing.emplace_back(static_cast<int>(*item), *count);
-        MessageHelper::buyLessResDialog(number(result, "needYB").value_or(0), missing, [] { sendUpgrade(1); });
+        MessageHelper::buyLessResDialog(number(result, "needYB").value_or(0), missing,
+                                        [] { sendUpgrade(1); });
         break;
     }
     case 0:

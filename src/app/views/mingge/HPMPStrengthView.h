@@ -53,6 +53,7 @@ private:
     engine::ui::Text* text_needMoney = nullptr;
     engine::ui::Text* text_needXueFu = nullptr;
     engine::ui::ImageView* item_icon = nullptr;
-    std::array<engine::ui::Text*, 2> text_curLvDesc{}, text_curLvValue{}, text_nextLvDesc{}, text_nextLvValue{};
+    std::array<engine::ui::Text*, 2> text_curLvDesc{}, text_curLvValue{}, text_nextLvDesc{},
+        text_nextLvValue{};
     long long needItemID = 0;
 };

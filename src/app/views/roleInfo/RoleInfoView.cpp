@@ -27,9 +27,9 @@ using engine::ui::CheckBox;
 namespace {
 const ModuleRegistry::Registrar kModule("app/views/roleInfo/RoleInfoView", [] {});
 
-constexpr const char* kTitles[RoleInfoView::kTabCount] = {"role_uititle_2",    "mingge_biaoti_2",
-                                                          "neigong_biaoti_1",  "meridian_jinmai_1",
-                                                          "wing_biaoti_1",     "title_biaoti_1"};
+constexpr const char* kTitles[RoleInfoView::kTabCount] = {"role_uititle_2",   "mingge_biaoti_2",
+                                                          "neigong_biaoti_1", "meridian_jinmai_1",
+                                                          "wing_biaoti_1",    "title_biaoti_1"};
 
 struct TabBinding {
     int tab;

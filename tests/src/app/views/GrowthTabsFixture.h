@@ -6,8 +6,8 @@
 #include "core/game/LocalDataManager.h"
 #include "engine/layout/ChildLookup.h"
 #include "engine/ui/CheckBox.h"
-#include "engine/ui/resources/SpriteFrame.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/resources/SpriteFrame.h"
 #include "src/app/Const.h"
 #include "src/app/Game_Helper.h"
 #include "src/app/PanelID.h"
@@ -25,7 +25,8 @@ protected:
     {
         MainSceneTest::SetUp();
         // The client's folders: the atlases and the development art.
-        engine::FileUtils::getInstance().setSearchPaths({"res/", "res/image/ui/", "res/devart/", "res/devart/image/ui/"});
+        engine::FileUtils::getInstance().setSearchPaths(
+            {"res/", "res/image/ui/", "res/devart/", "res/devart/image/ui/"});
         tolv::LocalDataManager::getInstance()->loadTables(TEST_RES_DIR);
         tipTarget = engine::createNode<engine::Node>();
         tolv::MsgCenter::getInstance()->addLocalMsgListener(
@@ -61,7 +62,8 @@ protected:
         auto reply = tolv::SM_AckJsonFunction::create();
         reply->setModuleID(ModuleID::MODULE_ID_MODULE_MANAGER);
         reply->setFuncID(MODULE_MANAGER_FUNCTION::FUNC_ID_SEND_MODULE_SWITCH_INFO);
-        reply->setJsonData(nlohmann::json{{"SwitchFlag1", word}, {"SwitchFlag2", word}, {"SwitchFlag3", word}}.dump());
+        reply->setJsonData(
+            nlohmann::json{{"SwitchFlag1", word}, {"SwitchFlag2", word}, {"SwitchFlag3", word}}.dump());
         push(*reply);
     }
     // The bag holds these (item id, count) piles.

@@ -1,8 +1,8 @@
 #include "GrowthTabsFixture.h"
-#include "src/config.h"
 #include "src/app/views/RoleJingMai.h"
 #include "src/app/views/innerStrength/innerStrengthView.h"
 #include "src/app/views/mingge/HPMPStrengthView.h"
+#include "src/config.h"
 
 namespace mainscenetest {
 namespace {
@@ -50,16 +50,20 @@ TEST_F(RoleInfoViewTest, EachPanelIdOpensItsTabAndTheTabViewsAreKeptOrRebuilt)
         int panelID;
         int tab;
         const char* view; // the content view's type, none for the tabs of other modules
-    } const cases[] = {{PanelID::MainPlayerInfoPanel, 1, nullptr}, {PanelID::HPMPStrengthPanel, 2, "HPMPStrengthView"},
-                       {PanelID::InnerStrengthPanel, 3, "innerStrengthView"}, {PanelID::MeridianPanel, 4, "RoleJingMai"},
-                       {PanelID::WingPanel, 5, nullptr}, {PanelID::TitlePanel, 6, nullptr}};
+    } const cases[] = {{PanelID::MainPlayerInfoPanel, 1, nullptr},
+                       {PanelID::HPMPStrengthPanel, 2, "HPMPStrengthView"},
+                       {PanelID::InnerStrengthPanel, 3, "innerStrengthView"},
+                       {PanelID::MeridianPanel, 4, "RoleJingMai"},
+                       {PanelID::WingPanel, 5, nullptr},
+                       {PanelID::TitlePanel, 6, nullptr}};
     for (const Case& c : cases) {
         RoleInfoView* window = openWindow(c.panelID);
         ASSERT_NE(window, nullptr) << c.panelID;
         EXPECT_EQ(window->currentTab(), c.tab);
         for (int n = 1; n <= 6; ++n) {
             EXPECT_EQ(box(window, n)->isSelected(), n == c.tab);
-            EXPECT_EQ(box(window, n)->isTouchEnabled(), n != c.tab) << "the current tab cannot be tapped again";
+            EXPECT_EQ(box(window, n)->isTouchEnabled(), n != c.tab)
+                << "the current tab cannot be tapped again";
         }
         Node* view = window->getChildByTag(c.tab);
         EXPECT_EQ(view ? view->typeName() : std::string(), c.view ? c.view : "");
@@ -87,8 +91,10 @@ TEST_F(RoleInfoViewTest, TabsTwoToSixShowTheirDotsAndFollowTheirSwitchesWhileOpe
     playIn();
     RoleInfoView* window = openWindow(PanelID::MainPlayerInfoPanel);
     ASSERT_NE(window, nullptr);
-    const std::pair<int, int> dots[] = {{2, PanelID::HPMPStrengthPanel}, {3, PanelID::InnerStrengthPanel},
-                                        {4, PanelID::MeridianPanel},     {5, PanelID::WingPanel},
+    const std::pair<int, int> dots[] = {{2, PanelID::HPMPStrengthPanel},
+                                        {3, PanelID::InnerStrengthPanel},
+                                        {4, PanelID::MeridianPanel},
+                                        {5, PanelID::WingPanel},
                                         {6, PanelID::TitlePanel}};
     for (auto [n, panel] : dots) {
         EXPECT_FALSE(dot(box(window, n)));

@@ -5,6 +5,9 @@
 #include "src/app/conf/meridian.h"
 #include "src/app/views/RoleJingMai.h"
 
+#include <map>
+#include <set>
+
 namespace mainscenetest {
 namespace {
 
@@ -92,8 +95,8 @@ TEST_F(MeridianTest, RepliesApplyByTheirCodeWithOrWithoutATab)
         long long code;
         bool applied;
     };
-    const Case cases[] = {{true, 1, true},   {true, 0, true},    {true, -1, false}, {true, -2, false},
-                          {true, -3, false}, {false, 1, true},   {false, 0, false}, {false, -1, false},
+    const Case cases[] = {{true, 1, true},    {true, 0, true},    {true, -1, false}, {true, -2, false},
+                          {true, -3, false},  {false, 1, true},   {false, 0, false}, {false, -1, false},
                           {false, -2, false}, {false, -3, false}, {false, 7, true}};
     for (const Case& c : cases) {
         info({.open = 3, .query = 4, .gold = 40});
@@ -218,8 +221,8 @@ TEST_F(MeridianTest, TheMapShowsTheRoadOfTheNextPointLitUpToTheOpenedOnes)
     ASSERT_NE(map, nullptr);
     struct Case {
         long long open;
-        int first;  // the road's first point
-        int litTo;  // last lit point
+        int first; // the road's first point
+        int litTo; // last lit point
         int titleNo;
     } const cases[] = {{0, 1, 0, 1}, {9, 1, 9, 1}, {10, 11, 10, 2}, {120, 111, 120, 12}};
     for (const Case& c : cases) {
@@ -227,9 +230,11 @@ TEST_F(MeridianTest, TheMapShowsTheRoadOfTheNextPointLitUpToTheOpenedOnes)
         for (int p = c.first; p < c.first + 10; ++p) {
             EXPECT_EQ(lit(map, p), p <= c.litTo) << "open " << c.open << " point " << p;
             EXPECT_EQ(lit(map, p, RoleJingMai::kNameImageTag), p <= c.litTo);
-            if (p > c.first) EXPECT_EQ(lit(map, RoleJingMai::roadTag(p), 0), p <= c.litTo) << "road into " << p;
+            if (p > c.first)
+                EXPECT_EQ(lit(map, RoleJingMai::roadTag(p), 0), p <= c.litTo) << "road into " << p;
         }
-        EXPECT_EQ(map->getChildByTag(RoleJingMai::roadTag(c.first)), nullptr) << "no road into a road's first point";
+        EXPECT_EQ(map->getChildByTag(RoleJingMai::roadTag(c.first)), nullptr)
+            << "no road into a road's first point";
         Node* ji = engine::seekChild(engine::seekChild(tab, "left_title"), "ji");
         ASSERT_EQ(ji->getChildrenCount(), 2u);
         auto* number = dynamic_cast<engine::ui::Sprite*>(ji->getChildren()[0].get());
@@ -241,7 +246,11 @@ TEST_F(MeridianTest, TheMapShowsTheRoadOfTheNextPointLitUpToTheOpenedOnes)
     info({.open = 20, .query = 15});
     EXPECT_TRUE(engine::seekChild(tab, "opened_info")->isVisible());
     EXPECT_FALSE(engine::seekChild(tab, "open_info")->isVisible());
-    info({.open = 20, .query = 25, .gold = 300, .stones = 2, .level = 40,
+    info({.open = 20,
+          .query = 25,
+          .gold = 300,
+          .stones = 2,
+          .level = 40,
           .abilities = {{1, 10}, {99, 5}, {7, 3}}});
     EXPECT_FALSE(shown(engine::seekChild(tab, "btn_open")));
     Node* willOpen = engine::seekChild(tab, "will_open");
@@ -332,6 +341,42 @@ TEST_F(MeridianTest, TheSkillDialogColoursTheCareerAndTheGuideKnowsTheOpenButton
     EXPECT_EQ(conf_meridian().size(), 120u);
     EXPECT_STREQ(conf_meridian_point(120)->name, "里内庭");
     EXPECT_EQ(conf_meridian_point(0), nullptr);
+}
+
+} // namespace
+} // namespace mainscenetest
+
+namespace mainscenetest {
+namespace {
+
+// The point table keeps the bounds the map is drawn in: ids in order, distinct names,
+// the placement codes in their numbers, each road from the top down.
+TEST(MeridianTable, RowsKeepTheirBoundsAndEachRoadRunsTopDown)
+{
+    const auto& rows = conf_meridian();
+    ASSERT_EQ(rows.size(), 120u);
+    std::map<int, int> codes;
+    std::set<std::string> names;
+    for (const MeridianPoint& row : rows) {
+        EXPECT_EQ(&row, conf_meridian_point(row.id));
+        ++codes[row.code];
+        names.insert(row.name);
+        EXPECT_TRUE(row.x >= 130 && row.x <= 320) << row.id;
+        EXPECT_TRUE(row.y >= 50 && row.y <= 420) << row.id;
+    }
+    EXPECT_EQ(names.size(), 120u);
+    EXPECT_EQ(codes, (std::map<int, int>{{1, 48}, {2, 9}, {4, 4}, {5, 49}, {6, 3}, {8, 7}}));
+    for (int road = 1; road <= 12; ++road) {
+        const MeridianPoint* first = conf_meridian_point(road * 10 - 9);
+        const MeridianPoint* last = conf_meridian_point(road * 10);
+        EXPECT_TRUE(first->y >= 380 && first->y <= 420) << road;
+        if (road == 4)
+            EXPECT_EQ(last->y, 160);
+        else
+            EXPECT_TRUE(last->y >= 50 && last->y <= 90) << road;
+    }
+    EXPECT_EQ(conf_meridian_skill("skill_617")->career, std::string("道士"));
+    EXPECT_EQ(conf_meridian_skill(618), nullptr);
 }
 
 } // namespace

@@ -26,14 +26,8 @@ protected:
         RoleInfoView* window = openWindow(PanelID::HPMPStrengthPanel);
         return window ? dynamic_cast<HPMPStrengthView*>(window->getChildByTag(2)) : nullptr;
     }
-    void inner(int func, const json& data)
-    {
-        jsonReply(ModuleID::MODULE_ID_INNER_STRENGTH, func, data);
-    }
-    void hpmp(int func, const json& data)
-    {
-        jsonReply(ModuleID::MODULE_ID_HPMP_STRENGTH, func, data);
-    }
+    void inner(int func, const json& data) { jsonReply(ModuleID::MODULE_ID_INNER_STRENGTH, func, data); }
+    void hpmp(int func, const json& data) { jsonReply(ModuleID::MODULE_ID_HPMP_STRENGTH, func, data); }
     float bar(Node* tab)
     {
         auto* b = engine::seekChild<engine::ui::LoadingBar>(tab, "loadBar");
@@ -72,9 +66,15 @@ TEST_F(StrengthTabsTest, InnerStrengthShowsOneDecimalTheBarAndTheFullWidthMaxMar
     EXPECT_EQ(textOf(tab, "text_curLv"), "内功等级：3");
     EXPECT_EQ(textOf(tab, "text_curLv_2"), layoutShield);
 
-    inner(INNER_STRENGTH_FUNCID::FUNC_INNER_STRENGTH_QUERY,
-          {{"curLv", 8}, {"maxLv", 9}, {"nextLv", 9}, {"curReduceDamage", 250}, {"nextReduceDamage", 1234},
-           {"curMaxShield", 40}, {"nextMaxShield", 55}, {"curTotalExp", 150}, {"nextNeedExp", 100}});
+    inner(INNER_STRENGTH_FUNCID::FUNC_INNER_STRENGTH_QUERY, {{"curLv", 8},
+                                                             {"maxLv", 9},
+                                                             {"nextLv", 9},
+                                                             {"curReduceDamage", 250},
+                                                             {"nextReduceDamage", 1234},
+                                                             {"curMaxShield", 40},
+                                                             {"nextMaxShield", 55},
+                                                             {"curTotalExp", 150},
+                                                             {"nextNeedExp", 100}});
     EXPECT_EQ(textOf(tab, "text_curLv"), "内功等级：8") << "only the next line is marked";
     EXPECT_EQ(textOf(tab, "text_nextLv"), "内功等级：9（MAX）");
     EXPECT_EQ(colourOf(tab, "text_nextLv"), kOrange);
@@ -106,9 +106,10 @@ TEST_F(StrengthTabsTest, InnerStrengthUpgradeAnswersWithOneEffectOrATip)
     EXPECT_EQ(effects(tab), 1) << "the second success replaces the first";
     EXPECT_EQ(sentJson(ModuleID::MODULE_ID_INNER_STRENGTH),
               (std::vector<long long>(2, INNER_STRENGTH_FUNCID::FUNC_INNER_STRENGTH_QUERY)));
-    for (int code : {0, -1, -2, 5}) inner(INNER_STRENGTH_FUNCID::FUNC_HPMP_STRENGTH_UPGRADE, {{"retCode", code}});
-    EXPECT_EQ(tips, (std::vector<std::string>{"当前内功等级达到最大值，无法修炼！", "内功等级不能大于人物等级，无法修炼！",
-                                              "内功经验不足！"}));
+    for (int code : {0, -1, -2, 5})
+        inner(INNER_STRENGTH_FUNCID::FUNC_HPMP_STRENGTH_UPGRADE, {{"retCode", code}});
+    EXPECT_EQ(tips, (std::vector<std::string>{"当前内功等级达到最大值，无法修炼！",
+                                              "内功等级不能大于人物等级，无法修炼！", "内功经验不足！"}));
 
     // Leaving the tab removes it; coming back builds a new one.
     RoleInfoView* window = dynamic_cast<RoleInfoView*>(ui->getRoleInfoView());
@@ -147,11 +148,17 @@ TEST_F(StrengthTabsTest, HpMpStrengthShowsTheAsciiMaxMarkTwoBonusRowsAndTheCostC
     HPMPStrengthView* tab = openHpmp();
     ASSERT_NE(tab, nullptr);
     const std::string layoutRow2 = textOf(tab, "text_nextLv_2");
-    hpmp(HPMP_STRENGTH_FUNCID::FUNC_HPMP_STRENGTH_QUERY,
-         {{"curLv", 99}, {"maxLv", 100}, {"nextLv", 100},
-          {"curAbility", json::array({{{"id", 1}, {"value", 500}}, {{"id", 2}, {"value", 300}}, {{"id", 3}, {"value", 9}}})},
-          {"nextAbility", json::array({{{"id", 1}, {"value", 505}}})},
-          {"nextNeedGoldNum", 100000}, {"nextNeedItemID", CommonItemID::CI_ID_QIANGZHEZHIXUE}, {"nextNeedItemNum", 3}});
+    hpmp(
+        HPMP_STRENGTH_FUNCID::FUNC_HPMP_STRENGTH_QUERY,
+        {{"curLv", 99},
+         {"maxLv", 100},
+         {"nextLv", 100},
+         {"curAbility",
+          json::array({{{"id", 1}, {"value", 500}}, {{"id", 2}, {"value", 300}}, {{"id", 3}, {"value", 9}}})},
+         {"nextAbility", json::array({{{"id", 1}, {"value", 505}}})},
+         {"nextNeedGoldNum", 100000},
+         {"nextNeedItemID", CommonItemID::CI_ID_QIANGZHEZHIXUE},
+         {"nextNeedItemNum", 3}});
     EXPECT_EQ(textOf(tab, "text_curLv"), "命格等级：99");
     EXPECT_EQ(textOf(tab, "text_nextLv"), "命格等级：100(MAX)");
     EXPECT_EQ(colourOf(tab, "text_nextLv"), kOrange);
@@ -166,8 +173,12 @@ TEST_F(StrengthTabsTest, HpMpStrengthShowsTheAsciiMaxMarkTwoBonusRowsAndTheCostC
 
     // Gold is counted unbound plus bound: 60 + 50 against 100.
     hpmp(HPMP_STRENGTH_FUNCID::FUNC_HPMP_STRENGTH_QUERY,
-         {{"curLv", 100}, {"maxLv", 100}, {"nextLv", 100}, {"nextNeedGoldNum", 100},
-          {"nextNeedItemID", CommonItemID::CI_ID_QIANGZHEZHIXUE}, {"nextNeedItemNum", 2}});
+         {{"curLv", 100},
+          {"maxLv", 100},
+          {"nextLv", 100},
+          {"nextNeedGoldNum", 100},
+          {"nextNeedItemID", CommonItemID::CI_ID_QIANGZHEZHIXUE},
+          {"nextNeedItemNum", 2}});
     EXPECT_EQ(textOf(tab, "text_curLv"), "命格等级：100(MAX)");
     EXPECT_EQ(textOf(tab, "text_money"), "100");
     EXPECT_EQ(colourOf(tab, "text_money"), kWhite);
@@ -198,12 +209,16 @@ TEST_F(StrengthTabsTest, HpMpUpgradeOffersThePurchaseAndResendsWithOpertypeOne)
     } const cases[] = {{0, 2, 2}, {300, 0, 2}, {300, 2, 4}};
     for (const Case& c : cases) {
         hpmp(HPMP_STRENGTH_FUNCID::FUNC_HPMP_STRENGTH_UPGRADE,
-             {{"retCode", -2}, {"nextNeedItemID", CommonItemID::CI_ID_QIANGZHEZHIXUE},
-              {"nextNeedBuyGoldNum", c.gold}, {"nextNeedBuyItemNum", c.items}, {"needYB", 12}});
+             {{"retCode", -2},
+              {"nextNeedItemID", CommonItemID::CI_ID_QIANGZHEZHIXUE},
+              {"nextNeedBuyGoldNum", c.gold},
+              {"nextNeedBuyItemNum", c.items},
+              {"needYB", 12}});
         ASSERT_EQ(boxes().size(), 1u);
         MessageBoxView* box = boxes().back();
         Node* content = box->getInfo().externalContentPanel.get();
-        EXPECT_EQ(engine::seekChild(content, "res")->getChildrenCount(), c.rowChildren) << c.gold << " " << c.items;
+        EXPECT_EQ(engine::seekChild(content, "res")->getChildrenCount(), c.rowChildren)
+            << c.gold << " " << c.items;
         EXPECT_EQ(textOf(content, "info_2"), " 12 ");
         tap(box->button3);
         EXPECT_EQ(sentTypes(), (std::vector<nlohmann::json>{1}));
@@ -216,7 +231,8 @@ TEST_F(StrengthTabsTest, HpMpUpgradeOffersThePurchaseAndResendsWithOpertypeOne)
     boxes().back()->removeFromParent();
 
     for (int code : {0, -1}) hpmp(HPMP_STRENGTH_FUNCID::FUNC_HPMP_STRENGTH_UPGRADE, {{"retCode", code}});
-    EXPECT_EQ(tips, (std::vector<std::string>{"当前命格已达到最大等级，无法升级！", "命格等级不能超过人物等级，无法升级！"}));
+    EXPECT_EQ(tips, (std::vector<std::string>{"当前命格已达到最大等级，无法升级！",
+                                              "命格等级不能超过人物等级，无法升级！"}));
 
     take(NetMsgID::CM_REQ_JSONFUNCTION);
     hpmp(HPMP_STRENGTH_FUNCID::FUNC_HPMP_STRENGTH_UPGRADE, {{"retCode", 1}});
@@ -244,13 +260,19 @@ TEST_F(StrengthTabsTest, HpMpRedDotNeedsTheCacheGoldPlusBoundAndTheItems)
     } const cases[] = {{5, 110, 2, true}, {5, 111, 2, false}, {5, 110, 3, false}, {100, 0, 0, false}};
     for (const Case& c : cases) {
         hpmp(HPMP_STRENGTH_FUNCID::FUNC_HPMP_STRENGTH_QUERY,
-             {{"curLv", c.cur}, {"maxLv", 100}, {"nextNeedGoldNum", c.gold},
-              {"nextNeedItemID", CommonItemID::CI_ID_QIANGZHEZHIXUE}, {"nextNeedItemNum", c.items}});
+             {{"curLv", c.cur},
+              {"maxLv", 100},
+              {"nextNeedGoldNum", c.gold},
+              {"nextNeedItemID", CommonItemID::CI_ID_QIANGZHEZHIXUE},
+              {"nextNeedItemNum", c.items}});
         EXPECT_EQ(HPMPStrengthView::showRedPoint(), c.dot) << c.cur << " " << c.gold << " " << c.items;
     }
     hpmp(HPMP_STRENGTH_FUNCID::FUNC_HPMP_STRENGTH_QUERY,
-         {{"curLv", 5}, {"maxLv", 100}, {"nextNeedGoldNum", 1},
-          {"nextNeedItemID", CommonItemID::CI_ID_QIANGZHEZHIXUE}, {"nextNeedItemNum", 1}});
+         {{"curLv", 5},
+          {"maxLv", 100},
+          {"nextNeedGoldNum", 1},
+          {"nextNeedItemID", CommonItemID::CI_ID_QIANGZHEZHIXUE},
+          {"nextNeedItemNum", 1}});
     openSwitches(0);
     EXPECT_FALSE(HPMPStrengthView::showRedPoint());
 }
