@@ -1,4 +1,5 @@
 #include "devserver/Feature.h"
+#include "devserver/features/TitlesWings.h"
 #include "devserver/features/Items.h"
 #include "devserver/features/Wallet.h"
 #include "devserver/features/Meridians.h"
@@ -13,9 +14,10 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
 {
     std::vector<std::unique_ptr<GameFeature>> features;
     features.push_back(std::make_unique<Wallet>());
-    features.push_back(std::make_unique<Items>());
+    features.push_back(std::make_unique<TitlesWings>());
     features.push_back(std::make_unique<Meridians>());
     features.push_back(std::make_unique<Strength>());
+    features.push_back(std::make_unique<Items>());
     features.push_back(std::make_unique<HudEvents>());
     features.push_back(std::make_unique<LevelGifts>());
     features.push_back(std::make_unique<World>());

@@ -50,6 +50,17 @@ inline constexpr int kPanelBag = 2;
 inline constexpr int kPanelShop = 8;
 inline constexpr int kPanelActivity = 15;
 
+// Titles and the wing.
+inline constexpr int kClientConfigTitle = 1; // SM_CLIENT_CONFIG type of the title configuration
+inline constexpr int MODULE_ID_WING = 2;
+inline constexpr int kWingStageFunc = 1;
+inline constexpr int kWingRefused = 0;
+inline constexpr int kWingStrengthened = 1;
+inline constexpr int kWingEvolved = 2;
+inline constexpr int kWingBuyMissing = 101;
+inline constexpr int kWingIngotsShort = 102;
+inline constexpr int kWingGoldShort = 103;
+
 // Object types of SM_APPEAR.
 inline constexpr int kObjMonster = 20;
 inline constexpr int kObjPlayer = 36;

@@ -2,6 +2,7 @@
 
 #include "devserver/Feature.h"
 #include "devserver/features/Wallet.h"
+#include "devserver/features/TitlesWings.h"
 
 #include "core/wire/MessageIds.h"
 #include "devserver/GameCatalog.h"
@@ -446,7 +447,11 @@ private:
             world_->store().setCharacterLevel(player_.roleId, player_.level);
             link_->send(intValue(player_.roleId, codes::INTVALUE_LEVEL, player_.level));
             link_->send(abilityMessage(player_.roleId, player_.level));
-            link_->send(serverMessage(id::SM_TITLE_ADD, {{"TitleID", std::int64_t{1 + (player_.level % 3)}}}));
+            const int title = 1 + (player_.level % 3);
+            if (auto* titles = context_ ? context_->feature<TitlesWings>() : nullptr)
+                titles->grantTitle(*context_, title, 0);
+            else
+                link_->send(serverMessage(id::SM_TITLE_ADD, {{"TitleID", std::int64_t{title}}}));
             body = devBody(player_.level);
         }
         world_->store().saveCharacterState(player_.roleId, state_);

@@ -565,6 +565,19 @@ int Items::count(int itemId) const
     return static_cast<int>(std::min<long long>(total, INT_MAX));
 }
 
+bool Items::strengthenWorn(PlayerContext& ctx, int slotPos)
+{
+    if (slotPos < 0 || slotPos >= slot::kCount || !equip_[std::size_t(slotPos)]) return false;
+    Instance& item = *equip_[std::size_t(slotPos)];
+    // What the record's next-level values promised.
+    for (Ability& a : item.abilities) a.base += std::max(1, a.base / 10);
+    ++item.strengthLv;
+    ++item.strengthRealLv;
+    save(ctx);
+    ctx.send(serverMessage(id::SM_EQUIP_ADD, {{"Item", record(item, slotPos)}}));
+    return true;
+}
+
 const Items::Instance* Items::worn(int slotPos) const
 {
     if (slotPos < 0 || slotPos >= slot::kCount) return nullptr;

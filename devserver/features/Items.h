@@ -60,6 +60,9 @@ public:
     int count(int itemId) const;
     // The worn item of a slot, the bag item of a recognition id; none when there is none.
     const Instance* worn(int slot) const;
+    // One strengthening of the worn item of a slot (its level, real level and base
+    // values), kept and sent; false for an empty slot.
+    bool strengthenWorn(PlayerContext& ctx, int slot);
     const Instance* bagItem(std::int64_t recogId) const;
     int bagCapacity() const { return bagCapacity_; }
     int storageCapacity() const { return storageCapacity_; }

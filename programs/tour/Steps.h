@@ -21,6 +21,7 @@ void addHudSteps(std::vector<TourStep>& steps);
 void addWorldSteps(std::vector<TourStep>& steps);
 void addRoleSteps(std::vector<TourStep>& steps);
 void addItemSteps(std::vector<TourStep>& steps);
+void addTitleWingSteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
 inline void addInGameSteps(std::vector<TourStep>& steps)
@@ -29,6 +30,7 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
     addWorldSteps(steps);
     addItemSteps(steps);
     addRoleSteps(steps);
+    addTitleWingSteps(steps);
 }
 
 } // namespace tour

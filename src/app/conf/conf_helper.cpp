@@ -10,6 +10,7 @@
 #include "src/app/LocalMsgID.h"
 #include "src/app/models/MainPlayerModelEx.h"
 #include "src/app/views/Widget_Common.h"
+#include "src/app/views/wing/Model_Wing_upgrade.h"
 
 #include <nlohmann/json.hpp>
 #include "src/app/views/RoleJingMai.h"
@@ -42,10 +43,9 @@ void walkToMonsters()
     findWayToMonster(returnTargetPoint("monsterInfo"));
 }
 
-// HAND-OVER POINT: the progress statics of the forging, wing and gem modules
-// (getStrengthLoadingData, getUpgradeLoadingData of the wing model,
-// getBlessLoadingData, getMountiongLoadingData) take these places once those
-// modules are built; until then
+// HAND-OVER POINT: the progress statics of the forging and gem modules
+// (getStrengthLoadingData, getBlessLoadingData, getMountiongLoadingData) take
+// these places once those modules are built; until then
 // the entry shows an empty bar.
 HelperProgress notKeptYet()
 {
@@ -104,7 +104,7 @@ std::vector<HelperCategory> buildCatalogue()
                       openPanel("TitlePanel"), "激活称号可获得永久属性加成"),
              progress("装备强化", 13, notKeptYet, "zhuangbei_1.png", openPanel("StrengthenPanel"),
                       "强化穿戴装备，稳定提升战斗力"),
-             progress("翅膀升级", 14, notKeptYet, "mainpanel_btn_role_1.png", openPanel("WingPanel"),
+             progress("翅膀升级", 14, Model_Wing_upgrade::getUpgradeLoadingData, "mainpanel_btn_role_1.png", openPanel("WingPanel"),
                       "升级翅膀可获永久数值加成"),
              progress("武器祝福", 15, notKeptYet, "zhuangbei_1.png", openPanel("BlessPanel"),
                       "提升武器幸运，保证输出最大化"),

@@ -69,6 +69,8 @@
 #include "src/app/views/mingge/HPMPStrengthView.h"
 #include "src/app/views/setting/SettingView.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
+#include "src/app/views/title/TitleInfoView.h"
+#include "src/app/views/wing/Model_Wing_upgrade.h"
 #include "src/app/views/HRockerView.h"
 #include "src/app/views/SmallMap/SmallMapView.h"
 
@@ -1082,15 +1084,18 @@ void MainUIView::addTitle(tolv::MsgObject* msg)
         NotifyTag::GOTO_MAINSCENE);
     // Whichever way it goes, it stops observing.
     popupNode->setOnExitCallback([popupNode] { NotifyCenter::getInstance()->removeObserver(popupNode); });
+    const long long titleID = title->getTitleID();
     if (auto* view = engine::seekChild<engine::ui::Widget>(popupNode, "btn_ck"))
-        view->addClickEventListener([popupNode](engine::Ref*) {
+        view->addClickEventListener([popupNode, titleID](engine::Ref*) {
             playSound(kSwitchSound);
             RefPtr<Node> keep(popupNode);
             popupNode->removeFromParent();
-            if (UIRootView* ui = UIRootView::getInstance())
-                if (Node* open = ui->getRoleInfoView()) open->removeFromParent();
-            // HAND-OVER POINT: the character window opens on its title tab (RoleInfoView(5,
-            // id)) once the items issue brings it.
+            UIRootView* ui = UIRootView::getInstance();
+            if (!ui) return;
+            if (Node* open = ui->getRoleInfoView()) open->removeFromParent();
+            std::optional<int> id;
+            if (titleID > 0 && titleID <= INT_MAX) id = static_cast<int>(titleID);
+            ui->addRoleInfoView(RoleInfoView::create(5, id).get());
         });
     if (auto* background = engine::seekChild<engine::ui::Widget>(popupNode, "Panel_1"))
         background->addClickEventListener([popupNode](engine::Ref*) {
@@ -1204,8 +1209,8 @@ void MainUIView::bindFeatureButtons()
             {PanelID::AuctionPanel_ToOther, {"Button_sale"}, later},
             {PanelID::AuctionPanel_ToMe, {"Button_sale"}, later},
             {PanelID::MeridianPanel, {"btn_switch", "Button_Role"}, [] { return Meridian_Controller::hasNew(); }},
-            {PanelID::WingPanel, {"btn_switch", "Button_Role"}, later},
-            {PanelID::TitlePanel, {"btn_switch", "Button_Role"}, later},
+            {PanelID::WingPanel, {"btn_switch", "Button_Role"}, [] { return Model_Wing_upgrade::hasNew(); }},
+            {PanelID::TitlePanel, {"btn_switch", "Button_Role"}, [] { return TitleInfoView::showRedPoint(); }},
             {PanelID::HPMPStrengthPanel, {"btn_switch", "Button_Role"}, [] { return HPMPStrengthView::showRedPoint(); }},
             {PanelID::InnerStrengthPanel, {"btn_switch", "Button_Role"}, [] { return innerStrengthView::showRedPoint(); }},
             {PanelID::RelatePanel,

@@ -19,6 +19,9 @@
 #include "src/app/views/guide/View_guide.h"
 #include "src/app/views/innerStrength/innerStrengthView.h"
 #include "src/app/views/mingge/HPMPStrengthView.h"
+#include "src/app/views/roleInfo/RoleDetailInfo.h"
+#include "src/app/views/title/TitleInfoView.h"
+#include "src/app/views/wing/Dlg_Wing_upgrade.h"
 
 using engine::Node;
 using engine::RefPtr;
@@ -130,8 +133,7 @@ void RoleInfoView::build()
     }
 
     // After the switch binding, so that it wins at opening.
-    tolv::MainPlayerModel* player = tolv::GameController::getInstance()->getMainPlayer();
-    if (checkBox_[4] && (!player || !player->getEquipInfoWithPos(tolv::EquipPos::EQUIPPOS_WING))) checkBox_[4]->setVisible(false);
+    if (checkBox_[4] && !Model_Wing_upgrade::wornWing()) checkBox_[4]->setVisible(false);
 
     auto* close = layout_ ? engine::seekChild<engine::ui::Widget>(layout_, "Button_1") : nullptr;
     if (close)
@@ -203,13 +205,27 @@ void RoleInfoView::makeTabContent(int tab)
         view->setTag(4);
         break;
     }
-    default:
-        // HAND-OVER POINT: tab 1 (equipment panel, tag 0, and attribute sheet, tag 1),
-        // tab 5 (the wing tab at depth kWingDepth, at the flag point) and tab 6 (the
-        // titles tab with titleID_, cleared once handed over) are built here once their
-        // views exist; until then those tabs show the window alone.
-        (void)kWingDepth;
+    case 1: {
+        // HAND-OVER POINT: the equipment panel (tag 0) comes beside the sheet with the items issue.
+        RefPtr<RoleDetailInfo> sheet = RoleDetailInfo::create();
+        if (sheet) addChild(sheet.get(), 0, 1);
         break;
+    }
+    case 5: {
+        RefPtr<Dlg_Wing_upgrade> view = Dlg_Wing_upgrade::create();
+        if (!view) return;
+        addChild(view.get(), kWingDepth);
+        placeAtFlagPoint(view.get());
+        view->setTag(5);
+        break;
+    }
+    case 6: {
+        RefPtr<TitleInfoView> view = TitleInfoView::create(titleID_);
+        if (view) addChild(view.get(), 0, 6);
+        titleID_.reset();
+        break;
+    }
+    default: break;
     }
 }
 

@@ -49,13 +49,13 @@ TEST_F(RoleInfoViewTest, EachPanelIdOpensItsTabAndTheTabViewsAreKeptOrRebuilt)
     struct Case {
         int panelID;
         int tab;
-        const char* view; // the content view's type, none for the tabs of other modules
-    } const cases[] = {{PanelID::MainPlayerInfoPanel, 1, nullptr},
+        const char* view; // the content view's type (tab 1: the sheet, tag 1)
+    } const cases[] = {{PanelID::MainPlayerInfoPanel, 1, "RoleDetailInfo"},
                        {PanelID::HPMPStrengthPanel, 2, "HPMPStrengthView"},
                        {PanelID::InnerStrengthPanel, 3, "innerStrengthView"},
                        {PanelID::MeridianPanel, 4, "RoleJingMai"},
-                       {PanelID::WingPanel, 5, nullptr},
-                       {PanelID::TitlePanel, 6, nullptr}};
+                       {PanelID::WingPanel, 5, "Dlg_Wing_upgrade"},
+                       {PanelID::TitlePanel, 6, "TitleInfoView"}};
     for (const Case& c : cases) {
         RoleInfoView* window = openWindow(c.panelID);
         ASSERT_NE(window, nullptr) << c.panelID;
