@@ -1,4 +1,5 @@
 #include "devserver/Feature.h"
+#include "devserver/features/Tasks.h"
 #include "devserver/features/TitlesWings.h"
 #include "devserver/features/Items.h"
 #include "devserver/features/Wallet.h"
@@ -6,6 +7,7 @@
 #include "devserver/features/Strength.h"
 #include "devserver/features/HudEvents.h"
 #include "devserver/features/LevelGifts.h"
+#include "devserver/features/Skills.h"
 #include "devserver/features/World.h"
 
 namespace devserver {
@@ -14,13 +16,15 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
 {
     std::vector<std::unique_ptr<GameFeature>> features;
     features.push_back(std::make_unique<Wallet>());
-    features.push_back(std::make_unique<TitlesWings>());
+    features.push_back(std::make_unique<Items>());
     features.push_back(std::make_unique<Meridians>());
     features.push_back(std::make_unique<Strength>());
-    features.push_back(std::make_unique<Items>());
+    features.push_back(std::make_unique<TitlesWings>());
     features.push_back(std::make_unique<HudEvents>());
     features.push_back(std::make_unique<LevelGifts>());
     features.push_back(std::make_unique<World>());
+    features.push_back(std::make_unique<Tasks>());
+    features.push_back(std::make_unique<Skills>());
     return features;
 }
 

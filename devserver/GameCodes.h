@@ -146,4 +146,19 @@ inline constexpr int MODULE_ID_MODULE_MANAGER = 100;
 inline constexpr int FUNC_ID_SEND_MODULE_SWITCH_INFO = 1;
 inline constexpr int FUNC_ID_QUERY_MODULE_HOT = 2;
 
+// Task types and states (the client's TaskType, TaskState).
+inline constexpr int TASK_TYPE_MAIN = 1;
+inline constexpr int TASK_TYPE_SUB = 2;
+inline constexpr int TASK_TYPE_DAILY = 3;
+inline constexpr int TASK_STATE_NULL = 0;
+inline constexpr int TASK_STATE_UNACCEPTABLE = 1; // accepted: under way, no longer to accept
+inline constexpr int TASK_STATE_ACCEPT = 2;       // waiting to be accepted
+inline constexpr int TASK_STATE_COMPLETE = 3;
+inline constexpr int TASK_STATE_PASSED = 4;
+// Item ids of money (the client's CommonItemID).
+inline constexpr int CI_ID_Gold = 140;
+inline constexpr int CI_ID_BindGold = 141;
+// The item that skill training consumes (the client's item table has it).
+inline constexpr int kSkillTrainingItem = 6201;
+
 } // namespace devserver::codes

@@ -269,6 +269,9 @@ private:
             if (stage_ == Stage::InGame) switchAttackMode(intField(message, "Mode"));
             return;
         case id::CM_CLOSE_WINDOW:
+            if (stage_ == Stage::InGame && context_)
+                for (auto& feature : features_)
+                    if (feature->onMessage(*context_, message)) return;
             logInfo("game server: window ", intField(message, "WinType"), " answered");
             return;
         default:

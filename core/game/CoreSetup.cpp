@@ -12,10 +12,12 @@
 #include "core/game/LocalSettingMgr.h"
 #include "core/game/MainPlayerModel.h"
 #include "core/game/MapModel.h"
+#include "core/game/TaskBook.h"
 #include "core/msg/CoreMsgIds.h"
 #include "core/msg/LocalMessages.h"
 #include "core/msg/MsgCenter.h"
 #include "core/msg/NetMessages.h"
+#include "core/ui/ClickLinkNodeMsg.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
@@ -427,7 +429,13 @@ void onNetMessage(int id, MsgObject* msg)
         // when no bag window is open to ask for it.
         p->tidyUpBagItem();
         break;
-    default: break;
+    case SM_TaskData::kMsgID:
+        if (auto* m = msgCast<SM_TaskData>(msg)) applyTaskData(*p, *m);
+        break;
+    case SM_TaskParam::kMsgID:
+        if (auto* m = msgCast<SM_TaskParam>(msg)) applyTaskParam(*p, *m);
+        break;
+    default: p->getSkillBook().applyNetMessage(id, msg); break;
     }
 }
 
@@ -455,7 +463,10 @@ void setupCore(const CoreSetup& setup)
 
     MsgCenter* mc = MsgCenter::getInstance();
     g_bindings.net = mc->addNetObserver(onNetMessage);
-    g_bindings.local = mc->addLocalObserver([](int id, MsgObject*) {
+    g_bindings.local = mc->addLocalObserver([](int id, MsgObject* msg) {
+        // Before the listeners: an NPC dialog that closes on the tap still names its NPC.
+        if (id == CoreLocalMsg::LM_CLICK_LINK_NODE)
+            if (auto* link = msgCast<LM_ClickLinkNode>(msg)) followLink(link->getextData());
         // Observers run before listeners: the exit-game listeners still read the player,
         // so it goes at the start of the next frame.
         if (id == CoreLocalMsg::LM_EXIT_GAME)

@@ -76,6 +76,7 @@ inline constexpr int MALE = 1;
 inline constexpr int FEMALE = 2;
 } // namespace Sex
 
+// UNACCEPTABLE: accepted and under way; ACCEPT: waiting to be accepted; COMPLETE: to hand in.
 namespace TaskState {
 inline constexpr int TASK_STATE_NULL = 0;
 inline constexpr int TASK_STATE_UNACCEPTABLE = 1;
@@ -83,5 +84,11 @@ inline constexpr int TASK_STATE_ACCEPT = 2;
 inline constexpr int TASK_STATE_COMPLETE = 3;
 inline constexpr int TASK_STATE_PASSED = 4;
 } // namespace TaskState
+
+namespace TaskType {
+inline constexpr int TASK_TYPE_MAIN = 1;
+inline constexpr int TASK_TYPE_SUB = 2;
+inline constexpr int TASK_TYPE_DAILY = 3;
+} // namespace TaskType
 
 } // namespace tolv

@@ -163,6 +163,8 @@ bool LocalDataManager::loadTables(const std::string& resourceFolder)
     suits_.clear();
     if (std::filesystem::exists(base / kSuitTableFile))
         suits = loadTable((base / kSuitTableFile).string(), "suits", parseSuit, suits_);
+    // The skill table is read as well; without it no skill is listed (logged).
+    skills_.load((base / SkillTable::kFile).string());
     return items && colors && suits;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The game's static data tables, read from data files under the resource folder.
+#include "core/game/SkillTable.h"
 #include "core/game/MapModel.h"
 #include "engine/base/Types.h"
 
@@ -107,11 +108,20 @@ public:
     // The jump points of a map (kept by the map model from its data file).
     const std::vector<MapJumpPoint>& getMapJumpPointInfo(long long mapUID) const;
 
+    // The skill table of a job (Job member), in listing order.
+    int getSkillInfoNumWithJob(int job) const { return skills_.countWithJob(job); }
+    const SkillStaticInfo* getSkillInfoWithJobAndIndex(int job, int index) const
+    {
+        return skills_.withJobAndIndex(job, index);
+    }
+    const SkillStaticInfo* lookupSkillInfo(int magicID) const { return skills_.lookup(magicID); }
+
 private:
     LocalDataManager() = default;
 
     std::unordered_map<int, ItemStaticInfo> items_;
     std::unordered_map<int, ColorInfo> colors_;
+    SkillTable skills_;
     std::unordered_map<int, SuitInfo> suits_;
 };
 

@@ -120,7 +120,12 @@ public:
 #undef TOLV_DECLARE_BOOL
 #undef TOLV_DECLARE_INT
 
+    // Whether a skill may be used by auto fight; on until the player switches it off.
+    bool getIsMagicAutoUse(int magicID) const { return getBool(magicAutoUseKey(magicID).c_str(), true); }
+    void setIsMagicAutoUse(int magicID, bool on) { store(magicAutoUseKey(magicID).c_str(), on ? 1 : 0); }
+
 private:
+    static std::string magicAutoUseKey(int magicID) { return "magicAutoUse_" + std::to_string(magicID); }
     LocalSettingMgr() = default;
     bool getBool(const char* key, bool fallback) const;
     int getInt(const char* key, int fallback) const;

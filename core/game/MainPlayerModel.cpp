@@ -1,6 +1,7 @@
 #include "core/game/MainPlayerModel.h"
 
 #include "core/game/GameEnums.h"
+#include "core/game/LocalSettingMgr.h"
 #include "core/msg/CoreMsgIds.h"
 #include "core/msg/MsgCenter.h"
 #include "core/game/MapModel.h"
@@ -360,6 +361,16 @@ void MainPlayerModel::setTaskData(engine::RefPtr<TaskData> task)
 void MainPlayerModel::removeTaskData(int taskId)
 {
     tasks_.erase(taskId);
+}
+
+bool MainPlayerModel::getIsMagicAutoUse(int magicID) const
+{
+    return LocalSettingMgr::getInstance()->getIsMagicAutoUse(magicID);
+}
+
+void MainPlayerModel::setIsMagicAutoUse(int magicID, bool on)
+{
+    LocalSettingMgr::getInstance()->setIsMagicAutoUse(magicID, on);
 }
 
 bool MainPlayerModel::findPathToNpc(int mapId, int gridX, int gridY, const std::string& name)

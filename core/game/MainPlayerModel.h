@@ -4,6 +4,7 @@
 // before the system's listeners run.
 #include "core/game/HeroManager.h"
 #include "core/game/ItemInfo.h"
+#include "core/game/SkillBook.h"
 #include "core/game/TaskData.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
@@ -201,6 +202,14 @@ public:
     // Adds the task or replaces the one with the same id.
     void setTaskData(engine::RefPtr<TaskData> task);
     void removeTaskData(int taskId);
+    // The tasks in id order, counted from 0 (core/game/TaskBook.cpp).
+    int getTaskDataNum() const;
+    TaskData* getTaskDataWithIndex(int index) const;
+    // Answers the task window: CM_TASK_CLICK with the task and the window's transaction.
+    void clickTask(int taskId, long long transId);
+    // The NPC whose script dialog is open (0 for none); script links answer to it.
+    void setCurTalkNpcID(long long npcObjId) { curTalkNpcId_ = npcObjId; }
+    long long getCurTalkNpcID() const { return curTalkNpcId_; }
 
     // Walks: the core plans a grid path (travelling to the map first) and moves the
     // player there; false when no path can be planned. Reaching the NPC talks to it.
@@ -221,6 +230,26 @@ public:
     void setIsForceFindPath(bool force);
     bool getIsForceFindPath() const;
     PlayerMover& getMover() { return *mover_; }
+
+    // Skills and the skill wheel (the skill book does the work).
+    SkillBook& getSkillBook() { return skills_; }
+    MagicData* getMagicInfoWithID(int magicID) const { return skills_.getMagicInfoWithID(magicID); }
+    int getMagicInfoNum() const { return skills_.getMagicInfoNum(); }
+    MagicData* getMagicInfoWithIndex(int index) const { return skills_.getMagicInfoWithIndex(index); }
+    std::string getMagicName(int magicID) const { return skills_.getMagicName(magicID); }
+    float getMagicLeftCDTime(int magicID) const { return skills_.getMagicLeftCDTime(magicID); }
+    int getMagicIDWithShortCutIndex(int index) const { return skills_.getMagicIDWithShortCutIndex(index); }
+    void setShortCut(int index, int magicID) { skills_.setShortCut(index, magicID); }
+    void saveShortCut() const { skills_.saveShortCut(); }
+    void clickSkillButton(int slot) { skills_.clickSkillButton(slot); }
+    void clickComboSkillButton() { skills_.clickComboSkillButton(); }
+    void clickAutoSwitchButton() { skills_.clickAutoSwitchButton(); }
+    bool getIsAutoFight() const { return skills_.getIsAutoFight(); }
+    bool getIsMagicAutoUse(int magicID) const;
+    void setIsMagicAutoUse(int magicID, bool on);
+    int getAnger() const { return skills_.getAnger(); }
+    int getMaxAnger() const { return skills_.getMaxAnger(); }
+    int getAngerStatus() const { return skills_.getAngerStatus(); }
 
     bool getIsAutoFindPath() const { return autoFindPath_; }
     void setIsAutoFindPath(bool on) { autoFindPath_ = on; }
@@ -269,7 +298,9 @@ private:
     std::vector<engine::RefPtr<ItemInfo>> storage_;
     std::vector<engine::RefPtr<EquipInfo>> equips_;
     std::map<int, engine::RefPtr<TaskData>> tasks_;
+    long long curTalkNpcId_ = 0;
     bool autoFindPath_ = false;
+    SkillBook skills_;
     std::unique_ptr<PlayerMover> mover_;
 };
 

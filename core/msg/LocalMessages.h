@@ -143,6 +143,33 @@ class LM_SettingSwitch final : public MsgObject {
     TOLV_LOCAL_FIELD(bool, IsOpen, false)
 };
 
+// LM_MAGIC_SHORTCUT_UPDATE: slot 1..9 and the skill now in it (0: emptied).
+class LM_MagicShortCutUpdate final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_MagicShortCutUpdate)
+    TOLV_LOCAL_FIELD(int, ButtonIndex, 0)
+    TOLV_LOCAL_FIELD(int, MagicID, 0)
+};
+
+// LM_SKILL_BUTTON_STATUS_CHANGED: a switched skill's slot and whether it is now on.
+class LM_SkillButtonStatusChanged final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_SkillButtonStatusChanged)
+    TOLV_LOCAL_FIELD(int, ButtonIndex, 0)
+    TOLV_LOCAL_FIELD(bool, IsOpen, false)
+};
+
+// LM_SKILL_BUTTON_START_CD: the slot whose skill was used and its cooldown in seconds.
+class LM_SkillButtonStartCD final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_SkillButtonStartCD)
+    TOLV_LOCAL_FIELD(int, ButtonIndex, 0)
+    TOLV_LOCAL_FIELD(float, CDTime, 0.f)
+};
+
+// LM_HERO_COMBO_MAGIC_ID_CHANGED: the heroes' combo skill, 0 for none.
+class LM_HeroComboMagicIDChanged final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_HeroComboMagicIDChanged)
+    TOLV_LOCAL_FIELD(int, MagicID, 0)
+};
+
 // LM_PATH_LIST_INFO: the cells of the path the player now walks, in walking order.
 class LM_PathListInfo final : public MsgObject {
     TOLV_LOCAL_MSG(LM_PathListInfo)

@@ -19,8 +19,10 @@ bool settled(const std::string& name);
 
 void addHudSteps(std::vector<TourStep>& steps);
 void addWorldSteps(std::vector<TourStep>& steps);
-void addRoleSteps(std::vector<TourStep>& steps);
+void addTaskSteps(std::vector<TourStep>& steps);
 void addItemSteps(std::vector<TourStep>& steps);
+void addRoleSteps(std::vector<TourStep>& steps);
+void addSkillSteps(std::vector<TourStep>& steps);
 void addTitleWingSteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
@@ -28,8 +30,10 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
 {
     addHudSteps(steps);
     addWorldSteps(steps);
+    addTaskSteps(steps);
     addItemSteps(steps);
     addRoleSteps(steps);
+    addSkillSteps(steps);
     addTitleWingSteps(steps);
 }
 

@@ -35,6 +35,9 @@ DEFAULT_SIZES = [
     (r"waiting", (64, 64)),
     (r"newbieguide_arrow", (64, 64)),
     (r"guide_npc", (220, 300)),
+    (r"NpcIcon/", (200, 240)),
+    (r"task_(finger|arrow)", (32, 32)),
+    (r"task_\w+_word", (260, 70)),
     (r"guide_icon", (80, 80)),
     (r"img_(new|recent)", (40, 24)),
     (r"zhuangtai", (24, 24)),
@@ -279,10 +282,24 @@ def _render(name, pic, size):
         return D.glyph(D.canvas(w, h), "left", D.GOLD_HI, (0, 0, w, h))
     if "waiting" in low:
         return D.glyph(D.canvas(w, h), "ring", D.GOLD_HI, (w * 0.1, h * 0.1, w * 0.9, h * 0.9))
+    if "task_accept_word" in low or "task_complete_word" in low:
+        words = "接受任务" if "accept" in low else "任务完成"
+        return D.text_centered(D.canvas(w, h), words, D.GOLD_HI, int(h * 0.7))
+    if "task_finger" in low:
+        return D.glyph(D.canvas(w, h), "up", (255, 245, 210), (w * 0.15, h * 0.1, w * 0.85, h * 0.9))
+    if "task_arrow" in low:
+        return D.glyph(D.canvas(w, h), "left", D.GOLD_HI, (w * 0.1, h * 0.1, w * 0.9, h * 0.9))
     if "arrow" in low:
         return D.glyph(D.canvas(w, h), "down", D.GOLD_HI, (w * 0.1, h * 0.1, w * 0.9, h * 0.9))
     if "guide_npc" in low:
         return D.silhouette(w, h, 3, 2)
+    if "npcicon/" in low:
+        # The player's own portraits are "<sex>_<career>"; NPCs' are numbers.
+        m = re.search(r"npcicon/(\d)_(\d)\.png$", low)
+        if m:
+            return D.silhouette(w, h, int(m.group(2)), int(m.group(1)))
+        n = number_in(base)
+        return D.silhouette(w, h, (n - 1) % 3 + 1, n % 2 + 1)
     if "recharge_vip_" in low:
         return D.text_centered(D.canvas(w, h), str(number_in(base, 0)), D.GOLD_HI, int(h * 0.9))
     if "netstate" in low:

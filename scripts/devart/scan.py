@@ -225,11 +225,36 @@ def _scan_data(res, inv):
             inv.add(f"itm{pic:04d}.png", True, use)
 
 
+def _scan_portraits(res, inv):
+    """Dialogue portraits: the game builds their names from numbers, so a data file
+    lists the ones the development backend's NPCs and the players use."""
+    doc = _read_json(os.path.join(res, "data", "config", "NpcPortraits.json"), inv)
+    if not isinstance(doc, dict):
+        return
+    for p in doc.get("portraits", []):
+        if (isinstance(p, int) and p > 0) or (isinstance(p, str) and re.fullmatch(r"\d_\d", p)):
+            use = Use("data/config/NpcPortraits.json", "Sprite", "image", str(p), (200, 240))
+            inv.add(f"image/ui/NpcIcon/{p}.png", False, use)
+def _scan_skills(res, inv):
+    """Skill icons: each skill of the skill table has its icon and its shortcut icon."""
+    doc = _read_json(os.path.join(res, "data", "skills.json"), inv)
+    if not isinstance(doc, dict):
+        return
+    for skill in doc.get("skills", []):
+        sid = skill.get("id") if isinstance(skill, dict) else None
+        if isinstance(sid, int) and sid > 0:
+            for suffix, size in (("", (72, 72)), ("_", (64, 64))):
+                use = Use("data/skills.json", "SkillIcon", "id", skill.get("name", ""), size)
+                inv.add(f"image/ui/SkillIcon/{sid}{suffix}.png", False, use)
+
+
 def scan(res):
     inv = Inventory()
     _scan_layouts(res, inv)
     _scan_frame_lists(res, inv)
     _scan_data(res, inv)
+    _scan_portraits(res, inv)
+    _scan_skills(res, inv)
     # Every frame a list holds is a picture too, even when no layout names it.
     for fl in inv.lists:
         for name in fl.frames:

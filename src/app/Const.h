@@ -281,6 +281,15 @@ NAMED_TABLE(int, ANGER_STATUS_LIST)
 } // namespace AngerStatus
 #undef ANGER_STATUS_LIST
 
+// Tags of the skill table's entries; the skill panel lists the first two.
+// clang-format off
+#define MAGIC_TAG_LIST(X) X(normal, 1) X(meridian, 2) X(hero, 3)
+// clang-format on
+namespace MagicTag {
+NAMED_TABLE(int, MAGIC_TAG_LIST)
+} // namespace MagicTag
+#undef MAGIC_TAG_LIST
+
 // Bit flags of the store pages.
 // clang-format off
 #define PAGE_TYPE_FLAG_LIST(X)                                                      \
@@ -552,3 +561,29 @@ namespace Module_Switch_ID {
 NAMED_TABLE(int, MODULE_SWITCH_ID_LIST)
 } // namespace Module_Switch_ID
 #undef MODULE_SWITCH_ID_LIST
+
+// Task types, the core's numbers.
+// clang-format off
+#define TASK_TYPE_LIST(X)                                                           \
+    X(TASK_TYPE_MAIN, tolv::TaskType::TASK_TYPE_MAIN)                               \
+    X(TASK_TYPE_SUB, tolv::TaskType::TASK_TYPE_SUB)                                 \
+    X(TASK_TYPE_DAILY, tolv::TaskType::TASK_TYPE_DAILY)
+// clang-format on
+namespace TaskType {
+NAMED_TABLE(int, TASK_TYPE_LIST)
+} // namespace TaskType
+#undef TASK_TYPE_LIST
+
+// Task states, the core's numbers.
+// clang-format off
+#define TASK_STATE_LIST(X)                                                          \
+    X(TASK_STATE_NULL, tolv::TaskState::TASK_STATE_NULL)                            \
+    X(TASK_STATE_UNACCEPTABLE, tolv::TaskState::TASK_STATE_UNACCEPTABLE)            \
+    X(TASK_STATE_ACCEPT, tolv::TaskState::TASK_STATE_ACCEPT)                        \
+    X(TASK_STATE_COMPLETE, tolv::TaskState::TASK_STATE_COMPLETE)                    \
+    X(TASK_STATE_PASSED, tolv::TaskState::TASK_STATE_PASSED)
+// clang-format on
+namespace TaskState {
+NAMED_TABLE(int, TASK_STATE_LIST)
+} // namespace TaskState
+#undef TASK_STATE_LIST

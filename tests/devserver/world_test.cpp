@@ -83,7 +83,7 @@ TEST_F(WorldTest, EntryPutsTheNewCharacterInTheSafeTownWithItsNpcs)
     EXPECT_EQ(copy.field("SafeAreas")->list()->size(), 1u);
     auto npcs = game.expect(id::SM_NPCLIST);
     ASSERT_TRUE(npcs);
-    EXPECT_EQ(npcs->field("NpcList")->list()->size(), 2u);
+    EXPECT_EQ(npcs->field("NpcList")->list()->size(), 3u); // the veteran, the herald and the storage keeper
     for (int i = 0; i < 6; ++i) EXPECT_TRUE(game.expect(id::SM_APPEAR)) << i;
 }
 

@@ -3,6 +3,7 @@
 #include "src/app/RelateFrameID.h"
 
 #include "core/game/GameController.h"
+#include "core/game/LocalDataManager.h"
 #include "core/game/MainPlayerModel.h"
 #include "engine/base/Log.h"
 #include "src/app/Const.h"
@@ -243,13 +244,26 @@ void findWayToMonster(const HelperTarget& target)
         player->findPathToMonster(target.mapID, target.posX, target.posY, target.name);
 }
 
-// HAND-OVER POINT: the core keeps neither the skill tables by career nor the
-// player's skills and heroes yet, so with a player in the game the skill and hero
-// progress cannot be counted and the entries show an empty bar.
+// HAND-OVER POINT: the core keeps the player's heroes not yet, so with a player in the
+// game the hero progress cannot be counted and those entries show an empty bar.
+// Every learned normal or meridian skill of the career counts its level + 1 of its
+// highest level + 1.
 HelperProgress returnSkillLoadingData()
 {
     if (!tolv::GameController::getInstance()->getMainPlayer()) return {0, 0};
-    return notKeptYet();
+    tolv::MainPlayerModel* p = tolv::MainPlayerModel::getInstance();
+    if (!p) return {0, 0};
+    auto* data = tolv::LocalDataManager::getInstance();
+    long long current = 0, max = 0;
+    for (int i = 0; i < data->getSkillInfoNumWithJob(p->getCareer()); ++i) {
+        const tolv::SkillStaticInfo* e = data->getSkillInfoWithJobAndIndex(p->getCareer(), i);
+        if (!e || (e->getMagicTag() != MagicTag::normal && e->getMagicTag() != MagicTag::meridian)) continue;
+        if (const tolv::MagicData* m = p->getMagicInfoWithID(e->getMagicID())) {
+            current += m->getLevel() + 1;
+            max += m->getMaxLevel() + 1;
+        }
+    }
+    return {current, max};
 }
 
 HelperProgress returnHeroLvUpLoadingData()

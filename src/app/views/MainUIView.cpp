@@ -43,6 +43,7 @@
 #include "src/app/views/roleChat/ChatView.h"
 #include "src/app/views/common/ExtendButtonView.h"
 #include "src/app/views/interactionView/LimitTaskView.h"
+#include "src/app/views/roleTask/TaskListView.h"
 #include "src/app/views/Activity/HeFuActivityInfoView.h"
 #include "src/app/views/leaderBoard/rankImperialView.h"
 #include "src/app/views/reward/Widget_Button_Reward.h"
@@ -69,6 +70,9 @@
 #include "src/app/views/mingge/HPMPStrengthView.h"
 #include "src/app/views/setting/SettingView.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
+#include "src/app/views/roleSkill/GainMagicView.h"
+#include "src/app/views/roleSkill/SkillInfoView.h"
+#include "src/app/views/roleSkill/SkillLayer.h"
 #include "src/app/views/title/TitleInfoView.h"
 #include "src/app/views/wing/Model_Wing_upgrade.h"
 #include "src/app/views/HRockerView.h"
@@ -288,7 +292,9 @@ void MainUIView::buildMainLayout()
                 TaskAction(true);
             },
             kFeatureSound);
-    // HAND-OVER POINT: the task tracker is created here.
+    auto tracker = TaskListView::create();
+    roleTaskView = tracker.get();
+    addChild(tracker.get());
     auto chat = ChatMsgView::create();
     chatMagView = chat.get();
     addChild(chat.get());
@@ -385,7 +391,10 @@ void MainUIView::buildUpperButtonGroup()
     auto joystick = HRockerView::create();
     Hrocker = joystick.get();
     addChild(joystick.get());
-    // HAND-OVER POINT: the skill wheel comes here, after the joystick.
+    // Below the screen's own layouts, so that open menus and their catchers stay on top.
+    auto wheel = SkillLayer::create();
+    addChild(wheel.get(), -1);
+    skillLayer = wheel.get();
 }
 
 // --- modes and pages
@@ -396,8 +405,8 @@ void MainUIView::showWhichPartView(bool battle)
         buttonPanelDisappear();
     else
         buttonPanelAppear();
-    // HAND-OVER POINT: the skill wheel slides with the joystick and the chat preview.
     if (Hrocker) Hrocker->showJoyStickView(!battle);
+    if (skillLayer) skillLayer->showSkillShortCut(!battle);
     if (chatMagView) chatMagView->chatPanelIsShow(battle);
 }
 
@@ -711,6 +720,9 @@ void MainUIView::registerPanelRoutes()
         if (UIRootView* ui = UIRootView::getInstance())
             ui->addHelperView(HelperView::create(frameNumber(frameID)).get());
     });
+    registerGotoViewHandler(PanelID::MainPlayerBagPanel, [](const json&) {
+        if (UIRootView* ui = UIRootView::getInstance()) ui->addRoleBagView(RoleBagViewBg::create().get());
+    });
     // The character window on the tab of each of its six panel ids.
     for (auto [panel, tab] : {std::pair{PanelID::MainPlayerInfoPanel, 0}, std::pair{PanelID::HPMPStrengthPanel, 1},
                               std::pair{PanelID::InnerStrengthPanel, 2}, std::pair{PanelID::MeridianPanel, 3},
@@ -718,8 +730,8 @@ void MainUIView::registerPanelRoutes()
         registerGotoViewHandler(panel, [tab = tab](const json&) {
             if (UIRootView* ui = UIRootView::getInstance()) ui->addRoleInfoView(RoleInfoView::create(tab).get());
         });
-    registerGotoViewHandler(PanelID::MainPlayerBagPanel, [](const json&) {
-        if (UIRootView* ui = UIRootView::getInstance()) ui->addRoleBagView(RoleBagViewBg::create().get());
+    registerGotoViewHandler(PanelID::MainPlayerSkillPanel, [](const json&) {
+        if (UIRootView* ui = UIRootView::getInstance()) ui->addRoleSkillView(SkillInfoView::create().get());
     });
     // HAND-OVER POINT: the other panels of the router (recharge, shop, character tabs,
     // bag, skills, social, gems, forging, heroes, VIP, welfare, draws, rankings, copies,
@@ -775,6 +787,12 @@ void MainUIView::onClientTip(tolv::MsgObject* msg)
         doAction_gotoView(static_cast<int>(id), tip->getParam2(), tip->getParam3() == 0, tip->getStrParam());
     } else if (type == TipsType::closePanel) {
         postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_CLOSE_PANEL, {{"panelID", tip->getParam1()}});
+    } else if (type == TipsType::addSkill) {
+        tolv::MainPlayerModel* p = tolv::MainPlayerModel::getInstance();
+        const long long id = tip->getParam1();
+        tolv::MagicData* magic = p && id > 0 && id <= INT_MAX ? p->getMagicInfoWithID(static_cast<int>(id)) : nullptr;
+        if (UIRootView* ui = UIRootView::getInstance(); ui && magic)
+            ui->addGainMagicView(GainMagicView::create(magic).get());
     } else if (type == TipsType::addEquip) {
         auto* player = tolv::GameController::getInstance()->getMainPlayer();
         const long long itemID = tip->getParam1();
@@ -787,7 +805,6 @@ void MainUIView::onClientTip(tolv::MsgObject* msg)
         if (Node* open = ui->getGainEquipView()) open->removeFromParent();
         ui->addGainEquipView(GainEquipView::create(item, static_cast<int>(tip->getParam2())).get());
     }
-    // HAND-OVER POINT: addSkill shows the new-skill notice once that notice is built.
 }
 
 void MainUIView::onRecv_JsonMsg(tolv::MsgObject* msg)
@@ -1219,7 +1236,7 @@ void MainUIView::bindFeatureButtons()
             {PanelID::HeroPanel, {"btn_switch", "Button_hero"}, later},
             {PanelID::StrengthenPanel, {"btn_switch", "Button_zb"}, later},
             {PanelID::WeaponSoulPanel, {"btn_switch", "Button_zb"}, later},
-            {PanelID::MainPlayerSkillPanel, {"btn_switch", "Button_Martial"}, later},
+            {PanelID::MainPlayerSkillPanel, {"btn_switch", "Button_Martial"}, [] { return SkillInfoView::showRedPoint(); }},
             {PanelID::MainPlayerBagPanel, {"Button_Package"}, none},
             {PanelID::GemMountingPanel, {"btn_gem"}, later},
             {PanelID::SingleCopyPanel, {"Button_Fold", "Button_SingleCopy"}, none},

@@ -28,6 +28,7 @@ class AttackModeView;
 class ChatMsgView;
 class HRockerView;
 class HeroSwapView;
+class SkillLayer;
 class ObjBriefInfoView;
 class ExtendButtonView;
 class ScrollNumLabel;
@@ -169,6 +170,7 @@ public:
     ObjBriefInfoView* getObjBriefInfoView() const;
     AttackModeView* getAttackModeView() const { return attackModeView; }
     ChatMsgView* getChatMsgView() const { return chatMagView; }
+    SkillLayer* getSkillLayer() const { return skillLayer; }
     HRockerView* getHrocker() const { return Hrocker; }
     // The auto-fight and path-finding indicators; none while not shown.
     engine::Node* getAutoFightAnimationNode() const { return autoFightAnimationNode.get(); }
@@ -277,13 +279,13 @@ private:
     engine::Node* btn_boss = nullptr;
     engine::Node* panel_on = nullptr;
     engine::Node* panel_off = nullptr;
-    // HAND-OVER POINT: the task tracker (TaskListView) is created here once it is built.
-    engine::Node* roleTaskView = nullptr;
+    engine::Node* roleTaskView = nullptr; // TaskListView
     AttackModeView* attackModeView = nullptr;
     ChatMsgView* chatMagView = nullptr;
     engine::Node* objBriefInfoNode = nullptr;
     engine::Node* heroOnboardInfoNode = nullptr;
     HeroSwapView* heroSwapView = nullptr;
+    SkillLayer* skillLayer = nullptr;
     HRockerView* Hrocker = nullptr;
     engine::RefPtr<engine::Node> autoFightAnimationNode;
     engine::RefPtr<engine::Node> autoPathFindAnimationNode;

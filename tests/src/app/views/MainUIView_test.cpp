@@ -827,7 +827,7 @@ protected:
     {
         tap("btn_switch");
         advanceSeconds(0.6f);
-        tap("Button_2");
+        tap(find("Button_2", view->getButtonPanel())); // the skill wheel has a Button_2 too
         return find<SettingView>("SettingView");
     }
     bool checked(const std::string& name, Node* in)

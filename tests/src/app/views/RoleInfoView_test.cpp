@@ -49,7 +49,7 @@ TEST_F(RoleInfoViewTest, EachPanelIdOpensItsTabAndTheTabViewsAreKeptOrRebuilt)
     struct Case {
         int panelID;
         int tab;
-        const char* view; // the content view's type (tab 1: the sheet, tag 1)
+        const char* view; // the content view's type
     } const cases[] = {{PanelID::MainPlayerInfoPanel, 1, "RoleDetailInfo"},
                        {PanelID::HPMPStrengthPanel, 2, "HPMPStrengthView"},
                        {PanelID::InnerStrengthPanel, 3, "innerStrengthView"},
@@ -103,7 +103,7 @@ TEST_F(RoleInfoViewTest, TabsTwoToSixShowTheirDotsAndFollowTheirSwitchesWhileOpe
         hasNew(panel, 0);
     }
     EXPECT_FALSE(dot(box(window, 1)));
-    for (int n = 1; n <= 6; ++n) EXPECT_EQ(box(window, n)->isVisible(), n != 5) << "no wing is worn";
+    for (int n = 1; n <= 6; ++n) EXPECT_EQ(box(window, n)->isVisible(), n != 5) << "no wing worn: its tab hides";
     openSwitches(0);
     EXPECT_TRUE(box(window, 1)->isVisible()) << "the attributes tab has no switch";
     for (int n = 2; n <= 6; ++n) EXPECT_FALSE(box(window, n)->isVisible()) << n;

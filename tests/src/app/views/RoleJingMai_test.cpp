@@ -230,8 +230,9 @@ TEST_F(MeridianTest, TheMapShowsTheRoadOfTheNextPointLitUpToTheOpenedOnes)
         for (int p = c.first; p < c.first + 10; ++p) {
             EXPECT_EQ(lit(map, p), p <= c.litTo) << "open " << c.open << " point " << p;
             EXPECT_EQ(lit(map, p, RoleJingMai::kNameImageTag), p <= c.litTo);
-            if (p > c.first)
+            if (p > c.first) {
                 EXPECT_EQ(lit(map, RoleJingMai::roadTag(p), 0), p <= c.litTo) << "road into " << p;
+            }
         }
         EXPECT_EQ(map->getChildByTag(RoleJingMai::roadTag(c.first)), nullptr)
             << "no road into a road's first point";
