@@ -26,18 +26,17 @@ bool pointLit(int point)
 
 } // namespace
 
-// The character window from the role button: the HP/MP strength, inner-strength and
-// meridian tabs as the backend fills them, and one meridian point lit.
+// The character window from the role button: its first tab, the HP/MP strength,
+// inner-strength and meridian tabs as the backend fills them, and one meridian point lit.
 void addRoleSteps(std::vector<TourStep>& steps)
 {
     steps.push_back({"role button",
                      [] { return shown("btn_switch") && !shown("SettingView") && !shown("Button_Role"); },
                      [] { tapNamed("btn_switch"); }});
     steps.push_back({"role button in menu mode", [] { return shown("Button_Role") && settled("Panel_1"); },
-                     [] {
-                         tapNamed("Button_Role");
-                         tapNamedIn("CheckBox_2", "RoleInfoView");
-                     }});
+                     [] { tapNamed("Button_Role"); }});
+    steps.push_back({"character", [] { return shown("RoleInfoView") && settled("RoleInfoView"); },
+                     [] { tapNamedIn("CheckBox_2", "RoleInfoView"); }});
     steps.push_back({"HP and MP strength tab",
                      [] {
                          return shown("HPMPStrengthView") &&

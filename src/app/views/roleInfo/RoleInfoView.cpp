@@ -2,6 +2,9 @@
 #include "src/app/views/roleEquip/RoleAttributeView.h"
 
 #include "core/game/AudioManager.h"
+#include "core/game/GameController.h"
+#include "core/game/GameEnums.h"
+#include "core/game/MainPlayerModel.h"
 #include "engine/layout/ChildLookup.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
