@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "src/app/LocalMsgID.h"
 #include "src/app/ModuleRegistry.h"
+#include "src/app/views/Widget_Common.h"
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/guide/View_guide.h"
 
@@ -73,9 +74,7 @@ void NpcTalkView::build()
     auto* director = engine::Director::getInstance();
     RefPtr<Node> layout = engine::LayoutLoader::createNode(kLayout);
     if (layout) {
-        layout->setContentSize(director->getVisibleSize());
-        layout->setPosition(director->getVisibleOrigin());
-        engine::relayout(layout.get());
+        game_fitLayoutToScreen(layout.get());
         addChild(layout.get());
         Node* root = engine::childOf(layout.get(), "Node_1");
         bg = root ? engine::childOf(root, "bg_1") : nullptr;

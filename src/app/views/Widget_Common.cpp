@@ -56,6 +56,15 @@ RefPtr<Sprite> game_getSprite(const std::string& name, bool fromAtlas)
     return Sprite::create(name);
 }
 
+void game_fitLayoutToScreen(Node* layout)
+{
+    if (!layout) return;
+    auto* director = engine::Director::getInstance();
+    layout->setContentSize(director->getVisibleSize());
+    layout->setPosition(director->getVisibleOrigin());
+    engine::relayout(layout);
+}
+
 RefPtr<Node> getWeaponAnimation(int weaponID)
 {
     const std::string digits = fourDigits(weaponID);

@@ -37,6 +37,8 @@ engine::RefPtr<engine::ui::Sprite> game_getSprite(const std::string& name, bool 
 // The frame "equip%04d.png" when loaded, else the layout "csb/Animation/weapon/%04d.csb"
 // playing "animation0" in a loop; none when neither exists.
 engine::RefPtr<engine::Node> getWeaponAnimation(int weaponID);
+// Stretches a full-screen layout over the visible screen and lays its children out again.
+void game_fitLayoutToScreen(engine::Node* layout);
 
 // --- item icons
 

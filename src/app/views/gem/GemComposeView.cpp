@@ -16,6 +16,7 @@
 #include "src/app/FunctionIDs.h"
 #include "src/app/Game_Helper.h"
 #include "src/app/ModuleRegistry.h"
+#include "src/app/views/Widget_Common.h"
 #include "src/app/NetMsgID.h"
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/Widget_ItemIcon.h"
@@ -57,10 +58,7 @@ void GemComposeView::onEnter()
         engine::logError("GemComposeView: layout ", kLayout, " is missing");
         return;
     }
-    auto* director = engine::Director::getInstance();
-    layout_->setContentSize(director->getVisibleSize());
-    layout_->setPosition(director->getVisibleOrigin());
-    engine::relayout(layout_.get());
+    game_fitLayoutToScreen(layout_.get());
     addChild(layout_.get());
     if (auto* b = engine::seekChild<engine::ui::Widget>(layout_.get(), "btn_close"))
         b->addClickEventListener([this](engine::Ref*) {

@@ -29,6 +29,7 @@
 #include "src/app/UserDefaultKey.h"
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/UIRootView.h"
+#include "src/app/views/Widget_Common.h"
 #include "src/app/views/Widget_ItemIcon.h"
 #include "src/app/views/common/MessageBoxView.h"
 #include "src/app/views/common/MessageHelper.h"
@@ -371,17 +372,15 @@ void BagItemInfoView::buildTip()
         engine::logError("BagItemInfoView: nothing to show (layout or item missing)");
         return;
     }
-    auto* director = engine::Director::getInstance();
-    layout_->setContentSize(director->getVisibleSize());
-    layout_->setPosition(director->getVisibleOrigin());
-    engine::relayout(layout_.get());
+    game_fitLayoutToScreen(layout_.get());
     addChild(layout_.get());
 
     Node* background = engine::seekChild(layout_.get(), "Image_1");
     Node* top = engine::seekChild(layout_.get(), "Node_1");
     Node* bottom = engine::seekChild(layout_.get(), "Node_6");
     if (!background || !top || !bottom) return;
-    background->setPosition(director->getVisibleSize().width / 2, director->getVisibleSize().height / 2);
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    background->setPosition(visible.width / 2, visible.height / 2);
 
     // Head.
     const tolv::ItemStaticInfo* entry = tolv::LocalDataManager::getInstance()->lookupItemInfo(item->getItemID());
@@ -699,10 +698,7 @@ Node* BagItemInfoView::replaceLayout(const char* layoutName)
     buttons_.clear();
     layout_ = engine::LayoutLoader::createNode(layoutName);
     if (!layout_) return nullptr;
-    auto* director = engine::Director::getInstance();
-    layout_->setContentSize(director->getVisibleSize());
-    layout_->setPosition(director->getVisibleOrigin());
-    engine::relayout(layout_.get());
+    game_fitLayoutToScreen(layout_.get());
     addChild(layout_.get());
     return layout_.get();
 }

@@ -62,10 +62,7 @@ RefPtr<Node> centred(const char* name)
         engine::logError("ResolveItemView: layout ", name, " is missing");
         return nullptr;
     }
-    auto* director = engine::Director::getInstance();
-    node->setContentSize(director->getVisibleSize());
-    node->setPosition(director->getVisibleOrigin());
-    engine::relayout(node.get());
+    game_fitLayoutToScreen(node.get());
     return node;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "src/app/Const.h"
 #include "src/app/ModuleRegistry.h"
+#include "src/app/views/Widget_Common.h"
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/Widget_ItemIcon.h"
 #include "src/app/views/roleBag/ItemLookup.h"
@@ -81,10 +82,7 @@ void GainEquipView::onEnter()
         engine::logError("GainEquipView: layout ", kLayout, " is missing");
         return;
     }
-    auto* director = engine::Director::getInstance();
-    layout_->setContentSize(director->getVisibleSize());
-    layout_->setPosition(director->getVisibleOrigin());
-    engine::relayout(layout_.get());
+    game_fitLayoutToScreen(layout_.get());
     addChild(layout_.get());
     Node* bg = engine::seekChild(layout_.get(), "bg");
     auto* btn = bg ? engine::seekChild<engine::ui::Button>(bg, "btn") : nullptr;
@@ -124,7 +122,7 @@ void GainEquipView::onEnter()
     auto listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(false);
     listener->onTouchBegan = [](engine::Touch&) { return true; };
-    director->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener.get(), this);
+    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener.get(), this);
     touchListener_ = listener;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Text.h"
 #include "src/app/ModuleRegistry.h"
+#include "src/app/views/Widget_Common.h"
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/Widget_ItemIcon.h"
 #include "src/app/views/roleBag/BagItemInfoView.h"
@@ -59,10 +60,7 @@ void PlayerEquipInfoView::onEnter()
         engine::logError("PlayerEquipInfoView: layout ", kLayout, " is missing");
         return;
     }
-    auto* director = engine::Director::getInstance();
-    layout_->setContentSize(director->getVisibleSize());
-    layout_->setPosition(director->getVisibleOrigin());
-    engine::relayout(layout_.get());
+    game_fitLayoutToScreen(layout_.get());
     addChild(layout_.get());
     if (auto* b = engine::seekChild<engine::ui::Widget>(layout_.get(), "btn_close"))
         b->addClickEventListener([this](engine::Ref*) {

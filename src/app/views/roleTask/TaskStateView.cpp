@@ -92,10 +92,7 @@ void TaskStateView::build()
         engine::logError("TaskStateView: the dialog layout is missing");
         return;
     }
-    auto* director = engine::Director::getInstance();
-    layout->setContentSize(director->getVisibleSize());
-    layout->setPosition(director->getVisibleOrigin());
-    engine::relayout(layout.get());
+    game_fitLayoutToScreen(layout.get());
     addChild(layout.get());
     Node* bg = engine::childOf(layout.get(), "bg_3");
     if (!bg) return;

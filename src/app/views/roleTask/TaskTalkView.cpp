@@ -17,6 +17,7 @@
 #include "src/app/ModuleRegistry.h"
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/UIRootView.h"
+#include "src/app/views/Widget_Common.h"
 #include "src/app/views/guide/View_guide.h"
 #include "src/app/views/roleTask/TaskStateView.h"
 
@@ -107,10 +108,7 @@ void TaskTalkView::build()
 {
     RefPtr<Node> layout = engine::LayoutLoader::createNode(kLayout);
     if (layout) {
-        auto* director = engine::Director::getInstance();
-        layout->setContentSize(director->getVisibleSize());
-        layout->setPosition(director->getVisibleOrigin());
-        engine::relayout(layout.get());
+        game_fitLayoutToScreen(layout.get());
         addChild(layout.get());
         if (Node* bg = engine::childOf(layout.get(), "bg_1")) {
             node_1 = engine::childOf(bg, "node");

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "src/app/Const.h"
 #include "src/app/ModuleRegistry.h"
+#include "src/app/views/Widget_Common.h"
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/Widget_ItemIcon.h"
 #include "src/app/views/common/ServerItemInfoView.h"
@@ -60,10 +61,7 @@ void SuitInfoView::build()
         engine::logError("SuitInfoView: layout ", kLayout, " is missing");
         return;
     }
-    auto* director = engine::Director::getInstance();
-    layout_->setContentSize(director->getVisibleSize());
-    layout_->setPosition(director->getVisibleOrigin());
-    engine::relayout(layout_.get());
+    game_fitLayoutToScreen(layout_.get());
     addChild(layout_.get());
     Node* image = engine::seekChild(layout_.get(), "Image_1");
     if (!image) return;
