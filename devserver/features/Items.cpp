@@ -990,4 +990,17 @@ void Items::tidyBag(PlayerContext& ctx)
     save(ctx);
 }
 
+std::int64_t Items::countIn(PlayerContext& ctx, int itemId)
+{
+    const Items* items = ctx.feature<Items>();
+    return items ? items->count(itemId) : 0;
+}
+
+bool Items::takeFrom(PlayerContext& ctx, int itemId, std::int64_t amount)
+{
+    if (amount <= 0) return true;
+    Items* items = ctx.feature<Items>();
+    return items && amount <= INT_MAX && items->take(ctx, itemId, static_cast<int>(amount));
+}
+
 } // namespace devserver

@@ -58,6 +58,10 @@ public:
     bool take(PlayerContext& ctx, int itemId, int count);
     // Pieces of the item in the bag.
     int count(int itemId) const;
+    // The same through the stay's items feature: 0 pieces, and no taking, without one.
+    static std::int64_t countIn(PlayerContext& ctx, int itemId);
+    // All or nothing; taking no piece always succeeds.
+    static bool takeFrom(PlayerContext& ctx, int itemId, std::int64_t amount);
     // The worn item of a slot, the bag item of a recognition id; none when there is none.
     const Instance* worn(int slot) const;
     // One strengthening of the worn item of a slot (its level, real level and base

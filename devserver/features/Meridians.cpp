@@ -23,23 +23,6 @@ CREATE TABLE IF NOT EXISTS meridians (
 )sql";
 
 // The bag is the item record's; without it the character holds none.
-std::int64_t bagCount(PlayerContext& ctx, int itemId)
-{
-    const Items* items = ctx.feature<Items>();
-    return items ? items->count(itemId) : 0;
-}
-bool bagTake(PlayerContext& ctx, int itemId, std::int64_t amount)
-{
-    if (amount <= 0) return true;
-    Items* items = ctx.feature<Items>();
-    return items && amount <= INT_MAX && items->take(ctx, itemId, static_cast<int>(amount));
-}
-
-std::int64_t goldOf(PlayerContext& ctx)
-{
-    const Wallet* wallet = ctx.feature<Wallet>();
-    return wallet ? wallet->amount(Wallet::Gold) + wallet->amount(Wallet::BindGold) : 0;
-}
 
 } // namespace
 
@@ -137,9 +120,9 @@ void Meridians::upgrade(PlayerContext& ctx, std::int64_t operCode)
     const Point p = point(next, ctx.career);
     if (ctx.player.level < p.needLevel) return reply(-1);
 
-    const std::int64_t missingGold = std::max<std::int64_t>(0, p.gold - goldOf(ctx));
+    const std::int64_t missingGold = std::max<std::int64_t>(0, p.gold - Wallet::goldOf(ctx));
     const std::int64_t missingStones =
-        std::max<std::int64_t>(0, p.stones - bagCount(ctx, itemid::kBloodStone));
+        std::max<std::int64_t>(0, p.stones - Items::countIn(ctx, itemid::kBloodStone));
     const std::int64_t price = ingotPrice(missingGold, missingStones);
     Wallet* wallet = ctx.feature<Wallet>();
     if (!wallet) return reply(-3);
@@ -150,7 +133,7 @@ void Meridians::upgrade(PlayerContext& ctx, std::int64_t operCode)
     }
     // What the ingots bought is not taken from the player.
     if (!wallet->spendGoldPreferBound(ctx, p.gold - missingGold) ||
-        !bagTake(ctx, itemid::kBloodStone, p.stones - missingStones)) {
+        !Items::takeFrom(ctx, itemid::kBloodStone, p.stones - missingStones)) {
         logError("game server: meridian point ", next, " could not be paid");
         return reply(-2, missingGold, missingStones, price);
     }

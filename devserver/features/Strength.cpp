@@ -29,23 +29,6 @@ constexpr std::pair<std::int64_t, std::int64_t> kPills[] = {{itemid::kInnerStren
 constexpr std::int64_t kMaxPillsAtOnce = 9999;
 
 // The bag is the item record's; without it the character holds none.
-std::int64_t bagCount(PlayerContext& ctx, int itemId)
-{
-    const Items* items = ctx.feature<Items>();
-    return items ? items->count(itemId) : 0;
-}
-bool bagTake(PlayerContext& ctx, int itemId, std::int64_t amount)
-{
-    if (amount <= 0) return true;
-    Items* items = ctx.feature<Items>();
-    return items && amount <= INT_MAX && items->take(ctx, itemId, static_cast<int>(amount));
-}
-
-std::int64_t goldOf(PlayerContext& ctx)
-{
-    const Wallet* wallet = ctx.feature<Wallet>();
-    return wallet ? wallet->amount(Wallet::Gold) + wallet->amount(Wallet::BindGold) : 0;
-}
 
 json abilities(int level)
 {
@@ -158,8 +141,8 @@ json Strength::hpmpUpgrade(PlayerContext& ctx, int opertype)
     if (levels_.hpmp >= kMaxHpmpLevel) return {{"retCode", 0}};
     if (levels_.hpmp + 1 > ctx.player.level) return {{"retCode", -1}};
     const std::int64_t gold = hpmpGold(levels_.hpmp), items = hpmpItems(levels_.hpmp);
-    const std::int64_t missingGold = std::max<std::int64_t>(0, gold - goldOf(ctx));
-    const std::int64_t missingItems = std::max<std::int64_t>(0, items - bagCount(ctx, itemid::kStrongBlood));
+    const std::int64_t missingGold = std::max<std::int64_t>(0, gold - Wallet::goldOf(ctx));
+    const std::int64_t missingItems = std::max<std::int64_t>(0, items - Items::countIn(ctx, itemid::kStrongBlood));
     const std::int64_t price = ingotPrice(missingGold, missingItems);
     json offer = {{"retCode", -2},
                   {"nextNeedItemID", itemid::kStrongBlood},
@@ -174,7 +157,7 @@ json Strength::hpmpUpgrade(PlayerContext& ctx, int opertype)
         wallet->spend(ctx, Wallet::Ingot, price);
     }
     if (!wallet->spendGoldPreferBound(ctx, gold - missingGold) ||
-        !bagTake(ctx, itemid::kStrongBlood, items - missingItems)) {
+        !Items::takeFrom(ctx, itemid::kStrongBlood, items - missingItems)) {
         logError("game server: HP/MP strength level ", levels_.hpmp + 1, " could not be paid");
         return offer;
     }

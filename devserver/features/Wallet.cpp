@@ -42,6 +42,12 @@ void Wallet::onEnter(PlayerContext& ctx)
     for (int k = 0; k < kKinds; ++k) ctx.send(intValue(ctx.player.roleId, kIntValueOf[k], purse_[k]));
 }
 
+std::int64_t Wallet::goldOf(PlayerContext& ctx)
+{
+    const Wallet* wallet = ctx.feature<Wallet>();
+    return wallet ? wallet->amount(Gold) + wallet->amount(BindGold) : 0;
+}
+
 bool Wallet::spend(PlayerContext& ctx, Kind kind, std::int64_t amount)
 {
     if (amount < 0 || purse_[kind] < amount) return false;

@@ -20,6 +20,8 @@ public:
     void onEnter(PlayerContext& ctx) override;
 
     std::int64_t amount(Kind kind) const { return purse_[kind]; }
+    // Gold and bound gold together of the stay's wallet; 0 without one.
+    static std::int64_t goldOf(PlayerContext& ctx);
     // Takes the amount when there is enough; false (nothing taken) otherwise.
     bool spend(PlayerContext& ctx, Kind kind, std::int64_t amount);
     // Bound gold first, then gold: true when both together cover it.
