@@ -130,7 +130,7 @@ TEST_F(ItemScenarioTest, ArmringsAndRingsAlternateWithTheirOwnToggles)
           record(EQUIPPOS_L_RING, 3201, 3, ITEM_RACE_RING), record(EQUIPPOS_R_RING, 3201, 4, ITEM_RACE_RING)});
     std::vector<std::pair<int, int>> wears; // recog id, slot
     for (int recog : {10, 20, 11, 12, 21}) {
-        BagItemInfoView* tip = tipFor(recog);
+        engine::RefPtr<BagItemInfoView> tip = tipFor(recog);
         EXPECT_EQ(find<engine::ui::Text>("Text_15", tip)->getString(), "替换");
         tap(find("Button_2", tip));
         advanceFrames(1);
@@ -143,7 +143,7 @@ TEST_F(ItemScenarioTest, ArmringsAndRingsAlternateWithTheirOwnToggles)
 
     // A free slot: the caption says so and the toggle is left alone.
     worn({record(EQUIPPOS_R_ARMRING, 3101, 2, ITEM_RACE_ARMRING)});
-    BagItemInfoView* tip = tipFor(10);
+    engine::RefPtr<BagItemInfoView> tip = tipFor(10);
     EXPECT_EQ(find<engine::ui::Text>("Text_15", tip)->getString(), "装备");
     tap(find("Button_2", tip));
     auto wear = sent<tolv::CM_TakeOn>();
@@ -161,7 +161,7 @@ TEST_F(ItemScenarioTest, BatchUseAndSplitSendTheChosenNumber)
     bag({potion, record(1, 1002, 6, ITEM_RACE_HEALTH, 0, potionFlags, 1, 200),
          record(2, 406, 7, ITEM_RACE_OTHER, 2, 0, 12, 99)});
 
-    BagItemInfoView* tip = tipFor(5);
+    engine::RefPtr<BagItemInfoView> tip = tipFor(5);
     tap(find("Button_2", tip));
     advanceFrames(1);
     ASSERT_NE(find("btn_max", tip), nullptr) << "the batch view replaced the tip's layout";
@@ -205,7 +205,7 @@ TEST_F(ItemScenarioTest, MergeOpensTheGemDialogAndAsksTheServer)
     playIn();
     bag({record(0, 406, 7, ITEM_RACE_OTHER, 2, Flag::ITEMFLAG_CAN_COMPOSE, 3, 99),
          record(1, 406, 8, ITEM_RACE_OTHER, 2, Flag::ITEMFLAG_CAN_COMPOSE, 2, 99)});
-    BagItemInfoView* tip = tipFor(7);
+    engine::RefPtr<BagItemInfoView> tip = tipFor(7);
     tap(find("btn_merge", tip));
     advanceFrames(1);
     EXPECT_NE(find("GemComposeView"), nullptr);

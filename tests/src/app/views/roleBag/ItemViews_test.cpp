@@ -105,7 +105,7 @@ TEST_F(ItemViewsTest, ABareItemIs220HighWithoutSeparator)
 {
     auto bare = item(987654, 1, 0); // not in the tables: no description
     player()->setBagItem(0, bare);
-    BagItemInfoView* tip = open(bare.get());
+    engine::RefPtr<BagItemInfoView> tip = open(bare.get());
     advanceFrames(1);
     EXPECT_EQ(tip->getTipHeight(), 220);
     EXPECT_EQ(find("Node_7", tip), nullptr);
@@ -123,7 +123,7 @@ TEST_F(ItemViewsTest, AbilitySectionsAddTheirRowsAndHeaders)
     armour->setSoulLevel(3);
     armour->setDura(5);
     armour->setMaxDura(200000);
-    BagItemInfoView* tip = open(armour.get());
+    engine::RefPtr<BagItemInfoView> tip = open(armour.get());
     advanceFrames(1);
     // 145 + durability 24 + two base lines 48 + soul header 24 + random header and line 48 + 75.
     EXPECT_EQ(tip->getTipHeight(), 145 + 24 + 48 + 24 + 48 + 75);
@@ -229,7 +229,7 @@ TEST_F(ItemViewsTest, HeroOnlyNeedsAreWhiteUnderHeroLabels)
     auto piece = item(987654, 1, 1, Flag::ITEMFLAG_ONLY_HERO);
     piece->setNeedLv(80);
     piece->setNeedJob(2);
-    BagItemInfoView* tip = open(piece.get());
+    engine::RefPtr<BagItemInfoView> tip = open(piece.get());
     advanceFrames(1);
     EXPECT_EQ(find<engine::ui::Text>("Text_4", tip)->getString(), "需要英雄等级:");
     for (const char* value : {"Text_NeedLevel", "Text_NeedCareer", "Text_NeedSex"})
@@ -270,7 +270,7 @@ TEST_F(ItemViewsTest, ButtonsFollowTypeFlagsAndTheBag)
     // A bound item destroys; an item gone from the bag leaves its buttons without effect.
     auto bound = item(2001, 31, 1, Flag::ITEMFLAG_BIND);
     player()->setBagItem(3, bound);
-    BagItemInfoView* tip = open(bound.get());
+    engine::RefPtr<BagItemInfoView> tip = open(bound.get());
     advanceFrames(1);
     EXPECT_EQ(find<engine::ui::Text>("Text_1", tip)->getString(), "销毁");
     player()->setBagItem(3, nullptr);
@@ -287,7 +287,7 @@ TEST_F(ItemViewsTest, AHeroTipFindsItsItemInTheHeroBag)
     BagItemInfoView::Callbacks hero;
     hero.use = [&uses] { ++uses; };
     hero.useText = "英雄穿戴";
-    BagItemInfoView* tip = open(ring.get(), false, BagItemInfoView::hero_type, hero);
+    engine::RefPtr<BagItemInfoView> tip = open(ring.get(), false, BagItemInfoView::hero_type, hero);
     advanceFrames(1);
     EXPECT_EQ(find<engine::ui::Text>("Text_15", tip)->getString(), "英雄穿戴");
     tap(find("Button_2", tip));
@@ -311,7 +311,7 @@ TEST_F(ItemViewsTest, DropAsksByQualityAndByCharacter)
         engine::UserDefault::getInstance().setStringForKey(std::string(c.ticker) + UserDefaultKey::SoldPrompt, today);
         auto sword = item(2001, 41, c.quality);
         player()->setBagItem(0, sword);
-        BagItemInfoView* tip = open(sword.get());
+        engine::RefPtr<BagItemInfoView> tip = open(sword.get());
         advanceFrames(1);
         tap(find("Button_3", tip));
         advanceFrames(1);
