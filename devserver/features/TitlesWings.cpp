@@ -31,8 +31,8 @@ std::int64_t recordValue(const tolv::wire::WireRecord& record, const char* name)
 {
     auto message = tolv::wire::WireMessage::make(tolv::wire::Direction::ServerToClient, id::SM_EQUIP_ADD);
     if (!message || !message->schema || message->schema->body.fields.empty()) return 0;
-    const tolv::wire::RecordSpec* spec = message->schema->body.fields[0].record;
-    const tolv::wire::WireValue* v = spec ? tolv::wire::fieldOf(*spec, record, name) : nullptr;
+    const tolv::wire::RecordSpec* shape = message->schema->body.fields[0].record;
+    const tolv::wire::WireValue* v = shape ? tolv::wire::fieldOf(*shape, record, name) : nullptr;
     return v ? v->asInt() : 0;
 }
 

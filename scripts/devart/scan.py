@@ -184,6 +184,36 @@ def _scan_layouts(res, inv):
             doc = _read_json(path, inv)
             if isinstance(doc, dict):
                 _walk(doc.get("root"), "", "", os.path.relpath(path, res), inv)
+                _scan_frame_tracks(doc, os.path.relpath(path, res), inv)
+
+
+def _find_node(node, name):
+    if not isinstance(node, dict):
+        return None
+    if node.get("name") == name:
+        return node
+    for child in node.get("children", []) or []:
+        hit = _find_node(child, name)
+        if hit:
+            return hit
+    return None
+
+
+def _scan_frame_tracks(doc, rel, inv):
+    """Pictures a timeline swaps in: the keys of a "frame" track, drawn like their node's own."""
+    anim = doc.get("animation")
+    tracks = anim.get("tracks", []) if isinstance(anim, dict) else []
+    for track in tracks if isinstance(tracks, list) else []:
+        if not isinstance(track, dict) or track.get("property") != "frame":
+            continue
+        target = _find_node(doc.get("root"), track.get("target"))
+        t = target.get("type", "") if target else ""
+        size = _pair(target.get("size")) if target else None
+        for key in track.get("keys", []) or []:
+            img = _image(key.get("value")) if isinstance(key, dict) else None
+            if img:
+                inv.add(img[0], img[1], Use(f"{rel}:track/{track.get('target')}", t, "image",
+                                            track.get("target", ""), size))
 
 
 def _is_frame_list(doc):

@@ -120,9 +120,9 @@ protected:
     // A bag stack's count as the server last reported it (entry list, then adds and changes).
     std::int64_t bagCount(int itemId)
     {
-        const auto* spec = tolv::wire::findMessage("SM_BAGITEM_ADD")->body.fields[0].record;
+        const auto* shape = tolv::wire::findMessage("SM_BAGITEM_ADD")->body.fields[0].record;
         auto field = [&](const tolv::wire::WireRecord& item, const char* name) {
-            const auto* v = tolv::wire::fieldOf(*spec, item, name);
+            const auto* v = tolv::wire::fieldOf(*shape, item, name);
             return v ? v->asInt() : -1;
         };
         std::map<std::int64_t, std::int64_t> byRecog;
@@ -142,12 +142,12 @@ protected:
     }
     std::int64_t recogOf(int itemId)
     {
-        const auto* spec = tolv::wire::findMessage("SM_BAGITEM_ADD")->body.fields[0].record;
+        const auto* shape = tolv::wire::findMessage("SM_BAGITEM_ADD")->body.fields[0].record;
         for (const auto& m : seen_)
             if (m.id == id::SM_BAGITEM_LIST)
                 for (const auto& item : m.field("Items")->asList())
-                    if (tolv::wire::fieldOf(*spec, item, "ItemID")->asInt() == itemId)
-                        return tolv::wire::fieldOf(*spec, item, "RecogID")->asInt();
+                    if (tolv::wire::fieldOf(*shape, item, "ItemID")->asInt() == itemId)
+                        return tolv::wire::fieldOf(*shape, item, "RecogID")->asInt();
         return 0;
     }
 

@@ -37,8 +37,8 @@ std::int64_t intOf(const WireMessage& m, const char* name)
 // A BagItem record's field by name.
 std::int64_t fieldOf(const WireRecord& item, const char* name)
 {
-    const auto* spec = tolv::wire::findMessage("SM_BAGITEM_ADD")->body.fields[0].record;
-    const auto* v = tolv::wire::fieldOf(*spec, item, name);
+    const auto* shape = tolv::wire::findMessage("SM_BAGITEM_ADD")->body.fields[0].record;
+    const auto* v = tolv::wire::fieldOf(*shape, item, name);
     return v ? v->asInt() : -1;
 }
 

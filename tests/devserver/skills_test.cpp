@@ -25,8 +25,8 @@ std::int64_t intOf(const WireMessage& m, const char* name)
 
 std::int64_t magicField(const WireRecord& r, const char* name)
 {
-    const auto* spec = tolv::wire::findMessage("SM_MAGICADD")->body.fields[0].record;
-    const auto* v = tolv::wire::fieldOf(*spec, r, name);
+    const auto* shape = tolv::wire::findMessage("SM_MAGICADD")->body.fields[0].record;
+    const auto* v = tolv::wire::fieldOf(*shape, r, name);
     return v ? v->asInt() : -1;
 }
 

@@ -71,10 +71,10 @@ protected:
     // A value of the worn wing's record in an equipment message (slot 11).
     static std::optional<std::int64_t> wingValue(const WireMessage& m, const char* name)
     {
-        const tolv::wire::RecordSpec* spec = m.schema->body.fields[0].record;
+        const tolv::wire::RecordSpec* shape = m.schema->body.fields[0].record;
         auto pick = [&](const tolv::wire::WireRecord& r) -> std::optional<std::int64_t> {
-            if (tolv::wire::fieldOf(*spec, r, "Pos")->asInt() != kWingSlot) return std::nullopt;
-            return tolv::wire::fieldOf(*spec, r, name)->asInt();
+            if (tolv::wire::fieldOf(*shape, r, "Pos")->asInt() != kWingSlot) return std::nullopt;
+            return tolv::wire::fieldOf(*shape, r, name)->asInt();
         };
         const tolv::wire::WireValue& items = m.fields[0];
         if (items.isList())

@@ -74,13 +74,13 @@ engine::Color4B qualityColour(int quality)
 
 // One row of the ability table: a label and one or two ability ids.
 enum class Form { Number, Percent, Range, Luck };
-struct LineSpec {
+struct LineRule {
     const char* label;
     int first;
     int second;
     Form form;
 };
-const LineSpec kLines[] = {
+const LineRule kLines[] = {
     {"生命值：", AllTAbility::ABILITY_MAXHP, 0, Form::Number},
     {"生命加成：", AllTAbility::ABILITY_HP_INCREASE, 0, Form::Percent},
     {"魔法值：", AllTAbility::ABILITY_MAXMP, 0, Form::Number},
@@ -194,20 +194,20 @@ std::string BagItemInfoView::percentText(long long stored)
 std::vector<std::string> BagItemInfoView::abilityLines(const std::function<long long(int)>& value)
 {
     std::vector<std::string> out;
-    for (const LineSpec& spec : kLines) {
-        const long long a = value(spec.first);
-        switch (spec.form) {
+    for (const LineRule& shape : kLines) {
+        const long long a = value(shape.first);
+        switch (shape.form) {
         case Form::Number:
-            if (a != 0) out.push_back(spec.label + std::to_string(a));
+            if (a != 0) out.push_back(shape.label + std::to_string(a));
             break;
         case Form::Percent: {
             const std::string p = percentText(a);
-            if (p != "0%") out.push_back(spec.label + p);
+            if (p != "0%") out.push_back(shape.label + p);
             break;
         }
         case Form::Range: {
-            const long long b = value(spec.second);
-            if (a != 0 || b != 0) out.push_back(spec.label + std::to_string(a) + " ~ " + std::to_string(b));
+            const long long b = value(shape.second);
+            if (a != 0 || b != 0) out.push_back(shape.label + std::to_string(a) + " ~ " + std::to_string(b));
             break;
         }
         case Form::Luck:
