@@ -43,6 +43,40 @@ nlohmann::json JsonMsg_replyData(std::string_view jsonText)
 }
 
 namespace {
+// The field's value; null when the record is not an object or lacks it.
+const nlohmann::json& fieldOf(const nlohmann::json& record, std::string_view key)
+{
+    static const nlohmann::json none;
+    if (!record.is_object()) return none;
+    auto it = record.find(key);
+    return it != record.end() ? *it : none;
+}
+
+void logWrongType(std::string_view key, const nlohmann::json& value, const char* wanted)
+{
+    engine::logWarn("reply field ", key, " is ", value.type_name(), ", not ", wanted, "; the default stands");
+}
+} // namespace
+
+std::optional<long long> JsonMsg_int(const nlohmann::json& record, std::string_view key)
+{
+    const nlohmann::json& value = fieldOf(record, key);
+    if (value.is_null()) return std::nullopt;
+    if (value.is_number_integer()) return value.get<long long>();
+    logWrongType(key, value, "an integer");
+    return std::nullopt;
+}
+
+std::string JsonMsg_text(const nlohmann::json& record, std::string_view key, std::string_view fallback)
+{
+    const nlohmann::json& value = fieldOf(record, key);
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_number()) return value.dump();
+    if (!value.is_null()) logWrongType(key, value, "a text");
+    return std::string(fallback);
+}
+
+namespace {
 
 std::string requestText(const nlohmann::json& data)
 {

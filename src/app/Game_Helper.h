@@ -1,6 +1,7 @@
 #pragma once
 // The JSON function call to the game server and the local JSON messages.
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,14 @@ std::string JsonMsg_encode(const nlohmann::json& value);
 // A reply's JSON text decoded: an empty text is an empty object, a text that is
 // not JSON gives null.
 nlohmann::json JsonMsg_replyData(std::string_view jsonText);
+
+// Fields of a decoded reply record. A record that is not an object, a missing field
+// and a null give the default; a field of another type gives it too, with a log line
+// naming the field.
+// An integer field; none by default.
+std::optional<long long> JsonMsg_int(const nlohmann::json& record, std::string_view key);
+// A text field; a number stands as its digits, as servers send ids either way.
+std::string JsonMsg_text(const nlohmann::json& record, std::string_view key, std::string_view fallback = "");
 
 // Sends CM_REQ_JSONFUNCTION: a table is encoded, a text sent unchanged, nothing
 // sends an empty text.

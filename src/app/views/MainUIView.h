@@ -134,7 +134,7 @@ public:
 
     // The server's extension buttons by the text of their id.
     ExtendButtonView* getExtendButton(const std::string& key) const;
-    std::size_t getExtendButtonCount() const { return extendButtons_.size(); }
+    std::size_t getExtendButtonCount() const { return extendButtonTable.size(); }
 
     // Whether a red-dot predicate of a part not built yet is registered: they answer false.
     static bool notBuiltYet() { return false; }
@@ -238,7 +238,16 @@ public:
 private:
     void addListeners();
     void removeListeners();
+    // Fills the router from the table of routes (MainUIView_Routes.cpp).
     void registerPanelRoutes();
+    void buildChatBox();
+    // JSON replies, by module and function id.
+    void onGroupCopyConfig(int funcID, const nlohmann::json& data);
+    void onGroupCopyWarning(int funcID, const nlohmann::json& data);
+    void onUiMsg(int funcID, const nlohmann::json& data);
+    void onArenaCountDown(int funcID, const nlohmann::json& data);
+    void onMergeActivityMsg(int funcID, const nlohmann::json& data);
+    void onSpendingRankMsg(int funcID, const nlohmann::json& data);
     void buildMainLayout();
     void buildUpperButtonGroup();
     void refreshRoleInfo();
@@ -255,6 +264,7 @@ private:
     engine::RefPtr<engine::Node> mainLayout;
     engine::RefPtr<engine::Node> upperButtonGroupNode;
     // Widgets of the layouts (owned by them); none when the layout lacks them.
+    engine::Node* roleInfoNode = nullptr; // Node_RoleInfo
     engine::ui::ImageView* roleIcon[6] = {};
     engine::ui::TextAtlas* combatScoreText = nullptr;
     engine::ui::Text* ShowHP = nullptr;
@@ -308,7 +318,7 @@ private:
     engine::Node* featureButton(const std::string& name) const;
     void showExp(long long cur, long long next);
 
-    std::map<std::string, engine::RefPtr<ExtendButtonView>> extendButtons_;
+    std::map<std::string, engine::RefPtr<ExtendButtonView>> extendButtonTable;
     engine::Vec2 pos_1, pos_2;
     engine::RefPtr<engine::Timeline> limitBtnTimelineAction;
     engine::ui::Text* text_limitTime = nullptr;

@@ -51,15 +51,6 @@ tolv::MainPlayerModel* mainPlayer()
     return tolv::GameController::getInstance()->getMainPlayer();
 }
 
-// An integer field of a record; none when it is missing or of another type.
-std::optional<long long> intField(const json& record, const char* key)
-{
-    if (!record.is_object()) return std::nullopt;
-    auto it = record.find(key);
-    if (it == record.end() || !it->is_number_integer()) return std::nullopt;
-    return it->get<long long>();
-}
-
 int clampInt(long long v)
 {
     return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
@@ -144,8 +135,8 @@ std::vector<int> RoleBagView::levelUnlockList(const json& levelExtend, int cap)
     std::vector<int> list;
     if (!levelExtend.is_array()) return list;
     for (const auto& entry : levelExtend) {
-        auto lv = intField(entry, "Lv");
-        auto num = intField(entry, "Num");
+        auto lv = JsonMsg_int(entry, "Lv");
+        auto num = JsonMsg_int(entry, "Num");
         if (!lv || !num) continue;
         for (long long i = 0; i < *num && static_cast<int>(list.size()) < cap; ++i)
             list.push_back(clampInt(*lv));
@@ -386,10 +377,10 @@ void RoleBagView::readExtendRecords()
     auto* ex = MainPlayerModelEx::getInstance();
     const json& config = ex ? ex->getBagExtendConfigInfo() : json();
     const json& state = ex ? ex->getBagExtendChangeInfo() : json();
-    curYBExtendNum_ = clampInt(intField(state, "CurYBExtendNum").value_or(0));
-    ybExtendNeedYB_ = clampInt(intField(config, "YBExtendNeedYB").value_or(0));
-    levelExtendMaxNum_ = clampInt(intField(config, "LevelExtendMaxNum").value_or(0));
-    ybExtendMaxNum_ = clampInt(intField(config, "YBExtendMaxNum").value_or(0));
+    curYBExtendNum_ = clampInt(JsonMsg_int(state, "CurYBExtendNum").value_or(0));
+    ybExtendNeedYB_ = clampInt(JsonMsg_int(config, "YBExtendNeedYB").value_or(0));
+    levelExtendMaxNum_ = clampInt(JsonMsg_int(config, "LevelExtendMaxNum").value_or(0));
+    ybExtendMaxNum_ = clampInt(JsonMsg_int(config, "YBExtendMaxNum").value_or(0));
     // More entries than locked cells can never show.
     levelUnlockList_ = levelUnlockList(config.is_object() ? config.value("LevelExtend", json()) : json(),
                                        tolv::BagMaxCapacity);
@@ -618,9 +609,9 @@ void RoleBagView::onRecv_JsonMsg(int, tolv::MsgObject* msg)
         reply->getFuncID() != EXTEND_CAPACITY_FUNCID::QUERY_BAG_EXTENDINFO)
         return;
     const json data = JsonMsg_decode(reply->getJsonData());
-    const auto ack = intField(data, "AckCode");
+    const auto ack = JsonMsg_int(data, "AckCode");
     if (ack == AckCode::Normal) {
-        curYBExtendNum_ = clampInt(intField(data, "CurYBExtendNum").value_or(curYBExtendNum_));
+        curYBExtendNum_ = clampInt(JsonMsg_int(data, "CurYBExtendNum").value_or(curYBExtendNum_));
         k0_ = labelIndex(levelExtendMaxNum_, tolv::BagMaxCapacity, bagCapacity_, ybExtendMaxNum_,
                          curYBExtendNum_);
         drawAllCells(); // the highlight goes; selectedCell_ stays

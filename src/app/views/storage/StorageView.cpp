@@ -48,14 +48,6 @@ tolv::MainPlayerModel* mainPlayer()
     return tolv::GameController::getInstance()->getMainPlayer();
 }
 
-std::optional<long long> intField(const json& record, const char* key)
-{
-    if (!record.is_object()) return std::nullopt;
-    auto it = record.find(key);
-    if (it == record.end() || !it->is_number_integer()) return std::nullopt;
-    return it->get<long long>();
-}
-
 int intOf(const json& v)
 {
     return v.is_number_integer()
@@ -105,8 +97,8 @@ StorageView::storageBackgrounds(int capacity, int maximum, int playerLevel, int 
         if (!list.is_array()) return;
         for (const auto& entry : list) {
             if (static_cast<int>(cells.size()) >= maximum) return;
-            const auto lv = intField(entry, "Lv");
-            const auto num = intField(entry, "Num");
+            const auto lv = JsonMsg_int(entry, "Lv");
+            const auto num = JsonMsg_int(entry, "Num");
             if (!lv || !num) continue;
             if (*lv <= ownLevel) continue; // reached: those cells are open already
             for (long long i = 0; i < *num && static_cast<int>(cells.size()) < maximum; ++i)
