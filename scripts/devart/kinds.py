@@ -41,6 +41,7 @@ DEFAULT_SIZES = [
     (r"guide_icon", (80, 80)),
     (r"img_(new|recent)", (40, 24)),
     (r"zhuangtai", (24, 24)),
+    (r"shouchong_glow", (96, 96)),  # around the 64 px first-recharge button
     (r"effect/", (160, 160)),
     (r"^itm|/itm", (80, 80)),
     (r"ui_itm", (32, 32)),

@@ -19,6 +19,7 @@
 #include "src/app/ModuleRegistry.h"
 #include "src/app/NetMsgID.h"
 #include "src/app/views/Game_Common.h"
+#include "src/app/views/common/SpriteBar.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -155,23 +156,7 @@ void LoadingView::onExit()
 void LoadingView::replaceLoadingBar(Node* layout)
 {
     auto* sprite = engine::seekChild<engine::ui::Sprite>(layout, "Sprite_LoadingBar");
-    if (!sprite || !sprite->getParent()) return;
-    RefPtr<engine::ui::Sprite> picture =
-        sprite->getSpriteFrame() ? engine::ui::Sprite::createWithSpriteFrame(sprite->getSpriteFrame())
-                                 : engine::ui::Sprite::create(sprite->getResourceName());
-    auto bar = engine::ui::ProgressTimer::create(picture.get());
-    bar->setName("Sprite_LoadingBar");
-    bar->setType(engine::ui::ProgressTimer::Type::Bar);
-    bar->setMidpoint({0, 0});
-    bar->setBarChangeRate({1, 0});
-    bar->setAnchorPoint(sprite->getAnchorPoint());
-    bar->setPosition(sprite->getPosition());
-    bar->setPercentage(0);
-    Node* parent = sprite->getParent();
-    int z = sprite->getLocalZOrder();
-    sprite->removeFromParent();
-    parent->addChild(bar.get(), z);
-    loadingBar = bar.get();
+    if (auto* bar = replaceSpriteByBar(sprite, "Sprite_LoadingBar")) loadingBar = bar;
 }
 
 void LoadingView::onChangeLoadingTip()

@@ -71,6 +71,7 @@ class MainUIView : public engine::Layer {
 public:
     static constexpr const char* kLayout = "csb/MainUIView.csb";
     static constexpr const char* kUpperButtonGroupLayout = "csb/UpperButtonGroup.csb";
+    static constexpr const char* kFirstRechargeAnimation = "csb/Animation/shouchong/shouchong.csb";
     static constexpr float kClockSeconds = 60;
     static constexpr float kNetStateSeconds = 30;
     static constexpr float kBatterySeconds = 60;

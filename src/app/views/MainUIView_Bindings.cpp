@@ -85,6 +85,15 @@ void MainUIView::bindFeatureButtons()
         if (auto* w = widget(r.button))
             addClickEventListenerEx(
                 w, [this, id = r.panelID](engine::Ref*) { doAction_gotoView(id); }, mainui::kFeatureSound);
+    // The first-recharge button glows, its red dot above the glow.
+    if (Node* firstRecharge = featureButton("btn_sc"))
+        if (auto glow = createTimeline_repeatePlay(kFirstRechargeAnimation)) {
+            const engine::Size size = firstRecharge->getContentSize();
+            glow->setName("FirstRechargeGlow");
+            glow->setPosition(size.width / 2, size.height / 2);
+            firstRecharge->addChild(glow.get());
+            if (Node* dot = firstRecharge->getChildByName("img_hasNew_1")) dot->setLocalZOrder(2);
+        }
     if (auto* w = widget("Button_2"))
         addClickEventListenerEx(
             w,

@@ -24,6 +24,7 @@
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/Widget_Common.h"
 #include "src/app/views/common/ExtendButtonView.h"
+#include "src/app/views/common/SpriteBar.h"
 #include "src/app/views/interactionView/LimitTaskView.h"
 #include "src/app/views/interactionView/RandomBossView.h"
 
@@ -293,11 +294,7 @@ void MainUIView::showCollectionBar(const json& data)
     if (Node* own = engine::seekChild(background, "bar")) own->setVisible(false);
     auto picture = engine::ui::Sprite::createWithSpriteFrameName("common_progressBar1.png");
     if (!picture) picture = engine::ui::Sprite::create();
-    auto progress = engine::ui::ProgressTimer::create(picture.get());
-    progress->setName("CollectionProgress");
-    progress->setType(engine::ui::ProgressTimer::Type::Bar);
-    progress->setMidpoint({0, 0.5f});
-    progress->setBarChangeRate({1, 0});
+    auto progress = createSpriteBar(picture.get(), "CollectionProgress");
     progress->setPosition(123, 15);
     background->addChild(progress.get());
     const auto left = data.find("lefttime");

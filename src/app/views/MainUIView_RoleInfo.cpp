@@ -27,6 +27,7 @@
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/Widget_Common.h"
 #include "src/app/views/common/ScrollNumLabel.h"
+#include "src/app/views/common/SpriteBar.h"
 #include "src/app/views/roleInfo/RoleInfoView.h"
 
 #include <algorithm>
@@ -157,21 +158,7 @@ void MainUIView::buildExpBar(Node* root)
     Node* expInfo = engine::childOf(root, "Node_ExpInfo");
     auto* sprite = expInfo ? engine::seekChild<engine::ui::Sprite>(expInfo, "Sprite_ExpBar") : nullptr;
     expText = expInfo ? engine::seekChild<engine::ui::Text>(expInfo, "Text_Exp") : nullptr;
-    if (sprite) {
-        // The layout's sprite becomes a bar that fills from its left edge.
-        auto picture = engine::ui::Sprite::create();
-        picture->setSpriteFrame(sprite->getSpriteFrame());
-        auto bar = engine::ui::ProgressTimer::create(picture.get());
-        bar->setName("ExpBar");
-        bar->setType(engine::ui::ProgressTimer::Type::Bar);
-        bar->setMidpoint({0, 0.5f});
-        bar->setBarChangeRate({1, 0});
-        bar->setAnchorPoint(sprite->getAnchorPoint());
-        bar->setPosition(sprite->getPosition());
-        expInfo->addChild(bar.get(), sprite->getLocalZOrder());
-        sprite->removeFromParent();
-        expBar = bar.get();
-    }
+    expBar = replaceSpriteByBar(sprite, "ExpBar");
     if (expText) expText->setLocalZOrder(10);
     const tolv::MainPlayerModel* player = tolv::MainPlayerModel::getInstance();
     showExp(player ? player->getExp() : 0, player ? player->getNextExp() : 0);

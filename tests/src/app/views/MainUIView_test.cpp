@@ -1,5 +1,8 @@
 #include "MainSceneFixture.h"
+
+#include <set>
 #include "core/game/AudioManager.h"
+#include "engine/render/TreeDump.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Slider.h"
@@ -748,6 +751,24 @@ TEST_F(ExpBarTest, GainsAnimateOneAtATimeAndExactValuesFollowInOrder)
     EXPECT_EQ(view->getExpQueueSize(), 0u);
 }
 
+// The layout's bar is a file picture, not a frame: the bar made of it keeps its size.
+TEST_F(ExpBarTest, TheBarOfTheLayoutsFilePictureHasASizeAndFills)
+{
+    advanceFrames(1);
+    auto* expBar = view->getExpBar();
+    ASSERT_NE(expBar, nullptr);
+    const std::string dump = engine::dumpTree(expBar->getParent());
+    const auto line = dump.find("ProgressTimer \"ExpBar\"");
+    ASSERT_NE(line, std::string::npos) << dump;
+    EXPECT_EQ(dump.substr(line, dump.find('\n', line) - line).find("size=(0,0)"), std::string::npos) << dump;
+    EXPECT_GT(expBar->getContentSize().width, 0.f);
+    EXPECT_GT(expBar->getContentSize().height, 0.f);
+    EXPECT_FLOAT_EQ(bar(), 10.f);
+    exact(550);
+    advanceFrames(1);
+    EXPECT_FLOAT_EQ(bar(), 55.f);
+}
+
 TEST(ExpGainText, TenThousandsFromOneHundredThousand)
 {
     struct Case {
@@ -950,6 +971,27 @@ TEST_F(SettingPanelTest, GiftCodesAreSentAsTypedAndSettingsOutliveANewLogin)
     advanceFrames(2);
     playIn("Other");
     EXPECT_TRUE(settings()->getIsShowTitle());
+}
+
+TEST_F(MainUIViewTest, FirstRechargeButtonGlowsInALoopUnderItsRedDot)
+{
+    playIn();
+    Node* button = w("btn_sc");
+    ASSERT_NE(button, nullptr);
+    Node* glow = find("FirstRechargeGlow", button);
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->getPosition(), (engine::Vec2{button->getContentSize().width / 2, button->getContentSize().height / 2}));
+    Node* picture = find("img_glow", glow);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_GT(picture->getContentSize().width, 0.f) << "a picture that exists";
+    // Still changing after several rounds of the one-second clip.
+    std::set<int> seen;
+    for (int i = 0; i < 12; ++i) {
+        advanceSeconds(0.25f + 2.f * (i % 2));
+        seen.insert(picture->getOpacity());
+    }
+    EXPECT_GT(seen.size(), 2u);
+    EXPECT_EQ(find("img_hasNew_1", button)->getLocalZOrder(), 2);
 }
 
 TEST_F(MainUIViewTest, FeatureButtonsShareTheirDotsAsTheTableSays)
