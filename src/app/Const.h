@@ -587,3 +587,50 @@ namespace TaskState {
 NAMED_TABLE(int, TASK_STATE_LIST)
 } // namespace TaskState
 #undef TASK_STATE_LIST
+
+// The server's window kinds of SM_OPENWINDOW.
+// clang-format off
+#define CLIENT_WINDOW_TYPE_LIST(X)                                                  \
+    X(cwAuthenWindow, 1)                                                            \
+    X(cwMessageBox, 2)                                                              \
+    X(cwNotice, 3)                                                                  \
+    X(cwWarRule, 4)                                                                 \
+    X(cwRoleReName, 5)                                                              \
+    X(cwScriptDialog, 6)                                                            \
+    X(cwStorage, 7)                                                                 \
+    X(cwTaskPanel, 8)
+// clang-format on
+namespace ClientWindowType {
+NAMED_TABLE(int, CLIENT_WINDOW_TYPE_LIST)
+} // namespace ClientWindowType
+#undef CLIENT_WINDOW_TYPE_LIST
+
+// The server's client-tip kinds.
+// clang-format off
+#define TIPS_TYPE_LIST(X)                                                           \
+    X(hasNewMessage, 1)                                                             \
+    X(addSkill, 2)                                                                  \
+    X(addEquip, 3)                                                                  \
+    X(openPanel, 4)                                                                 \
+    X(closePanel, 5)                                                                \
+    X(listGuilde, 6)                                                                \
+    X(execGuilde, 7)
+// clang-format on
+namespace TipsType {
+NAMED_TABLE(int, TIPS_TYPE_LIST)
+} // namespace TipsType
+#undef TIPS_TYPE_LIST
+
+// Function ids of the JSON replies the root reads; the game server's numbers.
+// clang-format off
+#define MODULE_FLYINGSHOES_FUNCTION_LIST(X) X(RECV_INFO, 1) X(SEND_USING_SHOES, 2) X(SEND_QUERYINFO, 3)
+#define SINGLECOPY_FUNCID_LIST(X) X(FUNC_FIGHT_END, 5)
+// clang-format on
+namespace MODULE_FLYINGSHOES_FUNCTION {
+NAMED_TABLE(int, MODULE_FLYINGSHOES_FUNCTION_LIST)
+} // namespace MODULE_FLYINGSHOES_FUNCTION
+namespace SINGLECOPY_FUNCID {
+NAMED_TABLE(int, SINGLECOPY_FUNCID_LIST)
+} // namespace SINGLECOPY_FUNCID
+#undef MODULE_FLYINGSHOES_FUNCTION_LIST
+#undef SINGLECOPY_FUNCID_LIST

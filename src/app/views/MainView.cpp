@@ -32,7 +32,7 @@
 #include "src/app/models/Player_MsgData.h"
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/LoadingView.h"
-#include "src/app/views/Login/LoginCommon.h"
+#include "src/app/views/common/MessageBoxView.h"
 #include "src/app/views/Login/LoginHandshake.h"
 #include "src/app/views/NpcTalkView.h"
 #include "src/app/views/RoleJingMai.h"
@@ -51,9 +51,13 @@
 #include "src/app/views/singleCopy/View_SingleCopy.h"
 #include "src/app/views/storage/StorageView.h"
 #include "src/config.h"
+#include "src/app/views/common/ViewHosts.h"
 
 #include <cmath>
 #include <ctime>
+
+// The shared widgets find the roots by these.
+static_assert(ViewHosts::kMainViewTag == MainView::kRootTag);
 
 using engine::Node;
 using engine::RefPtr;
@@ -480,7 +484,7 @@ void MainView::onGameServerLost()
     engine::logWarn("main scene: the game link was lost on the character screen; back to the login");
     tolv::MsgCenter::getInstance()->postLocalMsg(LocalMsgID::LM_EXIT_GAME);
     onReLogin();
-    LoginCommon::showMessageBox(ServerRoad::kLinkLostText);
+    showMessageBox(ServerRoad::kLinkLostText);
 }
 
 void MainView::onShowLoading(tolv::MsgObject* msg)

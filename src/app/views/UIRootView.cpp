@@ -33,6 +33,12 @@
 #include "src/app/views/tips/MarqueeTipsView.h"
 #include "src/app/views/tips/TipsView.h"
 #include "src/app/views/wing/Model_Wing_upgrade.h"
+#include "src/app/views/common/ViewHosts.h"
+
+// The shared widgets find the roots by these.
+static_assert(ViewHosts::kTopViewZOrder == UIRootZOrder::topViewZOrder);
+static_assert(ViewHosts::kMessageBoxContainerZOrder == UIRootZOrder::messageBoxContainerZOrder);
+static_assert(ViewHosts::kMessageBoxContainerTag == UIRootChildTag::messageBoxContainerTag);
 
 using engine::Node;
 using engine::RefPtr;

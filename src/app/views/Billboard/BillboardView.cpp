@@ -10,7 +10,7 @@
 #include "engine/ui/ScrollView.h"
 #include "src/ServerParametor.h"
 #include "src/app/ModuleRegistry.h"
-#include "src/app/views/Login/LoginCommon.h"
+#include "src/app/views/common/CentredLayout.h"
 #include "src/config.h"
 
 #include <nlohmann/json.hpp>
@@ -159,9 +159,9 @@ void BillboardView::onHttpRequestStateChanged(engine::HttpRequest& request)
 
 void BillboardView::displayContent(const std::string& text)
 {
-    auto layout = LoginCommon::loadCentredLayout(this, kLayout);
+    auto layout = loadCentredLayout(this, kLayout);
     if (!layout) return;
-    layout->setPosition(LoginCommon::screenCentre());
+    layout->setPosition(screenCentre());
     auto* panel = engine::seekChild(layout.get(), "Panel_Content");
     if (!panel) return;
     if (auto* ok = engine::seekChild<engine::ui::Widget>(panel, "Button_OK")) {

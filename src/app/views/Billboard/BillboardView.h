@@ -5,7 +5,7 @@
 // itself silently.
 #include "engine/network/HttpRequest.h"
 #include "engine/scene/Scene.h"
-#include "src/app/views/Login/LoginCommon.h"
+#include "src/app/views/common/WaitingVeil.h"
 
 #include <optional>
 #include <string>
@@ -45,6 +45,6 @@ private:
     void onHttpRequestStateChanged(engine::HttpRequest& request);
     void displayContent(const std::string& text);
 
-    LoginCommon::WaitingVeil touchBlock_;
+    WaitingVeil touchBlock_;
     engine::RefPtr<engine::HttpRequest> request_;
 };

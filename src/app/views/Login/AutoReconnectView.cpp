@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "src/app/ModuleRegistry.h"
 #include "src/app/views/Login/LoginCommon.h"
+#include "src/app/views/common/MessageBoxView.h"
 #include "src/app/views/Login/LoginHandshake.h"
 #include "src/app/views/SharedWidgetHooks.h"
 
@@ -59,13 +60,13 @@ void AutoReconnectView::onHttpRequestStateChanged(const AccountService::Reply& r
         ServerRoad::connectGateway();
         break;
     case AccountService::Reply::Kind::Refused:
-        LoginCommon::showMessageBox(reply.errmsg);
+        showMessageBox(reply.errmsg);
         showLoginView();
         break;
     case AccountService::Reply::Kind::Failed:
         // Said, so that the fresh login screen does not come without a reason.
         engine::logWarn("reconnect: the account service request failed");
-        LoginCommon::showMessageBox(ServerRoad::kLinkLostText);
+        showMessageBox(ServerRoad::kLinkLostText);
         showLoginView();
         break;
     }
@@ -75,7 +76,7 @@ void AutoReconnectView::onHttpRequestTimeOut()
 {
     clearHttpRequestTimeOutCallback();
     clearHttpRequestHandler();
-    LoginCommon::showMessageBox(kTimeOutText);
+    showMessageBox(kTimeOutText);
     showLoginView();
 }
 

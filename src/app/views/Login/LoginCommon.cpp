@@ -19,51 +19,12 @@
 #include "src/app/views/Billboard/BillboardView.h"
 #include "src/app/views/Login/LoginHandshake.h"
 #include "src/app/views/Login/Login_ServerSelectView.h"
-#include "src/app/views/MainView.h"
 #include "src/app/views/SelectRoles.h"
+#include "src/app/views/common/CentredLayout.h"
 #include "src/app/views/common/MessageBoxView.h"
 #include "src/config.h"
 
 namespace LoginCommon {
-
-engine::RefPtr<engine::ui::Layout> createWaitingPanel()
-{
-    auto* director = engine::Director::getInstance();
-    const engine::Vec2 origin = director->getVisibleOrigin();
-    const engine::Size visible = director->getVisibleSize();
-
-    auto panel = engine::ui::Layout::create();
-    panel->setName(kWaitingName);
-    panel->setContentSize(visible);
-    panel->setPosition(origin);
-    panel->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
-    panel->setBackGroundColor({0, 0, 0});
-    panel->setBackGroundColorOpacity(kWaitingOpacity);
-    panel->setTouchEnabled(true);
-    panel->setSwallowTouches(true);
-
-    auto waiting = engine::ui::Sprite::create(kWaitingImage);
-    waiting->setName("img_waiting");
-    waiting->setPosition(visible.width / 2, visible.height / 2);
-    waiting->runAction(engine::RepeatForever::create(engine::RotateBy::create(1, 360).get()).get());
-    panel->addChild(waiting.get());
-    return panel;
-}
-
-void WaitingVeil::show(engine::Node* screen)
-{
-    if (panel_ || !screen) return;
-    auto panel = createWaitingPanel();
-    screen->addChild(panel.get(), kWaitingZOrder);
-    panel_ = panel.get();
-}
-
-void WaitingVeil::hide()
-{
-    if (!panel_) return;
-    panel_->removeFromParent();
-    panel_ = nullptr;
-}
 
 void playClickSound()
 {
@@ -102,51 +63,6 @@ nlohmann::json readLoginMsg(tolv::MsgObject* msg)
     return value.is_discarded() ? nlohmann::json(nullptr) : value;
 }
 
-void showMessageBox(const std::string& text)
-{
-    auto* root = MainView::getInstance();
-    if (!root) {
-        engine::logWarn("login: no scene root for a message box");
-        return;
-    }
-    messageBoxInfo info;
-    info.text = text;
-    MessageBoxView::showMessageBoxView(std::move(info), root, ViewZOrder::MessageBoxViewZOrder);
-}
-
-engine::RefPtr<engine::Node> showMessageBox(const std::string& text, const std::string& buttonText,
-                                            std::function<void()> action)
-{
-    auto* root = MainView::getInstance();
-    if (!root) {
-        engine::logWarn("login: no scene root for a message box");
-        return nullptr;
-    }
-    messageBoxInfo info;
-    info.text = text;
-    info.buttonsInfo.push_back(
-        {buttonText, [action = std::move(action)](const MessageBoxReply&) { action(); }});
-    return MessageBoxView::showMessageBoxView(std::move(info), root, ViewZOrder::MessageBoxViewZOrder);
-}
-
-engine::RefPtr<engine::Node> loadCentredLayout(engine::Node* view, const std::string& layoutName)
-{
-    auto layout = engine::LayoutLoader::createNode(layoutName);
-    if (!layout) return nullptr;
-    layout->setAnchorPoint({0.5f, 0.5f});
-    layout->setPosition(0, 0);
-    view->addChild(layout.get());
-    return layout;
-}
-
-engine::Vec2 screenCentre()
-{
-    auto* director = engine::Director::getInstance();
-    const engine::Vec2 origin = director->getVisibleOrigin();
-    const engine::Size visible = director->getVisibleSize();
-    return {origin.x + visible.width / 2, origin.y + visible.height / 2};
-}
-
 std::string fieldText(engine::Node* root, const std::string& name)
 {
     auto* field = root ? engine::seekChild<engine::ui::TextField>(root, name) : nullptr;
@@ -160,7 +76,7 @@ void LoginSubView::onEnter()
     Layer::onEnter();
     if (built_) return;
     built_ = true;
-    auto layout = LoginCommon::loadCentredLayout(this, layoutName());
+    auto layout = loadCentredLayout(this, layoutName());
     layout_ = layout.get();
     if (layout_) bindLayout(layout_);
 }
@@ -202,8 +118,8 @@ void LoginRoad::onEnter()
 {
     Layer::onEnter();
     tolv::AudioManager::getInstance()->playBackgroundMusic(kMusic, true);
-    if (auto background = LoginCommon::loadCentredLayout(this, kBackgroundLayout)) {
-        background->setPosition(LoginCommon::screenCentre());
+    if (auto background = loadCentredLayout(this, kBackgroundLayout)) {
+        background->setPosition(screenCentre());
         if (auto* version = background->findChildByName<engine::ui::Text>("lab_version"))
             version->setString(kVersionPrefix + GAMEVERSION);
     }
@@ -307,14 +223,14 @@ void LoginRoad::refuseLogin(const char* message)
     net()->disconnectGameServer();
     hideTouchBlockPanel();
     showViewAfterRefusal();
-    if (message) LoginCommon::showMessageBox(message);
+    if (message) showMessageBox(message);
 }
 
 void LoginRoad::showLinkLost(std::function<void()> retry)
 {
     hideTouchBlockPanel();
     if (getLinkLostBox()) return;
-    linkLostBox_ = LoginCommon::showMessageBox(ServerRoad::kLinkLostText, ServerRoad::kRetryText,
+    linkLostBox_ = showMessageBox(ServerRoad::kLinkLostText, ServerRoad::kRetryText,
                                                [this, retry = std::move(retry)] {
                                                    linkLostBox_.reset();
                                                    retry();

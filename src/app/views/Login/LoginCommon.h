@@ -1,13 +1,12 @@
 #pragma once
-// What the login-stage screens share: the waiting veil, the click sound, the
-// login screen's local messages, the message box on the scene root and placing a
-// layout at the screen's centre; the sub-view base; and the server road of both
-// login screens (LoginRoad).
+// What the login-stage screens share: the click sound, the login screen's local
+// messages, the sub-view base, and the server road of both login screens (LoginRoad).
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 #include "src/app/views/Login/ServerInfo.h"
 #include "src/app/views/Login/UserAccountInfo.h"
 #include "src/app/views/SharedWidgetHooks.h"
+#include "src/app/views/common/WaitingVeil.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,28 +32,6 @@ class SM_SelectArea;
 namespace LoginCommon {
 
 inline constexpr const char* kClickSound = "sound/104.mp3";
-inline constexpr const char* kWaitingImage = "image/ui/login/waiting.png";
-inline constexpr int kWaitingZOrder = 100;
-inline constexpr std::uint8_t kWaitingOpacity = 120;
-inline constexpr const char* kWaitingName = "Panel_TouchBlock";
-
-// A screen-sized panel that takes every touch: black at opacity 120 with the waiting
-// image turning once a second at the screen's centre.
-engine::RefPtr<engine::ui::Layout> createWaitingPanel();
-
-// The waiting panel of one screen while a step is under way: at most one, at
-// kWaitingZOrder.
-class WaitingVeil {
-public:
-    // Adds a waiting panel to the screen unless this veil shows one already.
-    void show(engine::Node* screen);
-    void hide();
-    engine::Node* panel() const { return panel_; }
-
-private:
-    engine::Node* panel_ = nullptr; // a child of the screen while set
-};
-
 void playClickSound();
 // Finds the widget anywhere below root and makes a tap play the click sound and act.
 // False (and the miss logged) when the layout has no such widget.
@@ -64,17 +41,6 @@ bool onClick(engine::Node* root, const std::string& name, std::function<void()> 
 void postLoginMsg(int msgId, const std::optional<nlohmann::json>& payload = std::nullopt);
 // The JSON of a login-screen message payload; null when it has none or it is not JSON.
 nlohmann::json readLoginMsg(tolv::MsgObject* msg);
-
-// A text-only message box on the scene root at MessageBoxViewZOrder.
-void showMessageBox(const std::string& text);
-// The same with one button that acts and closes the box; none without a scene root.
-engine::RefPtr<engine::Node> showMessageBox(const std::string& text, const std::string& buttonText,
-                                            std::function<void()> action);
-
-// The layout by name with its anchor at its middle, at the view's origin; none when missing.
-engine::RefPtr<engine::Node> loadCentredLayout(engine::Node* view, const std::string& layoutName);
-// The centre of the visible screen.
-engine::Vec2 screenCentre();
 
 // The text typed into the field anywhere below root; "" without the field.
 std::string fieldText(engine::Node* root, const std::string& name);
@@ -186,6 +152,6 @@ private:
 
     engine::ui::Text* serverNameText_ = nullptr; // in the enter-game panel while set
     engine::RefPtr<engine::Node> linkLostBox_;   // removed with the screen, so its button never outlives it
-    LoginCommon::WaitingVeil touchBlock_;
+    WaitingVeil touchBlock_;
     std::int64_t sessionID = 0;
 };

@@ -6,6 +6,8 @@
 #include "src/app/LocalMsgID.h"
 #include "src/app/ModuleRegistry.h"
 #include "src/app/views/Login/LoginCommon.h"
+#include "src/app/views/common/MessageBoxView.h"
+#include "src/app/views/common/CentredLayout.h"
 #include "src/app/views/Login/LoginHandshake.h"
 #include "src/app/views/Login/Login_FormalAccountLoginView.h"
 #include "src/app/views/Login/Login_InitView.h"
@@ -131,7 +133,7 @@ void LoginView::showChildView(RefPtr<engine::Node> view)
 {
     removeChildView();
     if (!view) return;
-    view->setPosition(LoginCommon::screenCentre());
+    view->setPosition(screenCentre());
     addChild(view.get());
     loginChildView = view.get();
 }
@@ -207,7 +209,7 @@ void LoginView::showViewAfterRefusal()
 
 void LoginView::showEnterGamePanel()
 {
-    auto panel = LoginCommon::loadCentredLayout(this, kEnterGameLayout);
+    auto panel = loadCentredLayout(this, kEnterGameLayout);
     if (!panel) return;
     panel->removeFromParent();
     showChildView(panel);
@@ -308,12 +310,12 @@ void LoginView::onHttpRequestStateChanged(const AccountService::Reply& reply)
     if (reply.kind == Kind::Failed) {
         // Not done, an HTTP error or not JSON: the sub-view stays for a new try.
         endRequest();
-        LoginCommon::showMessageBox(ServerRoad::kLinkLostText);
+        showMessageBox(ServerRoad::kLinkLostText);
         return;
     }
     if (reply.kind == Kind::Refused) {
         endRequest();
-        LoginCommon::showMessageBox(reply.errmsg);
+        showMessageBox(reply.errmsg);
         return;
     }
     switch (loginType) {
@@ -360,7 +362,7 @@ void LoginView::onHttpRequestStateChanged(const AccountService::Reply& reply)
 void LoginView::onHttpRequestTimeOut()
 {
     endRequest();
-    LoginCommon::showMessageBox(AccountService::kTimeOutText);
+    showMessageBox(AccountService::kTimeOutText);
 }
 
 void LoginView::saveAccountInfo(const UserAccountInfo& record, UserAccountData& list)

@@ -1,6 +1,7 @@
 #include "src/app/views/Login/Login_RegisterView.h"
 
 #include "src/app/LocalMsgID.h"
+#include "src/app/views/common/MessageBoxView.h"
 
 #include <algorithm>
 
@@ -36,7 +37,7 @@ void Login_submitAccountInput(engine::Node* layout, int msgId)
     const std::string passWord = LoginCommon::fieldText(layout, "TextField_PassWord");
     if (auto refusal = Login_checkAccountInput(userName, passWord,
                                                LoginCommon::fieldText(layout, "TextField_PassWordComfirm"))) {
-        LoginCommon::showMessageBox(*refusal);
+        showMessageBox(*refusal);
         return;
     }
     LoginCommon::postLoginMsg(msgId, nlohmann::json{{"userName", userName}, {"passWord", passWord}});

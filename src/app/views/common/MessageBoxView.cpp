@@ -14,6 +14,7 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
+#include "src/app/Const.h"
 #include "src/app/ModuleRegistry.h"
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/common/ViewHosts.h"
@@ -336,4 +337,31 @@ void MessageBoxContainer::onExit()
 {
     NotifyCenter::getInstance()->removeObserver(this);
     Layer::onExit();
+}
+
+void showMessageBox(const std::string& text)
+{
+    engine::Node* root = ViewHosts::mainView();
+    if (!root) {
+        engine::logWarn("no scene root for a message box");
+        return;
+    }
+    messageBoxInfo info;
+    info.text = text;
+    MessageBoxView::showMessageBoxView(std::move(info), root, ViewZOrder::MessageBoxViewZOrder);
+}
+
+engine::RefPtr<engine::Node> showMessageBox(const std::string& text, const std::string& buttonText,
+                                            std::function<void()> action)
+{
+    engine::Node* root = ViewHosts::mainView();
+    if (!root) {
+        engine::logWarn("no scene root for a message box");
+        return nullptr;
+    }
+    messageBoxInfo info;
+    info.text = text;
+    info.buttonsInfo.push_back(
+        {buttonText, [action = std::move(action)](const MessageBoxReply&) { action(); }});
+    return MessageBoxView::showMessageBoxView(std::move(info), root, ViewZOrder::MessageBoxViewZOrder);
 }

@@ -116,3 +116,9 @@ namespace DayPrompt {
 std::string storeKey(const std::string& promptKey);
 std::string today();
 } // namespace DayPrompt
+
+// A text-only message box on the scene root at MessageBoxViewZOrder.
+void showMessageBox(const std::string& text);
+// The same with one button that acts and closes the box; none without a scene root.
+engine::RefPtr<engine::Node> showMessageBox(const std::string& text, const std::string& buttonText,
+                                            std::function<void()> action);

@@ -3,15 +3,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "src/app/Const.h"
-#include "src/app/views/MainView.h"
-#include "src/app/views/UIRootView.h"
 
 namespace ViewHosts {
-
-static_assert(kMainViewTag == MainView::kRootTag);
-static_assert(kTopViewZOrder == UIRootZOrder::topViewZOrder);
-static_assert(kMessageBoxContainerZOrder == UIRootZOrder::messageBoxContainerZOrder);
-static_assert(kMessageBoxContainerTag == UIRootChildTag::messageBoxContainerTag);
 
 engine::Node* mainView()
 {

@@ -6,8 +6,8 @@
 // Unlike MainView::getInstance and UIRootView::getInstance, these lookups take any node
 // at the tag, not only those classes: the shared widgets stay below the screens that use
 // them (the UI root itself includes the message-box container), and their tests stand a
-// plain layer in for each root. The tags and depths are the roots' own; ViewHosts.cpp
-// checks that they agree.
+// plain layer in for each root. The tags and depths are the roots' own; the roots
+// check that they agree.
 #include "engine/scene/Node.h"
 
 namespace ViewHosts {

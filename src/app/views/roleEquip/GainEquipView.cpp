@@ -21,6 +21,7 @@
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/Widget_ItemIcon.h"
 #include "src/app/views/roleBag/ItemLookup.h"
+#include "src/app/views/roleBag/RoleBagView.h"
 #include "src/app/views/roleBag/RoleBagViewBg.h"
 
 using engine::Node;

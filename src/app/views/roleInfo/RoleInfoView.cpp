@@ -20,7 +20,7 @@
 #include "src/app/views/guide/View_guide.h"
 #include "src/app/views/innerStrength/innerStrengthView.h"
 #include "src/app/views/mingge/HPMPStrengthView.h"
-#include "src/app/views/roleInfo/RoleDetailInfo.h"
+#include "src/app/views/roleEquip/RoleDetailInfo.h"
 #include "src/app/views/title/TitleInfoView.h"
 #include "src/app/views/wing/Dlg_Wing_upgrade.h"
 

@@ -29,6 +29,7 @@
 #include "src/app/views/common/MessageBoxView.h"
 #include "src/app/views/guide/View_guide.h"
 #include "src/app/views/roleBag/BagItemInfoView.h"
+#include "src/app/views/roleBag/RoleBagView.h"
 #include "src/app/views/roleBag/RoleBagViewBg.h"
 #include "src/app/views/roleEquip/EquipItemInfoView.h"
 

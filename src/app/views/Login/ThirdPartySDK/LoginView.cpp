@@ -12,6 +12,7 @@
 #include "src/app/Game_Helper_Plat.h"
 #include "src/app/ModuleRegistry.h"
 #include "src/app/views/Login/LoginCommon.h"
+#include "src/app/views/common/CentredLayout.h"
 #include "src/app/views/Login/LoginHandshake.h"
 #include "src/config.h"
 
@@ -125,9 +126,9 @@ void LoginView::onExit()
 void LoginView::showFirstLoginNode()
 {
     if (firstLoginNode) return;
-    auto panel = LoginCommon::loadCentredLayout(this, kFirstLoginLayout);
+    auto panel = loadCentredLayout(this, kFirstLoginLayout);
     if (!panel) return;
-    panel->setPosition(LoginCommon::screenCentre());
+    panel->setPosition(screenCentre());
     firstLoginNode = panel.get();
     LoginCommon::onClick(panel.get(), "Button_Login", [] { postMsgToPlat_user_login(); });
 }
@@ -135,9 +136,9 @@ void LoginView::showFirstLoginNode()
 void LoginView::showEnterGamePanel()
 {
     removeEnterGamePanel();
-    auto panel = LoginCommon::loadCentredLayout(this, kEnterGameLayout);
+    auto panel = loadCentredLayout(this, kEnterGameLayout);
     if (!panel) return;
-    panel->setPosition(LoginCommon::screenCentre());
+    panel->setPosition(screenCentre());
     enterGameLoginNode = panel.get();
     bindEnterGamePanel(panel.get());
     if (auto* logout = panel->findChildByName<engine::ui::Button>("Button_Logout")) {
@@ -168,7 +169,7 @@ void LoginView::setVisible_waittingAni(bool visible)
         blockPanel = nullptr;
         return;
     }
-    auto panel = LoginCommon::createWaitingPanel();
+    auto panel = createWaitingPanel();
     panel->setName("Panel_SdkInit");
     addChild(panel.get(), kSdkInitZOrder, kSdkInitTag);
     blockPanel = panel.get();

@@ -38,12 +38,12 @@ TEST_F(BillboardTest, ShowsTheDecodedNoticeOncePerRun)
                         "+1%2B1"));
     BillboardView::showBillboard(parent(), 100, 0);
     ASSERT_NE(board(), nullptr);
-    EXPECT_NE(find(LoginCommon::kWaitingName, board()), nullptr);
+    EXPECT_NE(find(kWaitingName, board()), nullptr);
     settle();
     auto requests = http->requestsTo("http://orders.test/game/getpackmessage");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].url, "http://orders.test/game/getpackmessage?pack_id=321");
-    EXPECT_EQ(find(LoginCommon::kWaitingName, board()), nullptr);
+    EXPECT_EQ(find(kWaitingName, board()), nullptr);
     auto* scroll = find<engine::ui::ScrollView>("ScrollView_Info", board());
     ASSERT_NE(scroll, nullptr);
     ASSERT_EQ(scroll->getChildrenCount(), 1u);

@@ -2,6 +2,7 @@
 // from their widgets: pages and cells, the level labels of locked cells, the storage
 // backgrounds and the pair rule.
 #include "core/game/GameEnums.h"
+#include "src/app/views/roleBag/RoleBagView.h"
 #include "src/app/views/roleBag/RoleBagViewBg.h"
 #include "src/app/views/roleEquip/GainEquipView.h"
 #include "src/app/views/storage/StorageView.h"

@@ -15,6 +15,7 @@
 #include "src/app/models/MainPlayerModelEx.h"
 #include "src/app/views/common/MessageBoxView.h"
 #include "src/app/views/roleBag/BagItemInfoView.h"
+#include "src/app/views/roleBag/RoleBagView.h"
 #include "src/app/views/roleBag/RoleBagViewBg.h"
 #include "src/app/views/roleEquip/EquipItemInfoView.h"
 #include "src/app/views/roleEquip/GainEquipView.h"

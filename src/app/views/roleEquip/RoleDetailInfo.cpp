@@ -1,4 +1,4 @@
-#include "src/app/views/roleInfo/RoleDetailInfo.h"
+#include "src/app/views/roleEquip/RoleDetailInfo.h"
 
 #include "core/game/GameController.h"
 #include "core/game/MainPlayerModel.h"
@@ -17,7 +17,7 @@
 #include <cstdio>
 
 namespace {
-const ModuleRegistry::Registrar kModule("app/views/roleInfo/RoleDetailInfo", [] {});
+const ModuleRegistry::Registrar kModule("app/views/roleEquip/RoleDetailInfo", [] {});
 
 tolv::MainPlayerModel* mainPlayer()
 {

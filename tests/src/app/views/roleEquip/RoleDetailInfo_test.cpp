@@ -1,6 +1,6 @@
 #include "../TitleWingFixture.h"
 #include "engine/ui/Slider.h"
-#include "src/app/views/roleInfo/RoleDetailInfo.h"
+#include "src/app/views/roleEquip/RoleDetailInfo.h"
 
 namespace mainscenetest {
 namespace {
