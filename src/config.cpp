@@ -2,6 +2,7 @@
 
 #include "core/net/NetManager.h"
 #include "engine/base/Log.h"
+#include "engine/network/Url.h"
 #include "engine/platform/FileUtils.h"
 
 #include <algorithm>
@@ -180,26 +181,21 @@ std::string urlFault(const std::string& url, const std::vector<std::string>& sch
     if (url.empty()) return "empty";
     if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; }))
         return "holds spaces or control characters";
-    size_t colon = url.find("://");
-    if (colon == std::string::npos) return "no scheme";
-    std::string scheme = url.substr(0, colon);
+    const engine::UrlParts parts = engine::splitUrl(url);
+    if (!parts.hasScheme) return "no scheme";
+    std::string scheme(parts.scheme);
     std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
     if (std::find(schemes.begin(), schemes.end(), scheme) == schemes.end()) return "scheme '" + scheme + "' not allowed";
-    size_t hostStart = colon + 3;
-    size_t hostEnd = url.find_first_of("/?#", hostStart);
-    std::string authority = url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
-    if (authority.find('@') != std::string::npos) return "carries user information";
-    std::string host = authority;
-    size_t portAt = authority.rfind(':');
-    size_t bracket = authority.rfind(']'); // an IPv6 literal holds colons of its own
-    if (portAt != std::string::npos && (bracket == std::string::npos || portAt > bracket)) {
-        std::string port = authority.substr(portAt + 1);
-        host = authority.substr(0, portAt);
-        bool digits = !port.empty() && port.size() <= 5 &&
-                      std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); });
-        if (!digits || std::stoi(port) < 1 || std::stoi(port) > 65535) return "bad port";
+    if (parts.authority.find('@') != std::string_view::npos) return "carries user information";
+    if (parts.hasPort) {
+        const std::string_view digits = parts.port;
+        const bool number =
+            !digits.empty() && digits.size() <= 5 &&
+            std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); });
+        const int port = number ? std::stoi(std::string(digits)) : 0;
+        if (port < 1 || port > 65535) return "bad port";
     }
-    if (host.empty()) return "no host";
+    if (parts.host.empty()) return "no host";
     return {};
 }
 
