@@ -71,7 +71,8 @@ bool tapLink(tolv::HTMLLabel* label, int link)
     for (const auto& run : label->getTextLayout().runs) {
         if (run.link != link) continue;
         const engine::Rect box = label->boxOf(run);
-        tapAt(label->convertToWorldSpace({box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2}));
+        tapAt(label->convertToWorldSpace(
+            {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2}));
         return true;
     }
     return false;

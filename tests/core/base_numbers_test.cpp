@@ -1,9 +1,8 @@
 #include "core/base/Numbers.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <utility>
 
 namespace {

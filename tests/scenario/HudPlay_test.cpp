@@ -1,7 +1,5 @@
 // The HUD and play on the real client against the real backend: the main task from
 // the veteran's offer to its reward, with the kills it asks for.
-#include <chrono>
-
 #include "core/game/ItemInfo.h"
 #include "core/game/MainPlayerModel.h"
 #include "core/ui/HTMLLabel.h"
@@ -13,6 +11,8 @@
 #include "programs/Taps.h"
 #include "src/app/views/Widget_ItemIcon.h"
 #include "support/GameScenario.h"
+
+#include <chrono>
 
 namespace {
 
@@ -48,7 +48,8 @@ protected:
         ASSERT_TRUE(waitFor([&] {
             words = shown<tolv::HTMLLabel>("npcText", shown("NpcTalkView"));
             return words != nullptr;
-        })) << "the walk did not end at the veteran's dialog\n" << tree();
+        })) << "the walk did not end at the veteran's dialog\n"
+            << tree();
         ASSERT_TRUE(tour::tapLink(words, 0));
         // The task's pages, then the dialog that takes the answer.
         ASSERT_TRUE(waitFor([this] { return shown("TaskTalkView") || shown("TaskStateView"); })) << tree();
@@ -93,14 +94,15 @@ protected:
         }
         ASSERT_NE(figure(kStrawMan), nullptr) << "the straw man did not come back";
         advance(0.5);
-    ASSERT_TRUE(waitFor([this] {
+        ASSERT_TRUE(waitFor([this] {
             engine::Node* target = figure(kStrawMan);
             if (!target) return true;
             tour::tapNode(target);
             tour::tapNamedIn("Button_normalSkill", "SkillLayer");
             advance(0.2);
             return false;
-        })) << "the straw man did not fall\n" << tree();
+        })) << "the straw man did not fall\n"
+            << tree();
     }
 };
 
@@ -111,6 +113,8 @@ TEST_F(HudPlay, TheMainTaskWalksToTheVeteranKillsItsMonstersAndPaysIntoTheBag)
     auto* bar = shown<engine::ui::ProgressTimer>("ExpBar");
     ASSERT_NE(bar, nullptr) << tree();
     const float expBefore = bar->getPercentage();
+    const std::string expText = textOf("UIRootView", "Text_Exp");
+    ASSERT_NE(expText, "") << tree();
     const int swordsBefore = tolv::MainPlayerModel::getInstance()->getBagItemTotalCnt(kRewardSword);
 
     talkAboutTheTask();
@@ -121,19 +125,22 @@ TEST_F(HudPlay, TheMainTaskWalksToTheVeteranKillsItsMonstersAndPaysIntoTheBag)
         killTheStrawMan();
         ASSERT_FALSE(HasFatalFailure()) << "kill " << kill;
         if (kill < 3)
-            ASSERT_TRUE(waitFor([&] { return traced().find("(" + std::to_string(kill) + "/3)") != std::string::npos; }))
-                << traced();
+            ASSERT_TRUE(waitFor([&] {
+                return traced().find("(" + std::to_string(kill) + "/3)") != std::string::npos;
+            })) << traced();
     }
     ASSERT_TRUE(waitFor([this] { return traced().find("回复") != std::string::npos; })) << traced();
     // The bar fills as the gains come in.
-    ASSERT_TRUE(waitFor([&] { return bar->getPercentage() > expBefore && bar->getNumberOfRunningActions() == 0; }));
+    ASSERT_TRUE(
+        waitFor([&] { return bar->getPercentage() > expBefore && bar->getNumberOfRunningActions() == 0; }));
+    EXPECT_NE(textOf("UIRootView", "Text_Exp"), expText);
 
     talkAboutTheTask();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(waitFor([&] {
         return tolv::MainPlayerModel::getInstance()->getBagItemTotalCnt(kRewardSword) == swordsBefore + 1;
     })) << "no reward came";
-    EXPECT_TRUE(traced().empty()) << "the passed task left the tracker: " << traced();
+    EXPECT_TRUE(traced().empty()) << "a passed task leaves the tracker: " << traced();
 
     // The reward lies in the bag where the player looks for it.
     tap("UIRootView", "btn_switch");
@@ -143,7 +150,8 @@ TEST_F(HudPlay, TheMainTaskWalksToTheVeteranKillsItsMonstersAndPaysIntoTheBag)
     advance(0.5);
     // The newest sword: the one with the highest recognition id.
     int pos = -1, newest = 0;
-    for (const tolv::ItemInfo* sword : tolv::MainPlayerModel::getInstance()->getBagItemInfoVecWithItemID(kRewardSword))
+    for (const tolv::ItemInfo* sword :
+         tolv::MainPlayerModel::getInstance()->getBagItemInfoVecWithItemID(kRewardSword))
         if (sword->getRecogID() > newest) {
             newest = sword->getRecogID();
             pos = tolv::MainPlayerModel::getInstance()->getBagItemPosWithRecogID(newest);
@@ -152,7 +160,8 @@ TEST_F(HudPlay, TheMainTaskWalksToTheVeteranKillsItsMonstersAndPaysIntoTheBag)
     engine::Node* cell = shown("node_" + std::to_string(pos + 1), shown("RoleBagViewBg"));
     ASSERT_NE(cell, nullptr) << "bag position " << pos;
     bool icon = false;
-    for (const auto& child : cell->getChildren()) icon |= dynamic_cast<Widget_ItemIcon*>(child.get()) != nullptr;
+    for (const auto& child : cell->getChildren())
+        icon |= dynamic_cast<Widget_ItemIcon*>(child.get()) != nullptr;
     EXPECT_TRUE(icon) << tree();
 
     // The backend stored the passed task and the reward.

@@ -48,7 +48,8 @@ protected:
     void openCharacterWindow()
     {
         tapInMenu("Button_Role");
-        ASSERT_TRUE(waitFor([] { return tour::shown("RoleInfoView") && tour::settled("RoleInfoView"); })) << tree();
+        ASSERT_TRUE(waitFor([] { return tour::shown("RoleInfoView") && tour::settled("RoleInfoView"); }))
+            << tree();
     }
 
     void closeCharacterWindow()

@@ -56,11 +56,14 @@ TEST_F(Storage, AnItemDepositedAndTakenOutMovesInThePanelAndInTheBackendsRows)
 
     moveWithTheTip(cell("PageView_Bag", 0));
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(waitFor([&] { return player()->getStorageItemPosWithRecogID(recogId) >= 0; })) << "not deposited";
+    ASSERT_TRUE(waitFor([&] { return player()->getStorageItemPosWithRecogID(recogId) >= 0; }))
+        << "not deposited";
     EXPECT_EQ(player()->getBagItemPosWithRecogID(recogId), -1);
     const int kept = player()->getStorageItemPosWithRecogID(recogId);
-    ASSERT_TRUE(waitFor([&] { return cell("PageView_Storage", kept) != nullptr && !shown("BagItemInfoView"); }))
-        << "the storage side does not show it\n" << tree();
+    ASSERT_TRUE(waitFor([&] {
+        return cell("PageView_Storage", kept) != nullptr && !shown("BagItemInfoView");
+    })) << "the storage side does not show it\n"
+        << tree();
     EXPECT_EQ(placeOf(recogId), kInStorage);
 
     moveWithTheTip(cell("PageView_Storage", kept));

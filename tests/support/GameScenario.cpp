@@ -1,14 +1,9 @@
 #include "support/GameScenario.h"
 
-#include <chrono>
-#include <filesystem>
-#include <thread>
-
 #include "core/game/CoreSetup.h"
 #include "core/game/MainPlayerModel.h"
 #include "core/net/NetManager.h"
 #include "devserver/Sqlite.h"
-#include "engine/layout/ChildLookup.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Font.h"
@@ -24,6 +19,10 @@
 #include "src/main.h"
 #include "support/GameReset.h"
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 namespace testsupport {
 
 namespace {
@@ -33,7 +32,10 @@ using Clock = std::chrono::steady_clock;
 // A player does not tap faster than this; it also lets a screen answer a tap.
 constexpr double kTapPause = 0.3;
 
-std::string backendDir(const std::filesystem::path& writable) { return (writable / "devserver").string(); }
+std::string backendDir(const std::filesystem::path& writable)
+{
+    return (writable / "devserver").string();
+}
 
 } // namespace
 
@@ -64,7 +66,6 @@ void GameScenario::SetUp()
 void GameScenario::TearDown()
 {
     engine::Director::reset(); // the screens leave while the services still stand
-    if (backend_) backend_->stop();
     backend_.reset();
     resetGameServices();
     setStartupOptions({});
@@ -80,11 +81,13 @@ bool GameScenario::inGame()
 void GameScenario::enterGame()
 {
     retryCreation_ = false;
-    const bool reached = waitFor([this] {
-        if (inGame()) return true;
-        reactOnLoginRoad();
-        return false;
-    }, 60);
+    const bool reached = waitFor(
+        [this] {
+            if (inGame()) return true;
+            reactOnLoginRoad();
+            return false;
+        },
+        60);
     ASSERT_TRUE(reached) << "the game was not reached\n" << tree();
     hasCharacter_ = true;
     // The entry's own windows and announcements come in the first frames.
@@ -97,7 +100,8 @@ void GameScenario::signOut()
     // phone's account service gives to a sign-out.
     recvMsgFromPlat(R"({"type":"user","func":"cb_logout","data":{"isSuccess":true}})");
     ASSERT_TRUE(waitFor([] { return tour::shown("LoginView") && !tour::shown("UIRootView"); }))
-        << "no login screen after the sign-out\n" << tree();
+        << "no login screen after the sign-out\n"
+        << tree();
 }
 
 void GameScenario::reactOnLoginRoad()
@@ -151,7 +155,10 @@ bool GameScenario::tap(const std::string& view, const std::string& name)
     return true;
 }
 
-void GameScenario::advance(double seconds) { advanceSeconds(static_cast<float>(seconds)); }
+void GameScenario::advance(double seconds)
+{
+    advanceSeconds(static_cast<float>(seconds));
+}
 
 bool GameScenario::waitFor(const std::string& name, double timeout)
 {
@@ -188,7 +195,8 @@ std::string GameScenario::tree()
     return running ? engine::dumpTree(running) : std::string("(no scene)");
 }
 
-std::vector<std::vector<std::string>> GameScenario::rows(const std::string& sql, const std::vector<SqlValue>& params)
+std::vector<std::vector<std::string>> GameScenario::rows(const std::string& sql,
+                                                         const std::vector<SqlValue>& params)
 {
     std::vector<std::vector<std::string>> out;
     devserver::sql::Database db;

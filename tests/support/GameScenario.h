@@ -15,17 +15,16 @@
 //
 // The backend answers in real time on its own threads, so waiting runs frames of
 // the virtual clock with a short real pause between them, up to a bound in real time.
-#include <gtest/gtest.h>
+#include "programs/EmbeddedBackend.h"
+#include "support/TestApp.h"
 
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include "programs/EmbeddedBackend.h"
-#include "support/TestApp.h"
 
 namespace engine {
 class Node;
@@ -75,7 +74,8 @@ protected:
     // The rows of a query on the backend's store, each column as text; values enter
     // the statement only through its parameters ?1, ?2, ...
     using SqlValue = std::variant<std::int64_t, std::string>;
-    std::vector<std::vector<std::string>> rows(const std::string& sql, const std::vector<SqlValue>& params = {});
+    std::vector<std::vector<std::string>> rows(const std::string& sql,
+                                               const std::vector<SqlValue>& params = {});
     // The store's id of the character in the game (0 when none is).
     std::int64_t characterId();
 
