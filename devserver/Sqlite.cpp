@@ -69,6 +69,8 @@ std::int64_t Statement::intAt(int column) const
     return stmt_ ? sqlite3_column_int64(stmt_, column) : 0;
 }
 
+int Statement::columnCount() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
+
 std::string Statement::textAt(int column) const
 {
     if (!stmt_) return {};

@@ -35,6 +35,8 @@ public:
 
     std::int64_t intAt(int column) const;
     std::string textAt(int column) const;
+    // The columns of each row (0 for an invalid statement).
+    int columnCount() const;
 
 private:
     sqlite3* db_ = nullptr;

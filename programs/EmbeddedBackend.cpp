@@ -96,7 +96,7 @@ bool EmbeddedBackend::start(const std::string& dataDir, const std::string& resou
     // The port of the build settings when it is free, so that the services the client
     // does not learn from its parameters (the install report) reach this backend too;
     // any free port otherwise, which the client is told.
-    o.httpPort = devserver::Options{}.httpPort;
+    o.httpPort = tryFixedPort_ ? devserver::Options{}.httpPort : 0;
     o.tcpGameServers = false;
     o.devEventsAtEntry = devEvents;
     o.storageKeeper = storageKeeper;

@@ -20,6 +20,8 @@ public:
     bool start(const std::string& dataDir, const std::string& resourceRoot, bool devEvents = false,
                bool storageKeeper = false);
     void stop();
+    // Off: the web services take any free port from the start (tests never take a fixed one).
+    void setTryFixedPort(bool on) { tryFixedPort_ = on; }
     // Where the client asks for its parameters.
     std::string parameterUrl() const;
 
@@ -27,4 +29,5 @@ private:
     struct Bridges;
     std::unique_ptr<devserver::Backend> backend_;
     std::unique_ptr<Bridges> bridges_;
+    bool tryFixedPort_ = true;
 };

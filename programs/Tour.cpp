@@ -13,14 +13,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TreeDump.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Text.h"
 #include "src/app/Game_Helper_Plat.h"
-#include "src/app/views/common/MessageBoxView.h"
 
 namespace tour {
 namespace {
@@ -31,15 +28,6 @@ constexpr double kTapPause = 0.5;
 constexpr double kRetryPause = 1.0;
 
 engine::Node* sceneRoot() { return engine::Director::getInstance()->getRunningScene(); }
-
-engine::Node* searchVisible(engine::Node* node, const std::string& name)
-{
-    if (!node->isVisible()) return nullptr;
-    if (node->getName() == name) return node;
-    for (const auto& child : node->getChildren())
-        if (auto* hit = searchVisible(child.get(), name)) return hit;
-    return nullptr;
-}
 
 // "05-character-creation.png"; with a letter, a sight before that step ("05a-message-box.png").
 std::string fileNameOf(int number, const std::string& step, char letter = 0)
@@ -71,25 +59,6 @@ void collectTexts(engine::Node* node, std::string& out)
     for (const auto& child : node->getChildren()) collectTexts(child.get(), out);
 }
 
-engine::Node* findVisibleMessageBox(engine::Node* node)
-{
-    if (!node || !node->isVisible()) return nullptr;
-    if (dynamic_cast<MessageBoxView*>(node)) return node;
-    for (const auto& child : node->getChildren())
-        if (auto* hit = findVisibleMessageBox(child.get())) return hit;
-    return nullptr;
-}
-
-// The box's button that says yes: the one titled "确…", or its first button.
-engine::Node* confirmButtonOf(engine::Node* box)
-{
-    for (const char* name : {"Button_1", "Button_2", "Button_3"}) {
-        auto* button = dynamic_cast<engine::ui::Button*>(findVisible(name, box));
-        if (button && button->getTitleText().find("确") != std::string::npos) return button;
-    }
-    return findVisible("Button_1", box);
-}
-
 } // namespace
 
 long residentKilobytes()
@@ -100,46 +69,6 @@ long residentKilobytes()
     int got = std::fscanf(f, "%ld %ld", &size, &resident);
     std::fclose(f);
     return got == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
-
-engine::Node* findVisible(const std::string& name, engine::Node* root)
-{
-    if (!root) root = sceneRoot();
-    return root ? searchVisible(root, name) : nullptr;
-}
-
-bool shown(const std::string& name) { return findVisible(name) != nullptr; }
-
-// Taps the named node when it is there; false otherwise.
-bool tapNamed(const std::string& name, engine::Node* root)
-{
-    engine::Node* node = findVisible(name, root);
-    if (!node) return false;
-    tapNode(node);
-    return true;
-}
-
-// Taps the named node inside the named view, and only there: a missing view taps nothing.
-bool tapNamedIn(const std::string& name, const std::string& view)
-{
-    engine::Node* root = findVisible(view);
-    return root && tapNamed(name, root);
-}
-
-// A node at rest: shown and no longer sliding.
-bool settled(const std::string& name)
-{
-    engine::Node* node = findVisible(name);
-    return node && node->getNumberOfRunningActions() == 0;
-}
-
-void tapNode(engine::Node* node)
-{
-    const engine::Size& s = node->getContentSize();
-    engine::Vec2 at = node->convertToWorldSpace({s.width / 2, s.height / 2});
-    auto& events = engine::Director::getInstance()->getEventDispatcher();
-    events.dispatchTouch(engine::TouchPhase::Began, 0, at);
-    events.dispatchTouch(engine::TouchPhase::Ended, 0, at);
 }
 
 Tour::Tour(TourOptions options, std::ostream& out) : options_(std::move(options)), out_(out)
@@ -301,7 +230,7 @@ void Tour::react(double now)
         return;
     }
     // A message box is read and confirmed; a refused name gets another random one.
-    if (engine::Node* box = findVisibleMessageBox(sceneRoot())) {
+    if (engine::Node* box = findVisibleMessageBox()) {
         std::string text;
         collectTexts(box, text);
         engine::Node* confirm = confirmButtonOf(box);

@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class Node;
-}
+#include "programs/Taps.h"
 
 namespace tour {
 
@@ -70,11 +68,7 @@ private:
     std::string failed_;
 };
 
-// Anywhere below `root` (the running scene when null), visible in the tree; null when missing.
-engine::Node* findVisible(const std::string& name, engine::Node* root = nullptr);
 // This process's resident memory; 0 where the system does not tell.
 long residentKilobytes();
-// A began and an ended touch at the node's centre.
-void tapNode(engine::Node* node);
 
 } // namespace tour

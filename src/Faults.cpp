@@ -30,10 +30,3 @@ std::string writeFault(const std::string& folder)
     if (!written) return "cannot write in " + folder + ": " + std::strerror(err);
     return {};
 }
-
-std::string urlOrigin(const std::string& url)
-{
-    size_t scheme = url.find("://");
-    if (scheme == std::string::npos) return {};
-    return url.substr(0, url.find_first_of("/?#", scheme + 3));
-}

@@ -14,6 +14,3 @@ std::string failureCause(const engine::HttpRequest& request);
 // Why a folder cannot take files ("cannot write in <path>: <reason>"); "" when it can.
 // Creates the folder when it is missing, as the downloader would.
 std::string writeFault(const std::string& folder);
-
-// Scheme, host and port of an address ("http://h:1" of "http://h:1/a?b"); "" without a scheme.
-std::string urlOrigin(const std::string& url);

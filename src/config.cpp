@@ -2,6 +2,7 @@
 
 #include "core/net/NetManager.h"
 #include "engine/base/Log.h"
+#include "engine/network/Url.h"
 #include "engine/platform/FileUtils.h"
 
 #include <algorithm>
@@ -180,26 +181,21 @@ std::string urlFault(const std::string& url, const std::vector<std::string>& sch
     if (url.empty()) return "empty";
     if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; }))
         return "holds spaces or control characters";
-    size_t colon = url.find("://");
-    if (colon == std::string::npos) return "no scheme";
-    std::string scheme = url.substr(0, colon);
+    const engine::UrlParts parts = engine::splitUrl(url);
+    if (!parts.hasScheme) return "no scheme";
+    std::string scheme(parts.scheme);
     std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
     if (std::find(schemes.begin(), schemes.end(), scheme) == schemes.end()) return "scheme '" + scheme + "' not allowed";
-    size_t hostStart = colon + 3;
-    size_t hostEnd = url.find_first_of("/?#", hostStart);
-    std::string authority = url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
-    if (authority.find('@') != std::string::npos) return "carries user information";
-    std::string host = authority;
-    size_t portAt = authority.rfind(':');
-    size_t bracket = authority.rfind(']'); // an IPv6 literal holds colons of its own
-    if (portAt != std::string::npos && (bracket == std::string::npos || portAt > bracket)) {
-        std::string port = authority.substr(portAt + 1);
-        host = authority.substr(0, portAt);
-        bool digits = !port.empty() && port.size() <= 5 &&
-                      std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); });
-        if (!digits || std::stoi(port) < 1 || std::stoi(port) > 65535) return "bad port";
+    if (parts.authority.find('@') != std::string_view::npos) return "carries user information";
+    if (parts.hasPort) {
+        const std::string_view digits = parts.port;
+        const bool number =
+            !digits.empty() && digits.size() <= 5 &&
+            std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); });
+        const int port = number ? std::stoi(std::string(digits)) : 0;
+        if (port < 1 || port > 65535) return "bad port";
     }
-    if (host.empty()) return "no host";
+    if (parts.host.empty()) return "no host";
     return {};
 }
 
@@ -219,33 +215,68 @@ std::string parametorUrlForMode(int mode, const std::string& productionHost, con
 
 namespace {
 
-// Reads one field into `out` when it is there and fits; logs and keeps `out` otherwise.
-template <typename T> void readBound(const json& group, const std::string& where, const char* key, T& out)
+// A key of a number setting; `former` is a spelling that settings files written
+// before may still carry.
+struct NumberKey {
+    const char* name;
+    const char* former = nullptr;
+};
+
+// Zero itself allowed: a time-out of 0 waits without end.
+enum class Least { Positive, Zero };
+
+// The group of that key (`where` names it in the log): null when absent, and null
+// with `bad` set (logged) when it is not an object.
+const json* groupOf(const json& parent, const char* key, const std::string& where, bool& bad)
 {
-    auto it = group.find(key);
-    if (it == group.end()) return;
-    bool fits = std::is_floating_point_v<T> ? it->is_number() && it->get<double>() > 0
-                                            : it->is_number_integer() && it->get<int64_t>() > 0;
-    if (!fits) {
-        engine::logError("config: setting ", where, ".", key, " is not a positive number; the default ",
-                         out, " stays");
-        return;
+    if (!parent.is_object()) return nullptr;
+    auto it = parent.find(key);
+    if (it == parent.end()) return nullptr;
+    if (it->is_object()) return &*it;
+    engine::logError("config: setting ", where, " is not an object in '", g_settingsFile,
+                     "'; it is not read");
+    bad = true;
+    return nullptr;
+}
+
+// Every number of the "http" and "links" groups goes through here: one field into
+// `out` when it is there and fits; false, logged, and `out` kept otherwise.
+template <typename T>
+bool readNumber(const json& group, const std::string& where, NumberKey key, T& out,
+                Least least = Least::Positive)
+{
+    const char* spelled = key.name;
+    auto it = group.find(key.name);
+    if (it == group.end() && key.former) {
+        it = group.find(key.former);
+        if (it != group.end()) {
+            spelled = key.former;
+            engine::logWarn("config: setting ", where, ".", key.former, " is read as ", where, ".", key.name,
+                            ", its spelling now, in '", g_settingsFile, "'");
+        }
+    }
+    if (it == group.end()) return true;
+    const bool number = std::is_floating_point_v<T> ? it->is_number() : it->is_number_integer();
+    const double value = number ? it->get<double>() : 0;
+    if (!number || value < 0 || (value == 0 && least == Least::Positive)) {
+        engine::logError("config: setting ", where, ".", spelled, " is not a ",
+                         least == Least::Zero ? "number of 0 or more" : "positive number", " in '",
+                         g_settingsFile, "'; ", out, " stays");
+        return false;
     }
     out = it->get<T>();
+    return true;
 }
 
 void readLimits(const json& http, const char* kind, engine::HttpLimits& out)
 {
-    auto it = http.find(kind);
-    if (it == http.end()) return;
-    std::string where = std::string("http.") + kind;
-    if (!it->is_object()) {
-        engine::logError("config: setting ", where, " is not an object; its defaults stay");
-        return;
-    }
-    readBound(*it, where, "connectTimeout", out.connectTimeoutSeconds);
-    readBound(*it, where, "timeout", out.timeoutSeconds);
-    readBound(*it, where, "maxBytes", out.maxBodyBytes);
+    bool bad = false;
+    const std::string where = std::string("http.") + kind;
+    const json* group = groupOf(http, kind, where, bad);
+    if (!group) return;
+    readNumber(*group, where, {"connectTimeout"}, out.connectTimeoutSeconds);
+    readNumber(*group, where, {"timeout"}, out.timeoutSeconds);
+    readNumber(*group, where, {"maxBytes"}, out.maxBodyBytes);
 }
 
 } // namespace
@@ -258,20 +289,16 @@ const HttpSettings& httpSettings()
 void loadHttpSettings(const json& doc)
 {
     HttpSettings s;
-    auto http = doc.is_object() ? doc.find("http") : json::const_iterator();
-    if (doc.is_object() && http != doc.end()) {
-        if (http->is_object()) {
-            readLimits(*http, "parameter", s.parameter);
-            readLimits(*http, "account", s.account);
-            readLimits(*http, "notice", s.notice);
-            readLimits(*http, "product", s.product);
-            readLimits(*http, "packageList", s.packageList);
-            readLimits(*http, "package", s.package);
-            readBound(*http, "http", "packageMaxUnpackedBytes", s.packageMaxUnpackedBytes);
-            readBound(*http, "http", "packageMaxEntries", s.packageMaxEntries);
-        } else {
-            engine::logError("config: setting http is not an object; the defaults stay");
-        }
+    bool bad = false;
+    if (const json* http = groupOf(doc, "http", "http", bad)) {
+        readLimits(*http, "parameter", s.parameter);
+        readLimits(*http, "account", s.account);
+        readLimits(*http, "notice", s.notice);
+        readLimits(*http, "product", s.product);
+        readLimits(*http, "packageList", s.packageList);
+        readLimits(*http, "package", s.package);
+        readNumber(*http, "http", {"packageMaxUnpackedBytes"}, s.packageMaxUnpackedBytes);
+        readNumber(*http, "http", {"packageMaxEntries"}, s.packageMaxEntries);
     }
     g_httpSettings = s;
 }
@@ -359,24 +386,14 @@ bool loadClientSettings(const json& doc)
 bool loadLinkSettings(const json& doc)
 {
     tolv::LinkTimeOuts links;
-    auto group = doc.find("links");
-    if (group != doc.end()) {
-        if (!group->is_object()) {
-            engine::logError("config: setting links is not an object in '", g_settingsFile, "'");
-            return false;
-        }
-        for (auto [key, value] : {std::pair{"connectTimeOutSeconds", &links.connectSeconds},
-                                  std::pair{"firstReplyTimeOutSeconds", &links.firstReplySeconds}}) {
-            auto it = group->find(key);
-            if (it == group->end()) continue;
-            if (!it->is_number() || it->get<double>() < 0) {
-                engine::logError("config: setting links.", key, " is not a number of seconds in '",
-                                 g_settingsFile, "'");
-                return false;
-            }
-            *value = it->get<double>();
-        }
+    bool bad = false;
+    if (const json* group = groupOf(doc, "links", "links", bad)) {
+        bad |= !readNumber(*group, "links", {"connectTimeout", "connectTimeOutSeconds"}, links.connectSeconds,
+                           Least::Zero);
+        bad |= !readNumber(*group, "links", {"firstReplyTimeout", "firstReplyTimeOutSeconds"},
+                           links.firstReplySeconds, Least::Zero);
     }
+    if (bad) return false;
     tolv::NetManager::setTimeOuts(links);
     return true;
 }

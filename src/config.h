@@ -80,9 +80,11 @@ bool loadAppSettings(const nlohmann::json& doc);
 bool loadClientSettings(const nlohmann::json& doc);
 
 // The "links" group: how long each server link waits, in seconds (0 waits without
-// end): connectTimeOutSeconds and firstReplyTimeOutSeconds. Handed to the network
-// manager (NetManager::setTimeOuts); what the group lacks keeps the manager's default,
-// and an ill-typed value changes nothing and returns false.
+// end): connectTimeout and firstReplyTimeout, the spellings of the "http" group (the
+// former connectTimeOutSeconds and firstReplyTimeOutSeconds are still read, with a
+// warning). Handed to the network manager (NetManager::setTimeOuts); what the group
+// lacks keeps the manager's default, and an ill-typed value changes nothing and
+// returns false.
 bool loadLinkSettings(const nlohmann::json& doc);
 
 // Why an address is unusable as a service address: "" when it is an absolute address

@@ -1,10 +1,6 @@
 #include "core/game/CoreSetup.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-#include <vector>
-
+#include "core/base/Numbers.h"
 #include "core/game/GameController.h"
 #include "core/game/GameEnums.h"
 #include "core/game/ItemInfo.h"
@@ -22,6 +18,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 namespace tolv {
 
 namespace {
@@ -31,13 +32,6 @@ struct Bindings {
     MsgCenter::ObserverId local = 0;
 };
 Bindings g_bindings;
-
-// Server values are 64-bit on the wire; the model keeps ints.
-int clampInt(std::int64_t v)
-{
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
-}
 
 engine::RefPtr<ItemInfo> itemFrom(const BagItem& b)
 {

@@ -1,5 +1,6 @@
 #include "core/game/ItemInfo.h"
 
+#include "core/base/Numbers.h"
 #include "core/game/GameEnums.h"
 #include "core/msg/NetMessages.h"
 #include "engine/base/Log.h"
@@ -9,16 +10,6 @@
 #include <cstdint>
 
 namespace tolv {
-
-namespace {
-
-// Server values are 64-bit on the wire; the record keeps ints.
-int toInt(std::int64_t v)
-{
-    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
-}
-
-} // namespace
 
 void ItemInfo::setQuality(int quality)
 {
@@ -53,7 +44,7 @@ int ItemInfo::getRandomAbility(int id) const
 int ItemInfo::getAbility(int id) const
 {
     const Values* v = ability(id);
-    return v ? toInt(std::int64_t{v->base} + v->soul + v->random) : 0;
+    return v ? clampInt(std::int64_t{v->base} + v->soul + v->random) : 0;
 }
 
 int ItemInfo::getStrengthNextLvAbility(int id) const
@@ -82,37 +73,38 @@ bool ItemInfo::setStrengthNextLvAbility(int id, int value)
 engine::RefPtr<ItemInfo> ItemInfo::createFromRecord(const BagItem& b)
 {
     auto item = create();
-    item->setItemID(toInt(b.getItemID()));
-    item->setRecogID(toInt(b.getRecogID()));
+    item->setItemID(clampInt(b.getItemID()));
+    item->setRecogID(clampInt(b.getRecogID()));
     item->setName(b.getName());
-    item->setIconID(toInt(b.getIconID()));
-    item->setQuality(toInt(b.getQuality()));
-    item->setRace(toInt(b.getRace()));
-    item->setSubRace(toInt(b.getSubRace()));
-    if (b.getStarNum() >= 0) item->setStarNum(toInt(b.getStarNum()));
-    item->setStrengthLv(toInt(b.getStrengthLv()));
-    item->setStrengthRealLv(toInt(b.getStrengthRealLv()));
-    item->setCtrlFlags(toInt(b.getCtrlFlags()));
-    item->setPileCount(toInt(b.getCount()));
-    item->setMaxPileCount(toInt(b.getMaxPile()));
-    item->setCDType(toInt(b.getCDType()));
-    item->setCDTime(toInt(b.getCDTime()));
-    item->setDura(toInt(b.getDura()));
-    item->setMaxDura(toInt(b.getMaxDura()));
-    item->setSoulLevel(toInt(b.getSoulLevel()));
-    item->setMaxSoulLevel(toInt(b.getMaxSoulLevel()));
-    item->setSuitID(toInt(b.getSuitID()));
-    item->setNeedLv(toInt(b.getNeedLevel()));
-    item->setNeedJob(toInt(b.getNeedJob()));
-    item->setNeedSex(toInt(b.getNeedSex()));
-    item->setStrengthNeedGold(toInt(b.getStrengthNeedGold()));
-    item->setStrengthNeedItemID(toInt(b.getStrengthNeedItemID()));
-    item->setStrengthNeedItemNum(toInt(b.getStrengthNeedItemNum()));
+    item->setIconID(clampInt(b.getIconID()));
+    item->setQuality(clampInt(b.getQuality()));
+    item->setRace(clampInt(b.getRace()));
+    item->setSubRace(clampInt(b.getSubRace()));
+    if (b.getStarNum() >= 0) item->setStarNum(clampInt(b.getStarNum()));
+    item->setStrengthLv(clampInt(b.getStrengthLv()));
+    item->setStrengthRealLv(clampInt(b.getStrengthRealLv()));
+    item->setCtrlFlags(clampInt(b.getCtrlFlags()));
+    item->setPileCount(clampInt(b.getCount()));
+    item->setMaxPileCount(clampInt(b.getMaxPile()));
+    item->setCDType(clampInt(b.getCDType()));
+    item->setCDTime(clampInt(b.getCDTime()));
+    item->setDura(clampInt(b.getDura()));
+    item->setMaxDura(clampInt(b.getMaxDura()));
+    item->setSoulLevel(clampInt(b.getSoulLevel()));
+    item->setMaxSoulLevel(clampInt(b.getMaxSoulLevel()));
+    item->setSuitID(clampInt(b.getSuitID()));
+    item->setNeedLv(clampInt(b.getNeedLevel()));
+    item->setNeedJob(clampInt(b.getNeedJob()));
+    item->setNeedSex(clampInt(b.getNeedSex()));
+    item->setStrengthNeedGold(clampInt(b.getStrengthNeedGold()));
+    item->setStrengthNeedItemID(clampInt(b.getStrengthNeedItemID()));
+    item->setStrengthNeedItemNum(clampInt(b.getStrengthNeedItemNum()));
     for (const ItemAbility& a : b.getAbilities())
-        if (!item->setAbility(toInt(a.getID()), toInt(a.getBase()), toInt(a.getSoul()), toInt(a.getRandom())))
+        if (!item->setAbility(clampInt(a.getID()), clampInt(a.getBase()), clampInt(a.getSoul()),
+                              clampInt(a.getRandom())))
             engine::logWarn("item ", item->getItemID(), ": ability id ", a.getID(), " skipped");
     for (const ItemAbilityValue& a : b.getNextLvAbilities())
-        if (!item->setStrengthNextLvAbility(toInt(a.getID()), toInt(a.getValue())))
+        if (!item->setStrengthNextLvAbility(clampInt(a.getID()), clampInt(a.getValue())))
             engine::logWarn("item ", item->getItemID(), ": next-level ability id ", a.getID(), " skipped");
     return item;
 }

@@ -1,5 +1,6 @@
 #include "core/game/MapModel.h"
 
+#include "core/base/Numbers.h"
 #include "core/game/MainPlayerModel.h"
 #include "core/msg/CoreMsgIds.h"
 #include "core/msg/LocalMessages.h"
@@ -23,11 +24,6 @@ engine::RefPtr<MapModel>& current()
 {
     static engine::RefPtr<MapModel> instance;
     return instance;
-}
-
-int toInt(std::int64_t v)
-{
-    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
 }
 
 } // namespace
@@ -67,25 +63,25 @@ bool MapModel::isSafeCell(int x, int y) const
 void MapModel::applyMapInfo(const SM_MapInfo& info)
 {
     mapUID_ = info.getMapUID();
-    fileID_ = toInt(info.getFileID());
+    fileID_ = clampInt(info.getFileID());
     mapDesc_ = info.getMapDesc();
-    width_ = std::clamp(toInt(info.getWidth()), 0, kMaxMapCells);
-    height_ = std::clamp(toInt(info.getHeight()), 0, kMaxMapCells);
+    width_ = std::clamp(clampInt(info.getWidth()), 0, kMaxMapCells);
+    height_ = std::clamp(clampInt(info.getHeight()), 0, kMaxMapCells);
     safeAreas_.clear();
     for (const GridRect& r : info.getSafeAreas()) {
         if (safeAreas_.size() == kMaxSafeAreas) {
             engine::logWarn("map: more than ", kMaxSafeAreas, " safe areas, the rest ignored");
             break;
         }
-        GridArea a{toInt(r.getX()), toInt(r.getY()), std::max(0, toInt(r.getWidth())),
-                   std::max(0, toInt(r.getHeight()))};
+        GridArea a{clampInt(r.getX()), clampInt(r.getY()), std::max(0, clampInt(r.getWidth())),
+                   std::max(0, clampInt(r.getHeight()))};
         safeAreas_.push_back(a);
     }
     // Objects and NPCs of the former map are out of sight.
     objects_.clear();
     npcList_.reset();
     if (selected_) clearSelection();
-    setMainPlayerGridPos(toInt(info.getPosX()), toInt(info.getPosY()));
+    setMainPlayerGridPos(clampInt(info.getPosX()), clampInt(info.getPosY()));
 }
 
 void MapModel::setMainPlayerGridPos(int x, int y)
@@ -216,7 +212,8 @@ void MapModel::applyNpcList(const SM_NpcList& list)
             engine::logWarn("map: more than ", kMaxNpcs, " NPCs, the rest ignored");
             break;
         }
-        kept.entries().emplace_back(toInt(n.getObjID()), n.getName(), toInt(n.getPosX()), toInt(n.getPosY()));
+        kept.entries().emplace_back(clampInt(n.getObjID()), n.getName(), clampInt(n.getPosX()),
+                                    clampInt(n.getPosY()));
     }
     npcList_ = std::move(kept);
 }

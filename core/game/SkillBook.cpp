@@ -1,5 +1,6 @@
 #include "core/game/SkillBook.h"
 
+#include "core/base/Numbers.h"
 #include "core/game/LocalDataManager.h"
 #include "core/game/LocalSettingMgr.h"
 #include "core/game/MainPlayerModel.h"
@@ -21,12 +22,6 @@
 namespace tolv {
 
 namespace {
-
-int clampInt(std::int64_t v)
-{
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
-}
 
 double now()
 {

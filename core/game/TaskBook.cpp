@@ -1,5 +1,6 @@
 #include "core/game/TaskBook.h"
 
+#include "core/base/Numbers.h"
 #include "core/game/MainPlayerModel.h"
 #include "core/msg/CoreMsgIds.h"
 #include "core/msg/MsgCenter.h"
@@ -19,12 +20,6 @@ namespace {
 
 // The window kind of an NPC's script dialog (the client's ClientWindowType).
 constexpr int kScriptDialogWindow = 6;
-
-int clampInt(std::int64_t v)
-{
-    return static_cast<int>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 void postUpdate(int msgId, int taskId)
 {

@@ -56,17 +56,62 @@ std::string urlDecode(std::string_view text)
     return out;
 }
 
+UrlParts splitUrl(std::string_view url)
+{
+    UrlParts parts;
+    if (size_t hash = url.find('#'); hash != std::string_view::npos) {
+        parts.fragment = url.substr(hash + 1);
+        url = url.substr(0, hash);
+    }
+    if (size_t question = url.find('?'); question != std::string_view::npos) {
+        parts.query = url.substr(question + 1);
+        url = url.substr(0, question);
+    }
+    if (size_t colon = url.find("://"); colon != std::string_view::npos) {
+        parts.hasScheme = true;
+        parts.scheme = url.substr(0, colon);
+        url = url.substr(colon + 3);
+    }
+    size_t slash = url.find('/');
+    parts.authority = url.substr(0, slash);
+    if (slash != std::string_view::npos) parts.path = url.substr(slash);
+
+    parts.hostPort = parts.authority;
+    if (size_t at = parts.authority.rfind('@'); at != std::string_view::npos) {
+        parts.userInfo = parts.authority.substr(0, at);
+        parts.hostPort = parts.authority.substr(at + 1);
+    }
+    parts.host = parts.hostPort;
+    size_t portAt = parts.hostPort.rfind(':');
+    size_t bracket = parts.hostPort.rfind(']');
+    if (portAt != std::string_view::npos && (bracket == std::string_view::npos || portAt > bracket)) {
+        parts.hasPort = true;
+        parts.host = parts.hostPort.substr(0, portAt);
+        parts.port = parts.hostPort.substr(portAt + 1);
+    }
+    return parts;
+}
+
+std::string urlOrigin(std::string_view url)
+{
+    const UrlParts parts = splitUrl(url);
+    if (!parts.hasScheme) return {};
+    std::string out(parts.scheme);
+    out += "://";
+    out += parts.hostPort;
+    return out;
+}
+
 std::string urlForLog(std::string_view url)
 {
-    url = url.substr(0, url.find_first_of("?#"));
-    size_t scheme = url.find("://");
-    size_t authority = scheme == std::string_view::npos ? 0 : scheme + 3;
-    size_t pathStart = url.find('/', authority);
-    std::string_view host = url.substr(authority, pathStart - authority);
-    size_t at = host.rfind('@');
-    std::string out(url.substr(0, authority));
-    out += at == std::string_view::npos ? host : host.substr(at + 1);
-    if (pathStart != std::string_view::npos) out += url.substr(pathStart);
+    const UrlParts parts = splitUrl(url);
+    std::string out;
+    if (parts.hasScheme) {
+        out += parts.scheme;
+        out += "://";
+    }
+    out += parts.hostPort;
+    out += parts.path;
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/platform/Application.h"
 
 #include "engine/base/Log.h"
+#include "engine/network/Url.h"
 
 #include <chrono>
 #include <cmath>
@@ -40,19 +41,6 @@ double systemSeconds()
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-// Addresses carry signatures and tokens in their queries, and sometimes credentials
-// before the host: neither may reach the log.
-std::string loggableUrl(const std::string& url)
-{
-    std::string shown = url.substr(0, url.find_first_of("?#"));
-    size_t scheme = shown.find("://");
-    size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
-    size_t hostEnd = shown.find('/', hostStart);
-    size_t at = shown.rfind('@', hostEnd == std::string::npos ? shown.size() : hostEnd);
-    if (at != std::string::npos && at >= hostStart) shown.erase(hostStart, at + 1 - hostStart);
-    return shown;
-}
-
 } // namespace
 
 Application& Application::getInstance()
@@ -87,7 +75,7 @@ bool Application::openURL(const std::string& url)
 {
     if (url.empty()) return false;
     openedURLs_.push_back(url);
-    logInfo("open URL: ", loggableUrl(url));
+    logInfo("open URL: ", urlForLog(url)); // never the query: it can carry signatures and tokens
     return true;
 }
 

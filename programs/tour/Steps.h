@@ -9,14 +9,6 @@
 
 namespace tour {
 
-bool shown(const std::string& name);
-// Taps the named node when it is there; false otherwise.
-bool tapNamed(const std::string& name, engine::Node* root = nullptr);
-// Taps the named node inside the named view, and only there: a missing view taps nothing.
-bool tapNamedIn(const std::string& name, const std::string& view);
-// A node at rest: shown and no longer sliding.
-bool settled(const std::string& name);
-
 void addHudSteps(std::vector<TourStep>& steps);
 void addWorldSteps(std::vector<TourStep>& steps);
 void addTaskSteps(std::vector<TourStep>& steps);

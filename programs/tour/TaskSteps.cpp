@@ -1,8 +1,6 @@
 #include "programs/tour/Steps.h"
 
 #include "core/ui/HTMLLabel.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Node.h"
 
 #include <memory>
@@ -14,23 +12,6 @@ tolv::HTMLLabel* npcText()
 {
     engine::Node* dialog = findVisible("NpcTalkView");
     return dialog ? dynamic_cast<tolv::HTMLLabel*>(findVisible("npcText", dialog)) : nullptr;
-}
-
-// A tap on a link of a rich-text label, where it is drawn.
-bool tapLink(tolv::HTMLLabel* label, int link)
-{
-    if (!label) return false;
-    for (const auto& run : label->getTextLayout().runs) {
-        if (run.link != link) continue;
-        const engine::Rect box = label->boxOf(run);
-        const engine::Vec2 at = label->convertToWorldSpace(
-            {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
-        auto& events = engine::Director::getInstance()->getEventDispatcher();
-        events.dispatchTouch(engine::TouchPhase::Began, 0, at);
-        events.dispatchTouch(engine::TouchPhase::Ended, 0, at);
-        return true;
-    }
-    return false;
 }
 
 bool tracedWith(engine::Node* node, const std::string& words)

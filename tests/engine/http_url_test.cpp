@@ -54,4 +54,49 @@ TEST(Url, LogFormDropsQueryFragmentAndUserInfo)
     for (const auto& c : cases) EXPECT_EQ(urlForLog(c.plain), c.encoded) << c.plain;
 }
 
+TEST(Url, SplitFindsEachPartOnce)
+{
+    struct Split {
+        const char* url;
+        const char *scheme, *userInfo, *host, *port, *path, *query, *fragment;
+        bool hasPort;
+    };
+    const Split cases[] = {
+        {"http://u:p@h.example:8080/a/b?x=1&y=2#top", "http", "u:p", "h.example", "8080", "/a/b", "x=1&y=2",
+         "top", true},
+        {"https://h.example", "https", "", "h.example", "", "", "", "", false},
+        {"http://[::1]:80/x", "http", "", "[::1]", "80", "/x", "", "", true},
+        {"http://[::1]/x", "http", "", "[::1]", "", "/x", "", "", false},
+        {"http://h:/x", "http", "", "h", "", "/x", "", "", true},
+        // A "://" or an '@' in the query or the path belongs there.
+        {"http://h/a@b?next=http://o", "http", "", "h", "", "/a@b", "next=http://o", "", false},
+        {"h.example:9/p", "", "", "h.example", "9", "/p", "", "", true},
+        {"", "", "", "", "", "", "", "", false},
+    };
+    for (const auto& c : cases) {
+        const engine::UrlParts p = engine::splitUrl(c.url);
+        EXPECT_EQ(p.hasScheme, *c.scheme != 0) << c.url;
+        EXPECT_EQ(p.scheme, c.scheme) << c.url;
+        EXPECT_EQ(p.userInfo, c.userInfo) << c.url;
+        EXPECT_EQ(p.host, c.host) << c.url;
+        EXPECT_EQ(p.port, c.port) << c.url;
+        EXPECT_EQ(p.hasPort, c.hasPort) << c.url;
+        EXPECT_EQ(p.path, c.path) << c.url;
+        EXPECT_EQ(p.query, c.query) << c.url;
+        EXPECT_EQ(p.fragment, c.fragment) << c.url;
+    }
+}
+
+TEST(Url, OriginIsSchemeHostAndPortWithoutUserInfo)
+{
+    const Case cases[] = {
+        {"http://127.0.0.1:18080/game/clientinfo2/?", "http://127.0.0.1:18080"},
+        {"https://u:secret@h.example/p?q#f", "https://h.example"},
+        {"http://h.example?token=1", "http://h.example"},
+        {"h.example/p", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::urlOrigin(c.plain), c.encoded) << c.plain;
+}
+
 } // namespace

@@ -127,13 +127,13 @@ TEST_F(StartupTest, LinkTimeOutsReachTheNetworkManager)
     EXPECT_EQ(tolv::NetManager::timeOuts().firstReplySeconds, 10);
 
     json doc = projectSettings();
-    doc["links"] = {{"connectTimeOutSeconds", 0.25}};
+    doc["links"] = {{"connectTimeout", 0.25}};
     ASSERT_TRUE(config::loadLinkSettings(doc));
     EXPECT_EQ(tolv::NetManager::timeOuts().connectSeconds, 0.25);
     EXPECT_EQ(tolv::NetManager::timeOuts().firstReplySeconds, 10); // the default for what is absent
 
-    for (const json& bad :
-         {json("8"), json{{"firstReplyTimeOutSeconds", -1}}, json{{"connectTimeOutSeconds", "8"}}}) {
+    for (const json& bad : {json("8"), json{{"firstReplyTimeout", -1}}, json{{"connectTimeout", "8"}},
+                            json{{"connectTimeOutSeconds", "8"}}}) {
         doc["links"] = bad;
         EXPECT_FALSE(config::loadLinkSettings(doc)) << bad.dump();
         EXPECT_EQ(tolv::NetManager::timeOuts().connectSeconds, 0.25);
@@ -141,6 +141,31 @@ TEST_F(StartupTest, LinkTimeOutsReachTheNetworkManager)
     doc.erase("links");
     ASSERT_TRUE(config::loadLinkSettings(doc));
     EXPECT_EQ(tolv::NetManager::timeOuts().connectSeconds, 8);
+}
+
+TEST_F(StartupTest, TheFormerSpellingOfALinkTimeOutIsStillReadWithAWarning)
+{
+    std::string log;
+    auto previous =
+        engine::logging::setSink([&](engine::LogLevel, const std::string& line) { log += line + "\n"; });
+    json doc = projectSettings();
+    // A file written before: the former spelling of both; then one that has both spellings.
+    doc["links"] = {{"connectTimeOutSeconds", 0}, {"firstReplyTimeOutSeconds", 4}};
+    const bool former = config::loadLinkSettings(doc);
+    const tolv::LinkTimeOuts read = tolv::NetManager::timeOuts();
+    doc["links"] = {{"connectTimeOutSeconds", 7}, {"connectTimeout", 2}};
+    const bool both = config::loadLinkSettings(doc);
+    engine::logging::setSink(previous);
+
+    ASSERT_TRUE(former);
+    EXPECT_EQ(read.connectSeconds, 0) << "0 waits without end";
+    EXPECT_EQ(read.firstReplySeconds, 4);
+    EXPECT_NE(log.find("links.connectTimeOutSeconds is read as links.connectTimeout"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("links.firstReplyTimeOutSeconds is read as links.firstReplyTimeout"),
+              std::string::npos);
+    ASSERT_TRUE(both);
+    EXPECT_EQ(tolv::NetManager::timeOuts().connectSeconds, 2) << "the spelling of now wins";
 }
 
 TEST(UrlFault, WebAddressesOnly)

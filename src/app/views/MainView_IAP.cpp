@@ -67,7 +67,7 @@ bool loadInstallTrackSettings(const std::string& file)
     }
     // In development one backend answers every service: the report follows the
     // parameter address given at start.
-    std::string origin = urlOrigin(config::parametorUrlOverride());
+    std::string origin = engine::urlOrigin(config::parametorUrlOverride());
     INSTALL_TRACK_URL = origin.empty() ? base : origin;
     INSTALL_TRACK_CHECK_KEY = doc["checkKey"].get<std::string>();
     return true;

@@ -1,5 +1,6 @@
 #include "src/app/views/Login/ServerInfo.h"
 
+#include "core/base/Numbers.h"
 #include "core/msg/NetMessages.h"
 
 #include <algorithm>
@@ -8,13 +9,6 @@
 
 namespace {
 
-// Wire integers are 64 bits; a value out of range is clamped rather than wrapped.
-int toInt(std::int64_t v)
-{
-    return static_cast<int>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 template <class T> void readField(const nlohmann::json& value, const char* key, T& into)
 {
     auto it = value.find(key);
@@ -22,7 +16,7 @@ template <class T> void readField(const nlohmann::json& value, const char* key, 
     if constexpr (std::is_same_v<T, bool>) {
         if (it->is_boolean()) into = it->get<bool>();
     } else if constexpr (std::is_same_v<T, int>) {
-        if (it->is_number_integer()) into = toInt(it->get<std::int64_t>());
+        if (it->is_number_integer()) into = tolv::clampInt(it->get<std::int64_t>());
     } else {
         if (it->is_string()) into = it->get<std::string>();
     }
@@ -34,11 +28,11 @@ ServerInfo ServerInfo::fromEntry(const tolv::ServerEntry& entry, int lastLoginSe
 {
     ServerInfo info;
     info.loginGateIP = entry.getLoginGateIP();
-    info.loginGatePort = toInt(entry.getLoginGatePort());
-    info.serverID = toInt(entry.getServerID());
-    info.serverDisplayID = toInt(entry.getShowServerID());
+    info.loginGatePort = tolv::clampInt(entry.getLoginGatePort());
+    info.serverID = tolv::clampInt(entry.getServerID());
+    info.serverDisplayID = tolv::clampInt(entry.getShowServerID());
     info.serverName = entry.getServerName();
-    info.serverStatus = toInt(entry.getParam1());
+    info.serverStatus = tolv::clampInt(entry.getParam1());
     info.isNew = (entry.getParam2() & AreaServerTag::newArea) != 0;
     info.isRecommended = (entry.getParam2() & AreaServerTag::recommend) != 0;
     // Server id 0 in a record means no server was entered yet; it matches none.

@@ -1,5 +1,6 @@
 #include "src/app/views/objBriefInfoView/ObjBriefInfoView.h"
 
+#include "core/base/Numbers.h"
 #include "core/game/LocalDataManager.h"
 #include "core/game/MapModel.h"
 #include "core/msg/MsgCenter.h"
@@ -22,10 +23,6 @@
 namespace {
 const ModuleRegistry::Registrar kModule("app/views/objBriefInfoView/ObjBriefInfoView", [] {});
 
-int toInt(std::int64_t v)
-{
-    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
-}
 } // namespace
 
 engine::RefPtr<ObjBriefInfoView> ObjBriefInfoView::create()
@@ -157,8 +154,8 @@ void ObjBriefInfoView::onHPMessage(tolv::MsgObject* msg)
         return;
     }
     if (id != objID) return;
-    curHP = toInt(hp);
-    maxHP = toInt(max);
+    curHP = tolv::clampInt(hp);
+    maxHP = tolv::clampInt(max);
     redrawHP();
 }
 

@@ -38,6 +38,7 @@
 #include "src/app/views/guide/Model_Guide.h"
 #include "src/app/views/guide/Model_ModuleSwitch.h"
 #include "support/FakeHttp.h"
+#include "support/GameReset.h"
 #include "support/ScriptedHost.h"
 #include "support/TestApp.h"
 
@@ -102,36 +103,7 @@ protected:
         TestApp::TearDown();
     }
 
-    void resetServices()
-    {
-        SharedWidgetHooks::slots() = {};
-        Model_Guide::destroyInstance();
-        Model_ModuleSwitch::destroyInstance();
-        Meridian_Controller::releaseInstance();
-        Model_Gem_Mountiong::releaseInstance();
-        Model_Auction::releaseInstance();
-        IAPManagerModel::destroyInstance();
-        MainPlayerModelEx::destroyInstance();
-        NotifyCenter::releaseInstance();
-        LoadingView::resetLoadingTips();
-        tolv::teardownCore();
-        tolv::NetManager::resetInstance();
-        tolv::MsgCenter::resetInstance();
-        tolv::clearLoopbackEndpoints();
-        tolv::MainPlayerModel::destroyInstance();
-        tolv::MapModel::destroyInstance();
-        tolv::LocalSettingMgr::destroyInstance();
-        tolv::AudioManager::getInstance()->setEffectsEnabled(true);
-        tolv::AudioManager::getInstance()->setMusicEnabled(true);
-        tolv::GameController::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        engine::Application::destroyInstance();
-        engine::HostApplication::setCurrent(nullptr);
-        g_gameConfCache = nlohmann::json::object();
-        g_iapProductInfoTable.clear();
-        g_iapProductInfoVec.clear();
-    }
+    void resetServices() { testsupport::resetGameServices(); }
 
     // The real root, running after one frame.
     MainView* showMain()
