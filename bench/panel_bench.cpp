@@ -206,10 +206,10 @@ void menuMode()
     framesUntil([] { return tour::settled("Panel_1") && tour::shown("Button_2"); }, 3);
 }
 
-// An item icon of the bag's first page.
-Node* bagIcon()
+// The item icon of cell n of the bag's first page.
+Node* bagIcon(int n)
 {
-    Node* cell = tour::findVisible("node_1", tour::findVisible("RoleBagViewBg"));
+    Node* cell = tour::findVisible("node_" + std::to_string(n), tour::findVisible("RoleBagViewBg"));
     if (!cell) return nullptr;
     for (const auto& child : cell->getChildren())
         if (child->isVisible() && child->getChildrenCount() > 0) return child.get();
@@ -218,6 +218,16 @@ Node* bagIcon()
 
 // The main task the tracker shows on entry.
 constexpr long long kMainTask = 1001;
+// The starter kit: an equipment piece in the bag's first cell, attack gems in cell 13.
+constexpr int kEquipCell = 1, kGemCell = 13;
+
+// The first cell of the storage panel's bag side, when it holds an item.
+Node* storageBagCell()
+{
+    Node* pages = tour::findVisible("PageView_Bag", tour::findVisible("StorageView"));
+    Node* cell = pages ? tour::findVisible("cell_0", pages) : nullptr;
+    return cell && cell->getChildByName("icon") ? cell : nullptr;
+}
 
 struct Panel {
     const char* name;
@@ -239,11 +249,19 @@ const std::vector<Panel>& panels()
     };
     auto openBag = [] {
         route(PanelID::MainPlayerBagPanel)();
-        framesUntil([] { return bagIcon() != nullptr; }, 3);
+        framesUntil([] { return bagIcon(kEquipCell) && bagIcon(kGemCell); }, 3);
     };
     auto closeBag = [] {
         tour::tapNamedIn("btn_close", "RoleBagViewBg");
         framesUntil([] { return !tour::shown("RoleBagViewBg"); }, 3);
+    };
+    auto openStorage = [] {
+        tour::tapNamedIn("Button_1", "ExtendButtonView_dev_storage");
+        framesUntil([] { return storageBagCell() != nullptr; }, 3);
+    };
+    auto closeStorage = [] {
+        tour::tapNamedIn("Button_Close", "StorageView");
+        framesUntil([] { return !tour::shown("StorageView"); }, 3);
     };
     static const std::vector<Panel> kPanels = {
         {"bag", {}, route(PanelID::MainPlayerBagPanel), shows("RoleBagViewBg"), tap("btn_close", "RoleBagViewBg"), {}},
@@ -281,8 +299,12 @@ const std::vector<Panel>& panels()
              removal("TaskStateView")();
          },
          {}},
-        {"bag item tip", openBag, [] { tour::tapNode(bagIcon()); }, shows("BagItemInfoView"),
+        {"bag item tip", openBag, [] { tour::tapNode(bagIcon(kEquipCell)); }, shows("EquipItemInfoView"),
          tap("Image_1", "BagItemInfoView"), closeBag},
+        {"gem tip", openBag, [] { tour::tapNode(bagIcon(kGemCell)); }, shows("btn_merge"),
+         tap("Image_1", "BagItemInfoView"), closeBag},
+        {"storage deposit tip", openStorage, [] { tour::tapNode(storageBagCell()); }, shows("btn_storageOp"),
+         tap("Image_1", "BagItemInfoView"), closeStorage},
     };
     return kPanels;
 }
