@@ -1,8 +1,11 @@
 // One frame over a still screen, through the real SDL renderer into a software
 // frame: the login screen and the in-game screen as their layouts build them,
-// with nothing changing, and with one label changing each frame.
+// with nothing changing, with one label changing each frame, and the game
+// screen with the two loops it always runs (the task tracker's arrow and the
+// level gift's glow). Each reports the pixels presented per frame.
 #include "engine/base/Log.h"
 #include "engine/layout/LayoutLoader.h"
+#include "engine/layout/Timeline.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Font.h"
 #include "engine/render/SdlRenderer.h"
@@ -62,6 +65,26 @@ public:
         logging::setSink(quiet_);
     }
     const std::string& error() const { return error_; }
+    // A looping animation layout at a point of the screen, as the game places it.
+    void addLoop(const std::string& layout, Vec2 at)
+    {
+        RefPtr<Node> n = LayoutLoader::createNode(layout);
+        RefPtr<Timeline> t = LayoutLoader::createTimeline(layout);
+        if (!n || !t) {
+            error_ = "animation " + layout + " did not load";
+            return;
+        }
+        n->setPosition(at);
+        scene_->addChild(n.get());
+        n->runAction(t.get());
+        t->gotoFrameAndPlay(0, true);
+        for (int i = 0; i < 3; ++i) Director::getInstance()->tick(1.f / 60);
+    }
+    uint64_t pixelsPresented() const
+    {
+        auto* r = dynamic_cast<SdlRenderer*>(Director::getInstance()->getRenderer());
+        return r ? r->pixelsPresented() : 0;
+    }
     Scene* scene() const { return scene_.get(); }
     int nodes() const
     {
@@ -94,16 +117,32 @@ private:
 const std::vector<std::string> kLogin = {"csb/Login/LoginBG.csb", "csb/Login/Login_Init.csb"};
 const std::vector<std::string> kInGame = {"csb/MainUIView.csb", "csb/UpperButtonGroup.csb"};
 
-void idle(benchmark::State& state, const std::vector<std::string>& layouts)
+// The game's two loops, where the task tracker and the reward group put them.
+const char* const kTaskArrow = "csb/Animation/kejierenwujiantou/kejierenwujiantou.csb";
+const char* const kGiftGlow = "csb/Animation/zhizuntaozhuang/zhizuntaozhuang.csb";
+
+void countPixels(benchmark::State& state, const StillScreen& screen, uint64_t before)
+{
+    state.counters["nodes"] = screen.nodes();
+    state.counters["px/frame"] =
+        benchmark::Counter(static_cast<double>(screen.pixelsPresented() - before), benchmark::Counter::kAvgIterations);
+}
+
+void idle(benchmark::State& state, const std::vector<std::string>& layouts, bool loops = false)
 {
     StillScreen screen(layouts);
+    if (loops) {
+        screen.addLoop(kTaskArrow, {200, 420});
+        screen.addLoop(kGiftGlow, {700, 590});
+    }
     if (!screen.error().empty()) {
         state.SkipWithError(screen.error().c_str());
         return;
     }
     Director* d = Director::getInstance();
+    const uint64_t before = screen.pixelsPresented();
     for (auto _ : state) d->tick(1.f / 60);
-    state.counters["nodes"] = screen.nodes();
+    countPixels(state, screen, before);
 }
 
 void oneLabel(benchmark::State& state, const std::vector<std::string>& layouts)
@@ -118,19 +157,22 @@ void oneLabel(benchmark::State& state, const std::vector<std::string>& layouts)
     // Two strings in turn: what changes is the picture, not the text cache's work.
     const std::string texts[2] = {label->getString() + "1", label->getString() + "2"};
     int i = 0;
+    const uint64_t before = screen.pixelsPresented();
     for (auto _ : state) {
         label->setString(texts[i ^= 1]);
         d->tick(1.f / 60);
     }
-    state.counters["nodes"] = screen.nodes();
+    countPixels(state, screen, before);
 }
 
 void BM_IdleFrameLogin(benchmark::State& state) { idle(state, kLogin); }
 void BM_IdleFrameInGame(benchmark::State& state) { idle(state, kInGame); }
+void BM_IdleFrameInGameWithLoops(benchmark::State& state) { idle(state, kInGame, true); }
 void BM_OneLabelFrameLogin(benchmark::State& state) { oneLabel(state, kLogin); }
 void BM_OneLabelFrameInGame(benchmark::State& state) { oneLabel(state, kInGame); }
 BENCHMARK(BM_IdleFrameLogin)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleFrameInGame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleFrameInGameWithLoops)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OneLabelFrameLogin)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OneLabelFrameInGame)->Unit(benchmark::kMicrosecond);
 

@@ -12,6 +12,26 @@
 
 namespace {
 
+// A session's mailbox that ends the frame loop's sleep: sessions write from
+// whatever thread they run on (a kick-off comes from another client's login).
+class WakingMailbox final : public devserver::SessionLink {
+public:
+    void send(const devserver::WireMessage& message) override
+    {
+        box_.send(message);
+        engine::io::wake();
+    }
+    void close() override
+    {
+        box_.close();
+        engine::io::wake();
+    }
+    devserver::MailboxLink::Mail take() { return box_.take(); }
+
+private:
+    devserver::MailboxLink box_;
+};
+
 // One backend server seen as an in-process endpoint of the core's links.
 class HandlerBridge final : public tolv::LoopbackServer {
 public:
@@ -19,7 +39,7 @@ public:
 
     bool acceptConnection(const std::shared_ptr<tolv::LoopbackPeer>& peer) override
     {
-        auto link = std::make_shared<devserver::MailboxLink>();
+        auto link = std::make_shared<WakingMailbox>();
         auto session = handler_->openSession(link);
         if (!session) return false;
         links_[peer.get()] = {peer, link, session};
@@ -59,7 +79,7 @@ public:
 private:
     struct Link {
         std::shared_ptr<tolv::LoopbackPeer> peer;
-        std::shared_ptr<devserver::MailboxLink> mailbox;
+        std::shared_ptr<WakingMailbox> mailbox;
         std::shared_ptr<devserver::GameSession> session;
     };
 
@@ -122,9 +142,12 @@ bool EmbeddedBackend::start(const std::string& dataDir, const std::string& resou
         bridges_->servers.emplace_back(port, bridge);
     }
     Bridges* b = bridges_.get();
-    bridges_->poller = engine::io::addPoller([b] {
-        for (auto& [port, bridge] : b->servers) bridge->drainAll();
-    });
+    // Waits for nothing of its own: a session's mail wakes the loop.
+    bridges_->poller = engine::io::addPoller(
+        [b] {
+            for (auto& [port, bridge] : b->servers) bridge->drainAll();
+        },
+        [](engine::io::Readiness&) {});
     engine::logInfo("embedded backend: web services on port ", backend_->httpPort());
     return true;
 }

@@ -168,6 +168,12 @@ bool Tour::update(double now)
     return !done_;
 }
 
+double Tour::timeUntilCheck(double now) const
+{
+    if (done_) return -1;
+    return idleUntil_ >= 0 ? std::max(0.0, idleUntil_ - now) : 0;
+}
+
 void Tour::finishStep(double now)
 {
     const TourStep step = steps_[next_];

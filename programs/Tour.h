@@ -37,6 +37,9 @@ public:
 
     // Call once per frame, after the director's tick. False once the tour has ended.
     bool update(double now);
+    // Seconds until update() has something to look at: 0 while a step is awaited
+    // (every frame), the rest of the stay while the player idles in the game.
+    double timeUntilCheck(double now) const;
     bool succeeded() const { return done_ && failed_.empty(); }
     const std::string& failure() const { return failed_; }
 

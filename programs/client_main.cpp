@@ -244,10 +244,11 @@ private:
 };
 
 // Frames run in real time on a grid of 1/60 s, with or without a window: the
-// servers answer in real time. While nothing is due the loop sleeps whole
-// frames, up to the frame before the next timer (that one runs as a single
-// frame, so timers fire on the same frame as without sleeping); input ends the
-// sleep at once. I/O sources are polled every frame as before.
+// servers answer in real time. While nothing is due the loop sleeps in one
+// place, on input, the I/O sources (their descriptors, time-outs and wake-ups)
+// and the next timer: up to the frame before it (that one runs as a single
+// frame, so timers fire on the same frame as without sleeping). I/O that ends
+// the sleep is polled at once; what it changes is drawn on the next frame.
 void runFrames(const Options& opt, bool windowed, tour::Tour* tour, FrameReport& report)
 {
     using namespace engine;
@@ -256,30 +257,48 @@ void runFrames(const Options& opt, bool windowed, tour::Tour* tour, FrameReport&
     constexpr auto kStepTime = std::chrono::microseconds(16667);
     constexpr long kMaxSleepFrames = 60; // the frame report and the run's end are checked at least each second
     const long frames = opt.tour || opt.seconds <= 0 ? -1 : static_cast<long>(opt.seconds * 60);
+    const int input = windowed ? inputDescriptor() : -1;
     const auto start = Clock::now();
     auto last = start;
+    auto seconds = [](Clock::duration t) { return std::chrono::duration<double>(t).count(); };
+    // Seconds until the director, an I/O source or the tour has work; negative for never.
+    auto soonest = [&] {
+        double due = d->timeUntilWork();
+        auto fold = [&due](double t) {
+            if (t >= 0 && (due < 0 || t < due)) due = t;
+        };
+        fold(io::timeUntilDue());
+        if (tour) fold(tour->timeUntilCheck(seconds(Clock::now() - start)));
+        return due;
+    };
+    // Frames from the last tick to the one that serves work due `due` seconds from
+    // now, when `elapsed` frames have passed since it; never one already gone.
+    auto framesUntil = [&](double due, double elapsed) {
+        const long notBefore = std::max(1L, static_cast<long>(std::ceil(elapsed - 1e-6)));
+        if (due < 0) return std::max(notBefore, kMaxSleepFrames);
+        const double at = elapsed + due / kStep;
+        const long planned = at <= 1 ? 1 : static_cast<long>(std::ceil(at - 1e-6)) - 1;
+        return std::max(notBefore, std::min(planned, kMaxSleepFrames));
+    };
     for (long f = 0; (frames < 0 || f < frames) && !d->isEnded() && !Application::getInstance().isEnded();) {
-        long skip = 1;
-        // The tour checks the screen every frame; I/O is polled every frame.
-        if (!tour && !io::hasPollers()) {
-            const double due = d->timeUntilWork();
-            if (due < 0)
-                skip = kMaxSleepFrames;
-            else if (due > kStep)
-                skip = std::clamp(static_cast<long>(std::ceil((due - 1e-6) / kStep)) - 1, 1L, kMaxSleepFrames);
-        }
+        // Planned from the last tick, as if it had taken no time: a loop that falls
+        // behind catches up frame by frame.
+        long skip = framesUntil(soonest(), 0);
         if (frames >= 0) skip = std::min(skip, frames - f);
-        if (windowed && skip > 1) {
-            // Sleep until the planned frame or the first input, whichever comes first.
+        while (skip > 1) {
             const auto until = last + skip * kStepTime;
-            for (auto now = Clock::now(); now < until; now = Clock::now()) {
-                const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
-                if (waitForEvent(static_cast<int>(ms))) {
-                    const long passed = static_cast<long>((Clock::now() - last) / kStepTime) + 1;
-                    skip = std::clamp(passed, 1L, skip);
-                    break;
-                }
+            const auto now = Clock::now();
+            if (now >= until) break;
+            const io::Woken woken =
+                windowed && hasPendingEvent() ? io::Woken::Input : io::wait(seconds(until - now), input);
+            if (woken == io::Woken::Timeout) continue;
+            const double elapsed = seconds(Clock::now() - last) / kStep;
+            if (woken == io::Woken::Input) {
+                skip = framesUntil(0, elapsed);
+                break;
             }
+            io::pollAll();
+            skip = std::min(skip, framesUntil(soonest(), elapsed));
         }
         if (windowed) pumpEvents();
         last += skip * kStepTime;
@@ -287,7 +306,7 @@ void runFrames(const Options& opt, bool windowed, tour::Tour* tour, FrameReport&
         f += skip;
         d->tick(static_cast<float>(skip * kStep));
         report.poll();
-        if (tour && !tour->update(std::chrono::duration<double>(Clock::now() - start).count())) break;
+        if (tour && !tour->update(seconds(Clock::now() - start))) break;
     }
 }
 

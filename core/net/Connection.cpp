@@ -9,6 +9,10 @@ public:
 
     void send(wire::Bytes) override {}
     void close() override { done_ = true; }
+    void readiness(engine::io::Readiness& r) const override
+    {
+        if (!done_) r.within(0);
+    }
     std::optional<LinkEvent> takeEvent() override
     {
         if (done_) return std::nullopt;

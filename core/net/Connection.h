@@ -3,6 +3,7 @@
 // frames to send and reports what happened as events, which the manager
 // takes at its poll. No event is ever raised inside a call of the manager.
 #include "core/wire/Codec.h"
+#include "engine/base/IoPoll.h"
 
 #include <deque>
 #include <memory>
@@ -33,6 +34,9 @@ public:
     // Moves the connection forward; called once per poll before taking events.
     virtual void poll() {}
     virtual std::optional<LinkEvent> takeEvent() = 0;
+    // What would give the next poll work, for the frame loop's sleep; by default
+    // the connection wants a poll every frame.
+    virtual void readiness(engine::io::Readiness& r) const { r.within(0); }
 };
 
 // A connection that fails at once, for addresses that cannot be tried.

@@ -73,6 +73,9 @@ public:
         if (wasOpen) guarded("onClosed", [&] { server_->onClosed(shared_from_this()); });
     }
 
+    // Both ends queue on the screen thread: what is queued is all the next pump has.
+    bool hasWork() const { return state_ == State::Connecting || !toClient_.empty() || !toServer_.empty(); }
+
     std::optional<LinkEvent> takeEvent()
     {
         if (toClient_.empty()) return std::nullopt;
@@ -168,6 +171,10 @@ public:
         if (!closed_) pipe_->pump();
     }
     std::optional<LinkEvent> takeEvent() override { return closed_ ? std::nullopt : pipe_->takeEvent(); }
+    void readiness(engine::io::Readiness& r) const override
+    {
+        if (!closed_ && pipe_->hasWork()) r.within(0);
+    }
 
 private:
     std::shared_ptr<LoopbackPipe> pipe_;

@@ -94,7 +94,7 @@ NetManager::NetManager()
                NetEvent::GAME_SERVER_CONNECTFAILED),
       }}
 {
-    poller_ = engine::io::addPoller([this] { poll(); });
+    poller_ = engine::io::addPoller([this] { poll(); }, [this](engine::io::Readiness& r) { readiness(r); });
     exitObserver_ = MsgCenter::getInstance()->addLocalObserver([this](int msgId, MsgObject*) {
         if (msgId == CoreLocalMsg::LM_EXIT_GAME) inStay_ = false;
     });
@@ -214,6 +214,18 @@ void NetManager::poll()
         checkDeadlines(l);
     }
     polling_ = false;
+}
+
+void NetManager::readiness(engine::io::Readiness& r) const
+{
+    const double t = now();
+    for (const Link& l : links_) {
+        if (!l.conn) continue;
+        l.conn->readiness(r);
+        if (!l.timed) continue;
+        if (!l.up && l.connectBy > 0) r.within(l.connectBy - t);
+        if (l.up && l.replyBy > 0) r.within(l.replyBy - t);
+    }
 }
 
 void NetManager::open(Link& l)

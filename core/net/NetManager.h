@@ -114,6 +114,8 @@ public:
     // Runs the links: registered with the frame tick's I/O polling, so only
     // tests call it (through engine::io::pollAll).
     void poll();
+    // What the links wait on between polls: their sockets, queues and time-outs.
+    void readiness(engine::io::Readiness& r) const;
 
     ~NetManager();
     NetManager(const NetManager&) = delete;

@@ -20,7 +20,7 @@ struct TcpState : std::enable_shared_from_this<TcpState> {
     std::deque<LinkEvent> events;
     std::deque<wire::Bytes> writes;
     std::array<std::uint8_t, 16 * 1024> readBuf{};
-    bool up = false, closed = false, writing = false;
+    bool up = false, closed = false, writing = false, connecting = false;
 
     void start(const std::string& host, int port)
     {
@@ -35,9 +35,11 @@ struct TcpState : std::enable_shared_from_this<TcpState> {
 
     void connect(const tcp::resolver::results_type& results)
     {
+        connecting = true;
         asio::async_connect(socket, results,
                             [self = shared_from_this()](const asio::error_code& ec, const tcp::endpoint&) {
                                 if (self->closed) return;
+                                self->connecting = false;
                                 if (ec) return self->fail("cannot connect: " + ec.message());
                                 asio::error_code ignored;
                                 self->socket.set_option(tcp::no_delay(true), ignored);
@@ -117,6 +119,18 @@ public:
     {
         if (!state_->closed) state_->shut();
         state_->events.clear();
+    }
+
+    // The socket's readiness is what completes asio's operations at the next poll;
+    // the name lookup runs on asio's own thread and is polled for every frame.
+    void readiness(engine::io::Readiness& r) const override
+    {
+        TcpState& s = *state_;
+        if (!s.events.empty() || (!s.closed && !s.up && !s.connecting)) return r.within(0);
+        if (s.closed || !s.socket.is_open()) return;
+        const int fd = static_cast<int>(s.socket.native_handle());
+        if (s.up) r.watchRead(fd);
+        if (s.connecting || s.writing) r.watchWrite(fd);
     }
 
     std::optional<LinkEvent> takeEvent() override

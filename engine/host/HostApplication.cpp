@@ -50,7 +50,11 @@ struct HostApplication::Inbox {
 
 HostApplication::HostApplication() : inbox_(std::make_shared<Inbox>())
 {
-    poller_ = io::addPoller([inbox = inbox_] { inbox->deliver(); });
+    poller_ = io::addPoller([inbox = inbox_] { inbox->deliver(); },
+                            [inbox = inbox_](io::Readiness& r) {
+                                std::lock_guard<std::mutex> guard(inbox->lock);
+                                if (!inbox->pending.empty()) r.within(0);
+                            });
 }
 
 HostApplication::~HostApplication()
@@ -72,8 +76,11 @@ bool HostApplication::hasGameCallback() const
 
 void HostApplication::postToGame(std::string message)
 {
-    std::lock_guard<std::mutex> guard(inbox_->lock);
-    inbox_->pending.push_back(std::move(message));
+    {
+        std::lock_guard<std::mutex> guard(inbox_->lock);
+        inbox_->pending.push_back(std::move(message));
+    }
+    io::wake(); // the host may post from its own thread while the frame loop sleeps
 }
 
 std::shared_ptr<HostApplication> HostApplication::current()

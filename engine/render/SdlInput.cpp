@@ -113,6 +113,15 @@ bool waitForEvent(int milliseconds)
     return true;
 }
 
+bool hasPendingEvent()
+{
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
+    if (g_input.waited) return true;
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_POLLSENTINEL); // the end of a poll, not an event
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+}
+
 void pumpEvents()
 {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;

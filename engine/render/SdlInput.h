@@ -13,5 +13,12 @@ void pumpEvents();
 // Sleeps until an SDL event is pending (true) or the time is up (false); false at
 // once while SDL is not running events. The event stays queued for pumpEvents.
 bool waitForEvent(int milliseconds);
+// Takes what the window system has sent into SDL's queue: true when an event
+// waits there for pumpEvents.
+bool hasPendingEvent();
+// A descriptor that turns readable when the window system sends SDL input, for a
+// wait on more than input; -1 when the video driver gives none. Watch it only
+// after hasPendingEvent() said false.
+int inputDescriptor();
 
 } // namespace engine

@@ -101,6 +101,7 @@ struct SdlRenderer::Impl {
     std::vector<SDL_Rect> clips;
     bool clippedOut = false; // the innermost clip is empty
     uint64_t finished = 0;
+    uint64_t presented = 0; // pixels, see pixelsPresented()
     std::multimap<uint64_t, std::string> shots;
     // A window's frame being drawn again for saveScreenshot: read before it is shown.
     const std::string* capture = nullptr;
@@ -333,6 +334,10 @@ uint64_t SdlRenderer::framesFinished() const
 {
     return impl_->finished;
 }
+uint64_t SdlRenderer::pixelsPresented() const
+{
+    return impl_->presented;
+}
 size_t SdlRenderer::textCacheSize() const
 {
     return impl_->texts->size();
@@ -423,6 +428,7 @@ void SdlRenderer::endFrame()
     m.applyClip();
     SDL_RenderFlush(m.renderer.get());
     ++m.finished;
+    m.presented += static_cast<uint64_t>(m.pixels.width) * static_cast<uint64_t>(m.pixels.height);
     // A window's frame is read before it is shown: afterwards its pixels are the system's.
     auto [from, to] = m.shots.equal_range(m.finished);
     if (m.window && (m.capture || from != to)) {

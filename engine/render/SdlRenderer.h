@@ -82,6 +82,9 @@ public:
     void screenshotAfterFrame(uint64_t frame, const std::string& path);
     bool wantsFrame() const override;
     uint64_t framesFinished() const;
+    // Pixels handed to the screen since the renderer was made: each finished frame's
+    // presented area, counted off-screen too as a window would be sent it.
+    uint64_t pixelsPresented() const;
 
     // Drops loaded textures and rendered texts, and looks resource names up again.
     void purgeCaches();

@@ -82,6 +82,35 @@ TEST_F(NetLoopback, RequestsReachTheServerAndRepliesTheListenersInOrder)
     EXPECT_THAT(replies, ElementsAre("game.test:7002"));
 }
 
+// The frame loop sleeps while no link has anything queued on either side.
+TEST_F(NetLoopback, ALinkAsksForAPollOnlyWhileSomethingIsQueued)
+{
+    engine::io::Readiness r;
+    auto due = [&] {
+        r.clear();
+        net()->readiness(r);
+        return r.seconds();
+    };
+    EXPECT_LT(due(), 0);
+    net()->connectLoginServer("login.test", 7001);
+    EXPECT_EQ(due(), 0);
+    pollTimes(1);
+    EXPECT_LT(due(), 0);
+
+    server->onReceive = [](LoopbackPeer& peer, const wire::WireMessage&) { peer.send(*SM_OpenWindow::create()); };
+    net()->sendMsgToLoginServer(wire::id::CM_SELECT_SERVER);
+    EXPECT_EQ(due(), 0);
+    pollTimes(1); // the request, and the reply queued while it was handled
+    EXPECT_EQ(server->received().size(), 1u);
+    EXPECT_LT(due(), 0);
+
+    server->push(*SM_OpenWindow::create());
+    EXPECT_EQ(due(), 0);
+    pollTimes(1);
+    EXPECT_LT(due(), 0);
+    EXPECT_TRUE(r.watches().empty());
+}
+
 TEST_F(NetLoopback, SendingWithoutObjectSendsEmptyFieldsAndBadSendsSendNothing)
 {
     connectLogin();

@@ -137,6 +137,32 @@ TEST_F(NetTcp, ConnectsSendsAndReceives)
     EXPECT_EQ(got[1].id, wire::id::CM_DB_QUERYCHR);
 }
 
+// The frame loop's sleep on an idle link lasts until the server writes.
+TEST_F(NetTcp, ASleepingLoopWakesWhenTheServerWrites)
+{
+    std::vector<std::string> chars;
+    center()->addNetMsgListener(wire::id::SM_DB_QUERYCHR_ACK, probe, [&](int, MsgObject* m) {
+        chars.push_back(msgCast<SM_QueryCharAck>(m)->getCharInfo());
+    });
+    connect();
+    EXPECT_EQ(engine::io::wait(0.05), engine::io::Woken::Timeout);
+
+    auto ack = SM_QueryCharAck::create();
+    ack->setCharInfo("甲/10/1/1#0");
+    const wire::Bytes frame = wire::encodeFrame(wire::Direction::ServerToClient, ack->toWire()).frame;
+    const auto start = std::chrono::steady_clock::now();
+    std::thread peer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        server.write(frame);
+    });
+    const engine::io::Woken woken = engine::io::wait(30);
+    peer.join();
+    EXPECT_EQ(woken, engine::io::Woken::Io);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_TRUE(pollUntil([&] { return chars.size() == 1; }));
+    EXPECT_EQ(chars[0], "甲/10/1/1#0");
+}
+
 TEST_F(NetTcp, FramesSplitAcrossReadsArriveWholeAndInOrder)
 {
     std::vector<std::string> chars;

@@ -1,0 +1,380 @@
+// The real client on its game screen: the embedded backend, the tour's road up to
+// its first stay, an off-screen software frame of the design size.
+//
+// The still game screen with the loops it always runs (the task tracker's arrow,
+// the level gift's glow): one frame's CPU and the pixels it presents.
+//
+// The frame that shows a panel: each panel is opened as a tap opens it, through
+// the in-game screen's router where it has a route, and closed again. Timed from
+// the tap to the end of the first frame drawn with the panel on screen, over 20
+// opens: the first (pictures not loaded yet) and the median and worst of the
+// others; closing likewise. A panel joins with one row of kPanels.
+//
+// Other benchmarks tear the director down: run these on their own
+// (--benchmark_filter='GameScreen|PanelOpen') or after them.
+#include "EmbeddedBackend.h"
+#include "Tour.h"
+#include "programs/tour/Steps.h"
+
+#include "core/game/CoreSetup.h"
+#include "core/msg/MsgCenter.h"
+#include "core/msg/NetMessages.h"
+#include "core/wire/MessageIds.h"
+#include "engine/base/IoPoll.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Font.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "src/app/PanelID.h"
+#include "src/app/views/MainUIView.h"
+#include "src/app/views/MainView.h"
+#include "src/app/views/UIRootView.h"
+#include "src/main.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+#ifndef BENCH_SOURCE_ROOT
+#define BENCH_SOURCE_ROOT "."
+#endif
+
+// One frame of the client's loop: the servers answer in real time, so frames keep its pace.
+void frame()
+{
+    static auto last = Clock::now();
+    last = std::max(last + std::chrono::microseconds(16667), Clock::now() - std::chrono::milliseconds(50));
+    std::this_thread::sleep_until(last);
+    Director::getInstance()->tick(1.f / 60);
+}
+
+// Frames until `done` holds, at most `seconds` of them.
+bool framesUntil(const std::function<bool()>& done, double seconds = 10)
+{
+    for (int i = 0; i < seconds * 60; ++i) {
+        if (done()) return true;
+        frame();
+    }
+    return done();
+}
+
+// The client on its game screen, set up once for every panel.
+class GameScreen {
+public:
+    static GameScreen& get()
+    {
+        static GameScreen* screen = new GameScreen; // lives to the end: the backend's threads with it
+        if (screen->error_.empty() && !UIRootView::getInstance())
+            screen->error_ = "the game screen was torn down by an earlier benchmark";
+        return *screen;
+    }
+    const std::string& error() const { return error_; }
+    SdlRenderer* renderer() const { return dynamic_cast<SdlRenderer*>(Director::getInstance()->getRenderer()); }
+
+private:
+    GameScreen()
+    {
+        logging::setSink([](LogLevel, const std::string&) {});
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("panel-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
+        std::filesystem::create_directories(dir);
+        FileUtils& files = FileUtils::getInstance();
+        files.setResourceRoot(BENCH_SOURCE_ROOT);
+        files.setWritablePath(dir.string() + "/");
+        tolv::setupCore({files.getWritablePath(), files.getResourceRoot() + "/res"});
+        auto resolve = [](const std::string& name) { return FileUtils::getInstance().fullPathForFilename(name); };
+        FontRegistry::getInstance().setResolver(resolve);
+        SdlRendererOptions o;
+        o.mode = SdlRendererOptions::Mode::Offscreen;
+        o.resolve = resolve;
+        Director* d = Director::getInstance();
+        if (auto r = SdlRenderer::create(o))
+            d->setRenderer(std::move(r));
+        else
+            error_ = "no SDL renderer";
+        if (!backend_.start(files.getWritablePath() + "devserver", files.getResourceRoot(), false, true)) {
+            error_ = "the embedded backend did not start";
+            return;
+        }
+        setStartupOptions({"", backend_.parameterUrl(), 0});
+        if (!startup()) {
+            error_ = "the client did not start";
+            return;
+        }
+        // The first round's stay lasts as long as the run: the tour then looks no more.
+        tour::TourOptions road;
+        road.rounds = 2;
+        road.idleSeconds = 1e9;
+        road.pictures = false;
+        tour::Tour tour(road, tourLog_);
+        const auto start = Clock::now();
+        const bool inGame = framesUntil(
+            [&] {
+                tour.update(std::chrono::duration<double>(Clock::now() - start).count());
+                return tourLog_.str().find(" in game ") != std::string::npos;
+            },
+            60);
+        if (!inGame) error_ = "the game screen was not reached: " + tourLog_.str();
+        framesUntil([] { return false; }, 2); // the screen settles
+    }
+
+    EmbeddedBackend backend_;
+    std::ostringstream tourLog_;
+    std::string error_;
+};
+
+void BM_IdleFrameGameScreen(benchmark::State& state)
+{
+    GameScreen& screen = GameScreen::get();
+    if (!screen.error().empty()) {
+        state.SkipWithError(screen.error().c_str());
+        return;
+    }
+    SdlRenderer* r = screen.renderer();
+    Director* d = Director::getInstance();
+    const uint64_t pixels = r->pixelsPresented(), frames = r->framesFinished();
+    for (auto _ : state) d->tick(1.f / 60);
+    state.counters["px/frame"] =
+        benchmark::Counter(static_cast<double>(r->pixelsPresented() - pixels), benchmark::Counter::kAvgIterations);
+    state.counters["drawn"] =
+        benchmark::Counter(static_cast<double>(r->framesFinished() - frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_IdleFrameGameScreen)->Unit(benchmark::kMicrosecond)->MinTime(2);
+
+MainUIView* router()
+{
+    UIRootView* root = UIRootView::getInstance();
+    return root ? root->getMainUIView() : nullptr;
+}
+
+std::function<void()> route(int panel)
+{
+    return [panel] {
+        if (MainUIView* r = router()) r->doAction_gotoView(panel);
+    };
+}
+
+std::function<void()> tap(std::string name, std::string view = {})
+{
+    return [name, view] { view.empty() ? tour::tapNamed(name) : tour::tapNamedIn(name, view); };
+}
+
+std::function<bool()> shows(std::string name)
+{
+    return [name] { return tour::shown(name); };
+}
+
+// A window the game server opens, as it answers a tap on an NPC or on a task.
+std::function<void()> serverWindow(int type, std::string text, long long param)
+{
+    return [type, text, param] {
+        auto w = tolv::SM_OpenWindow::create();
+        w->setWinType(type);
+        w->setInfo(text);
+        w->setParam(param);
+        tolv::MsgCenter::getInstance()->dispatchNetMsg(tolv::wire::id::SM_OPENWINDOW, w.get());
+    };
+}
+
+// For dialogs whose way out is a choice that asks the server: the view leaves as that answer makes it.
+std::function<void()> removal(std::string name)
+{
+    return [name] {
+        if (Node* n = tour::findVisible(name)) n->removeFromParent();
+    };
+}
+
+// The menu mode of the lower panel, where the settings button is.
+void menuMode()
+{
+    if (!tour::shown("Button_2")) tour::tapNamed("btn_switch");
+    framesUntil([] { return tour::settled("Panel_1") && tour::shown("Button_2"); }, 3);
+}
+
+// The item icon of cell n of the bag's first page.
+Node* bagIcon(int n)
+{
+    Node* cell = tour::findVisible("node_" + std::to_string(n), tour::findVisible("RoleBagViewBg"));
+    if (!cell) return nullptr;
+    for (const auto& child : cell->getChildren())
+        if (child->isVisible() && child->getChildrenCount() > 0) return child.get();
+    return nullptr;
+}
+
+// The main task the tracker shows on entry.
+constexpr long long kMainTask = 1001;
+// The starter kit: an equipment piece in the bag's first cell, attack gems in cell 13.
+constexpr int kEquipCell = 1, kGemCell = 13;
+
+// The first cell of the storage panel's bag side, when it holds an item.
+Node* storageBagCell()
+{
+    Node* pages = tour::findVisible("PageView_Bag", tour::findVisible("StorageView"));
+    Node* cell = pages ? tour::findVisible("cell_0", pages) : nullptr;
+    return cell && cell->getChildByName("icon") ? cell : nullptr;
+}
+
+struct Panel {
+    const char* name;
+    std::function<void()> prepare; // untimed: what must be open first
+    std::function<void()> open;
+    std::function<bool()> isOpen;
+    std::function<void()> close;
+    std::function<void()> after; // untimed: what prepare opened is closed
+};
+
+const std::vector<Panel>& panels()
+{
+    auto roleTab = [](int panel) {
+        return Panel{nullptr, {}, route(panel), shows("RoleInfoView"), tap("Button_1", "RoleInfoView"), {}};
+    };
+    auto named = [](const char* name, Panel p) {
+        p.name = name;
+        return p;
+    };
+    auto openBag = [] {
+        route(PanelID::MainPlayerBagPanel)();
+        framesUntil([] { return bagIcon(kEquipCell) && bagIcon(kGemCell); }, 3);
+    };
+    auto closeBag = [] {
+        tour::tapNamedIn("btn_close", "RoleBagViewBg");
+        framesUntil([] { return !tour::shown("RoleBagViewBg"); }, 3);
+    };
+    auto openStorage = [] {
+        tour::tapNamedIn("Button_1", "ExtendButtonView_dev_storage");
+        framesUntil([] { return storageBagCell() != nullptr; }, 3);
+    };
+    auto closeStorage = [] {
+        tour::tapNamedIn("Button_Close", "StorageView");
+        framesUntil([] { return !tour::shown("StorageView"); }, 3);
+    };
+    static const std::vector<Panel> kPanels = {
+        {"bag", {}, route(PanelID::MainPlayerBagPanel), shows("RoleBagViewBg"), tap("btn_close", "RoleBagViewBg"), {}},
+        {"storage", {}, tap("Button_1", "ExtendButtonView_dev_storage"), shows("StorageView"),
+         tap("Button_Close", "StorageView"), {}},
+        named("character", roleTab(PanelID::MainPlayerInfoPanel)),
+        named("character, HP and MP strength", roleTab(PanelID::HPMPStrengthPanel)),
+        named("character, inner strength", roleTab(PanelID::InnerStrengthPanel)),
+        named("character, meridians", roleTab(PanelID::MeridianPanel)),
+        named("character, wings", roleTab(PanelID::WingPanel)),
+        named("character, titles", roleTab(PanelID::TitlePanel)),
+        {"skill panel", {}, route(PanelID::MainPlayerSkillPanel), shows("SkillInfoView"),
+         tap("btn_close", "SkillInfoView"), {}},
+        {"shortcut page",
+         [] {
+             route(PanelID::MainPlayerSkillPanel)();
+             framesUntil(shows("SkillInfoView"), 3);
+         },
+         tap("CheckBox_2", "SkillInfoView"), shows("SkillSetView"), tap("btn_close", "SkillInfoView"), {}},
+        {"small map", {}, tap("Button_SmallMap"), shows("SmallMapPicture"), tap("Button_Close", "SmallMapView"), {}},
+        {"world map",
+         [] {
+             tour::tapNamed("Button_SmallMap");
+             framesUntil(shows("SmallMapPicture"), 3);
+         },
+         tap("CheckBox_WorldMap", "SmallMapView"), shows("Node_WorldMapContainer"),
+         tap("Button_Close", "SmallMapView"), {}},
+        {"settings", menuMode, tap("Button_2"), shows("SettingView"), tap("Button_1", "SettingView"), {}},
+        {"npc dialog", {}, serverWindow(ClientWindowType::cwScriptDialog, "老兵：<br>比奇城外怪物横行。", 0),
+         shows("NpcTalkView"), removal("NpcTalkView"), {}},
+        {"task dialog", {}, serverWindow(ClientWindowType::cwTaskPanel, "", kMainTask),
+         [] { return tour::shown("TaskTalkView") || tour::shown("TaskStateView"); },
+         [] {
+             removal("TaskTalkView")();
+             removal("TaskStateView")();
+         },
+         {}},
+        {"bag item tip", openBag, [] { tour::tapNode(bagIcon(kEquipCell)); }, shows("EquipItemInfoView"),
+         tap("Image_1", "BagItemInfoView"), closeBag},
+        {"gem tip", openBag, [] { tour::tapNode(bagIcon(kGemCell)); }, shows("btn_merge"),
+         tap("Image_1", "BagItemInfoView"), closeBag},
+        {"storage deposit tip", openStorage, [] { tour::tapNode(storageBagCell()); }, shows("btn_storageOp"),
+         tap("Image_1", "BagItemInfoView"), closeStorage},
+    };
+    return kPanels;
+}
+
+// Runs frames until `done`; the milliseconds from now to the end of the first frame
+// drawn with it holding, or negative when it never did.
+double timeToFrame(const std::function<void()>& act, const std::function<bool()>& done, SdlRenderer* r)
+{
+    const auto start = Clock::now();
+    act();
+    for (int i = 0; i < 120; ++i) {
+        const uint64_t drawn = r->framesFinished();
+        Director::getInstance()->tick(1.f / 60);
+        if (done() && r->framesFinished() > drawn)
+            return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1)); // the backend answers in real time
+    }
+    return -1;
+}
+
+void figures(benchmark::State& state, const char* what, std::vector<double> ms)
+{
+    if (ms.empty()) return;
+    state.counters[std::string(what) + " first ms"] = ms.front();
+    ms.erase(ms.begin());
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    state.counters[std::string(what) + " median ms"] = ms[ms.size() / 2];
+    state.counters[std::string(what) + " worst ms"] = ms.back();
+}
+
+void openAndClose(benchmark::State& state, const Panel& p)
+{
+    GameScreen& screen = GameScreen::get();
+    if (!screen.error().empty()) {
+        state.SkipWithError(screen.error().c_str());
+        return;
+    }
+    SdlRenderer* r = screen.renderer();
+    std::vector<double> opens, closes;
+    for (auto _ : state) {
+        if (p.prepare) p.prepare();
+        const double opened = timeToFrame(p.open, p.isOpen, r);
+        if (opened < 0) {
+            state.SkipWithError("the panel did not open");
+            break;
+        }
+        const double closed = timeToFrame(p.close, [&] { return !p.isOpen(); }, r);
+        if (closed < 0) {
+            state.SkipWithError("the panel did not close");
+            break;
+        }
+        if (p.after) p.after();
+        state.SetIterationTime(opened / 1000);
+        opens.push_back(opened);
+        closes.push_back(closed);
+        framesUntil([] { return false; }, 0.1);
+    }
+    figures(state, "open", opens);
+    figures(state, "close", closes);
+}
+
+const bool registered = [] {
+    for (const Panel& p : panels())
+        benchmark::RegisterBenchmark((std::string("BM_PanelOpen/") + p.name).c_str(),
+                                     [&p](benchmark::State& s) { openAndClose(s, p); })
+            ->Iterations(20)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+} // namespace
