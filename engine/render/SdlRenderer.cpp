@@ -168,6 +168,9 @@ struct SdlRenderer::Impl {
     void emit(SDL_Texture* texture, const SDL_Vertex* v, int count, const SDL_Rect* src = nullptr,
               const SDL_Rect* dst = nullptr);
     void dropCovered();
+    // Pixels of `r` (inside the clip) hide the commands before the `before`-th.
+    void cover(SDL_Rect r, size_t before);
+    bool opaqueImage = false; // the picture being drawn hides what it is drawn over
     void findDamage();
     void draw(const Cmd& c, const SDL_Rect* area);
     void present();
@@ -404,7 +407,6 @@ void SdlRenderer::beginFrame(const Color4B& clear)
 void SdlRenderer::coverRect(const AffineTransform& world, const Rect& local)
 {
     Impl& m = *impl_;
-    if (m.direct) return;
     // The whole pixels inside the area: an edge pixel partly covered still shows what is under it.
     float minX = kFar, minY = kFar, maxX = -kFar, maxY = -kFar;
     Vec2 p[4];
@@ -421,8 +423,13 @@ void SdlRenderer::coverRect(const AffineTransform& world, const Rect& local)
     SDL_Rect r{int(std::ceil(minX)), int(std::ceil(minY)), 0, 0};
     r.w = int(std::floor(maxX)) - r.x;
     r.h = int(std::floor(maxY)) - r.y;
-    if (!m.clips.empty() && !SDL_IntersectRect(&r, &m.clips.back(), &r)) return;
-    if (r.w > 0 && r.h > 0) m.covers.push_back({m.cmds.size(), r});
+    m.cover(r, m.cmds.size());
+}
+
+void SdlRenderer::Impl::cover(SDL_Rect r, size_t before)
+{
+    if (direct || (!clips.empty() && !SDL_IntersectRect(&r, &clips.back(), &r))) return;
+    if (r.w > 0 && r.h > 0) covers.push_back({before, r});
 }
 
 namespace {
@@ -628,7 +635,10 @@ void SdlRenderer::Impl::quad(SDL_Texture* texture, const AffineTransform& world,
         const int top = int(std::lround(v[3].position.y)), bottom = int(std::lround(v[0].position.y));
         const SDL_Rect dst{left, top, right - left, bottom - top};
         if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
+        const size_t at = cmds.size();
         emit(texture, v, 4, &src, &dst);
+        // An opaque picture drawn whole hides what lies beneath (a full-screen frame's backdrop).
+        if (opaqueImage && color.a == 255) cover(dst, at);
         return;
     }
     if (isUpright(v)) {
@@ -892,7 +902,9 @@ void SdlRenderer::drawImage(const AffineTransform& world, const Rect& local, con
     // image turned a quarter clockwise: its top edge is the region's right edge.
     const SDL_FPoint straight[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
     const SDL_FPoint rotated[4] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
+    m.opaqueImage = t.opaque;
     m.quad(t.texture, world, corners(local), image.rotated ? rotated : straight, tint);
+    m.opaqueImage = false;
 }
 
 void SdlRenderer::Impl::text(const AffineTransform& world, const Rect& local, const std::string& utf8,

@@ -27,6 +27,29 @@ const std::string& TextureCache::resolve(const std::string& name)
     return paths_.emplace(name, std::move(path)).first->second;
 }
 
+namespace {
+
+// Whether every pixel is fully opaque: such a picture hides what it is drawn over.
+bool isOpaque(SDL_Surface* s)
+{
+    if (!s->format->Amask && !s->format->palette) return true;
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb || SDL_LockSurface(argb.get()) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; opaque && y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if ((row[x] >> 24) != 0xff) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(argb.get());
+    return opaque;
+}
+
+} // namespace
+
 TextureCache::Entry* TextureCache::load(const std::string& path)
 {
     if (auto it = byPath_.find(path); it != byPath_.end()) return &it->second;
@@ -44,6 +67,7 @@ TextureCache::Entry* TextureCache::load(const std::string& path)
     SDL_SetTextureBlendMode(e.normal.get(), SDL_BLENDMODE_BLEND);
     e.width = surface->w;
     e.height = surface->h;
+    e.opaque = isOpaque(surface.get());
     bytes_ += e.bytes();
     return &e;
 }
@@ -82,7 +106,7 @@ TextureCache::Texture TextureCache::get(const std::string& name, bool grey)
         if (e->grey) bytes_ += size_t(e->width) * size_t(e->height) * 4;
     }
     SDL_Texture* t = grey && e->grey ? e->grey.get() : e->normal.get();
-    return {t, e->width, e->height};
+    return {t, e->width, e->height, e->opaque};
 }
 
 bool TextureCache::holds(const std::string& name) const

@@ -21,6 +21,7 @@ public:
     struct Texture {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        bool opaque = false; // no pixel lets what is beneath show
     };
     // An empty texture when the image is missing or unreadable.
     Texture get(const std::string& name, bool grey);
@@ -44,6 +45,7 @@ private:
         TexturePtr normal, grey;
         int width = 0, height = 0;
         bool greyFailed = false;
+        bool opaque = false;
         uint64_t lastUse = 0; // the frame that last drew it (or prepared it)
         size_t bytes() const { return size_t(width) * size_t(height) * 4 * ((normal ? 1 : 0) + (grey ? 1 : 0)); }
     };

@@ -94,7 +94,7 @@ Rect ClippingNode::getClipRect() const
 void ClippingNode::visit(Renderer& r, const AffineTransform& parentWorld, float parentOpacity)
 {
     if (!isVisible()) return;
-    r.pushClip(parentWorld.concat(getNodeToParentTransform()), getClipRect());
+    r.pushClip(worldTransformFor(parentWorld), getClipRect());
     Node::visit(r, parentWorld, parentOpacity);
     r.popClip();
 }

@@ -638,6 +638,14 @@ TEST_F(SdlOffscreen, WhatAnOpaquePanelCoversIsNotDrawn)
     panel->setOpacity(128); // a panel fading in or out covers nothing
     const auto faded = shoot("faded.png");
     EXPECT_FALSE(near(faded->at(150, 640 - 130), {40, 40, 40, 255}));
+    // A picture without transparent pixels covers without being told.
+    const std::string png = writeTwoColourPng("solid.png", 40, 40, false, kYellow, {0, 0, 0, 255});
+    picturePainter(scene(), png, 200)->setPosition(80, 80);
+    advanceFrames(1);
+    const uint64_t covered = renderer().pixelsPresented();
+    under->setColor({255, 255, 255});
+    advanceFrames(1);
+    EXPECT_EQ(renderer().pixelsPresented(), covered) << "under an opaque picture";
 }
 
 // A cached drawing lands on the same pixels as the shapes drawn one by one, moved,
