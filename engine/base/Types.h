@@ -1,5 +1,6 @@
 #pragma once
 // Small value types shared by the whole engine.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -48,6 +49,12 @@ struct Rect {
     {
         return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() ||
                  r.getMaxY() < getMinY());
+    }
+    // The smallest rectangle holding both.
+    Rect unionWithRect(const Rect& r) const
+    {
+        const float x0 = std::min(getMinX(), r.getMinX()), y0 = std::min(getMinY(), r.getMinY());
+        return {x0, y0, std::max(getMaxX(), r.getMaxX()) - x0, std::max(getMaxY(), r.getMaxY()) - y0};
     }
     constexpr bool operator==(const Rect&) const = default;
 };

@@ -3,6 +3,8 @@
 // backend rasterises. Every call takes the node's world transform and a
 // rectangle in the node's own frame, so rotated and scaled nodes draw right.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/base/Types.h"
@@ -29,13 +31,18 @@ struct TextStyle {
     float wrapWidth = 0;   // 0 = no wrapping
 };
 
+// A drawing a node keeps as a picture: the backend paints it once and draws the
+// picture again while the node's drawing (its version) and its scale stay the same.
+// The picture goes with the node that holds this.
+struct CachedDrawing {
+    std::shared_ptr<void> picture; // the backend's; empty until painted
+    uint64_t version = 0;          // of the drawing in `picture`
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
     virtual void beginFrame(const Color4B& clear) = 0;
-    // After the tree was visited once: true when it is to be visited again (a
-    // backend that first records what changed, then draws only that).
-    virtual bool needsAnotherPass() { return false; }
     virtual void endFrame() = 0;
     virtual void fillRect(const AffineTransform& world, const Rect& local, const Color4B& color) = 0;
     virtual void drawImage(const AffineTransform& world, const Rect& local, const ImageRef& image,
@@ -47,6 +54,17 @@ public:
     // Clipping to a rectangle of a node's frame; nests.
     virtual void pushClip(const AffineTransform& world, const Rect& local) = 0;
     virtual void popClip() = 0;
+    // Draws what `paint` draws inside `local`, from `cache` when it still shows
+    // version `version` at this scale. A backend without pictures just paints.
+    using Paint = std::function<void(Renderer&, const AffineTransform& world)>;
+    virtual void drawCached(CachedDrawing& /*cache*/, uint64_t /*version*/, const AffineTransform& world,
+                            const Rect& /*local*/, float /*opacity*/, const Paint& paint)
+    {
+        paint(*this, world);
+    }
+    // What was drawn before inside this rectangle of a node's frame is hidden by
+    // what comes next (an opaque panel): a backend may leave it undrawn.
+    virtual void coverRect(const AffineTransform& /*world*/, const Rect& /*local*/) {}
     // Measures text as it would be drawn; the headless backend estimates.
     virtual Size measureText(const std::string& utf8, const TextStyle& style) = 0;
     // Writes the last finished frame to a PNG; false when this backend cannot.
@@ -54,6 +72,11 @@ public:
     // True while the backend needs frames drawn whether or not anything changed
     // (a screenshot promised after a frame still to come).
     virtual bool wantsFrame() const { return false; }
+    // A picture about to be shown (a panel being built): a backend that decodes
+    // does it now rather than inside the frame that shows it.
+    virtual void prepareImage(const std::string& /*texture*/, bool /*grey*/) {}
+    // The running screen was replaced by another: what only the old one showed may go.
+    virtual void screenReplaced() {}
 };
 
 // Draws nothing; counts calls so that benchmarks and tests can see the work.

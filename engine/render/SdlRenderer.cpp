@@ -94,6 +94,7 @@ struct SdlRenderer::Impl {
     WindowPtr window;
     SurfacePtr frame; // off-screen: the frame itself
     RendererPtr renderer;
+    SDL_Surface* windowSurface = nullptr; // a software window's own pixels, owned by the window
     std::unique_ptr<TextureCache> textures;
     std::unique_ptr<TextCache> texts;
 
@@ -101,17 +102,16 @@ struct SdlRenderer::Impl {
     std::vector<SDL_Rect> clips;
     bool clippedOut = false; // the innermost clip is empty
     uint64_t finished = 0;
-    uint64_t presented = 0; // pixels, see pixelsPresented()
     std::multimap<uint64_t, std::string> shots;
     // A window's frame being drawn again for saveScreenshot: read before it is shown.
     const std::string* capture = nullptr;
     bool captured = false;
 
-    // A target that keeps its pixels between frames (a software one) is drawn again
-    // only where the frame differs from the last: a first pass records what the tree
-    // draws, the differences with the last frame give the damaged area, and a second
-    // pass draws what touches it, clipped to it. A GPU's back buffer is not kept, so
-    // there every frame is drawn whole.
+    // The tree is visited once and what it draws is recorded, then drawn from the
+    // record. A target that keeps its pixels between frames (a software one) is
+    // drawn again only where the record differs from the last frame's, clipped to
+    // those rectangles, and only they are presented. A GPU's back buffer is not
+    // kept, so there every frame is drawn whole.
     struct Cmd {
         SDL_Texture* texture = nullptr;
         uint64_t identity = 0; // what the texture shows: a recycled texture address is not the same picture
@@ -130,24 +130,34 @@ struct SdlRenderer::Impl {
                    std::memcmp(v, o.v, sizeof(SDL_Vertex) * size_t(count)) == 0;
         }
     };
-    enum class Pass { Draw, Record, Unchanged };
+    // An opaque area: commands recorded before it that lie wholly inside are hidden.
+    struct Cover {
+        size_t before; // commands recorded before it
+        SDL_Rect rect;
+    };
     bool keepsPixels = false;
-    Pass pass = Pass::Draw;
+    bool direct = false; // drawing straight to the target (a cached picture), not recording
+    SDL_Rect sheet{};    // the pixels of the target being drawn
     bool fullNext = true;
-    bool damaged = false; // the draw pass is limited to `damage`
-    SDL_Rect damage{};
     Color4B clearColor, lastClear;
     uint64_t identity = 0; // of the texture being drawn now
     TextCacheStats reported; // what the frame report was last handed
-    std::vector<Cmd> cmds, recorded, last;
+    std::vector<Cmd> cmds, last;
+    std::vector<Cover> covers;
+    std::vector<SDL_Rect> damage; // of the frame being finished
+    uint64_t pixelsPresented = 0;
+    // Lives as long as the SDL renderer: a cached picture freed later has gone with it.
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
 
     ~Impl() { close(); }
     void close()
     {
         // Textures belong to the renderer, the renderer to the window, the window to video.
+        alive.reset();
         texts.reset();
         textures.reset();
         renderer.reset();
+        windowSurface = nullptr;
         window.reset();
         frame.reset();
         if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -157,7 +167,13 @@ struct SdlRenderer::Impl {
     bool openWindow();
     void emit(SDL_Texture* texture, const SDL_Vertex* v, int count, const SDL_Rect* src = nullptr,
               const SDL_Rect* dst = nullptr);
-    bool findDamage();
+    void dropCovered();
+    // Pixels of `r` (inside the clip) hide the commands before the `before`-th.
+    void cover(SDL_Rect r, size_t before);
+    bool opaqueImage = false; // the picture being drawn hides what it is drawn over
+    void findDamage();
+    void draw(const Cmd& c, const SDL_Rect* area);
+    void present();
     bool createWindowRenderer();
     bool openOffscreen();
     bool writePng(SDL_Surface* s, const std::string& path);
@@ -261,8 +277,12 @@ bool SdlRenderer::Impl::createWindowRenderer()
     }
     if (!renderer) {
         // The window's own pixels, without an OpenGL stack behind them.
+        // Drawn into that surface by a renderer of our own, so that only the changed
+        // rectangles are sent to the display.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+        windowSurface = SDL_GetWindowSurface(window.get());
+        if (windowSurface) renderer.reset(SDL_CreateSoftwareRenderer(windowSurface));
+        if (!renderer) windowSurface = nullptr;
     }
     if (!renderer) return false;
     SDL_RendererInfo info{};
@@ -310,7 +330,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(const SdlRendererOptions& optio
     SDL_RendererInfo drawn{};
     SDL_GetRendererInfo(impl->renderer.get(), &drawn);
     impl->keepsPixels = impl->frame || (drawn.flags & SDL_RENDERER_SOFTWARE) != 0;
-    impl->textures = std::make_unique<TextureCache>(impl->renderer.get(), options.resolve);
+    impl->textures = std::make_unique<TextureCache>(impl->renderer.get(), options.resolve, options.textureCacheBytes);
     impl->texts = std::make_unique<TextCache>(impl->renderer.get(), options.textCacheBytes);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl->renderer.get(), &info);
@@ -336,7 +356,7 @@ uint64_t SdlRenderer::framesFinished() const
 }
 uint64_t SdlRenderer::pixelsPresented() const
 {
-    return impl_->presented;
+    return impl_->pixelsPresented;
 }
 size_t SdlRenderer::textCacheSize() const
 {
@@ -345,6 +365,22 @@ size_t SdlRenderer::textCacheSize() const
 TextCacheStats SdlRenderer::textCacheStats() const
 {
     return impl_->texts->stats();
+}
+void SdlRenderer::prepareImage(const std::string& texture, bool grey)
+{
+    if (!texture.empty()) impl_->textures->prepare(texture, grey);
+}
+void SdlRenderer::screenReplaced()
+{
+    impl_->textures->screenReplaced();
+}
+size_t SdlRenderer::textureCacheBytes() const
+{
+    return impl_->textures->bytes();
+}
+bool SdlRenderer::holdsTexture(const std::string& texture) const
+{
+    return impl_->textures->holds(texture);
 }
 
 void SdlRenderer::purgeCaches()
@@ -362,56 +398,153 @@ void SdlRenderer::beginFrame(const Color4B& clear)
     m.view = m.currentView();
     m.clips.clear();
     m.cmds.clear();
-    m.damaged = false;
+    m.covers.clear();
     m.clearColor = clear;
-    m.pass = m.keepsPixels ? Impl::Pass::Record : Impl::Pass::Draw;
+    m.sheet = {0, 0, int(m.pixels.width), int(m.pixels.height)};
     m.applyClip();
-    if (m.keepsPixels) return; // cleared where damaged, after the first pass
-    // The screen has no transparency: the clear colour is always opaque.
-    SDL_SetRenderDrawColor(m.renderer.get(), clear.r, clear.g, clear.b, 255);
-    SDL_RenderClear(m.renderer.get());
 }
 
-bool SdlRenderer::needsAnotherPass()
+void SdlRenderer::coverRect(const AffineTransform& world, const Rect& local)
 {
     Impl& m = *impl_;
-    if (m.pass != Impl::Pass::Record) return false;
-    m.clips.clear();
-    if (!m.findDamage()) {
-        m.pass = Impl::Pass::Unchanged; // the target already holds this frame
-        return false;
+    // The whole pixels inside the area: an edge pixel partly covered still shows what is under it.
+    float minX = kFar, minY = kFar, maxX = -kFar, maxY = -kFar;
+    Vec2 p[4];
+    const Quad c = corners(local);
+    for (int i = 0; i < 4; ++i) {
+        p[i] = m.view.toPixels(world.apply(c[i]));
+        if (!onSheet(p[i])) return;
+        minX = std::min(minX, p[i].x), maxX = std::max(maxX, p[i].x);
+        minY = std::min(minY, p[i].y), maxY = std::max(maxY, p[i].y);
     }
-    m.recorded = std::move(m.cmds);
-    m.cmds.clear();
-    m.pass = Impl::Pass::Draw;
-    m.damaged = true;
-    SDL_RenderSetClipRect(m.renderer.get(), &m.damage);
-    SDL_SetRenderDrawBlendMode(m.renderer.get(), SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m.renderer.get(), m.clearColor.r, m.clearColor.g, m.clearColor.b, 255);
-    SDL_RenderFillRect(m.renderer.get(), &m.damage);
-    SDL_SetRenderDrawBlendMode(m.renderer.get(), SDL_BLENDMODE_BLEND);
-    return true;
+    // Only a box that stays a box on the screen covers.
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    if (!(same(p[0].y, p[1].y) && same(p[0].x, p[3].x)) && !(same(p[0].x, p[1].x) && same(p[0].y, p[3].y))) return;
+    SDL_Rect r{int(std::ceil(minX)), int(std::ceil(minY)), 0, 0};
+    r.w = int(std::floor(maxX)) - r.x;
+    r.h = int(std::floor(maxY)) - r.y;
+    m.cover(r, m.cmds.size());
+}
+
+void SdlRenderer::Impl::cover(SDL_Rect r, size_t before)
+{
+    if (direct || (!clips.empty() && !SDL_IntersectRect(&r, &clips.back(), &r))) return;
+    if (r.w > 0 && r.h > 0) covers.push_back({before, r});
+}
+
+namespace {
+
+// A cached drawing's picture and what it was painted for.
+struct CachedPicture {
+    TexturePtr texture;
+    int width = 0, height = 0;
+    Vec2 size, phase; // the drawing's size on screen and its place within a pixel, in pixels
+};
+
+} // namespace
+
+void SdlRenderer::drawCached(CachedDrawing& cache, uint64_t version, const AffineTransform& world,
+                             const Rect& local, float opacity, const Paint& paint)
+{
+    Impl& m = *impl_;
+    Vec2 p[4];
+    const Quad c = corners(local);
+    for (int i = 0; i < 4; ++i) p[i] = m.view.toPixels(world.apply(c[i]));
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    const bool upright = same(p[0].y, p[1].y) && same(p[2].y, p[3].y) && same(p[0].x, p[3].x) &&
+                         same(p[1].x, p[2].x) && p[1].x > p[0].x && p[3].y < p[0].y;
+    if (m.direct || m.clippedOut || !upright || !onSheet(p[0]) || !onSheet(p[2]) || !(opacity > 0)) {
+        if (!m.clippedOut && opacity > 0) paint(*this, world); // a turned drawing is drawn as it is
+        return;
+    }
+    const SDL_Rect box{int(std::floor(p[3].x)), int(std::floor(p[3].y)), 0, 0};
+    SDL_Rect at{box.x, box.y, int(std::ceil(p[1].x)) - box.x, int(std::ceil(p[1].y)) - box.y};
+    SDL_Rect seen{};
+    if (!SDL_IntersectRect(&at, &m.sheet, &seen)) return; // off screen: not even painted
+    const Vec2 size{p[1].x - p[0].x, p[0].y - p[3].y}, phase{p[3].x - float(box.x), p[3].y - float(box.y)};
+    auto* pic = static_cast<CachedPicture*>(cache.picture.get());
+    const bool fresh = pic && cache.version == version && same(pic->size.x, size.x) && same(pic->size.y, size.y) &&
+                       same(pic->phase.x, phase.x) && same(pic->phase.y, phase.y) && pic->width == at.w &&
+                       pic->height == at.h;
+    if (!fresh) {
+        TexturePtr t(SDL_CreateTexture(m.renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, at.w,
+                                       at.h));
+        if (!t) {
+            paint(*this, world);
+            return;
+        }
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+        // Painted where it would land on the screen, moved by whole pixels into the picture.
+        const SdlViewport screen = m.view;
+        const SDL_Rect sheet = m.sheet;
+        std::vector<SDL_Rect> clips = std::move(m.clips);
+        m.clips.clear();
+        m.view.offset.x -= float(at.x);
+        m.view.pixelHeight -= float(at.y);
+        m.sheet = {0, 0, at.w, at.h};
+        m.direct = true;
+        SDL_SetRenderTarget(m.renderer.get(), t.get());
+        SDL_RenderSetClipRect(m.renderer.get(), nullptr);
+        SDL_SetRenderDrawColor(m.renderer.get(), 0, 0, 0, 0);
+        SDL_RenderClear(m.renderer.get());
+        paint(*this, world);
+        SDL_SetRenderTarget(m.renderer.get(), nullptr);
+        m.direct = false;
+        m.view = screen;
+        m.sheet = sheet;
+        m.clips = std::move(clips);
+        m.applyClip();
+        std::weak_ptr<int> alive = m.alive;
+        auto* made = new CachedPicture{std::move(t), at.w, at.h, size, phase};
+        cache.picture = std::shared_ptr<void>(made, [alive](void* v) {
+            auto* c = static_cast<CachedPicture*>(v);
+            // The renderer freed its textures when it went.
+            if (alive.expired()) (void)c->texture.release();
+            delete c;
+        });
+        cache.version = version;
+        pic = made;
+    }
+    SDL_Vertex v[4];
+    const Color4B tint(255, 255, 255, uint8_t(std::lround(std::clamp(opacity, 0.f, 1.f) * 255)));
+    const float x0 = float(at.x), y0 = float(at.y), x1 = float(at.x + at.w), y1 = float(at.y + at.h);
+    const Vec2 q[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+    const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (int i = 0; i < 4; ++i) v[i] = {{q[i].x, q[i].y}, sdlColor(tint), uv[i]};
+    m.identity = std::hash<const void*>{}(pic) ^ (version * 0x9e3779b97f4a7c15ull);
+    const SDL_Rect src{0, 0, at.w, at.h};
+    m.emit(pic->texture.get(), v, 4, &src, &at);
 }
 
 void SdlRenderer::endFrame()
 {
     Impl& m = *impl_;
     m.clips.clear();
-    if (m.keepsPixels && m.pass == Impl::Pass::Draw) {
-        // Drawing may change the tree (a list laid out when visited): when the two
-        // passes differ, the next frame is drawn whole.
-        const bool same = m.recorded.size() == m.cmds.size() &&
-                          std::equal(m.cmds.begin(), m.cmds.end(), m.recorded.begin(),
-                                     [](const Impl::Cmd& a, const Impl::Cmd& b) { return a.sameAs(b); });
-        m.fullNext = !same;
-        if (!same) Director::markDirty();
-        m.last = std::move(m.cmds);
-        m.lastClear = m.clearColor;
-    } else if (m.keepsPixels && m.pass == Impl::Pass::Record) {
-        // Recorded but never drawn (no second pass was run): draw it whole next time.
-        m.fullNext = true;
-        Director::markDirty();
+    m.dropCovered();
+    const SDL_Rect whole{0, 0, int(m.pixels.width), int(m.pixels.height)};
+    if (m.keepsPixels) {
+        m.findDamage();
+    } else {
+        m.damage.assign(1, whole);
+        // The screen has no transparency: the clear colour is always opaque.
+        SDL_RenderSetClipRect(m.renderer.get(), nullptr);
+        SDL_SetRenderDrawColor(m.renderer.get(), m.clearColor.r, m.clearColor.g, m.clearColor.b, 255);
+        SDL_RenderClear(m.renderer.get());
     }
+    for (const SDL_Rect& area : m.damage) {
+        if (m.keepsPixels) {
+            SDL_RenderSetClipRect(m.renderer.get(), &area);
+            SDL_SetRenderDrawBlendMode(m.renderer.get(), SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(m.renderer.get(), m.clearColor.r, m.clearColor.g, m.clearColor.b, 255);
+            SDL_RenderFillRect(m.renderer.get(), &area);
+            SDL_SetRenderDrawBlendMode(m.renderer.get(), SDL_BLENDMODE_BLEND);
+        }
+        for (const Impl::Cmd& c : m.cmds)
+            if (SDL_HasIntersection(&c.bounds, &area)) m.draw(c, m.keepsPixels ? &area : nullptr);
+    }
+    m.fullNext = false;
+    m.last = std::move(m.cmds);
+    m.lastClear = m.clearColor;
     // The frame report's text figures come from the text cache's own counters.
     const TextCacheStats t = m.texts->stats();
     if (t.hits < m.reported.hits || t.misses < m.reported.misses || t.rendered < m.reported.rendered)
@@ -422,13 +555,12 @@ void SdlRenderer::endFrame()
     counters.rendered += t.rendered - m.reported.rendered;
     m.reported = t;
     m.cmds.clear();
-    m.recorded.clear();
-    m.damaged = false;
-    m.pass = Impl::Pass::Draw;
     m.applyClip();
     SDL_RenderFlush(m.renderer.get());
+    // Only now: the frame's commands held the textures they draw.
+    m.textures->endFrame();
+    m.texts->endFrame();
     ++m.finished;
-    m.presented += static_cast<uint64_t>(m.pixels.width) * static_cast<uint64_t>(m.pixels.height);
     // A window's frame is read before it is shown: afterwards its pixels are the system's.
     auto [from, to] = m.shots.equal_range(m.finished);
     if (m.window && (m.capture || from != to)) {
@@ -440,7 +572,21 @@ void SdlRenderer::endFrame()
         for (auto it = from; it != to; ++it) saveScreenshot(it->second);
     }
     m.shots.erase(from, to);
-    if (m.window) SDL_RenderPresent(m.renderer.get());
+    m.present();
+}
+
+void SdlRenderer::Impl::present()
+{
+    uint64_t pixelsNow = 0;
+    for (const SDL_Rect& r : damage) pixelsNow += uint64_t(r.w) * uint64_t(r.h);
+    pixelsPresented += pixelsNow;
+    if (!window) return;
+    if (!windowSurface) {
+        SDL_RenderPresent(renderer.get());
+        return;
+    }
+    // Only what changed goes to the display.
+    if (!damage.empty()) SDL_UpdateWindowSurfaceRects(window.get(), damage.data(), int(damage.size()));
 }
 
 bool SdlRenderer::wantsFrame() const
@@ -489,7 +635,10 @@ void SdlRenderer::Impl::quad(SDL_Texture* texture, const AffineTransform& world,
         const int top = int(std::lround(v[3].position.y)), bottom = int(std::lround(v[0].position.y));
         const SDL_Rect dst{left, top, right - left, bottom - top};
         if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
+        const size_t at = cmds.size();
         emit(texture, v, 4, &src, &dst);
+        // An opaque picture drawn whole hides what lies beneath (a full-screen frame's backdrop).
+        if (opaqueImage && color.a == 255) cover(dst, at);
         return;
     }
     if (isUpright(v)) {
@@ -540,13 +689,23 @@ void SdlRenderer::Impl::emit(SDL_Texture* texture, const SDL_Vertex* v, int coun
         if (!SDL_IntersectRect(&c.bounds, &c.clip, &in)) in = {};
         c.bounds = in;
     }
-    if (pass == Pass::Unchanged) return;
-    if (pass == Pass::Record) {
-        cmds.push_back(c);
-        return;
+    // What falls outside the screen is neither drawn nor compared.
+    if (!SDL_IntersectRect(&c.bounds, &sheet, &c.bounds)) return;
+    if (direct) draw(c, nullptr);
+    else cmds.push_back(c);
+}
+
+void SdlRenderer::Impl::draw(const Cmd& c, const SDL_Rect* area)
+{
+    SDL_Rect clip{};
+    const SDL_Rect* to = area;
+    if (c.clipped) {
+        if (area && !SDL_IntersectRect(&c.clip, area, &clip)) return;
+        if (!area) clip = c.clip;
+        to = &clip;
     }
-    if (keepsPixels) cmds.push_back(c); // what the next frame compares against
-    if (damaged && !SDL_HasIntersection(&c.bounds, &damage)) return;
+    SDL_RenderSetClipRect(renderer.get(), to);
+    SDL_Texture* texture = c.texture;
     if (c.copy) {
         const SDL_Color& m = c.v[0].color;
         SDL_SetTextureColorMod(texture, m.r, m.g, m.b);
@@ -561,32 +720,84 @@ void SdlRenderer::Impl::emit(SDL_Texture* texture, const SDL_Vertex* v, int coun
     // The ring between the outer (0-3) and inset (4-7) corners, then the inside (8-11).
     static const int kBox[30] = {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7,
                                  8, 9, 10, 8, 10, 11};
-    const int* idx = count == 12 ? kBox : count == 5 ? kFan : kTwo;
-    const int n = count == 12 ? 30 : count == 5 ? 12 : 6;
-    SDL_RenderGeometry(renderer.get(), texture, c.v, count, idx, n);
+    const int* idx = c.count == 12 ? kBox : c.count == 5 ? kFan : kTwo;
+    const int n = c.count == 12 ? 30 : c.count == 5 ? 12 : 6;
+    SDL_RenderGeometry(renderer.get(), texture, c.v, c.count, idx, n);
 }
 
-bool SdlRenderer::Impl::findDamage()
+void SdlRenderer::Impl::dropCovered()
 {
-    const SDL_Rect whole{0, 0, int(pixels.width), int(pixels.height)};
-    bool full = fullNext || cmds.size() != last.size() || clearColor.r != lastClear.r ||
-                clearColor.g != lastClear.g || clearColor.b != lastClear.b;
-    SDL_Rect d{};
-    bool any = false;
-    for (size_t i = 0; !full && i < cmds.size(); ++i) {
-        if (cmds[i].sameAs(last[i])) continue;
-        for (const SDL_Rect* r : {&cmds[i].bounds, &last[i].bounds}) {
-            if (r->w <= 0 || r->h <= 0) continue;
-            if (any) SDL_UnionRect(&d, r, &d);
-            else d = *r;
-            any = true;
+    if (covers.empty()) return;
+    // Walking back from the last command, the covers recorded after it are the ones in force.
+    size_t cover = covers.size();
+    std::vector<SDL_Rect> above;
+    std::vector<Cmd> kept;
+    kept.reserve(cmds.size());
+    for (size_t i = cmds.size(); i-- > 0;) {
+        while (cover > 0 && covers[cover - 1].before > i) above.push_back(covers[--cover].rect);
+        const SDL_Rect& b = cmds[i].bounds;
+        const bool hidden = std::any_of(above.begin(), above.end(), [&](const SDL_Rect& r) {
+            return b.x >= r.x && b.y >= r.y && b.x + b.w <= r.x + r.w && b.y + b.h <= r.y + r.h;
+        });
+        if (!hidden) kept.push_back(cmds[i]);
+    }
+    std::reverse(kept.begin(), kept.end());
+    cmds = std::move(kept);
+}
+
+namespace {
+
+int64_t area(const SDL_Rect& r)
+{
+    return int64_t(r.w) * r.h;
+}
+
+// Separate changes stay separate rectangles: two merge only when their union is
+// not much larger than the two apart, and too many at once become their union.
+void addDamage(std::vector<SDL_Rect>& rects, SDL_Rect r)
+{
+    constexpr size_t kMostRects = 16;
+    for (size_t i = 0; i < rects.size();) {
+        SDL_Rect u{};
+        SDL_UnionRect(&rects[i], &r, &u);
+        if (4 * area(u) <= 5 * (area(rects[i]) + area(r))) {
+            r = u;
+            rects.erase(rects.begin() + std::ptrdiff_t(i));
+            i = 0; // the larger one may now take in another
+        } else {
+            ++i;
         }
     }
-    if (!full && !any) return false;
-    SDL_Rect in{};
-    if (full || !SDL_IntersectRect(&d, &whole, &in) || 2 * in.w * in.h > whole.w * whole.h) in = whole;
-    damage = in;
-    return true;
+    rects.push_back(r);
+    if (rects.size() <= kMostRects) return;
+    SDL_Rect all = rects.front();
+    for (const SDL_Rect& x : rects) SDL_UnionRect(&all, &x, &all);
+    rects.assign(1, all);
+}
+
+} // namespace
+
+void SdlRenderer::Impl::findDamage()
+{
+    const SDL_Rect whole{0, 0, int(pixels.width), int(pixels.height)};
+    damage.clear();
+    const bool full = fullNext || cmds.size() != last.size() || clearColor.r != lastClear.r ||
+                      clearColor.g != lastClear.g || clearColor.b != lastClear.b;
+    if (full) {
+        damage.push_back(whole);
+        return;
+    }
+    for (size_t i = 0; i < cmds.size(); ++i) {
+        if (cmds[i].sameAs(last[i])) continue;
+        for (const SDL_Rect* r : {&cmds[i].bounds, &last[i].bounds}) {
+            SDL_Rect in{};
+            if (SDL_IntersectRect(r, &whole, &in)) addDamage(damage, in);
+        }
+    }
+    int64_t total = 0;
+    for (const SDL_Rect& r : damage) total += area(r);
+    // Past half the screen, one rectangle costs less than many.
+    if (2 * total > area(whole)) damage.assign(1, whole);
 }
 
 void SdlRenderer::Impl::pixelLine(Vec2 a, Vec2 b, float widthPx, const Color4B& color)
@@ -691,7 +902,9 @@ void SdlRenderer::drawImage(const AffineTransform& world, const Rect& local, con
     // image turned a quarter clockwise: its top edge is the region's right edge.
     const SDL_FPoint straight[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
     const SDL_FPoint rotated[4] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
+    m.opaqueImage = t.opaque;
     m.quad(t.texture, world, corners(local), image.rotated ? rotated : straight, tint);
+    m.opaqueImage = false;
 }
 
 void SdlRenderer::Impl::text(const AffineTransform& world, const Rect& local, const std::string& utf8,
@@ -740,14 +953,6 @@ void SdlRenderer::drawLine(const AffineTransform& world, const Vec2& from, const
 void SdlRenderer::Impl::applyClip()
 {
     clippedOut = !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0);
-    if (pass != Pass::Draw) return;
-    if (!damaged) {
-        SDL_RenderSetClipRect(renderer.get(), clips.empty() || clippedOut ? nullptr : &clips.back());
-        return;
-    }
-    SDL_Rect in = damage;
-    if (!clips.empty() && !clippedOut && !SDL_IntersectRect(&clips.back(), &damage, &in)) in = {};
-    SDL_RenderSetClipRect(renderer.get(), &in);
 }
 
 void SdlRenderer::Impl::pushClip(const AffineTransform& world, const Rect& local)

@@ -34,6 +34,8 @@ struct SdlRendererOptions {
     // Bytes of rendered texts kept for reuse, least recently drawn dropped first;
     // enough for the texts of a busy screen.
     size_t textCacheBytes = size_t(32) << 20;
+    // Bytes of decoded pictures kept, least recently drawn dropped first.
+    size_t textureCacheBytes = size_t(32) << 20;
     // A missing picture draws as a plain box; with this, as a box labelled with its name.
     bool labelMissing = false;
 };
@@ -61,7 +63,6 @@ public:
     Size getPixelSize() const;
 
     void beginFrame(const Color4B& clear) override;
-    bool needsAnotherPass() override;
     void endFrame() override;
     void fillRect(const AffineTransform& world, const Rect& local, const Color4B& color) override;
     void drawImage(const AffineTransform& world, const Rect& local, const ImageRef& image,
@@ -72,6 +73,9 @@ public:
                   const Color4B& color) override;
     void pushClip(const AffineTransform& world, const Rect& local) override;
     void popClip() override;
+    void coverRect(const AffineTransform& world, const Rect& local) override;
+    void drawCached(CachedDrawing& cache, uint64_t version, const AffineTransform& world, const Rect& local,
+                    float opacity, const Paint& paint) override;
     Size measureText(const std::string& utf8, const TextStyle& style) override;
     // Between frames this is the last finished frame; false before the first one.
     // A window's frame is drawn again to be read back.
@@ -82,9 +86,13 @@ public:
     void screenshotAfterFrame(uint64_t frame, const std::string& path);
     bool wantsFrame() const override;
     uint64_t framesFinished() const;
-    // Pixels handed to the screen since the renderer was made: each finished frame's
-    // presented area, counted off-screen too as a window would be sent it.
+    // Pixels sent to the display (or the off-screen frame) since the renderer was made.
     uint64_t pixelsPresented() const;
+    void prepareImage(const std::string& texture, bool grey) override;
+    void screenReplaced() override;
+    // Decoded pictures held now, in bytes; whether the one of that name is among them.
+    size_t textureCacheBytes() const;
+    bool holdsTexture(const std::string& texture) const;
 
     // Drops loaded textures and rendered texts, and looks resource names up again.
     void purgeCaches();

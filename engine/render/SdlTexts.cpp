@@ -63,7 +63,7 @@ TextCacheStats TextCache::stats() const
     return {hits_, misses_, rendered_, lru_.size(), bytes_, capacity_};
 }
 
-void TextCache::evictToFit()
+void TextCache::endFrame()
 {
     while (bytes_ > capacity_ && lru_.size() > 1) {
         bytes_ -= lru_.back().bytes;
@@ -157,7 +157,6 @@ TextCache::Text TextCache::get(const std::string& utf8, const TextStyle& style, 
     bytes_ += e.bytes;
     lru_.push_front(std::move(e));
     index_[lru_.front().key] = lru_.begin();
-    evictToFit();
     const Entry& front = lru_.front();
     return {front.texture.get(), front.width, front.height};
 }

@@ -35,6 +35,9 @@ public:
     // Size in pixels as get() would draw it; none when no font can be opened.
     std::optional<Size> measure(const std::string& utf8, const TextStyle& style, float pxPerUnit);
 
+    // Trims to the bound once the frame is drawn: until then its commands hold the
+    // textures they were handed.
+    void endFrame();
     size_t size() const { return lru_.size(); }
     TextCacheStats stats() const;
     void clear();
@@ -48,7 +51,6 @@ private:
     Raster rasterFor(const std::string& utf8, const TextStyle& style, float pxPerUnit);
     TTF_Font* font(const FontFile& file, int px, int outlinePx);
     SurfacePtr render(const std::string& utf8, const TextStyle& style, const Raster& r);
-    void evictToFit();
 
     SDL_Renderer* renderer_;
     size_t capacity_;

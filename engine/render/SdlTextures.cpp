@@ -3,12 +3,14 @@
 #include "engine/base/Log.h"
 
 #include <SDL_image.h>
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace engine::sdl {
 
-TextureCache::TextureCache(SDL_Renderer* renderer, Resolver resolve)
-    : renderer_(renderer), resolve_(std::move(resolve))
+TextureCache::TextureCache(SDL_Renderer* renderer, Resolver resolve, size_t capacityBytes)
+    : renderer_(renderer), resolve_(std::move(resolve)), capacity_(capacityBytes)
 {}
 
 const std::string& TextureCache::resolve(const std::string& name)
@@ -24,6 +26,29 @@ const std::string& TextureCache::resolve(const std::string& name)
     if (path.empty()) logDebug("image: no file for \"", name, "\"");
     return paths_.emplace(name, std::move(path)).first->second;
 }
+
+namespace {
+
+// Whether every pixel is fully opaque: such a picture hides what it is drawn over.
+bool isOpaque(SDL_Surface* s)
+{
+    if (!s->format->Amask && !s->format->palette) return true;
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb || SDL_LockSurface(argb.get()) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; opaque && y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if ((row[x] >> 24) != 0xff) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(argb.get());
+    return opaque;
+}
+
+} // namespace
 
 TextureCache::Entry* TextureCache::load(const std::string& path)
 {
@@ -42,6 +67,8 @@ TextureCache::Entry* TextureCache::load(const std::string& path)
     SDL_SetTextureBlendMode(e.normal.get(), SDL_BLENDMODE_BLEND);
     e.width = surface->w;
     e.height = surface->h;
+    e.opaque = isOpaque(surface.get());
+    bytes_ += e.bytes();
     return &e;
 }
 
@@ -71,19 +98,59 @@ TextureCache::Texture TextureCache::get(const std::string& name, bool grey)
     const std::string& path = resolve(name);
     if (path.empty()) return {};
     Entry* e = load(path);
+    e->lastUse = frame_;
     if (!e->normal) return {};
     if (grey && !e->grey && !e->greyFailed) {
         e->grey = makeGrey(path);
         e->greyFailed = !e->grey;
+        if (e->grey) bytes_ += size_t(e->width) * size_t(e->height) * 4;
     }
     SDL_Texture* t = grey && e->grey ? e->grey.get() : e->normal.get();
-    return {t, e->width, e->height};
+    return {t, e->width, e->height, e->opaque};
+}
+
+bool TextureCache::holds(const std::string& name) const
+{
+    auto p = paths_.find(name);
+    if (p == paths_.end()) return false;
+    auto e = byPath_.find(p->second);
+    return e != byPath_.end() && e->second.normal;
+}
+
+void TextureCache::screenReplaced()
+{
+    replacedAt_ = frame_;
+}
+
+void TextureCache::endFrame()
+{
+    // The first frame of a new screen has drawn what it shows; what the old one
+    // showed and this one does not goes now, whatever the bound.
+    const bool purge = replacedAt_ != 0;
+    if (purge || bytes_ > capacity_) evict(purge);
+    if (purge) replacedAt_ = 0;
+    ++frame_;
+}
+
+void TextureCache::evict(bool oldScreenToo)
+{
+    std::vector<std::unordered_map<std::string, Entry>::iterator> old;
+    for (auto it = byPath_.begin(); it != byPath_.end(); ++it)
+        if (it->second.normal && it->second.lastUse < frame_) old.push_back(it);
+    std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUse < b->second.lastUse; });
+    for (auto it : old) {
+        const bool leftTheScreen = oldScreenToo && it->second.lastUse < replacedAt_;
+        if (!leftTheScreen && bytes_ <= capacity_) break;
+        bytes_ -= it->second.bytes();
+        byPath_.erase(it);
+    }
 }
 
 void TextureCache::clear()
 {
     byPath_.clear();
     paths_.clear();
+    bytes_ = 0;
 }
 
 } // namespace engine::sdl

@@ -506,7 +506,8 @@ void ActionManager::update(float dt)
         RefPtr<Node> target = entries_[i].target; // keeps the node alive if an action removes it
         RefPtr<Action> action = entries_[i].action;
         if (!target->isRunning()) continue;
-        ++stepped_;
+        // A hidden node's actions still advance, but what they do cannot be seen.
+        if (target->isShown()) ++stepped_;
         action->step(dt);
         if (entries_[i].dead) continue;
         if (action->isDone()) {

@@ -370,7 +370,7 @@ public:
     size_t size() const { return entries_.size(); }
     // An action of a node on stage is there to step.
     bool hasRunning() const;
-    // Actions that stepped in the last update.
+    // Actions of shown nodes that stepped in the last update.
     size_t steppedLastUpdate() const { return stepped_; }
     void update(float dt);
     void clear();

@@ -86,6 +86,7 @@ void Director::setNextScene()
     if (old) {
         old->exitTree();
         old->cleanup();
+        if (renderer_) renderer_->screenReplaced();
     }
     running_->enterTree();
     requestDraw();
@@ -130,7 +131,6 @@ void Director::drawFrame()
     RefPtr<Scene> s = running_;
     AffineTransform base;
     s->visit(*renderer_, base, 1.f);
-    if (renderer_->needsAnotherPass()) s->visit(*renderer_, base, 1.f);
     const double visited = collectStats_ ? now() : 0;
     renderer_->endFrame();
     if (collectStats_) {

@@ -229,20 +229,29 @@ void Node::setVisible(bool v)
 {
     if (v == visible_) return;
     visible_ = v;
-    markDirty();
+    // Showing or hiding changes the screen when the ancestors show.
+    if (running_ && shownFrom(parent_) && opacity_ > 0) requestDraw();
 }
 
 void Node::setOpacity(uint8_t o)
 {
     if (o == opacity_) return;
     opacity_ = o;
-    markDirty();
+    // Fading to nothing or from nothing shows too.
+    if (running_ && visible_ && shownFrom(parent_)) requestDraw();
 }
 
 void Node::setColor(const Color3B& c)
 {
     if (c.r == color_.r && c.g == color_.g && c.b == color_.b) return;
     color_ = c;
+    markDirty();
+}
+
+void Node::setOpaque(bool opaque)
+{
+    if (opaque == opaque_) return;
+    opaque_ = opaque;
     markDirty();
 }
 
@@ -429,7 +438,9 @@ void Node::visit(Renderer& r, const AffineTransform& parentWorld, float parentOp
     ++DrawRequest::nodesVisited;
     // A copy: a child's drawing may change this node's transform, and so world_.
     const AffineTransform world = worldTransformFor(parentWorld);
-    visitContent(r, world, parentOpacity * (opacity_ / 255.f));
+    const float opacity = parentOpacity * (opacity_ / 255.f);
+    if (opaque_ && opacity >= 1.f) r.coverRect(world, Rect({0, 0}, contentSize_));
+    visitContent(r, world, opacity);
 }
 
 void Node::visitContent(Renderer& r, const AffineTransform& world, float opacity)
@@ -485,6 +496,7 @@ void Node::copyPropertiesTo(Node& n) const
     n.scaleY_ = scaleY_;
     n.rotation_ = rotation_;
     n.visible_ = visible_;
+    n.opaque_ = opaque_;
     n.opacity_ = opacity_;
     n.color_ = color_;
     n.toParentValid_ = n.worldValid_ = false;

@@ -109,6 +109,13 @@ public:
     virtual void setColor(const Color3B& c);
     // Visible and all ancestors visible.
     bool isVisibleInTree() const;
+    // The node's box is opaque wherever it shows (a full-screen frame): what lies
+    // wholly beneath it need not be drawn.
+    bool isOpaque() const { return opaque_; }
+    void setOpaque(bool opaque);
+    // On stage, and it and every ancestor visible and not wholly transparent: what
+    // it draws can reach the screen.
+    bool isShown() const { return running_ && shownFrom(this); }
 
     // --- transforms (kept until the position, anchor, size, scale or rotation changes)
     const AffineTransform& getNodeToParentTransform() const;
@@ -191,13 +198,20 @@ protected:
     // parentWorld after this node's transform; recomputed only when either changed.
     const AffineTransform& worldTransformFor(const AffineTransform& parentWorld);
     // Asks for the next frame to be drawn: call on any change of what draw() shows.
-    // Off stage nothing shows, so nothing is asked.
+    // Off stage or inside a hidden subtree nothing shows, so nothing is asked.
     void markDirty() const
     {
-        if (running_) requestDraw();
+        if (isShown()) requestDraw();
     }
 
 private:
+    // `n` and its ancestors are visible and not wholly transparent.
+    static bool shownFrom(const Node* n)
+    {
+        for (; n; n = n->parent_)
+            if (!n->visible_ || n->opacity_ == 0) return false;
+        return true;
+    }
     void detachChild(size_t index, bool cleanup);
     void transformChanged();
     Scheduler::Callback keepAliveDuring(Scheduler::Callback cb);
@@ -221,6 +235,7 @@ private:
     mutable bool toParentValid_ = false;
     bool worldValid_ = false;
     bool visible_ = true;
+    bool opaque_ = false;
     uint8_t opacity_ = 255;
     Color3B color_;
     bool running_ = false;

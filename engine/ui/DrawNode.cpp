@@ -12,15 +12,23 @@ RefPtr<DrawNode> DrawNode::create()
     return createNode<DrawNode>();
 }
 
+void DrawNode::add(const Shape& shape)
+{
+    const float pad = shape.kind == Shape::Line ? std::max(1.f, shape.width) / 2 : 0;
+    const Rect box(std::min(shape.a.x, shape.b.x) - pad, std::min(shape.a.y, shape.b.y) - pad,
+                   std::abs(shape.b.x - shape.a.x) + 2 * pad, std::abs(shape.b.y - shape.a.y) + 2 * pad);
+    bounds_ = shapes_.empty() ? box : bounds_.unionWithRect(box);
+    shapes_.push_back(shape);
+    changed();
+}
+
 void DrawNode::drawLine(const Vec2& from, const Vec2& to, const Color4B& color, float width)
 {
-    markDirty();
-    shapes_.push_back({Shape::Line, from, to, color, width});
+    add({Shape::Line, from, to, color, width});
 }
 
 void DrawNode::drawRect(const Vec2& a, const Vec2& b, const Color4B& color)
 {
-    markDirty();
     drawLine({a.x, a.y}, {b.x, a.y}, color);
     drawLine({b.x, a.y}, {b.x, b.y}, color);
     drawLine({b.x, b.y}, {a.x, b.y}, color);
@@ -29,11 +37,21 @@ void DrawNode::drawRect(const Vec2& a, const Vec2& b, const Color4B& color)
 
 void DrawNode::drawSolidRect(const Vec2& a, const Vec2& b, const Color4B& color)
 {
-    markDirty();
-    shapes_.push_back({Shape::Solid, a, b, color, 0});
+    add({Shape::Solid, a, b, color, 0});
 }
 
 void DrawNode::draw(Renderer& r, const AffineTransform& world, float opacity)
+{
+    if (shapes_.empty()) return;
+    if (!cached_) {
+        drawShapes(r, world, opacity);
+        return;
+    }
+    r.drawCached(cache_, version_, world, bounds_, opacity,
+                 [this](Renderer& to, const AffineTransform& w) { drawShapes(to, w, 1.f); });
+}
+
+void DrawNode::drawShapes(Renderer& r, const AffineTransform& world, float opacity) const
 {
     for (const Shape& s : shapes_) {
         Color4B c = s.color;
@@ -50,7 +68,11 @@ void DrawNode::draw(Renderer& r, const AffineTransform& world, float opacity)
 void DrawNode::copyPropertiesTo(Node& into) const
 {
     Node::copyPropertiesTo(into);
-    if (auto* d = dynamic_cast<DrawNode*>(&into)) d->shapes_ = shapes_;
+    if (auto* d = dynamic_cast<DrawNode*>(&into)) {
+        d->shapes_ = shapes_;
+        d->bounds_ = bounds_;
+        d->cached_ = cached_;
+    }
 }
 
 // --- ClippingNode
@@ -72,7 +94,7 @@ Rect ClippingNode::getClipRect() const
 void ClippingNode::visit(Renderer& r, const AffineTransform& parentWorld, float parentOpacity)
 {
     if (!isVisible()) return;
-    r.pushClip(parentWorld.concat(getNodeToParentTransform()), getClipRect());
+    r.pushClip(worldTransformFor(parentWorld), getClipRect());
     Node::visit(r, parentWorld, parentOpacity);
     r.popClip();
 }

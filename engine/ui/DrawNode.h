@@ -1,7 +1,9 @@
 #pragma once
-// DrawNode keeps a list of shapes (lines, rectangles) in its own frame and draws them.
+// DrawNode keeps a list of shapes (lines, rectangles) in its own frame and draws them;
+// one that is cached draws them once into a picture and then the picture, until they change.
 // ClippingNode clips its children to its stencil's box (in the clipping node's frame),
 // or to its own frame when it has no stencil; touches outside miss widgets below it.
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 
@@ -18,9 +20,19 @@ public:
     void clear()
     {
         shapes_.clear();
-        markDirty();
+        bounds_ = {};
+        changed();
     }
     size_t getShapeCount() const { return shapes_.size(); }
+    // For many shapes that change seldom (a ground of tiles); best for opaque shapes,
+    // as the picture is faded as a whole.
+    void setCached(bool cached)
+    {
+        cached_ = cached;
+        cache_ = {};
+        markDirty();
+    }
+    bool isCached() const { return cached_; }
 
     void draw(Renderer& r, const AffineTransform& world, float opacity) override;
     std::string typeName() const override { return "DrawNode"; }
@@ -36,7 +48,19 @@ private:
         Color4B color;
         float width;
     };
+    void add(const Shape& shape);
+    void changed()
+    {
+        ++version_;
+        markDirty();
+    }
+    void drawShapes(Renderer& r, const AffineTransform& world, float opacity) const;
+
     std::vector<Shape> shapes_;
+    Rect bounds_; // of every shape, in the node's frame
+    bool cached_ = false;
+    uint64_t version_ = 0;
+    CachedDrawing cache_;
 };
 
 class ClippingNode : public Node, public ClipArea {

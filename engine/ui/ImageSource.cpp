@@ -1,6 +1,7 @@
 #include "engine/ui/ImageSource.h"
 
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,7 @@ bool ImageSource::load(const std::string& name, TextureResType type)
     // A frame that no loaded list holds may come as a file of its name (development art).
     if (!frame_) texture_ = TextureCache::getInstance()->addImage(name);
     if (!found()) logDebug(type == TextureResType::Plist ? "no frame: " : "no image: ", name);
+    prepare();
     return found();
 }
 
@@ -28,6 +30,14 @@ void ImageSource::setFrame(SpriteFrame* frame)
     frame_ = frame;
     name_ = frame->getName();
     type_ = TextureResType::Plist;
+    prepare();
+}
+
+void ImageSource::prepare() const
+{
+    // Decoded as the widget is built, not in the frame that first shows it.
+    Renderer* r = found() ? Director::getInstance()->getRenderer() : nullptr;
+    if (r) r->prepareImage(pictureRef().texture, false);
 }
 
 void ImageSource::clear()

@@ -40,6 +40,7 @@ public:
 
 private:
     ImageRef pictureRef() const;
+    void prepare() const;
 
     std::string name_;
     TextureResType type_ = TextureResType::Local;

@@ -31,7 +31,7 @@ void Layout::visit(Renderer& r, const AffineTransform& parentWorld, float parent
         Widget::visit(r, parentWorld, parentOpacity);
         return;
     }
-    r.pushClip(parentWorld.concat(getNodeToParentTransform()), getClipRect());
+    r.pushClip(worldTransformFor(parentWorld), getClipRect());
     Widget::visit(r, parentWorld, parentOpacity);
     r.popClip();
 }

@@ -217,7 +217,7 @@ int ListView::itemAt(const Vec2& world) const
     for (size_t i = 0; i < items_.size(); ++i) {
         const Widget& item = *items_[i];
         const bool hit = item.getRotation() == 0
-                             ? boxInParent(item).containsPoint(inContainer)
+                             ? item.getBoundingBox().containsPoint(inContainer)
                              : Rect({0, 0}, item.getContentSize()).containsPoint(item.convertToNodeSpace(world));
         if (hit) return static_cast<int>(i);
     }

@@ -35,7 +35,7 @@ private:
 
 bool ScrollContainer::nearView(const Node& child, const Rect& view, bool alongX, bool alongY) const
 {
-    const Rect box = boxInParent(child);
+    const Rect box = child.getBoundingBox();
     const float w = box.size.width, h = box.size.height;
     if (!(w > 0) || !(h > 0)) return true;
     const float mx = alongX ? w : 0, my = alongY ? h : 0;
@@ -61,17 +61,6 @@ const std::vector<RefPtr<Node>>& ScrollContainer::childrenToVisit()
     return inView_;
 }
 } // namespace
-
-Rect boxInParent(const Node& node)
-{
-    if (node.getRotation() != 0) return node.getBoundingBox();
-    const Size& s = node.getContentSize();
-    const Vec2& a = node.getAnchorPoint();
-    const Vec2& p = node.getPosition();
-    const float w = s.width * node.getScaleX(), h = s.height * node.getScaleY();
-    const float x = p.x - a.x * w, y = p.y - a.y * h;
-    return {std::min(x, x + w), std::min(y, y + h), std::abs(w), std::abs(h)};
-}
 
 RefPtr<ScrollView> ScrollView::create()
 {
@@ -479,7 +468,7 @@ void ScrollView::visit(Renderer& r, const AffineTransform& parentWorld, float pa
     ensureLayout();
     Layout::visit(r, parentWorld, parentOpacity);
     if (!scrollBar_ || !isVisible()) return;
-    const AffineTransform world = parentWorld.concat(getNodeToParentTransform());
+    const AffineTransform world = worldTransformFor(parentWorld);
     const Size& view = getContentSize();
     const Size& in = inner_->getContentSize();
     const Vec2 p = getInnerContainerPosition(), lo = minPosition();

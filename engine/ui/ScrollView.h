@@ -18,9 +18,6 @@
 
 namespace engine::ui {
 
-// A node's box in its parent's frame, as getBoundingBox, without trigonometry when it is not turned.
-Rect boxInParent(const Node& node);
-
 class ScrollView : public Layout {
 public:
     enum class Direction { None, Vertical, Horizontal, Both };

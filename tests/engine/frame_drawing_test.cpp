@@ -70,13 +70,13 @@ TEST_F(FrameDrawing, EachKindOfChangeDrawsOneFrame)
         {"a node moved", [&] { label->setPosition(310, 300); }},
         {"a node scaled", [&] { label->setScale(2); }},
         {"a node turned", [&] { label->setRotation(30); }},
-        {"visibility", [&] { image->setVisible(false); }},
         {"opacity", [&] { label->setOpacity(100); }},
         {"colour", [&] { label->setColor({255, 0, 0}); }},
         {"z-order", [&] { label->setLocalZOrder(5); }},
         {"text", [&] { label->setString("world"); }},
         {"text colour", [&] { label->setTextColor({0, 255, 0, 255}); }},
         {"texture", [&] { image->loadTexture("other.png"); }},
+        {"visibility", [&] { image->setVisible(false); }},
         {"input feedback", [&] { touchBegan(button->getWorldPosition()); }},
         {"resize", [&] { Director::getInstance()->setFrameSize({1024, 768}); }},
         {"an asked-for redraw (expose)", [] { Director::markDirty(); }},
@@ -97,6 +97,37 @@ TEST_F(FrameDrawing, ChangesOffStageDrawNothing)
     EXPECT_EQ(drawnOver(3), 0u);
     scene()->addChild(loose.get());
     EXPECT_EQ(drawnOver(3), 1u) << "joining the stage";
+}
+
+// What cannot be seen raises nothing, yet keeps time: shown later, it shows where it got to.
+TEST_F(FrameDrawing, ChangesInsideAHiddenSubtreeDrawNothing)
+{
+    auto panel = place(Node::create(), 0, 0);
+    auto inner = Node::create();
+    panel->addChild(inner.get());
+    auto text = Text::create("inside", "", 20);
+    inner->addChild(text.get());
+    advanceFrames(1);
+    const std::vector<std::pair<std::string, std::function<void(bool)>>> hiders = {
+        {"hidden ancestor", [&](bool hide) { panel->setVisible(!hide); }},
+        {"transparent ancestor", [&](bool hide) { panel->setOpacity(hide ? 0 : 255); }},
+        {"hidden node", [&](bool hide) { text->setVisible(!hide); }},
+    };
+    float x = 0;
+    for (auto& [name, hide] : hiders) {
+        hide(true);
+        EXPECT_EQ(drawnOver(2), 1u) << name << ": hiding shows";
+        text->setString(name);
+        text->setPosition(++x, 0);
+        text->runAction(MoveBy::create(0.1f, {50, 0}).get());
+        EXPECT_EQ(drawnOver(3), 0u) << name;
+        advanceSeconds(0.2f);
+        EXPECT_EQ(drawnOver(1), 0u) << name;
+        hide(false);
+        EXPECT_EQ(drawnOver(2), 1u) << name << ": showing again";
+        x += 50;
+        EXPECT_FLOAT_EQ(text->getPositionX(), x) << name << ": the action ran while hidden";
+    }
 }
 
 TEST_F(FrameDrawing, RunningActionsAndScrollsDrawEveryFrameTheyRun)

@@ -3,6 +3,7 @@
 #include "engine/render/SdlViewport.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/DrawNode.h"
 #include "support/TestApp.h"
 #include "platform_temp_folder.h"
 
@@ -560,3 +561,136 @@ TEST_F(SdlOffscreen, PicturesAsLargeAsTheFrameDraw)
     EXPECT_EQ(pic->at(950, 630).b, 255);
 }
 } // namespace
+
+namespace {
+// A picture node: draws the file `png` over `size`.
+Painter* picturePainter(Node* parent, const std::string& png, float size)
+{
+    auto p = createNode<Painter>();
+    p->paint = [png, size](Renderer& r, const AffineTransform& world, float) {
+        ImageRef image;
+        image.texture = png;
+        r.drawImage(world, Rect(0, 0, size, size), image, {255, 255, 255, 255}, false);
+    };
+    parent->addChild(p.get());
+    return p.get();
+}
+} // namespace
+
+TEST_F(SdlOffscreen, DecodedPicturesAreBoundedAndAReplacedScreensGo)
+{
+    SdlRendererOptions small;
+    small.textureCacheBytes = 3 * 100 * 100 * 4; // three pictures of 100 x 100
+    useRenderer(small);
+    std::vector<std::string> pngs;
+    for (int i = 0; i < 6; ++i)
+        pngs.push_back(writeTwoColourPng("p" + std::to_string(i) + ".png", 100, 100, true, kYellow, kBackground));
+    // One picture shown at a time, each in turn: the least recently drawn go first.
+    Painter* shown = nullptr;
+    for (int i = 0; i < 5; ++i) {
+        if (shown) shown->removeFromParent();
+        shown = picturePainter(scene(), pngs[size_t(i)], 100);
+        advanceFrames(1);
+        EXPECT_LE(renderer().textureCacheBytes(), small.textureCacheBytes) << i;
+        EXPECT_TRUE(renderer().holdsTexture(pngs[size_t(i)])) << "the picture on screen stays";
+    }
+    EXPECT_TRUE(renderer().holdsTexture(pngs[3]));
+    EXPECT_FALSE(renderer().holdsTexture(pngs[0]));
+    // A screen's pictures go with it, under the bound or not.
+    RefPtr<Scene> next = Scene::create();
+    picturePainter(next.get(), pngs[5], 100);
+    renderer().prepareImage(pngs[0], false); // prepared for the new screen before it shows
+    Director::getInstance()->replaceScene(next.get());
+    advanceFrames(2);
+    EXPECT_TRUE(renderer().holdsTexture(pngs[5]));
+    EXPECT_TRUE(renderer().holdsTexture(pngs[0]));
+    EXPECT_FALSE(renderer().holdsTexture(pngs[4])) << "the old screen's picture";
+    EXPECT_FALSE(renderer().holdsTexture(pngs[3]));
+    EXPECT_EQ(renderer().textureCacheBytes(), size_t(2 * 100 * 100 * 4));
+}
+
+// What an opaque panel hides is not drawn: a change under it presents nothing, and
+// the frame is the one a whole redraw gives.
+TEST_F(SdlOffscreen, WhatAnOpaquePanelCoversIsNotDrawn)
+{
+    addBackground();
+    auto under = LayerColor::create({200, 0, 0, 255}, 80, 60);
+    under->setPosition(100, 100);
+    scene()->addChild(under.get());
+    auto edge = LayerColor::create({0, 200, 0, 255}, 80, 60);
+    edge->setPosition(380, 100); // half under the panel
+    scene()->addChild(edge.get());
+    auto panel = LayerColor::create({40, 40, 40, 255}, 350, 300);
+    panel->setPosition(50, 50);
+    panel->setOpaque(true);
+    scene()->addChild(panel.get());
+    shoot("first.png");
+    const uint64_t before = renderer().pixelsPresented();
+    under->setColor({0, 0, 255});
+    under->setPosition(110, 110);
+    advanceFrames(1);
+    EXPECT_EQ(renderer().pixelsPresented(), before) << "a change wholly under the panel";
+    edge->setColor({0, 0, 255});
+    const auto partial = shoot("partial.png");
+    EXPECT_GT(renderer().pixelsPresented(), before);
+    EXPECT_TRUE(near(partial->at(420, 640 - 130), {0, 0, 255, 255})) << "the part beside the panel";
+    EXPECT_TRUE(near(partial->at(150, 640 - 130), {40, 40, 40, 255}));
+    panel->setOpacity(128); // a panel fading in or out covers nothing
+    const auto faded = shoot("faded.png");
+    EXPECT_FALSE(near(faded->at(150, 640 - 130), {40, 40, 40, 255}));
+    // A picture without transparent pixels covers without being told.
+    const std::string png = writeTwoColourPng("solid.png", 40, 40, false, kYellow, {0, 0, 0, 255});
+    picturePainter(scene(), png, 200)->setPosition(80, 80);
+    advanceFrames(1);
+    const uint64_t covered = renderer().pixelsPresented();
+    under->setColor({255, 255, 255});
+    advanceFrames(1);
+    EXPECT_EQ(renderer().pixelsPresented(), covered) << "under an opaque picture";
+}
+
+// A cached drawing lands on the same pixels as the shapes drawn one by one, moved,
+// faded in part of the screen or changed.
+TEST_F(SdlOffscreen, ACachedDrawingDrawsAsItsShapesDo)
+{
+    auto tiles = [&](bool cached) {
+        scene()->removeAllChildren();
+        addBackground();
+        auto d = ui::DrawNode::create();
+        d->setCached(cached);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x)
+                d->drawSolidRect({x * 48.f, y * 32.f}, {x * 48.f + 48, y * 32.f + 32},
+                                 (x + y) % 2 ? Color4B{110, 150, 110, 255} : Color4B{96, 84, 60, 255});
+        // Straight: SDL rasterises a slanted edge cut by the screen's edge a pixel apart.
+        d->drawLine({0, 100}, {384, 100}, {255, 255, 255, 255}, 3);
+        d->setPosition(100.5f, 80);
+        scene()->addChild(d.get());
+        return d;
+    };
+    auto differing = [](const Picture& a, const Picture& b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) n += near(a.at(x, y), b.at(x, y), 0) ? 0 : 1;
+        return n;
+    };
+    const std::vector<std::pair<std::string, std::function<void(ui::DrawNode&)>>> steps = {
+        {"as made", [](ui::DrawNode&) {}},
+        {"moved by a step", [](ui::DrawNode& d) { d.setPosition(d.getPositionX() + 48, d.getPositionY() - 32); }},
+        {"half off screen", [](ui::DrawNode& d) { d.setPosition(-200, 500); }},
+        {"changed", [](ui::DrawNode& d) { d.drawSolidRect({0, 0}, {20, 20}, {250, 0, 0, 255}); }},
+    };
+    for (size_t upTo = 0; upTo < steps.size(); ++upTo) {
+        useRenderer({});
+        auto plain = tiles(false);
+        for (size_t i = 0; i <= upTo; ++i) steps[i].second(*plain);
+        const auto want = shoot("plain.png");
+        useRenderer({});
+        auto cached = tiles(true);
+        for (size_t i = 0; i <= upTo; ++i) {
+            steps[i].second(*cached);
+            advanceFrames(1); // each step drawn from the picture of the last
+        }
+        const auto got = shoot("cached.png");
+        EXPECT_EQ(differing(*want, *got), 0) << steps[upTo].first;
+    }
+}

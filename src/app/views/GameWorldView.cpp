@@ -22,6 +22,9 @@ namespace {
 // Tiles drawn around the player in each direction; the rest of the map is off screen.
 constexpr int kTileReachX = 12;
 constexpr int kTileReachY = 14;
+// Cells along each side of a ground region: small enough that few lie off screen,
+// large enough that a step seldom paints one.
+constexpr int kRegionCells = 4;
 
 engine::Color4B objectColor(int type)
 {
@@ -47,7 +50,7 @@ bool GameWorldView::init()
     world_ = engine::makeRef<engine::Node>();
     world_->setName("World");
     addChild(world_.get());
-    ground_ = engine::ui::DrawNode::create();
+    ground_ = engine::makeRef<engine::Node>();
     ground_->setName("Ground");
     world_->addChild(ground_.get());
     objects_ = engine::makeRef<engine::Node>();
@@ -147,6 +150,9 @@ void GameWorldView::recentre()
 
 void GameWorldView::rebuild()
 {
+    // A new map: every region is painted anew.
+    ground_->removeAllChildren();
+    regions_.clear();
     drawGround();
     placeFigures();
 }
@@ -171,20 +177,38 @@ void GameWorldView::drawGround()
     const tolv::MapModel* map = tolv::MapModel::getInstance();
     const Vec2 cell = playerCell();
     const int px = static_cast<int>(cell.x), py = static_cast<int>(cell.y);
-
-    ground_->clear();
     const int w = map->getMapWidth(), h = map->getMapHeight();
-    for (int gy = std::max(0, py - kTileReachY); gy <= std::min(h - 1, py + kTileReachY); ++gy) {
-        for (int gx = std::max(0, px - kTileReachX); gx <= std::min(w - 1, px + kTileReachX); ++gx) {
-            const bool safe = map->isSafeCell(gx, gy);
-            const bool dark = (gx + gy) % 2 == 0;
-            const engine::Color4B c = safe ? engine::Color4B(110, dark ? 150 : 140, 110, 255)
-                                           : engine::Color4B(dark ? 96 : 88, dark ? 84 : 76, 60, 255);
-            const Vec2 lo{gx * float(tolv::MapCellWidth), -(gy + 1) * float(tolv::MapCellHeight)};
-            ground_->drawSolidRect(lo, {lo.x + tolv::MapCellWidth, lo.y + tolv::MapCellHeight}, c);
+    // The regions holding a cell within reach; the others go.
+    const int x0 = std::max(0, px - kTileReachX), x1 = std::min(w - 1, px + kTileReachX);
+    const int y0 = std::max(0, py - kTileReachY), y1 = std::min(h - 1, py + kTileReachY);
+    const int rx0 = x0 / kRegionCells, rx1 = x1 / kRegionCells, ry0 = y0 / kRegionCells, ry1 = y1 / kRegionCells;
+    const bool any = x0 <= x1 && y0 <= y1;
+    std::erase_if(regions_, [&](const auto& entry) {
+        const auto [rx, ry] = entry.first;
+        const bool out = !any || rx < rx0 || rx > rx1 || ry < ry0 || ry > ry1;
+        if (out) entry.second->removeFromParent();
+        return out;
+    });
+    if (!any) return;
+    for (int ry = ry0; ry <= ry1; ++ry) {
+        for (int rx = rx0; rx <= rx1; ++rx) {
+            if (regions_.count({rx, ry})) continue;
+            auto region = engine::ui::DrawNode::create();
+            region->setCached(true);
+            for (int gy = ry * kRegionCells; gy < std::min(h, (ry + 1) * kRegionCells); ++gy) {
+                for (int gx = rx * kRegionCells; gx < std::min(w, (rx + 1) * kRegionCells); ++gx) {
+                    const bool safe = map->isSafeCell(gx, gy);
+                    const bool dark = (gx + gy) % 2 == 0;
+                    const engine::Color4B c = safe ? engine::Color4B(110, dark ? 150 : 140, 110, 255)
+                                                   : engine::Color4B(dark ? 96 : 88, dark ? 84 : 76, 60, 255);
+                    const Vec2 lo{gx * float(tolv::MapCellWidth), -(gy + 1) * float(tolv::MapCellHeight)};
+                    region->drawSolidRect(lo, {lo.x + tolv::MapCellWidth, lo.y + tolv::MapCellHeight}, c);
+                }
+            }
+            ground_->addChild(region.get());
+            regions_[{rx, ry}] = region;
         }
     }
-
 }
 
 void GameWorldView::placeFigures()

@@ -1,10 +1,13 @@
 #pragma once
-// The world beneath the in-game UI: the map's ground as tiles around the player, the
+// The world beneath the in-game UI: the map's ground as tiles around the player (drawn
+// by regions, each painted once and kept while it is in reach), the
 // player and the objects in sight with their names. A tap on an object selects it; a
 // tap elsewhere clears the selection and walks the player to that cell.
 #include "engine/scene/Scene.h"
 
+#include <map>
 #include <string>
+#include <utility>
 
 namespace tolv {
 class MsgObject;
@@ -49,7 +52,8 @@ private:
     void onTap(const engine::Vec2& world);
 
     engine::RefPtr<engine::Node> world_;
-    engine::RefPtr<engine::ui::DrawNode> ground_;
+    engine::RefPtr<engine::Node> ground_; // regions of the ground, each a cached drawing
+    std::map<std::pair<int, int>, engine::RefPtr<engine::Node>> regions_; // by region column and row
     engine::RefPtr<engine::Node> objects_;
     engine::RefPtr<engine::EventListenerTouchOneByOne> touch_;
     bool showPlayerName_ = true;
