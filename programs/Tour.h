@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "programs/tour/Gates.h"
+
 namespace engine {
 class Node;
 }
@@ -68,6 +70,7 @@ private:
     bool progressPictured_ = false;
     bool done_ = false;
     std::string failed_;
+    Gates gates_;
 };
 
 // Anywhere below `root` (the running scene when null), visible in the tree; null when missing.
