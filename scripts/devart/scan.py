@@ -303,7 +303,7 @@ def _scan_code_pictures(inv):
         size = _pair(p.get("size")) if isinstance(p, dict) else None
         if isinstance(name, str) and name and size:
             use = Use("scripts/devart/code_pictures.json", p.get("widget", "Sprite"), "image", name, size)
-            inv.add(name, False, use)
+            inv.add(name, p.get("frame") is True, use)
 
 
 def scan(res):
