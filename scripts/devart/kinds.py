@@ -235,10 +235,11 @@ def _render(name, pic, size):
         tone = D.QUALITY[q % 6] if q is not None else D.QUALITY[D.seed(base) % 6]
         im = D.canvas(w, h)
         shape = ["gem", "orb", "sword", "star"][D.seed(base) % 4]
-        D.glyph(im, shape, D.mix(tone, D.GOLD_HI, 0.3), (w * 0.16, h * 0.16, w * 0.84, h * 0.84))
+        D.glyph(im, shape, D.mix(tone, D.GOLD_HI, 0.3), (w * 0.16, h * 0.1, w * 0.84, h * 0.78))
         label = _item_name(pic)
+        # The name's character keeps to the lower left: the game writes counts at the lower right.
         if label and w >= 48:
-            D.text_centered(im, label[-1], D.PARCHMENT, int(h * 0.34), box=(0, h * 0.5, w, h * 0.98))
+            D.text_centered(im, label[-1], D.PARCHMENT, int(h * 0.34), box=(0, h * 0.5, w * 0.5, h * 0.98))
         return im
     if "equipstar" in low:
         im = D.canvas(w, h)
