@@ -192,6 +192,7 @@ void Tour::finishStep(double now)
     if (!shot.empty()) out_ << ", " << shot;
     if (step.name == "in game") out_ << ", " << residentKilobytes() << " KB resident";
     out_ << "\n";
+    gates_.afterStep(stepNumber_, step.name, sceneRoot(), out_);
     out_.flush();
     if (step.act) step.act();
     stepStart_ = now;
@@ -206,6 +207,7 @@ void Tour::finishStep(double now)
         return;
     }
     out_ << "tour: all " << stepNumber_ << " steps reached\n";
+    failed_ = gates_.verdict(out_);
     out_.flush();
     done_ = true;
 }

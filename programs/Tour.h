@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "programs/Taps.h"
+#include "programs/tour/Gates.h"
 
 namespace tour {
 
@@ -69,6 +70,7 @@ private:
     bool progressPictured_ = false;
     bool done_ = false;
     std::string failed_;
+    Gates gates_;
 };
 
 // This process's resident memory; 0 where the system does not tell.

@@ -1,24 +1,66 @@
 #include "engine/ui/ImageSource.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine::ui {
+
+namespace {
+// Where a found file stands in the search order: the index of the search path it lies
+// under (the most specific one, since "res/" also holds "res/devart/"), or after all.
+size_t searchRank(const Texture* texture)
+{
+    const FileUtils& files = FileUtils::getInstance();
+    const auto& paths = files.getSearchPaths();
+    if (!texture) return paths.size() + 1;
+    const std::string& path = texture->getPath();
+    size_t rank = paths.size(), longest = 0;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const std::string dir = paths[i].starts_with('/') ? paths[i] : files.getResourceRoot() + paths[i];
+        if (dir.size() > longest && path.starts_with(dir)) {
+            rank = i;
+            longest = dir.size();
+        }
+    }
+    return rank;
+}
+} // namespace
+
+FoundPicture findPicture(const std::string& name, TextureResType asked)
+{
+    FoundPicture found;
+    if (name.empty()) return found;
+    found.frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    const size_t frameRank = found.frame ? searchRank(found.frame->getTexture()) : SIZE_MAX;
+    // A frame from the first search path cannot be beaten: spare the file lookup.
+    if (frameRank > 0 || asked == TextureResType::Local)
+        found.texture = TextureCache::getInstance()->addImage(name);
+    if (found.frame && found.texture) {
+        const size_t fileRank = searchRank(found.texture.get());
+        const bool frameWins =
+            frameRank < fileRank || (frameRank == fileRank && asked == TextureResType::Plist);
+        if (frameWins)
+            found.texture.reset();
+        else
+            found.frame.reset();
+    }
+    return found;
+}
 
 bool ImageSource::load(const std::string& name, TextureResType type)
 {
     clear();
     name_ = name;
     type_ = type;
-    if (name.empty()) return false;
-    if (type == TextureResType::Plist)
-        frame_ = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    // A frame that no loaded list holds may come as a file of its name (development art).
-    if (!frame_) texture_ = TextureCache::getInstance()->addImage(name);
-    if (!found()) logDebug(type == TextureResType::Plist ? "no frame: " : "no image: ", name);
+    FoundPicture picture = findPicture(name, type);
+    frame_ = std::move(picture.frame);
+    texture_ = std::move(picture.texture);
+    if (!found()) logDebug("no picture: ", name);
     prepare();
     return found();
 }

@@ -10,8 +10,19 @@
 
 namespace engine::ui {
 
-// Where a widget's image name is looked up.
+// The form a caller asks a picture in. Either finds the other when only that exists.
 enum class TextureResType { Local, Plist };
+
+// A picture by name, as a sprite frame or an image file, whichever exists. Where both
+// do, the one that comes first in the search paths wins (the studio's folders before
+// the development art); between equals, the form asked for. A frame whose atlas image
+// is missing comes after every file. Empty when neither exists.
+struct FoundPicture {
+    RefPtr<SpriteFrame> frame;
+    RefPtr<Texture> texture;
+    explicit operator bool() const { return frame || texture; }
+};
+FoundPicture findPicture(const std::string& name, TextureResType asked);
 
 // Cap insets as the rectangle of the image's centre piece, in pixels from the top-left.
 // A zero rect means a third of each side.

@@ -15,12 +15,8 @@ RefPtr<Sprite> Sprite::create(const std::string& file)
 
 RefPtr<Sprite> Sprite::createWithSpriteFrameName(const std::string& frameName)
 {
-    SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
-    if (!f) {
-        logWarn("no sprite frame: ", frameName);
-        return nullptr;
-    }
-    return createWithSpriteFrame(f);
+    auto s = create();
+    return s->setSpriteFrame(frameName) ? s : nullptr;
 }
 
 RefPtr<Sprite> Sprite::createWithSpriteFrame(SpriteFrame* frame)
@@ -59,13 +55,15 @@ void Sprite::setSpriteFrame(SpriteFrame* frame)
 
 bool Sprite::setSpriteFrame(const std::string& frameName)
 {
-    markDirty();
-    SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
-    if (!f) {
+    // A frame, or the file of that name where the studio or the development art has one.
+    ImageSource picture;
+    if (!picture.load(frameName, TextureResType::Plist)) {
         logWarn("no sprite frame: ", frameName);
         return false;
     }
-    setSpriteFrame(f);
+    markDirty();
+    image_ = std::move(picture);
+    onPictureChanged();
     return true;
 }
 
@@ -119,12 +117,8 @@ RefPtr<Scale9Sprite> Scale9Sprite::create(const std::string& file, const Rect& c
 RefPtr<Scale9Sprite> Scale9Sprite::createWithSpriteFrameName(const std::string& frameName,
                                                              const Rect& capInsets)
 {
-    SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
-    if (!f) {
-        logWarn("no sprite frame: ", frameName);
-        return nullptr;
-    }
-    auto s = createNode<Scale9Sprite>(f);
+    auto s = create();
+    if (!s->setSpriteFrame(frameName)) return nullptr;
     s->setCapInsets(capInsets);
     return s;
 }

@@ -14,7 +14,8 @@ public:
     // placeholder of kPlaceholderSize (or of the size set).
     static RefPtr<Sprite> create(const std::string& file);
     static RefPtr<Sprite> create();
-    // None when the frame does not exist (callers test with isSpriteFrameExist).
+    // A frame by name, or the image file of that name when that comes first in the
+    // search paths (see findPicture); none when neither exists.
     static RefPtr<Sprite> createWithSpriteFrameName(const std::string& frameName);
     static RefPtr<Sprite> createWithSpriteFrame(SpriteFrame* frame);
     static constexpr Size kPlaceholderSize{40, 40};
@@ -27,7 +28,7 @@ public:
     // Replacing the picture resizes the sprite to the new picture.
     void setTexture(const std::string& file);
     void setSpriteFrame(SpriteFrame* frame);
-    // False (and the sprite unchanged) when the frame does not exist.
+    // False (and the sprite unchanged) when neither a frame nor a file of the name exists.
     bool setSpriteFrame(const std::string& frameName);
     SpriteFrame* getSpriteFrame() const { return image_.getFrame(); }
     Texture* getTexture() const { return image_.getTexture(); }
@@ -74,7 +75,7 @@ class Scale9Sprite : public Sprite {
 public:
     static RefPtr<Scale9Sprite> create(const std::string& file, const Rect& capInsets = {});
     static RefPtr<Scale9Sprite> create();
-    // None when the frame does not exist.
+    // None when neither a frame nor a file of the name exists.
     static RefPtr<Scale9Sprite> createWithSpriteFrameName(const std::string& frameName,
                                                           const Rect& capInsets = {});
 

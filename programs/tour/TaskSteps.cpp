@@ -51,8 +51,13 @@ void addTaskSteps(std::vector<TourStep>& steps)
                          [] { tapNamedIn("Button_2", "TaskTalkView"); }});
     steps.push_back({"task accept dialog", [offered] { return !*offered || shown("TaskStateView"); },
                      [] { tapNamedIn("Button_1", "TaskStateView"); }});
+    // A player sees the accept notice out before going on (it leaves as its animation ends).
     steps.push_back({"task accepted",
-                     [offered] { return !shown("TaskStateView") && (!*offered || tracedWith(findVisible("TaskListView"), "(0/3)")); }, {}});
+                     [offered] {
+                         return !shown("TaskStateView") && !shown("recivedTaskAction") &&
+                                (!*offered || tracedWith(findVisible("TaskListView"), "(0/3)"));
+                     },
+                     {}});
 }
 
 } // namespace tour

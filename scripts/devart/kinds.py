@@ -1,4 +1,5 @@
 """Decides what a picture is from its name and the way the layouts use it, and draws it."""
+import colorsys
 import os
 import re
 
@@ -187,6 +188,10 @@ def _render(name, pic, size):
             and not any(f == "normal" for _, f in fields):
         state = "pressed"
 
+    m = DOLL_RE.search(base)
+    if m and "ItemIcon" not in {wd for wd, _ in fields}:
+        female = any("女" in u.node for u in (pic.uses if pic else []))
+        return _doll_layer(int(m.group(1)), w, h, female)
     if base.startswith("meridian_") or base.startswith("meritian_"):
         im = _meridian(base, w, h)
         if im is not None:
@@ -220,15 +225,22 @@ def _render(name, pic, size):
         im = D.framed(w, h, (40, 36, 44), (18, 16, 22), trim=D.QUALITY[(q - 1) % 6],
                       trim_hi=D.mix(D.QUALITY[(q - 1) % 6], (255, 255, 255), 0.5), border=max(2, w // 16))
         return im
+    special = _stage_picture(base, w, h)
+    if special is not None:
+        return special
+    m = re.search(r"skillicon/(\d+)_?\.png$", low)
+    if m:
+        return _skill_icon(int(m.group(1)), pic, w, h)
     if re.search(r"(^|/)(ui_)?itm\d+\.png$", low):
         q = _item_quality(pic)
         tone = D.QUALITY[q % 6] if q is not None else D.QUALITY[D.seed(base) % 6]
         im = D.canvas(w, h)
         shape = ["gem", "orb", "sword", "star"][D.seed(base) % 4]
-        D.glyph(im, shape, D.mix(tone, D.GOLD_HI, 0.3), (w * 0.16, h * 0.16, w * 0.84, h * 0.84))
+        D.glyph(im, shape, D.mix(tone, D.GOLD_HI, 0.3), (w * 0.16, h * 0.1, w * 0.84, h * 0.78))
         label = _item_name(pic)
+        # The name's character keeps to the lower left: the game writes counts at the lower right.
         if label and w >= 48:
-            D.text_centered(im, label[-1], D.PARCHMENT, int(h * 0.34), box=(0, h * 0.5, w, h * 0.98))
+            D.text_centered(im, label[-1], D.PARCHMENT, int(h * 0.34), box=(0, h * 0.5, w * 0.5, h * 0.98))
         return im
     if "equipstar" in low:
         im = D.canvas(w, h)
@@ -421,3 +433,151 @@ def _char_map(pic, cell_w, cell_h):
         D.text_centered(cell, ch, colour, int(cell_h * 0.9))
         im.alpha_composite(cell, (i * cell_w, 0))
     return im
+
+
+# The paper doll's layers share one canvas, so that they stack at one point: the bare
+# body by sex (8000 male, 9000 female), the worn dress, weapon and wing by icon id.
+DOLL_RE = re.compile(r"^equip(\d{4})\.png$")
+DOLL_SIZE = (160, 240)
+
+
+def _hsv(hue, s, v):
+    r, g, b = colorsys.hsv_to_rgb(hue / 360.0, s, v)
+    return (int(r * 255), int(g * 255), int(b * 255))
+
+
+def doll_kind(icon):
+    if icon in (8000, 9000):
+        return "body"
+    if 2000 <= icon < 2100:
+        return "weapon"
+    if 2100 <= icon < 2200:
+        return "dress"
+    if 7000 <= icon < 7100:
+        return "wing"
+    return None
+
+
+def _doll_layer(icon, w, h, female=False):
+    """A worn dress shows the whole figure in it (the bare body is drawn only without one)."""
+    kind = doll_kind(icon)
+    im = _doll_layer(9000 if female else 8000, w, h) if kind == "dress" else D.canvas(w, h)
+    d = D.ImageDraw.Draw(im)
+    cx, u = w / 2, h / 24.0
+    hue = D.seed(f"doll{icon}") % 360
+    if kind == "body":
+        female = icon == 9000
+        skin = D.rgba((226, 190, 160))
+        sw = 2.6 if female else 3.2
+        d.ellipse((cx - 1.7 * u, 1.5 * u, cx + 1.7 * u, 5.3 * u), fill=skin)                       # head
+        d.rounded_rectangle((cx - sw * u, 5.8 * u, cx + sw * u, 13.5 * u), radius=u, fill=skin)   # trunk
+        d.rounded_rectangle((cx - (sw + 1.3) * u, 6.2 * u, cx - sw * u, 13 * u), radius=u * 0.6, fill=skin)
+        d.rounded_rectangle((cx + sw * u, 6.2 * u, cx + (sw + 1.3) * u, 13 * u), radius=u * 0.6, fill=skin)
+        for left in (cx - 1.7 * u, cx + 0.2 * u):
+            d.rounded_rectangle((left, 13 * u, left + 1.5 * u, 22.5 * u), radius=u * 0.6, fill=skin)      # legs
+        hair = D.rgba((60, 40, 30))
+        d.chord((cx - 1.9 * u, 1.2 * u, cx + 1.9 * u, 4.6 * u), 180, 360, fill=hair)
+        if female:
+            d.rectangle((cx - 1.9 * u, 2.8 * u, cx - 1.2 * u, 7 * u), fill=hair)
+            d.rectangle((cx + 1.2 * u, 2.8 * u, cx + 1.9 * u, 7 * u), fill=hair)
+    elif kind == "dress":
+        cloth = D.rgba(_hsv(hue, 0.55, 0.7))
+        trim = D.rgba(D.GOLD)
+        d.polygon([(cx - 3.6 * u, 5.9 * u), (cx + 3.6 * u, 5.9 * u), (cx + 4.4 * u, 16.5 * u),
+                   (cx - 4.4 * u, 16.5 * u)], fill=cloth, outline=trim)
+        d.rectangle((cx - 3.4 * u, 11.8 * u, cx + 3.4 * u, 12.6 * u), fill=trim)                   # belt
+        for sx in (-1, 1):
+            d.polygon([(cx + sx * 3.4 * u, 6 * u), (cx + sx * 4.9 * u, 6.4 * u), (cx + sx * 4.9 * u, 9.5 * u),
+                       (cx + sx * 3.4 * u, 9.2 * u)], fill=cloth, outline=trim)                    # pauldrons
+    elif kind == "weapon":
+        staff = icon in (2011, 2012)
+        x = cx + 5.0 * u
+        metal = D.rgba((205, 210, 220))
+        if staff:
+            d.line((x, 3 * u, x, 21 * u), fill=D.rgba((120, 80, 40)), width=max(2, int(u * 0.7)))
+            d.ellipse((x - 1.1 * u, 1.6 * u, x + 1.1 * u, 3.8 * u), fill=D.rgba(_hsv(hue, 0.7, 0.95)))
+        else:
+            d.polygon([(x - 0.5 * u, 3 * u), (x + 0.5 * u, 3 * u), (x + 0.5 * u, 13.5 * u), (x, 14.5 * u),
+                       (x - 0.5 * u, 13.5 * u)], fill=metal)
+            d.rectangle((x - 1.6 * u, 13.6 * u, x + 1.6 * u, 14.3 * u), fill=D.rgba(D.GOLD))           # guard
+            d.rectangle((x - 0.35 * u, 14.3 * u, x + 0.35 * u, 17 * u), fill=D.rgba((110, 70, 40)))  # grip
+    elif kind == "wing":
+        feather = D.rgba(_hsv(hue, 0.35, 0.95), 220)
+        for sx in (-1, 1):
+            d.polygon([(cx + sx * 1.5 * u, 7 * u), (cx + sx * 11.5 * u, 1.5 * u), (cx + sx * 10.5 * u, 9 * u),
+                       (cx + sx * 8 * u, 14 * u), (cx + sx * 2.5 * u, 12.5 * u)], fill=feather,
+                      outline=D.rgba(D.GOLD))
+    return im
+
+
+# A skill icon: a plate in the colour of the career (warrior red, mage blue, taoist green)
+# shaded per skill, a glyph per skill id and the last character of its name.
+SKILL_GLYPHS = ["sword", "swords", "flame", "bolt", "shield", "star", "orb", "moon", "talisman", "sparkle",
+                "rune", "ring", "hexagon", "crown"]
+CAREER_HUES = {1: 8, 2: 215, 3: 120}
+
+
+def _skill_icon(sid, pic, w, h):
+    hue = (CAREER_HUES.get(sid // 100, D.seed(str(sid)) % 360) + (sid % 50) * 23) % 360
+    im = D.framed(w, h, _hsv(hue, 0.55, 0.55), _hsv(hue, 0.7, 0.22), border=max(2, w // 18))
+    D.glyph(im, SKILL_GLYPHS[(sid * 7 + sid // 100) % len(SKILL_GLYPHS)], D.mix(_hsv(hue, 0.25, 1.0), D.GOLD_HI, 0.4),
+            (w * 0.2, h * 0.14, w * 0.8, h * 0.7))
+    names = [u.node for u in (pic.uses if pic else []) if u.node]
+    if names and w >= 48:
+        D.text_centered(im, names[0][-1], D.PARCHMENT, int(h * 0.3), box=(0, h * 0.6, w, h * 0.98))
+    return im
+
+
+def _plaque(w, h, colour):
+    return D.framed(w, h, D.mix(colour, (255, 255, 255), 0.15), D.mix(colour, D.INK, 0.55), trim=D.GOLD,
+                    r=h // 2, border=max(2, h // 12))
+
+
+def _stage_picture(base, w, h):
+    """Pictures of a stage or a round shape that their names tell: the skill wheel's round
+    plate, title plaques and wing stages (brighter and fuller with the stage), the
+    gained-item banner with its words."""
+    if base == "skill_wheel_bg.png":
+        im = D.canvas(w, h)
+        d = D.ImageDraw.Draw(im)
+        r = min(w, h) / 2 - 2
+        cx, cy = w / 2, h / 2
+        d.ellipse((cx - r, cy - r, cx + r, cy + r), fill=D.rgba(D.PANEL, 210), outline=D.rgba(D.GOLD),
+                  width=max(2, int(r / 40)))
+        d.ellipse((cx - r * 0.62, cy - r * 0.62, cx + r * 0.62, cy + r * 0.62), outline=D.rgba(D.BRONZE),
+                  width=max(1, int(r / 60)))
+        return im
+    m = re.fullmatch(r"title_mingcheng_(\d+)\.png", base)
+    if m:
+        stage = int(m.group(1))
+        im = _plaque(w, h, D.QUALITY[stage % 6])
+        for i in range(min(stage, 6)):
+            x = w / 2 + (i - (min(stage, 6) - 1) / 2) * h * 0.45
+            D.glyph(im, "star", D.GOLD_HI, (x - h * 0.18, h * 0.32, x + h * 0.18, h * 0.68))
+        return im
+    m = re.fullmatch(r"wing_img_name_7(\d+)\.png", base)
+    if m:
+        stage = int(m.group(1))
+        im = _plaque(w, h, D.QUALITY[stage % 6])
+        D.glyph(im, "wing", D.GOLD_HI, (w * 0.35, h * 0.15, w * 0.65, h * 0.85))
+        return im
+    m = re.fullmatch(r"equip7(\d+)_\.png", base)
+    if m:
+        stage = int(m.group(1))
+        im = D.canvas(w, h)
+        d = D.ImageDraw.Draw(im)
+        colour = D.mix(D.QUALITY[stage % 6], (255, 255, 255), 0.3)
+        cx, cy = w / 2, h * 0.45
+        for k in range(stage + 1):  # one more layer of feathers per stage
+            t = 1 - k * 0.18
+            for sx in (-1, 1):
+                d.polygon([(cx + sx * w * 0.04, cy), (cx + sx * w * 0.48 * t, cy - h * 0.42 * t),
+                           (cx + sx * w * 0.44 * t, cy + h * 0.05), (cx + sx * w * 0.3 * t, cy + h * 0.4 * t),
+                           (cx + sx * w * 0.08, cy + h * 0.2)],
+                          fill=D.rgba(D.mix(colour, D.INK, k * 0.15), 230), outline=D.rgba(D.GOLD))
+        return im
+    if base == "common_huodezhuangbei.png":
+        im = _plaque(w, h, (150, 40, 30))
+        D.text_centered(im, "获得装备", D.GOLD_HI, int(h * 0.6))
+        return im
+    return None

@@ -5,6 +5,8 @@ import os
 import re
 from dataclasses import dataclass, field
 
+from . import kinds
+
 # Image fields by node type; the panel fields hold for every panel-like type.
 IMAGE_FIELDS = {
     "Button": ("normal", "pressed", "disabled"),
@@ -157,8 +159,13 @@ def _walk(node, path, parent, rel, inv, siblings=()):
         img = _image(node.get(key))
         if img:
             caps = _rect(node.get("capInsets"))
+            shown = size
+            if t == "Slider" and key.startswith("ball") and size:
+                # The slider's size is its bar's; the thumb is a knob a little taller than the bar.
+                side = max(16, size[1]) + 12
+                shown, caps = (side, side), None
             inv.add(img[0], img[1],
-                    Use(f"{rel}:{here}", t, key, name, size, caps, parent, node.get("titleText", ""), captioned))
+                    Use(f"{rel}:{here}", t, key, name, shown, caps, parent, node.get("titleText", ""), captioned))
     if t in PANEL_TYPES:
         img = _image(node.get("backgroundImage"))
         if img:
@@ -253,6 +260,13 @@ def _scan_data(res, inv):
             use = Use("data/items.json", "ItemIcon", "picID", item.get("name", ""),
                       None, None, str(item.get("quality", 0)))
             inv.add(f"itm{pic:04d}.png", True, use)
+            if kinds.doll_kind(pic):
+                inv.add(f"equip{pic:04d}.png", True,
+                        Use("data/items.json", "Sprite", "image", item.get("name", ""), kinds.DOLL_SIZE))
+    # The paper doll's layers are frames (its sheet lists most): the bare bodies (male,
+    # female) under the worn dress, weapon and wing.
+    for body in (8000, 9000):
+        inv.add(f"equip{body}.png", True, Use("data/items.json", "Sprite", "image", "body", kinds.DOLL_SIZE))
 
 
 def _scan_portraits(res, inv):
@@ -289,7 +303,7 @@ def _scan_code_pictures(inv):
         size = _pair(p.get("size")) if isinstance(p, dict) else None
         if isinstance(name, str) and name and size:
             use = Use("scripts/devart/code_pictures.json", p.get("widget", "Sprite"), "image", name, size)
-            inv.add(name, False, use)
+            inv.add(name, p.get("frame") is True, use)
 
 
 def scan(res):

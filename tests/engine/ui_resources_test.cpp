@@ -1,5 +1,9 @@
 // Texture and sprite-frame caches, sprites, frame animation and progress timers.
 #include "engine/base/Log.h"
+#include "engine/ui/ImageSource.h"
+
+#include <cstdio>
+#include <vector>
 #include "ui_fixture.h"
 
 namespace uitest {
@@ -145,6 +149,65 @@ TEST_F(ResourcesTest, SpritesTakeTheUntrimmedSizeAndMissingOnesArePlaceholders)
     nine->setPreferredSize({300, 60});
     nine->setSpriteFrame("icon_1.png");
     EXPECT_EQ(nine->getPreferredSize(), Size(300, 60)); // kept across pictures
+}
+
+// One lookup by name, as frame or file: where both exist the one earlier in the search
+// paths wins (the studio's folder before the development art), and between equals the
+// form asked for.
+TEST_F(ResourcesTest, APictureIsFoundAsAFrameOrAFileInTheSearchOrder)
+{
+    const std::string studio = (writableDir() / "studio/").string(), dev = (writableDir() / "dev/").string();
+    FileUtils::getInstance().setSearchPaths({studio, dev});
+    const char* frames = R"("frames": {"%s": {"frame": [0, 0, 10, 10]}, "%s": {"frame": [10, 0, 12, 12]}})";
+    char list[256];
+    std::snprintf(list, sizeof list, frames, "frame_only.png", "dev_frame.png");
+    writeFile("studio/dev_sheet.json", std::string(R"({"image": "dev_sheet.png", )") + list + "}");
+    writePng("dev/dev_sheet.png", 32, 16); // the list's atlas comes from the development art
+    std::snprintf(list, sizeof list, frames, "same_place.png", "studio_frame.png");
+    writeFile("dev/dev_list.json", std::string(R"({"image": "dev_list.png", )") + list + "}");
+    writePng("dev/dev_list.png", 32, 16);
+    writeFile("studio/studio_sheet.json", R"({"image": "studio_sheet.png",
+        "frames": {"studio_frame_wins.png": {"frame": [0, 0, 14, 14]}}})");
+    writePng("studio/studio_sheet.png", 32, 16);
+    auto* cache = SpriteFrameCache::getInstance();
+    for (const char* l : {"dev_sheet.plist", "dev_list.plist", "studio_sheet.plist"})
+        ASSERT_TRUE(cache->addSpriteFramesWithFile(l)) << l;
+    writePng("dev/file_only.png", 20, 20);
+    writePng("studio/dev_frame.png", 30, 30);        // the studio's file beats a frame of the development art
+    writePng("dev/studio_frame_wins.png", 40, 40);    // the studio's frame beats a development file
+    writePng("dev/dev_list.png", 32, 16);
+    writePng("dev/same_place.png", 50, 50);
+
+    struct Case {
+        const char* name;
+        TextureResType asked;
+        const char* found; // "frame", "file" or "none"
+        Size size;
+    };
+    const Case cases[] = {
+        {"frame_only.png", TextureResType::Local, "frame", {10, 10}},
+        {"file_only.png", TextureResType::Plist, "file", {20, 20}},
+        {"dev_frame.png", TextureResType::Plist, "file", {30, 30}},
+        {"studio_frame_wins.png", TextureResType::Local, "frame", {14, 14}},
+        {"same_place.png", TextureResType::Plist, "frame", {10, 10}},
+        {"same_place.png", TextureResType::Local, "file", {50, 50}},
+        {"neither.png", TextureResType::Plist, "none", {}},
+    };
+    for (const Case& c : cases) {
+        ImageSource image;
+        const bool found = image.load(c.name, c.asked);
+        const std::string kind = image.getFrame() ? "frame" : found ? "file" : "none";
+        EXPECT_EQ(kind, c.found) << c.name;
+        EXPECT_EQ(image.naturalSize(), c.size) << c.name;
+    }
+
+    // A sprite asked for by frame name takes a file, and names the one it cannot find once.
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("file_only.png")->getContentSize(), Size(20, 20));
+    std::vector<std::string> lines;
+    auto previous = logging::setSink([&](LogLevel, const std::string& text) { lines.push_back(text); });
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("neither.png"), nullptr);
+    logging::setSink(previous);
+    EXPECT_EQ(lines, std::vector<std::string>{"no sprite frame: neither.png"});
 }
 
 TEST_F(ResourcesTest, AnimateShowsFramesInTurnAndRestoresTheFirstWhenStopped)

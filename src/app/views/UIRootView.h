@@ -71,6 +71,7 @@ NAMED_TABLE(int, UI_ROOT_ZORDER_LIST)
     X(bagItemInfoViewTag, 10026)                                                    \
     X(messageBoxContainerTag, 10027)                                                \
     X(starInheritViewTag, 10028)                                                    \
+    X(storageViewTag, 10029)                                                        \
     X(dialogTag, 10080)                                                             \
     X(npcTalkViewTag, 10096)                                                        \
     X(playerEquipInfoViewTag, 10097)                                                \
@@ -270,6 +271,12 @@ public:
         add(view, UIRootZOrder::gainEquipViewZOrder, UIRootChildTag::gainEquipViewTag);
     }
     engine::Node* getGainEquipView() const { return getChildByTag(UIRootChildTag::gainEquipViewTag); }
+    // The server may open the storage again while it is open: the new window replaces the old.
+    void addStorageView(engine::Node* view)
+    {
+        removeChildByTag(UIRootChildTag::storageViewTag);
+        add(view, UIRootZOrder::middleViewZOrder, UIRootChildTag::storageViewTag);
+    }
     void addGainTitleView(engine::Node* view)
     {
         add(view, UIRootZOrder::gainTitleViewZOrder, UIRootChildTag::gainTitleViewTag);
@@ -279,7 +286,7 @@ public:
     void addGeneralView(engine::Node* view) { addChild(view, UIRootZOrder::middleViewZOrder); }
     void addSettingView(engine::Node* view) { addChild(view, UIRootZOrder::middleViewZOrder); }
     void addHeroView(engine::Node* view) { addChild(view, UIRootZOrder::middleViewZOrder); }
-    void addStorageView(engine::Node* view) { addChild(view, UIRootZOrder::middleViewZOrder); }
+
     void addArenaView(engine::Node* view) { addChild(view, UIRootZOrder::middleViewZOrder); }
     void addMessageBoxView(engine::Node* view) { addChild(view, UIRootZOrder::topViewZOrder); }
     void addServerItemInfoView(engine::Node* view) { addChild(view, UIRootZOrder::topMostViewZOrder); }

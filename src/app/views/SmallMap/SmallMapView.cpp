@@ -47,6 +47,7 @@ constexpr const char* kTapSound = "sound/104.mp3";
 constexpr const char* kCloseSound = "sound/113.mp3";
 constexpr const char* kFont = "fonts/msyh.ttf";
 constexpr float kLabelSize = 15;
+constexpr int kLabelShifts = 3;
 constexpr int kArrowZ = 100;
 
 struct WorldMapCache {
@@ -378,6 +379,17 @@ void SmallMapView::addLabel(const std::string& text, int gx, int gy, bool green)
     auto label = engine::ui::Text::create(text, kFont, kLabelSize);
     if (green) label->setTextColor({0, 255, 0, 255});
     label->setPosition(pictureOf({float(gx), float(gy)}));
+    // Neighbours' names would run together: a name that meets one placed before it moves up
+    // a line (a few lines at most).
+    auto meetsAnother = [&] {
+        for (const auto& other : smallMapSpr->getChildren())
+            if (dynamic_cast<engine::ui::Text*>(other.get()) &&
+                other->getBoundingBox().intersectsRect(label->getBoundingBox()))
+                return true;
+        return false;
+    };
+    for (int shift = 0; shift < kLabelShifts && meetsAnother(); ++shift)
+        label->setPositionY(label->getPositionY() + label->getContentSize().height);
     smallMapSpr->addChild(label.get());
 }
 

@@ -38,9 +38,10 @@ std::string fourDigits(int id)
     return buf;
 }
 
+// A doll layer as a frame of the doll's sheet or a file of its name.
 bool frameExists(const std::string& name)
 {
-    return engine::ui::SpriteFrameCache::getInstance()->isSpriteFrameExist(name);
+    return static_cast<bool>(engine::ui::findPicture(name, engine::ui::TextureResType::Plist));
 }
 
 // The worn item of a slot, or none.
@@ -66,6 +67,7 @@ bool RoleAttributeView::init()
 {
     if (!Layer::init()) return false;
     setName("RoleAttributeView");
+    engine::ui::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kDollSheet);
     return true;
 }
 

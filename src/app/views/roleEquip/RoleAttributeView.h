@@ -24,6 +24,8 @@ public:
     static constexpr const char* kLayout = "csb/RoleInfo1.csb";
     static constexpr const char* kMaleBody = "equip8000.png";
     static constexpr const char* kFemaleBody = "equip9000.png";
+    // The doll's layers; the bag and the character window both show the doll.
+    static constexpr const char* kDollSheet = "res/image/ui/roleMsg.plist";
     // Worn pieces of one suit that make it glow.
     static constexpr int kSuitGlowPieces = 3;
 

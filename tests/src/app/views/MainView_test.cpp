@@ -233,10 +233,13 @@ TEST_F(MainViewTest, ServerWindowsOpenByKind)
     playIntoGame();
     auto* ui = UIRootView::getInstance();
     openWindow(ClientWindowType::cwStorage);
+    RefPtr<Node> first(ui->getChildByTag(UIRootChildTag::storageViewTag));
+    openWindow(ClientWindowType::cwStorage); // the server opens it again while it is open
     openWindow(ClientWindowType::cwScriptDialog, "npc text", 42, 7);
     int storages = 0;
     for (auto& c : ui->getChildren()) storages += dynamic_cast<StorageView*>(c.get()) != nullptr;
     EXPECT_EQ(storages, 1);
+    EXPECT_NE(ui->getChildByTag(UIRootChildTag::storageViewTag), first.get()) << "the new window replaces the old";
     auto* npc = dynamic_cast<NpcTalkView*>(ui->getChildByTag(UIRootChildTag::npcTalkViewTag));
     ASSERT_NE(npc, nullptr);
     EXPECT_EQ(npc->getNpcObjID(), 42);

@@ -261,6 +261,16 @@ TEST_F(MeridianTest, TheMapShowsTheRoadOfTheNextPointLitUpToTheOpenedOnes)
               std::string("点亮") + conf_meridian_point(21)->name + "之后才可操作哦！");
     EXPECT_EQ(textOf(tab, "count_res1"), " X 300");
     EXPECT_EQ(colourOf(tab, "count_res1"), TextColor::cl_less_res) << "no gold";
+    // The cost icons are frames of the common sheet, named like files by the tab.
+    for (const char* holder : {"icon_res1", "icon_res2"}) {
+        Node* box = engine::seekChild(tab, holder);
+        ASSERT_NE(box, nullptr) << holder;
+        ASSERT_EQ(box->getChildrenCount(), 1u) << holder;
+        auto* icon = dynamic_cast<engine::ui::Sprite*>(box->getChildren()[0].get());
+        ASSERT_NE(icon, nullptr) << holder;
+        ASSERT_NE(icon->getSpriteFrame(), nullptr) << holder << " shows " << icon->getResourceName();
+        EXPECT_TRUE(icon->getSpriteFrame()->getName().starts_with("ui_itm")) << holder;
+    }
     EXPECT_EQ(colourOf(tab, "level_info_lv"), TextColor::cl_less_res) << "level 30 of 40";
     EXPECT_EQ(textOf(tab, "info"), std::string(AllTAbilityName(1)) + "+10" + AllTAbilityName(7) + "+3")
         << "an id without a name is skipped";

@@ -64,6 +64,8 @@ TEST_F(TaskTalkViewTest, PagesShowTheirSpeakersAndHandOverToTheAnswerDialog)
     EXPECT_EQ(ui->getTaskRewardOrTalkView(), nullptr);
     EXPECT_NE(ui->getChildByTag(0), nullptr) << "the accept animation plays";
     EXPECT_EQ(ui->getChildByTag(0)->getLocalZOrder(), TaskStateView::kAnimationZOrder);
+    advanceSeconds(1.1f);
+    EXPECT_EQ(ui->getChildByTag(0), nullptr) << "the notice leaves when its animation ends";
 }
 
 TEST_F(TaskTalkViewTest, SkipKeepsTheSpeakerOfThePageShownAndAGoneTaskClosesThePages)
