@@ -981,7 +981,7 @@ TEST_F(MainUIViewTest, FirstRechargeButtonGlowsInALoopUnderItsRedDot)
     Node* glow = find("FirstRechargeGlow", button);
     ASSERT_NE(glow, nullptr);
     EXPECT_EQ(glow->getPosition(), (engine::Vec2{button->getContentSize().width / 2, button->getContentSize().height / 2}));
-    Node* picture = find("img_glow", glow);
+    Node* picture = find("glow", glow);
     ASSERT_NE(picture, nullptr);
     EXPECT_GT(picture->getContentSize().width, 0.f) << "a picture that exists";
     // Still changing after several rounds of the one-second clip.
