@@ -404,7 +404,7 @@ void Items::save(PlayerContext& ctx)
     if (!ctx.store().ensureTables(kSchema)) return;
     const std::int64_t character = ctx.player.roleId;
     const bool saved = ctx.store().withDb([&](sql::Database& db) {
-        if (!db.exec("BEGIN")) return false;
+        return db.atomically([&] {
         bool ok = true;
         auto owner =
             db.prepare("INSERT INTO item_owners (character_id, bag_capacity, storage_capacity, last_recog) "
@@ -439,8 +439,8 @@ void Items::save(PlayerContext& ctx)
                 ok = row.run() && ok;
             }
         }
-        db.exec(ok ? "COMMIT" : "ROLLBACK");
         return ok;
+        });
     });
     if (!saved) logError("items: cannot save the items of character ", character);
 }

@@ -205,7 +205,6 @@ void World::sendFigure(PlayerContext& ctx, const Figure& f)
 bool World::onMessage(PlayerContext& ctx, const WireMessage& message)
 {
     if (!map_) return false;
-    respawnDue(ctx);
     switch (message.id) {
     case id::CM_WALK:
         walk(ctx, static_cast<int>(intField(message, "PosX")), static_cast<int>(intField(message, "PosY")));
@@ -267,6 +266,7 @@ void World::hit(PlayerContext& ctx, std::int64_t target, std::int64_t damage)
     ctx.send(serverMessage(id::SM_HPCHANGED, {{"ObjID", target}, {"HP", m->second.hp}, {"MaxHP", maxHp}}));
     if (m->second.hp > 0) return;
     m->second.backAt = std::chrono::steady_clock::now() + kRespawn;
+    if (ctx.later) ctx.later(kRespawn, [this](PlayerContext& c) { respawnDue(c); });
     ctx.send(serverMessage(id::SM_DISAPPEAR, {{"ObjID", target}}));
     const MonsterKind* kind = monsterKind(f->monsterKind);
     if (kind && ctx.gainExp) ctx.gainExp(kind->exp);
