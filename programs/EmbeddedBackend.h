@@ -16,9 +16,10 @@ public:
 
     // False, with the reason logged, when the backend cannot start. With devEvents every
     // development event is sent right after each entry into the game.
-    // With storageKeeper a development button opens the storage window.
+    // With storageKeeper a development button opens the storage window. The web
+    // services take any free port unless httpPort gives one; parameterUrl() names it.
     bool start(const std::string& dataDir, const std::string& resourceRoot, bool devEvents = false,
-               bool storageKeeper = false);
+               bool storageKeeper = false, int httpPort = 0);
     void stop();
     // Where the client asks for its parameters.
     std::string parameterUrl() const;
