@@ -103,6 +103,28 @@ std::string BackendTest::guestToken(const std::string& device)
     return reply.is_object() ? reply.value("access_token", "") : "";
 }
 
+std::optional<tolv::wire::WireMessage> BackendTest::enterOverTcp(WireClient& game, const std::string& token,
+                                                                 const std::string& createInfo,
+                                                                 const std::string& name)
+{
+    namespace id = tolv::wire::id;
+    WireClient login;
+    if (!login.connect(backend_.loginPort())) return std::nullopt;
+    login.send(clientMessage(id::CM_SELECT_SERVER, {{"AreaID", 3}}));
+    auto area = login.expect(id::SM_SELECT_AREA);
+    if (!area || !game.connect(backend_.gamePort())) return std::nullopt;
+    game.send(clientMessage(id::CM_GAME_CONNECT, {{"SessionID", intOf(*area, "SessionID")}}));
+    if (!game.expect(id::SM_OPENWINDOW)) return std::nullopt;
+    game.send(clientMessage(id::CM_LOGIN, {{"LoginInfo", token + "//phone-1/0/1/2/0"}}));
+    if (!game.expect(id::SM_LOGIN_ACK)) return std::nullopt;
+    if (!createInfo.empty()) {
+        game.send(clientMessage(id::CM_DB_CREATECHR, {{"CreateCharInfo", createInfo}}));
+        if (!game.expect(id::SM_DB_QUERYCHR_ACK)) return std::nullopt;
+    }
+    game.send(clientMessage(id::CM_SELECTCHR, {{"SelectCharInfo", name}}));
+    return game.expect(id::SM_ENTERGAME);
+}
+
 GameLink::GameLink(devserver::GameServerHandler& handler) : session_(handler.openSession(box_)) {}
 
 GameLink::~GameLink()

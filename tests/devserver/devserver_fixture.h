@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <mutex>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 namespace devtest {
+
+class WireClient;
 
 // A temporary folder removed with the object.
 class TempDir {
@@ -52,6 +55,13 @@ protected:
 
     // A guest login's access token for the device, through the account service.
     std::string guestToken(const std::string& device);
+
+    // The token's account along the login road over TCP onto the game server (the link
+    // stays open in `game`), the character created first from `createInfo`
+    // ("name/career/sex") unless it is empty, and entered: its SM_ENTERGAME, or none
+    // when a step is not answered.
+    std::optional<tolv::wire::WireMessage> enterOverTcp(WireClient& game, const std::string& token,
+                                                        const std::string& createInfo, const std::string& name);
 
     TempDir data_;
     LogCapture log_;

@@ -15,32 +15,17 @@ namespace id = tolv::wire::id;
 namespace codes = devserver::codes;
 using devserver::World;
 using devtest::clientMessage;
+using devtest::intOf;
 using devtest::WireClient;
 using nlohmann::json;
 using tolv::wire::WireMessage;
 
-std::int64_t intOf(const WireMessage& m, const char* name)
-{
-    const auto* v = m.field(name);
-    return v ? v->asInt() : -1;
-}
-
 class WorldTest : public devtest::BackendTest {
 protected:
     // Logged in, a character made and selected, its entry's map read.
-    WireMessage play(WireClient& game, const std::string& device, const std::string& name)
+    WireMessage play(WireClient& game, const std::string& device, const std::string& name, bool create = true)
     {
-        WireClient login;
-        EXPECT_TRUE(login.connect(backend_.loginPort()));
-        login.send(clientMessage(id::CM_SELECT_SERVER, {{"AreaID", 3}}));
-        auto area = login.expect(id::SM_SELECT_AREA);
-        EXPECT_TRUE(area);
-        EXPECT_TRUE(game.connect(backend_.gamePort()));
-        game.send(clientMessage(id::CM_GAME_CONNECT, {{"SessionID", area ? intOf(*area, "SessionID") : 0}}));
-        game.send(clientMessage(id::CM_LOGIN, {{"LoginInfo", guestToken(device) + "//phone-1/0/1/2/0"}}));
-        EXPECT_TRUE(game.expect(id::SM_LOGIN_ACK));
-        game.send(clientMessage(id::CM_DB_CREATECHR, {{"CreateCharInfo", name + "/1/1"}}));
-        game.send(clientMessage(id::CM_SELECTCHR, {{"SelectCharInfo", name}}));
+        EXPECT_TRUE(enterOverTcp(game, guestToken(device), create ? name + "/1/1" : "", name));
         auto map = game.expect(id::SM_MAPINFO);
         EXPECT_TRUE(map);
         return map ? *map : WireMessage{};
@@ -122,7 +107,7 @@ TEST_F(WorldTest, TravelWalkingAndJumpPointsAreAnsweredAndThePlaceIsKept)
     }
     restartBackend();
     WireClient again;
-    const WireMessage map = play(again, "w-walk", "Walker");
+    const WireMessage map = play(again, "w-walk", "Walker", false);
     EXPECT_EQ(intOf(map, "MapUID"), World::kTownMap);
     EXPECT_EQ(intOf(map, "PosX"), 51);
     EXPECT_EQ(intOf(map, "PosY"), 88);
