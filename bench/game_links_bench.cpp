@@ -4,6 +4,8 @@
 // login-server requests on one link.
 #include <benchmark/benchmark.h>
 
+#include "bench/Resident.h"
+
 #include "core/wire/MessageIds.h"
 #include "devserver/GameServers.h"
 #include "devserver/GameWorld.h"
@@ -25,16 +27,6 @@ namespace id = tolv::wire::id;
 using devtest::clientMessage;
 using devtest::WireClient;
 using Clock = std::chrono::steady_clock;
-
-double residentMb()
-{
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20);
-}
 
 // The three game servers on free ports over a store of their own.
 struct Servers {
