@@ -497,7 +497,7 @@ private:
             &features_, {}});
         context_->gainExp = [this](std::int64_t gain) { gainExp(gain); };
         std::weak_ptr<PlayerSession> self = weak_from_this();
-        context_->later = [this, self, stay = ++stays_](std::chrono::milliseconds delay, PlayerContext::Later fn) {
+        context_->later = [this, self, stay = stays_](std::chrono::milliseconds delay, PlayerContext::Later fn) {
             world_->after(delay, [self, stay, fn = std::move(fn)] {
                 if (auto session = self.lock()) session->onTimer(stay, fn);
             });
@@ -541,7 +541,7 @@ private:
     std::shared_ptr<GameWorld> world_;
     std::shared_ptr<SessionLink> link_;
     std::mutex turn_;         // one message or timer at a time
-    std::uint64_t stays_ = 0; // a timer of an earlier stay finds a newer number
+    std::uint64_t stays_ = 0; // counts each stay left: a timer of an earlier stay finds a newer number
     std::atomic<bool> kicked_{false};
     Stage stage_ = Stage::AwaitConnect;
     int areaId_ = 0;
