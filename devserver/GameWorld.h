@@ -34,6 +34,7 @@ public:
     GameWorld(std::shared_ptr<Store> store, GameAddresses addresses, bool warRuleWindow)
         : store_(std::move(store)), addresses_(std::move(addresses)), warRuleWindow_(warRuleWindow)
     {}
+    ~GameWorld();
 
     Store& store() { return *store_; }
     const GameAddresses& addresses() const { return addresses_; }
@@ -92,9 +93,6 @@ private:
     struct Timers;
     std::shared_ptr<Timers> timers_; // shared with its thread, which may outlive a world it ends
     std::jthread cutter_;            // last: stopped and joined before the rest goes
-
-public:
-    ~GameWorld();
 };
 
 } // namespace devserver
