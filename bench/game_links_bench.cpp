@@ -2,10 +2,7 @@
 // backend's resident growth while one link never reads its replies, the time another
 // player's login takes while one link floods storage tidies, and the cost of many
 // login-server requests on one link.
-#include <benchmark/benchmark.h>
-
 #include "bench/Resident.h"
-
 #include "core/wire/MessageIds.h"
 #include "devserver/GameServers.h"
 #include "devserver/GameWorld.h"
@@ -15,6 +12,7 @@
 #include "devserver/wire_client.h"
 
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -37,8 +35,10 @@ struct Servers {
         std::filesystem::create_directories(folder);
         store->open((folder / "store.db").string(), nullptr);
         for (int* port : {&gateway, &login, &game}) *port = tcp.bind(0, nullptr).value_or(0);
-        world = std::make_shared<devserver::GameWorld>(store, devserver::GameAddresses{"127.0.0.1", login, game}, false);
-        tcp.run({devserver::makeGateway(world), devserver::makeLoginServer(world), devserver::makeGameServer(world)});
+        world = std::make_shared<devserver::GameWorld>(
+            store, devserver::GameAddresses{"127.0.0.1", login, game}, false);
+        tcp.run({devserver::makeGateway(world), devserver::makeLoginServer(world),
+                 devserver::makeGameServer(world)});
     }
     ~Servers()
     {
@@ -57,7 +57,8 @@ struct Servers {
         auto selected = area.expect(id::SM_SELECT_AREA);
         if (!selected || !link.connect(game)) return false;
         link.send(clientMessage(id::CM_GAME_CONNECT, {{"SessionID", selected->field("SessionID")->asInt()}}));
-        link.send(clientMessage(id::CM_LOGIN, {{"LoginInfo", store->issueToken(account->id) + "//b/0/1/2/0"}}));
+        link.send(
+            clientMessage(id::CM_LOGIN, {{"LoginInfo", store->issueToken(account->id) + "//b/0/1/2/0"}}));
         if (!link.expect(id::SM_LOGIN_ACK)) return false;
         if (name.empty()) return true;
         link.send(clientMessage(id::CM_DB_CREATECHR, {{"CreateCharInfo", name + "/1/1"}}));

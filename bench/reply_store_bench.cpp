@@ -1,12 +1,10 @@
 // Resident memory of a stay's reply store after 25 MB of JSON function replies, each a
 // distinct pair: bounded as it runs, and with its bounds lifted as it was before them.
-#include <benchmark/benchmark.h>
-
 #include "bench/Resident.h"
-
 #include "src/app/Game_Helper.h"
 #include "src/app/models/Player_MsgData.h"
 
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <limits>
 #include <string>

@@ -1,13 +1,12 @@
 #include "devserver/GameServers.h"
 
-#include "devserver/Feature.h"
-#include "devserver/features/Wallet.h"
-#include "devserver/features/TitlesWings.h"
-
 #include "core/wire/MessageIds.h"
+#include "devserver/Feature.h"
 #include "devserver/GameCatalog.h"
 #include "devserver/GameCodes.h"
 #include "devserver/Log.h"
+#include "devserver/features/TitlesWings.h"
+#include "devserver/features/Wallet.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,10 +14,9 @@
 #include <exception>
 #include <initializer_list>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace devserver {
 
@@ -497,7 +495,8 @@ private:
             &features_, {}});
         context_->gainExp = [this](std::int64_t gain) { gainExp(gain); };
         std::weak_ptr<PlayerSession> self = weak_from_this();
-        context_->later = [this, self, stay = stays_](std::chrono::milliseconds delay, PlayerContext::Later fn) {
+        context_->later = [this, self, stay = stays_](std::chrono::milliseconds delay,
+                                                      PlayerContext::Later fn) {
             world_->after(delay, [self, stay, fn = std::move(fn)] {
                 if (auto session = self.lock()) session->onTimer(stay, fn);
             });

@@ -16,7 +16,10 @@ struct GameWorld::Timers {
         Clock::time_point at;
         std::uint64_t order; // the earlier of two at one time runs first
         std::function<void()> fn;
-        bool operator>(const Due& other) const { return std::tie(at, order) > std::tie(other.at, other.order); }
+        bool operator>(const Due& other) const
+        {
+            return std::tie(at, order) > std::tie(other.at, other.order);
+        }
     };
     std::mutex mutex;
     std::condition_variable wake;

@@ -100,19 +100,23 @@ bool mendCharacters(sql::Database& db)
         const std::string head = "CREATE TABLE IF NOT EXISTS characters";
         const auto from = schema.find(head);
         const std::string create =
-            "CREATE TABLE characters_new" + schema.substr(from + head.size(), schema.find(");", from) + 2 - from - head.size());
+            "CREATE TABLE characters_new" +
+            schema.substr(from + head.size(), schema.find(");", from) + 2 - from - head.size());
         // The copy must not cascade into the rows that point at the old table.
         db.exec("PRAGMA foreign_keys = OFF");
         const bool copied = db.atomically([&] {
-            return db.exec(create.c_str()) && db.exec("INSERT INTO characters_new SELECT * FROM characters") &&
-                   db.exec("DROP TABLE characters") && db.exec("ALTER TABLE characters_new RENAME TO characters");
+            return db.exec(create.c_str()) &&
+                   db.exec("INSERT INTO characters_new SELECT * FROM characters") &&
+                   db.exec("DROP TABLE characters") &&
+                   db.exec("ALTER TABLE characters_new RENAME TO characters");
         });
         db.exec("PRAGMA foreign_keys = ON");
         if (!copied) return false;
     }
     return db.atomically([&] {
         for (const std::string& table : characterTables(db))
-            if (!db.prepare("DELETE FROM " + quoted(table) + " WHERE character_id NOT IN (SELECT id FROM characters)")
+            if (!db.prepare("DELETE FROM " + quoted(table) +
+                            " WHERE character_id NOT IN (SELECT id FROM characters)")
                      .run())
                 return false;
         return true;

@@ -85,8 +85,12 @@ private:
     {
         if (closed_) return;
         switch (frames_->pump(limits_.framesPerTurn)) {
-        case FrameSession::Pumped::Fatal: finish(); return;
-        case FrameSession::Pumped::Idle: read(); return;
+        case FrameSession::Pumped::Fatal:
+            finish();
+            return;
+        case FrameSession::Pumped::Idle:
+            read();
+            return;
         case FrameSession::Pumped::More:
             asio::post(socket_.get_executor(), [self = shared_from_this()] { self->pump(); });
             return;
@@ -191,8 +195,8 @@ struct TcpServers::Impl {
             if (ec == asio::error::operation_aborted) return;
             if (ec) {
                 // Out of descriptors, say: the listener waits a little and takes connections again.
-                logWarn("game servers: accept failed: ", ec.message(), "; again in ", listener.backoff.count(),
-                        " ms");
+                logWarn("game servers: accept failed: ", ec.message(), "; again in ",
+                        listener.backoff.count(), " ms");
                 listener.retry.expires_after(listener.backoff);
                 listener.backoff = std::min(listener.backoff * 2, kLastAcceptBackoff);
                 listener.retry.async_wait([this, &listener](const asio::error_code& waited) {

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <mutex>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,7 +61,8 @@ protected:
     // ("name/career/sex") unless it is empty, and entered: its SM_ENTERGAME, or none
     // when a step is not answered.
     std::optional<tolv::wire::WireMessage> enterOverTcp(WireClient& game, const std::string& token,
-                                                        const std::string& createInfo, const std::string& name);
+                                                        const std::string& createInfo,
+                                                        const std::string& name);
 
     TempDir data_;
     LogCapture log_;

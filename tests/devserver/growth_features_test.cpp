@@ -45,8 +45,8 @@ protected:
     // Into the game as a new (or, with create false, the existing) character.
     void play(const std::string& device, const std::string& name, bool create = true)
     {
-        game_ = devtest::enterGame(*backend_.loginServer(), *backend_.gameServer(), guestToken(device), name, create,
-                                   &entry_);
+        game_ = devtest::enterGame(*backend_.loginServer(), *backend_.gameServer(), guestToken(device), name,
+                                   create, &entry_);
         ASSERT_TRUE(game_);
         seen_ = entry_;
     }
@@ -76,10 +76,10 @@ protected:
 
     json callJson(int module, int func, const json& data = nullptr)
     {
-        const auto mail = send(clientMessage(
-            id::CM_REQ_JSONFUNCTION, {{"ModuleID", module},
-                                      {"FuncID", func},
-                                      {"JsonData", data.is_null() ? std::string() : data.dump()}}));
+        const auto mail = send(clientMessage(id::CM_REQ_JSONFUNCTION,
+                                             {{"ModuleID", module},
+                                              {"FuncID", func},
+                                              {"JsonData", data.is_null() ? std::string() : data.dump()}}));
         for (const auto& m : mail)
             if (m.id == id::SM_ACK_JSONFUNCTION && intOf(m, "ModuleID") == module &&
                 intOf(m, "FuncID") == func)
@@ -145,8 +145,8 @@ TEST_F(GrowthTest, AMeridianRoadIsCompletedWithBoughtStonesAndKeptOverARestart)
     EXPECT_EQ(intOf(first, "OpenXueWeiID"), 0);
     EXPECT_EQ(intOf(first, "QueryXueWeiID"), 1);
     EXPECT_EQ(first.field("JingMaiAbility")->asList().size(), 2u);
-    EXPECT_FALSE(findIn(send(clientMessage(id::CM_REQ_JINGMAIINFO, {{"XueWeiID", 121}})),
-                      id::SM_ACK_JINGMAIINFO));
+    EXPECT_FALSE(
+        findIn(send(clientMessage(id::CM_REQ_JINGMAIINFO, {{"XueWeiID", 121}})), id::SM_ACK_JINGMAIINFO));
 
     // The starter kit's 30 blood stones open roads 1 and 2; point 21 then offers the purchase.
     std::int64_t road2Skill = 0;
@@ -219,18 +219,17 @@ TEST_F(GrowthTest, BothStrengthsUpgradeTheHpMpOneThroughThePurchaseAndBothAreKep
     EXPECT_EQ(inner.value("nextNeedExp", 0), devserver::Strength::innerNeed(0));
     EXPECT_EQ(callJson(codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_UPGRADE).value("retCode", 0),
               -2);
-    send(clientMessage(
-        id::CM_USEITEM, {{"RecogID", recogOf(devserver::itemid::kInnerStrengthPill)}, {"UseCount", 1}}));
+    send(clientMessage(id::CM_USEITEM,
+                       {{"RecogID", recogOf(devserver::itemid::kInnerStrengthPill)}, {"UseCount", 1}}));
     EXPECT_EQ(callJson(codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_QUERY).value("curTotalExp", -1),
               100);
     EXPECT_EQ(callJson(codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_UPGRADE).value("retCode", 0), 1);
 
     // A level up, then without the strong blood: the offer, and the purchase covers it.
     for (int i = 0; i < 20 && player_level() < 2; ++i)
-        send(
-            clientMessage(id::CM_REQ_JSONFUNCTION, {{"ModuleID", codes::MODULE_ID_UI},
-                                                    {"FuncID", codes::CLICK_BUTTON},
-                                                    {"JsonData", json{{"btnid", "dev_exp"}}.dump()}}));
+        send(clientMessage(id::CM_REQ_JSONFUNCTION, {{"ModuleID", codes::MODULE_ID_UI},
+                                                     {"FuncID", codes::CLICK_BUTTON},
+                                                     {"JsonData", json{{"btnid", "dev_exp"}}.dump()}}));
     ASSERT_EQ(player_level(), 2);
     send(clientMessage(id::CM_DROPITEM, {{"RecogID", recogOf(devserver::itemid::kStrongBlood)}}));
     json offer = callJson(codes::MODULE_ID_HPMP_STRENGTH, codes::FUNC_STRENGTH_UPGRADE, {{"opertype", 0}});

@@ -76,7 +76,8 @@ std::string rowsOf(const std::string& dbPath, std::int64_t character)
             out += table + ":";
             // Up to the widest of the tables; the columns past a row's end read as empty.
             // Times (an expiry in seconds) differ from one run to the next.
-            for (int c = 0; c < 16; ++c) out += " " + (rows.intAt(c) > 1'000'000'000 ? "time" : rows.textAt(c));
+            for (int c = 0; c < 16; ++c)
+                out += " " + (rows.intAt(c) > 1'000'000'000 ? "time" : rows.textAt(c));
             out += "\n";
         }
     }
@@ -86,7 +87,8 @@ std::string rowsOf(const std::string& dbPath, std::int64_t character)
 std::int64_t recogOf(TestWorld& w, std::int64_t character, int itemId)
 {
     return w.store->withDb([&](devserver::sql::Database& db) {
-        auto st = db.prepare("SELECT recog_id FROM items WHERE character_id = ?1 AND item_id = ?2 ORDER BY pos");
+        auto st =
+            db.prepare("SELECT recog_id FROM items WHERE character_id = ?1 AND item_id = ?2 ORDER BY pos");
         st.bind(1, character).bind(2, std::int64_t{itemId});
         return st.step() ? st.intAt(0) : std::int64_t{-1};
     });
@@ -94,8 +96,9 @@ std::int64_t recogOf(TestWorld& w, std::int64_t character, int itemId)
 
 WireMessage json(int module, int func, const nlohmann::json& data = nullptr)
 {
-    return clientMessage(id::CM_REQ_JSONFUNCTION,
-                         {{"ModuleID", module}, {"FuncID", func}, {"JsonData", data.is_null() ? "" : data.dump()}});
+    return clientMessage(
+        id::CM_REQ_JSONFUNCTION,
+        {{"ModuleID", module}, {"FuncID", func}, {"JsonData", data.is_null() ? "" : data.dump()}});
 }
 
 struct Operation {
@@ -135,8 +138,9 @@ const std::vector<Operation>& goodsOperations()
          }},
         {"wing",
          [](TestWorld& w, GameLink&, std::int64_t character) {
-             return clientMessage(id::CM_REQ_STRENGTHWING, {{"EquipRecogId", recogOf(w, character, devserver::itemid::kWing)},
-                                                            {"OperCode", 1}});
+             return clientMessage(
+                 id::CM_REQ_STRENGTHWING,
+                 {{"EquipRecogId", recogOf(w, character, devserver::itemid::kWing)}, {"OperCode", 1}});
          }},
         {"level pack",
          [](TestWorld&, GameLink&, std::int64_t) {
@@ -191,7 +195,8 @@ KilledRun runKilledAt(const std::string& folder, const Operation& op, int n)
             if (m.id == id::SM_OPENWINDOW && devtest::intOf(m, "WinType") == codes::cwTaskPanel)
                 trans = devtest::intOf(m, "TransID");
         EXPECT_NE(trans, -1) << "the task window did not open";
-        last = clientMessage(id::CM_TASK_CLICK, {{"TaskID", devserver::Tasks::kFirstMainTask}, {"TransID", trans}});
+        last = clientMessage(id::CM_TASK_CLICK,
+                             {{"TaskID", devserver::Tasks::kFirstMainTask}, {"TransID", trans}});
     }
     run.before = rowsOf(w.path, character);
     if (n > 0) w.store->withDb([&](devserver::sql::Database& db) { db.killAtWritePoint(n); });
@@ -270,26 +275,27 @@ TEST_F(StoreIntegrityTest, AStoreFromBeforeIsMendedOnOpening)
         std::string error;
         ASSERT_TRUE(db.open(path, &error)) << error;
         // The characters table as it was, and a row a deletion of then left behind.
-        ASSERT_TRUE(db.exec("CREATE TABLE accounts (id INTEGER PRIMARY KEY, user_name TEXT NOT NULL UNIQUE, "
-                            "guest INTEGER NOT NULL, device TEXT NOT NULL DEFAULT '', pass_salt TEXT NOT NULL "
-                            "DEFAULT '', pass_hash TEXT NOT NULL DEFAULT '', created INTEGER NOT NULL, "
-                            "last_login INTEGER NOT NULL DEFAULT 0);"
-                            "INSERT INTO accounts VALUES (1, 'old', 0, '', '', '', 0, 0);"
-                            "CREATE TABLE characters (id INTEGER PRIMARY KEY, account_id INTEGER NOT NULL "
-                            "REFERENCES accounts(id) ON DELETE CASCADE, area_id INTEGER NOT NULL, name TEXT NOT "
-                            "NULL, level INTEGER NOT NULL, career INTEGER NOT NULL, sex INTEGER NOT NULL, "
-                            "created INTEGER NOT NULL, play_order INTEGER NOT NULL DEFAULT 0, UNIQUE (area_id, "
-                            "name));"
-                            "INSERT INTO characters VALUES (1, 1, 1, 'Stays', 7, 1, 1, 0, 0);"
-                            "CREATE TABLE character_state (character_id INTEGER PRIMARY KEY REFERENCES "
-                            "characters(id) ON DELETE CASCADE, exp INTEGER NOT NULL DEFAULT 0, attack_mode "
-                            "INTEGER NOT NULL DEFAULT 0, map_id INTEGER NOT NULL DEFAULT 0, pos_x INTEGER NOT "
-                            "NULL DEFAULT -1, pos_y INTEGER NOT NULL DEFAULT -1);"
-                            "INSERT INTO character_state VALUES (1, 42, 0, 0, -1, -1);"
-                            "CREATE TABLE wallets (character_id INTEGER PRIMARY KEY, gold INTEGER NOT NULL, "
-                            "bind_gold INTEGER NOT NULL, ingot INTEGER NOT NULL, bind_ingot INTEGER NOT NULL);"
-                            "INSERT INTO wallets VALUES (1, 1, 2, 3, 4);"
-                            "INSERT INTO wallets VALUES (2, 9, 9, 9, 9);"));
+        ASSERT_TRUE(
+            db.exec("CREATE TABLE accounts (id INTEGER PRIMARY KEY, user_name TEXT NOT NULL UNIQUE, "
+                    "guest INTEGER NOT NULL, device TEXT NOT NULL DEFAULT '', pass_salt TEXT NOT NULL "
+                    "DEFAULT '', pass_hash TEXT NOT NULL DEFAULT '', created INTEGER NOT NULL, "
+                    "last_login INTEGER NOT NULL DEFAULT 0);"
+                    "INSERT INTO accounts VALUES (1, 'old', 0, '', '', '', 0, 0);"
+                    "CREATE TABLE characters (id INTEGER PRIMARY KEY, account_id INTEGER NOT NULL "
+                    "REFERENCES accounts(id) ON DELETE CASCADE, area_id INTEGER NOT NULL, name TEXT NOT "
+                    "NULL, level INTEGER NOT NULL, career INTEGER NOT NULL, sex INTEGER NOT NULL, "
+                    "created INTEGER NOT NULL, play_order INTEGER NOT NULL DEFAULT 0, UNIQUE (area_id, "
+                    "name));"
+                    "INSERT INTO characters VALUES (1, 1, 1, 'Stays', 7, 1, 1, 0, 0);"
+                    "CREATE TABLE character_state (character_id INTEGER PRIMARY KEY REFERENCES "
+                    "characters(id) ON DELETE CASCADE, exp INTEGER NOT NULL DEFAULT 0, attack_mode "
+                    "INTEGER NOT NULL DEFAULT 0, map_id INTEGER NOT NULL DEFAULT 0, pos_x INTEGER NOT "
+                    "NULL DEFAULT -1, pos_y INTEGER NOT NULL DEFAULT -1);"
+                    "INSERT INTO character_state VALUES (1, 42, 0, 0, -1, -1);"
+                    "CREATE TABLE wallets (character_id INTEGER PRIMARY KEY, gold INTEGER NOT NULL, "
+                    "bind_gold INTEGER NOT NULL, ingot INTEGER NOT NULL, bind_ingot INTEGER NOT NULL);"
+                    "INSERT INTO wallets VALUES (1, 1, 2, 3, 4);"
+                    "INSERT INTO wallets VALUES (2, 9, 9, 9, 9);"));
     }
     devserver::Store store;
     std::string error;

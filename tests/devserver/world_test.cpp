@@ -124,12 +124,10 @@ TEST_F(WorldTest, WalksAndTravelFollowTheRules)
     };
     const std::int64_t wrap = std::int64_t{1} << 32;
     const Step steps[] = {
-        {50, 51 + wrap, false},       // one cell once cut to 32 bits
-        {51 - wrap, 50, false},
-        {50, INT64_MIN, false},
-        {49, 49, true},               // diagonal
-        {49, 49, true},               // standing still
-        {49, 51, false},              // two cells
+        {50, 51 + wrap, false},                                         // one cell once cut to 32 bits
+        {51 - wrap, 50, false}, {50, INT64_MIN, false}, {49, 49, true}, // diagonal
+        {49, 49, true},                                                 // standing still
+        {49, 51, false},                                                // two cells
         {48, 48, true},
     };
     std::pair<std::int64_t, std::int64_t> at{50, 50};
@@ -151,7 +149,8 @@ TEST_F(WorldTest, WalksAndTravelFollowTheRules)
     EXPECT_EQ(refused.bindGold, -1) << "and nothing is paid";
     game.send(clientMessage(id::CM_MAPPATH, {{"MapID", World::kTownMap}, {"PosX", 50}, {"PosY", 88}}));
     Arrival landed = arrival(game);
-    EXPECT_EQ(std::pair(landed.x, landed.y), (std::pair<std::int64_t, std::int64_t>{50, 88})) << "a jump point's landing";
+    EXPECT_EQ(std::pair(landed.x, landed.y), (std::pair<std::int64_t, std::int64_t>{50, 88}))
+        << "a jump point's landing";
     EXPECT_EQ(landed.bindGold, 5000 - World::kTravelFare) << "the fare comes from the bound gold first";
     game.send(clientMessage(id::CM_MAPPATH, {{"MapID", World::kWoodMap}, {"PosX", 5}, {"PosY", 20}}));
     Arrival wood = arrival(game);

@@ -3,7 +3,6 @@
 // table built from it (a message picked, its numbers and texts taken from the bytes),
 // so that the handlers behind the framing are reached as well.
 #include "FuzzHarness.h"
-
 #include "core/wire/MessageIds.h"
 #include "core/wire/Schema.h"
 #include "devserver/GameServers.h"
