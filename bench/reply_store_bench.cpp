@@ -1,26 +1,16 @@
 // Resident memory of a stay's reply store after 25 MB of JSON function replies, each a
 // distinct pair: bounded as it runs, and with its bounds lifted as it was before them.
-#include <benchmark/benchmark.h>
-
+#include "bench/Resident.h"
 #include "src/app/Game_Helper.h"
 #include "src/app/models/Player_MsgData.h"
 
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <limits>
 #include <string>
 #include <unistd.h>
 
 namespace {
-
-double residentMb()
-{
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20);
-}
 
 // About 10 KB of text: rows of small arrays, nested a few levels as feature replies are.
 std::string replyText(int n)

@@ -31,6 +31,8 @@ bool fail(std::string* error, std::string reason)
 } // namespace
 
 struct Backend::Running {
+    explicit Running(const LinkLimits& links) : tcp(links) {}
+
     ServiceKeys keys;
     std::shared_ptr<GameServerHandler> gateway, login, game;
     int httpPort = 0, gatewayPort = 0, loginPort = 0, gamePort = 0;
@@ -88,7 +90,7 @@ bool Backend::start(const Options& options, std::string* error)
         logWarn("backend: ", options.dataDir, " is a shared folder; its rights are left as they are");
     if (ec) return fail(error, "cannot make " + options.dataDir + " owner-only: " + ec.message());
 
-    auto run = std::make_unique<Running>();
+    auto run = std::make_unique<Running>(options.links);
     std::string reason;
     auto keys = loadServiceKeys(options.dataDir, &reason);
     if (!keys) return fail(error, reason);

@@ -11,6 +11,7 @@
 //   backend.parameterUrl();                      // where the client fetches its parameters
 #include "devserver/GameServerHandler.h"
 #include "devserver/ServiceKeys.h"
+#include "devserver/TcpServers.h"
 
 #include <memory>
 #include <string>
@@ -33,6 +34,7 @@ struct Options {
     // False: the game servers open no socket and serve only in-process
     // sessions; the ports above are then only the addresses handed out.
     bool tcpGameServers = true;
+    LinkLimits links; // idle time-out, write cap and turns of each game link on TCP
     std::string desKey = kDevelopmentDesKey;
     std::string installCheckKey = kDevelopmentInstallCheckKey;
     std::string updateVersion = "1.2.1"; // the resource version offered as a package

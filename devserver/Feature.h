@@ -8,6 +8,7 @@
 #include "devserver/GameServerHandler.h"
 #include "devserver/GameWorld.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -41,6 +42,9 @@ struct PlayerContext {
     std::vector<std::unique_ptr<GameFeature>>* features = nullptr;
     // Experience the character gains in play (the level and its title follow).
     std::function<void(std::int64_t)> gainExp = {};
+    // Runs `fn` in its own turn once the delay has passed, if the stay lasts that long.
+    using Later = std::function<void(PlayerContext&)>;
+    std::function<void(std::chrono::milliseconds, Later)> later = {};
 
     Store& store() const { return world.store(); }
     // SM_ACK_JSONFUNCTION with the record as its JSON text.

@@ -2,6 +2,8 @@
 
 #include "devserver/Log.h"
 
+#include <cstdint>
+
 namespace devserver {
 
 void MailboxLink::send(const WireMessage& message)
@@ -63,9 +65,23 @@ FrameSession::~FrameSession()
 
 bool FrameSession::feed(std::span<const std::uint8_t> bytes)
 {
-    if (closed_) return false;
-    decoder_.feed(bytes);
-    while (auto frame = decoder_.next()) {
+    take(bytes);
+    Pumped pumped;
+    while ((pumped = pump(SIZE_MAX)) == Pumped::More) {}
+    return pumped != Pumped::Fatal;
+}
+
+void FrameSession::take(std::span<const std::uint8_t> bytes)
+{
+    if (!closed_) decoder_.feed(bytes);
+}
+
+FrameSession::Pumped FrameSession::pump(std::size_t frames)
+{
+    if (closed_) return Pumped::Fatal;
+    for (std::size_t handled = 0; handled < frames; ++handled) {
+        auto frame = decoder_.next();
+        if (!frame) return decoder_.failed() ? Pumped::Fatal : Pumped::Idle;
         switch (frame->status) {
         case tolv::wire::FrameStatus::Message:
             session_->onMessage(frame->message);
@@ -75,10 +91,10 @@ bool FrameSession::feed(std::span<const std::uint8_t> bytes)
             break;
         case tolv::wire::FrameStatus::Fatal:
             logWarn("game link: closing, ", frame->error);
-            return false;
+            return Pumped::Fatal;
         }
     }
-    return !decoder_.failed();
+    return Pumped::More;
 }
 
 void FrameSession::closed()

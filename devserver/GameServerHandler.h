@@ -82,8 +82,15 @@ public:
     FrameSession(const FrameSession&) = delete;
     FrameSession& operator=(const FrameSession&) = delete;
 
-    // False once the stream cannot be trusted (a fatal frame): close the link.
+    // Handles every whole frame of the bytes. False once the stream cannot be
+    // trusted (a fatal frame): close the link.
     bool feed(std::span<const std::uint8_t> bytes);
+
+    // The same in turns, so that one link's flood cannot hold up the others: the
+    // bytes are only taken here, and pump() handles at most `frames` of them.
+    void take(std::span<const std::uint8_t> bytes);
+    enum class Pumped { Idle, More, Fatal }; // Idle: every whole frame taken is handled
+    Pumped pump(std::size_t frames);
     // The peer went away.
     void closed();
 

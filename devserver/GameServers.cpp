@@ -1,23 +1,22 @@
 #include "devserver/GameServers.h"
 
-#include "devserver/Feature.h"
-#include "devserver/features/Wallet.h"
-#include "devserver/features/TitlesWings.h"
-
 #include "core/wire/MessageIds.h"
+#include "devserver/Feature.h"
 #include "devserver/GameCatalog.h"
 #include "devserver/GameCodes.h"
 #include "devserver/Log.h"
+#include "devserver/features/TitlesWings.h"
+#include "devserver/features/Wallet.h"
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <exception>
 #include <initializer_list>
+#include <mutex>
+#include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace devserver {
 
@@ -226,15 +225,26 @@ public:
         : world_(std::move(world)), link_(std::move(link))
     {}
 
+    // What one message changes in the store (money, items, task states...) is kept
+    // together or not at all.
     void onMessage(const WireMessage& message) override
     {
         if (kicked_) return;
-        guarded("game server", message, [&] { handle(message); });
+        std::lock_guard turn(turn_);
+        guarded("game server", message, [&] { world_->store().atomically([&] { handle(message); }); });
+    }
+
+    void onTimer(std::uint64_t stay, const PlayerContext::Later& fn)
+    {
+        std::lock_guard turn(turn_);
+        if (kicked_ || stay != stays_ || !context_) return;
+        guarded("game server", WireMessage{}, [&] { world_->store().atomically([&] { fn(*context_); }); });
     }
 
     void onClosed() override
     {
-        leaveGame();
+        std::lock_guard turn(turn_);
+        world_->store().atomically([&] { leaveGame(); });
         if (accountId_) world_->releaseAccount(*accountId_, this);
     }
 
@@ -484,11 +494,19 @@ private:
             },
             &features_, {}});
         context_->gainExp = [this](std::int64_t gain) { gainExp(gain); };
+        std::weak_ptr<PlayerSession> self = weak_from_this();
+        context_->later = [this, self, stay = stays_](std::chrono::milliseconds delay,
+                                                      PlayerContext::Later fn) {
+            world_->after(delay, [self, stay, fn = std::move(fn)] {
+                if (auto session = self.lock()) session->onTimer(stay, fn);
+            });
+        };
         for (auto& feature : features_) feature->onEnter(*context_);
     }
 
     void leaveGame()
     {
+        ++stays_;
         if (!context_) return;
         for (auto& feature : features_) feature->onLeave(*context_);
         context_.reset();
@@ -521,6 +539,8 @@ private:
 
     std::shared_ptr<GameWorld> world_;
     std::shared_ptr<SessionLink> link_;
+    std::mutex turn_;         // one message or timer at a time
+    std::uint64_t stays_ = 0; // counts each stay left: a timer of an earlier stay finds a newer number
     std::atomic<bool> kicked_{false};
     Stage stage_ = Stage::AwaitConnect;
     int areaId_ = 0;

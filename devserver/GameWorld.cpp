@@ -3,17 +3,97 @@
 #include "devserver/Crypto.h"
 #include "devserver/Log.h"
 
+#include <queue>
+#include <tuple>
+#include <vector>
+
 namespace devserver {
+
+// Due callbacks in time order on one thread, started with the first.
+struct GameWorld::Timers {
+    using Clock = std::chrono::steady_clock;
+    struct Due {
+        Clock::time_point at;
+        std::uint64_t order; // the earlier of two at one time runs first
+        std::function<void()> fn;
+        bool operator>(const Due& other) const
+        {
+            return std::tie(at, order) > std::tie(other.at, other.order);
+        }
+    };
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::priority_queue<Due, std::vector<Due>, std::greater<>> queue;
+    std::uint64_t added = 0;
+    bool stopping = false;
+    std::thread thread;
+
+    static void run(std::shared_ptr<Timers> self)
+    {
+        std::unique_lock lock(self->mutex);
+        while (!self->stopping) {
+            if (self->queue.empty()) {
+                self->wake.wait(lock);
+                continue;
+            }
+            if (self->wake.wait_until(lock, self->queue.top().at) == std::cv_status::no_timeout) continue;
+            if (self->stopping || self->queue.empty() || self->queue.top().at > Clock::now()) continue;
+            auto fn = std::move(const_cast<Due&>(self->queue.top()).fn);
+            self->queue.pop();
+            lock.unlock();
+            fn();
+            fn = nullptr; // what it held may be the world itself: let it go outside the lock
+            lock.lock();
+        }
+    }
+};
+
+GameWorld::~GameWorld()
+{
+    if (!timers_) return;
+    {
+        std::lock_guard lock(timers_->mutex);
+        timers_->stopping = true;
+    }
+    timers_->wake.notify_all();
+    // The last hold on the world may be a callback's on the timer thread itself.
+    if (timers_->thread.get_id() == std::this_thread::get_id())
+        timers_->thread.detach();
+    else if (timers_->thread.joinable())
+        timers_->thread.join();
+}
+
+void GameWorld::after(std::chrono::milliseconds delay, std::function<void()> fn)
+{
+    std::lock_guard lock(mutex_);
+    if (!timers_) {
+        timers_ = std::make_shared<Timers>();
+        timers_->thread = std::thread(Timers::run, timers_);
+    }
+    {
+        std::lock_guard queued(timers_->mutex);
+        timers_->queue.push({Timers::Clock::now() + delay, timers_->added++, std::move(fn)});
+    }
+    timers_->wake.notify_all();
+}
 
 std::int64_t GameWorld::issueSession(int areaId)
 {
     std::lock_guard lock(mutex_);
     auto now = std::chrono::steady_clock::now();
-    std::erase_if(sessions_, [&](const auto& item) { return now - item.second.issued > kSessionLifetime; });
+    // Oldest first, so each number is looked at once whatever the rate of requests;
+    // past the cap the oldest unused one goes.
+    while (!issued_.empty() &&
+           (now - issued_.front().second > kSessionLifetime || issued_.size() >= kMaxPendingSessions)) {
+        auto it = sessions_.find(issued_.front().first);
+        if (it != sessions_.end() && it->second.issued == issued_.front().second) sessions_.erase(it);
+        issued_.pop_front();
+    }
     std::int64_t id = 0;
     // Numbers are random so that one cannot be guessed from another.
     while (id == 0 || sessions_.count(id)) id = crypto::randomNumber() & 0x7FFFFFFF;
     sessions_[id] = {areaId, now};
+    issued_.emplace_back(id, now);
     return id;
 }
 

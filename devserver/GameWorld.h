@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 
 namespace devserver {
 
@@ -27,10 +29,12 @@ struct GameAddresses {
 class GameWorld {
 public:
     static constexpr std::chrono::seconds kSessionLifetime{300};
+    static constexpr std::size_t kMaxPendingSessions = 100000;
 
     GameWorld(std::shared_ptr<Store> store, GameAddresses addresses, bool warRuleWindow)
         : store_(std::move(store)), addresses_(std::move(addresses)), warRuleWindow_(warRuleWindow)
     {}
+    ~GameWorld();
 
     Store& store() { return *store_; }
     const GameAddresses& addresses() const { return addresses_; }
@@ -60,6 +64,10 @@ public:
     // Called on each entry into the game; closes that link later when the cut is still due.
     void onEnteredGame(std::weak_ptr<SessionLink> link);
 
+    // Runs `fn` on the world's timer thread once the delay has passed (never after the
+    // world is gone). What it touches of a session, it must take that session's turn for.
+    void after(std::chrono::milliseconds delay, std::function<void()> fn);
+
 private:
     struct PendingSession {
         int areaId;
@@ -76,12 +84,15 @@ private:
     bool devEventsAtEntry_ = false;
     bool storageKeeper_ = false;
     std::mutex mutex_;
-    std::map<std::int64_t, PendingSession> sessions_;
+    std::unordered_map<std::int64_t, PendingSession> sessions_;
+    std::deque<std::pair<std::int64_t, std::chrono::steady_clock::time_point>> issued_; // in issue order
     std::map<std::int64_t, Claim> online_;
     std::chrono::milliseconds cutAfter_{-1};
     bool cutDone_ = false;
     std::condition_variable_any cutWait_;
-    std::jthread cutter_; // last: stopped and joined before the rest goes
+    struct Timers;
+    std::shared_ptr<Timers> timers_; // shared with its thread, which may outlive a world it ends
+    std::jthread cutter_;            // last: stopped and joined before the rest goes
 };
 
 } // namespace devserver

@@ -11,17 +11,18 @@
 namespace devserver::sql {
 
 Statement::Statement(Statement&& other) noexcept
-    : db_(std::exchange(other.db_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)),
-      failed_(other.failed_)
+    : owner_(std::exchange(other.owner_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)),
+      failed_(other.failed_), started_(other.started_)
 {}
 
 Statement& Statement::operator=(Statement&& other) noexcept
 {
     if (this != &other) {
         if (stmt_) sqlite3_finalize(stmt_);
-        db_ = std::exchange(other.db_, nullptr);
+        owner_ = std::exchange(other.owner_, nullptr);
         stmt_ = std::exchange(other.stmt_, nullptr);
         failed_ = other.failed_;
+        started_ = other.started_;
     }
     return *this;
 }
@@ -48,12 +49,19 @@ Statement& Statement::bind(int index, std::string_view value)
 bool Statement::step()
 {
     if (!stmt_ || failed_) return false;
+    if (!started_) {
+        started_ = true;
+        if (!sqlite3_stmt_readonly(stmt_) && !owner_->writePoint()) {
+            failed_ = true;
+            return false;
+        }
+    }
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) {
         failed_ = true;
         // A broken constraint is an expected answer of the caller's; the text names no value.
-        if ((rc & 0xFF) != SQLITE_CONSTRAINT) logError("database: ", sqlite3_errmsg(db_));
+        if ((rc & 0xFF) != SQLITE_CONSTRAINT) logError("database: ", sqlite3_errmsg(owner_->db_));
     }
     return false;
 }
@@ -134,8 +142,31 @@ bool Database::open(const std::string& path, std::string* error)
     return ok;
 }
 
+bool Database::writePoint()
+{
+    if (killed_) return false;
+    if (killCountdown_ <= 0) return true;
+    if (--killCountdown_ > 0) return true;
+    killed_ = true;
+    if (!sqlite3_get_autocommit(db_)) {
+        char* ignored = nullptr;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, &ignored);
+        sqlite3_free(ignored);
+    }
+    logWarn("database: killed at a write point, as asked");
+    return false;
+}
+
+void Database::undoUnit()
+{
+    if (killed_) return;
+    exec("ROLLBACK TO unit");
+    exec("RELEASE unit");
+}
+
 bool Database::exec(const char* sql)
 {
+    if (!writePoint()) return false;
     char* message = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         logError("database: ", message ? message : "statement failed");
@@ -147,12 +178,13 @@ bool Database::exec(const char* sql)
 
 Statement Database::prepare(std::string_view sql)
 {
+    if (killed_) return {};
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
         logError("database: ", sqlite3_errmsg(db_));
         return {};
     }
-    return Statement(db_, stmt);
+    return Statement(this, stmt);
 }
 
 std::int64_t Database::lastInsertId() const

@@ -12,10 +12,12 @@ struct sqlite3_stmt;
 
 namespace devserver::sql {
 
+class Database;
+
 class Statement {
 public:
     Statement() = default;
-    Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    Statement(Database* owner, sqlite3_stmt* stmt) : owner_(owner), stmt_(stmt) {}
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&& other) noexcept;
     Statement(const Statement&) = delete;
@@ -39,9 +41,10 @@ public:
     int columnCount() const;
 
 private:
-    sqlite3* db_ = nullptr;
+    Database* owner_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
     bool failed_ = false;
+    bool started_ = false;
 };
 
 class Database {
@@ -63,8 +66,40 @@ public:
     std::int64_t lastInsertId() const;
     int changes() const;
 
+    // Runs `fn()` (true: keep its changes) as one unit under a savepoint: on its
+    // own it is a transaction, inside another it commits with that one. False
+    // when `fn` gave false or the unit could not be kept.
+    template <typename Fn> bool atomically(Fn&& fn)
+    {
+        if (!exec("SAVEPOINT unit")) return false;
+        bool ok = false;
+        try {
+            ok = fn();
+        } catch (...) {
+            undoUnit();
+            throw;
+        }
+        if (ok && exec("RELEASE unit")) return true;
+        undoUnit();
+        return false;
+    }
+
+    // For tests: the process is as good as killed at the n-th point (from 1) where a
+    // statement would write or a transaction commit: an open transaction is rolled
+    // back, as the journal would do on the next start, and every later statement fails.
+    void killAtWritePoint(int n) { killCountdown_ = n; }
+    // True once such a kill has happened.
+    bool killed() const { return killed_; }
+
 private:
+    friend class Statement;
+    // A write or a commit is about to run; false when the kill falls here.
+    bool writePoint();
+    void undoUnit();
+
     sqlite3* db_ = nullptr;
+    int killCountdown_ = 0;
+    bool killed_ = false;
 };
 
 } // namespace devserver::sql

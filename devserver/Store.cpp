@@ -28,7 +28,7 @@ CREATE TABLE IF NOT EXISTS tokens (
     issued INTEGER NOT NULL
 );
 CREATE TABLE IF NOT EXISTS characters (
-    id INTEGER PRIMARY KEY,
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
     account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
     area_id INTEGER NOT NULL,
     name TEXT NOT NULL,
@@ -70,13 +70,66 @@ std::int64_t nowSeconds()
 
 constexpr int kGuestNameTries = 20;
 
+// The tables (the features' among them) with a character_id column.
+std::vector<std::string> characterTables(sql::Database& db)
+{
+    auto st = db.prepare("SELECT m.name FROM sqlite_master m JOIN pragma_table_info(m.name) c "
+                         "WHERE m.type = 'table' AND c.name = 'character_id'");
+    std::vector<std::string> out;
+    while (st.step()) out.push_back(st.textAt(0));
+    return out;
+}
+
+// A name from the schema as an SQL identifier.
+std::string quoted(const std::string& name)
+{
+    std::string out = "\"";
+    for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+// Stores from before: characters numbered without AUTOINCREMENT (a new one could
+// take a deleted one's number) and rows a deletion left behind.
+bool mendCharacters(sql::Database& db)
+{
+    auto old = db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'characters' "
+                          "AND sql NOT LIKE '%AUTOINCREMENT%'");
+    if (old.step()) {
+        old = {};
+        const std::string schema = kSchema;
+        const std::string head = "CREATE TABLE IF NOT EXISTS characters";
+        const auto from = schema.find(head);
+        const std::string create =
+            "CREATE TABLE characters_new" +
+            schema.substr(from + head.size(), schema.find(");", from) + 2 - from - head.size());
+        // The copy must not cascade into the rows that point at the old table.
+        db.exec("PRAGMA foreign_keys = OFF");
+        const bool copied = db.atomically([&] {
+            return db.exec(create.c_str()) &&
+                   db.exec("INSERT INTO characters_new SELECT * FROM characters") &&
+                   db.exec("DROP TABLE characters") &&
+                   db.exec("ALTER TABLE characters_new RENAME TO characters");
+        });
+        db.exec("PRAGMA foreign_keys = ON");
+        if (!copied) return false;
+    }
+    return db.atomically([&] {
+        for (const std::string& table : characterTables(db))
+            if (!db.prepare("DELETE FROM " + quoted(table) +
+                            " WHERE character_id NOT IN (SELECT id FROM characters)")
+                     .run())
+                return false;
+        return true;
+    });
+}
+
 } // namespace
 
 bool Store::open(const std::string& path, std::string* error)
 {
     std::lock_guard lock(mutex_);
     if (!db_.open(path, error)) return false;
-    if (!db_.exec(kSchema)) {
+    if (!db_.exec(kSchema) || !mendCharacters(db_)) {
         if (error) *error = "cannot set up the tables of " + path;
         return false;
     }
@@ -237,10 +290,17 @@ StoreResult Store::createCharacter(std::int64_t accountId, int areaId, const std
 StoreResult Store::deleteCharacter(std::int64_t accountId, int areaId, const std::string& name)
 {
     std::lock_guard lock(mutex_);
-    auto st = db_.prepare("DELETE FROM characters WHERE account_id = ?1 AND area_id = ?2 AND name = ?3");
-    st.bind(1, accountId).bind(2, areaId).bind(3, name);
-    if (!st.run()) return StoreResult::Failed;
-    return db_.changes() == 1 ? StoreResult::Done : StoreResult::NotFound;
+    auto find = db_.prepare("SELECT id FROM characters WHERE account_id = ?1 AND area_id = ?2 AND name = ?3");
+    find.bind(1, accountId).bind(2, areaId).bind(3, name);
+    if (!find.step()) return StoreResult::NotFound;
+    const std::int64_t id = find.intAt(0);
+    const bool done = db_.atomically([&] {
+        for (const std::string& table : characterTables(db_))
+            if (!db_.prepare("DELETE FROM " + quoted(table) + " WHERE character_id = ?1").bind(1, id).run())
+                return false;
+        return db_.prepare("DELETE FROM characters WHERE id = ?1").bind(1, id).run();
+    });
+    return done ? StoreResult::Done : StoreResult::Failed;
 }
 
 std::optional<Character> Store::playCharacter(std::int64_t accountId, int areaId, const std::string& name)

@@ -67,6 +67,7 @@ public:
     std::vector<Character> characters(std::int64_t accountId, int areaId);
     StoreResult createCharacter(std::int64_t accountId, int areaId, const std::string& name, int career,
                                 int sex);
+    // Removes the character with its rows in every table that keeps something of it.
     StoreResult deleteCharacter(std::int64_t accountId, int areaId, const std::string& name);
     // Marks it played last and gives it; none when the account has no such character there.
     std::optional<Character> playCharacter(std::int64_t accountId, int areaId, const std::string& name);
@@ -86,6 +87,16 @@ public:
         std::lock_guard lock(mutex_);
         return fn(db_);
     }
+    // Runs `fn()` as one transaction under the store's lock: everything the store saves
+    // meanwhile on this thread is kept together or not at all. A throw undoes it.
+    template <typename Fn> void atomically(Fn&& fn)
+    {
+        std::lock_guard lock(mutex_);
+        db_.atomically([&] {
+            fn();
+            return true;
+        });
+    }
 
     bool recordInstall(const std::string& platform, const std::string& market, const std::string& mac);
     int installCount();
@@ -93,7 +104,7 @@ public:
 private:
     std::optional<Account> accountWhere(const char* sql, std::string_view value);
 
-    std::mutex mutex_;
+    std::recursive_mutex mutex_; // re-entered by the saves inside atomically()
     sql::Database db_;
     std::set<const char*> schemas_; // the feature schemas already run
 };

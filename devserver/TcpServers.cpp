@@ -2,6 +2,7 @@
 
 #include "devserver/Log.h"
 
+#include <algorithm>
 #include <array>
 #include <asio.hpp>
 #include <deque>
@@ -40,8 +41,8 @@ private:
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(tcp::socket socket, std::shared_ptr<PostGate> gate)
-        : socket_(std::move(socket)), gate_(std::move(gate))
+    Connection(tcp::socket socket, std::shared_ptr<PostGate> gate, const LinkLimits& limits)
+        : socket_(std::move(socket)), idle_(socket_.get_executor()), gate_(std::move(gate)), limits_(limits)
     {}
 
     void start(GameServerHandler& handler)
@@ -60,6 +61,7 @@ public:
                     if (auto self = weak.lock()) self->closeAfterWrites();
                 });
             });
+        armIdle();
         read();
     }
 
@@ -72,17 +74,50 @@ private:
                 self->finish();
                 return;
             }
-            if (!self->frames_->feed({self->buffer_.data(), n})) {
-                self->finish();
-                return;
-            }
-            self->read();
+            self->armIdle();
+            self->frames_->take({self->buffer_.data(), n});
+            self->pump();
+        });
+    }
+
+    // A few frames, then the others' turn; the next read waits until these are handled.
+    void pump()
+    {
+        if (closed_) return;
+        switch (frames_->pump(limits_.framesPerTurn)) {
+        case FrameSession::Pumped::Fatal:
+            finish();
+            return;
+        case FrameSession::Pumped::Idle:
+            read();
+            return;
+        case FrameSession::Pumped::More:
+            asio::post(socket_.get_executor(), [self = shared_from_this()] { self->pump(); });
+            return;
+        }
+    }
+
+    void armIdle()
+    {
+        idle_.expires_after(limits_.idle);
+        idle_.async_wait([weak = weak_from_this()](const asio::error_code& ec) {
+            auto self = weak.lock();
+            if (ec || !self || self->closed_) return;
+            logInfo("game servers: closing a link idle for ", self->limits_.idle.count(), " ms");
+            self->finish();
         });
     }
 
     void queue(Bytes frame)
     {
         if (closed_ || closing_) return;
+        // A peer that does not read its replies is not kept in memory.
+        if (queued_ + frame.size() > limits_.writeCap) {
+            logWarn("game servers: closing a link with ", queued_, " bytes of replies unread");
+            finish();
+            return;
+        }
+        queued_ += frame.size();
         out_.push_back(std::move(frame));
         if (out_.size() == 1) write();
     }
@@ -92,10 +127,11 @@ private:
         auto self = shared_from_this();
         asio::async_write(socket_, asio::buffer(out_.front()),
                           [self](const asio::error_code& ec, std::size_t) {
-                              if (ec) {
+                              if (ec || self->closed_) {
                                   self->finish();
                                   return;
                               }
+                              self->queued_ -= self->out_.front().size();
                               self->out_.pop_front();
                               if (!self->out_.empty())
                                   self->write();
@@ -115,28 +151,39 @@ private:
         if (closed_) return;
         closed_ = true;
         asio::error_code ignored;
+        idle_.cancel();
         socket_.shutdown(tcp::socket::shutdown_both, ignored);
         socket_.close(ignored);
+        out_.clear();
+        queued_ = 0;
         frames_->closed();
     }
 
     tcp::socket socket_;
+    asio::steady_timer idle_;
     std::shared_ptr<PostGate> gate_;
+    LinkLimits limits_;
     std::unique_ptr<FrameSession> frames_;
     std::array<std::uint8_t, 8192> buffer_{};
     std::deque<Bytes> out_;
+    std::size_t queued_ = 0;
     bool closing_ = false;
     bool closed_ = false;
 };
 
 struct Listener {
     tcp::acceptor acceptor;
+    asio::steady_timer retry;
+    std::chrono::milliseconds backoff = TcpServers::kFirstAcceptBackoff;
     std::shared_ptr<GameServerHandler> handler;
 };
 
 } // namespace
 
 struct TcpServers::Impl {
+    explicit Impl(LinkLimits l) : limits(l) {}
+
+    LinkLimits limits;
     asio::io_context io;
     std::shared_ptr<PostGate> gate = std::make_shared<PostGate>(io);
     std::vector<std::unique_ptr<Listener>> listeners;
@@ -145,19 +192,27 @@ struct TcpServers::Impl {
     void accept(Listener& listener)
     {
         listener.acceptor.async_accept([this, &listener](const asio::error_code& ec, tcp::socket socket) {
+            if (ec == asio::error::operation_aborted) return;
             if (ec) {
-                if (ec != asio::error::operation_aborted)
-                    logWarn("game servers: accept failed: ", ec.message());
+                // Out of descriptors, say: the listener waits a little and takes connections again.
+                logWarn("game servers: accept failed: ", ec.message(), "; again in ",
+                        listener.backoff.count(), " ms");
+                listener.retry.expires_after(listener.backoff);
+                listener.backoff = std::min(listener.backoff * 2, kLastAcceptBackoff);
+                listener.retry.async_wait([this, &listener](const asio::error_code& waited) {
+                    if (!waited) accept(listener);
+                });
                 return;
             }
-            auto connection = std::make_shared<Connection>(std::move(socket), gate);
+            listener.backoff = kFirstAcceptBackoff;
+            auto connection = std::make_shared<Connection>(std::move(socket), gate, limits);
             connection->start(*listener.handler);
             accept(listener);
         });
     }
 };
 
-TcpServers::TcpServers() : impl_(std::make_unique<Impl>()) {}
+TcpServers::TcpServers(LinkLimits limits) : impl_(std::make_unique<Impl>(limits)) {}
 
 TcpServers::~TcpServers()
 {
@@ -166,7 +221,8 @@ TcpServers::~TcpServers()
 
 std::optional<int> TcpServers::bind(int port, std::string* error)
 {
-    auto listener = std::make_unique<Listener>(Listener{tcp::acceptor(impl_->io), nullptr});
+    auto listener = std::make_unique<Listener>(
+        Listener{tcp::acceptor(impl_->io), asio::steady_timer(impl_->io), kFirstAcceptBackoff, nullptr});
     asio::error_code ec;
     tcp::endpoint where(asio::ip::address_v4::loopback(), static_cast<unsigned short>(port));
     listener->acceptor.open(where.protocol(), ec);
@@ -204,7 +260,10 @@ void TcpServers::stop()
     impl_->io.stop();
     if (impl_->thread.joinable()) impl_->thread.join();
     asio::error_code ignored;
-    for (auto& listener : impl_->listeners) listener->acceptor.close(ignored);
+    for (auto& listener : impl_->listeners) {
+        listener->acceptor.close(ignored);
+        listener->retry.cancel();
+    }
 }
 
 } // namespace devserver

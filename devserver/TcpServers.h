@@ -1,8 +1,12 @@
 #pragma once
 // The game servers on TCP: one listening socket on 127.0.0.1 per server, all
-// served by one socket thread.
+// served by one socket thread. Each link gets a few frames per turn, so a flood on
+// one cannot hold up the others; a link that sends nothing for the idle time, or
+// leaves more than the write cap of replies unread, is closed.
 #include "devserver/GameServerHandler.h"
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,9 +14,18 @@
 
 namespace devserver {
 
+struct LinkLimits {
+    std::chrono::milliseconds idle{std::chrono::minutes(15)};
+    std::size_t writeCap = 8u << 20; // bytes of replies queued for one link
+    std::size_t framesPerTurn = 16;
+};
+
 class TcpServers {
 public:
-    TcpServers();
+    static constexpr std::chrono::milliseconds kFirstAcceptBackoff{50};
+    static constexpr std::chrono::milliseconds kLastAcceptBackoff{2000};
+
+    explicit TcpServers(LinkLimits limits = {});
     ~TcpServers();
     TcpServers(const TcpServers&) = delete;
     TcpServers& operator=(const TcpServers&) = delete;

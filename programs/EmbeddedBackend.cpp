@@ -107,25 +107,20 @@ EmbeddedBackend::EmbeddedBackend() = default;
 EmbeddedBackend::~EmbeddedBackend() { stop(); }
 
 bool EmbeddedBackend::start(const std::string& dataDir, const std::string& resourceRoot, bool devEvents,
-                            bool storageKeeper)
+                            bool storageKeeper, int httpPort)
 {
     (void)resourceRoot;
     backend_ = std::make_unique<devserver::Backend>();
     devserver::Options o;
     o.dataDir = dataDir;
-    // The port of the build settings when it is free, so that the services the client
-    // does not learn from its parameters (the install report) reach this backend too;
-    // any free port otherwise, which the client is told.
-    o.httpPort = tryFixedPort_ ? devserver::Options{}.httpPort : 0;
+    // Two clients on one machine each get their own port; the client learns it from
+    // parameterUrl().
+    o.httpPort = httpPort;
     o.tcpGameServers = false;
     o.devEventsAtEntry = devEvents;
     o.storageKeeper = storageKeeper;
     std::string error;
     if (!backend_->start(o, &error)) {
-        o.httpPort = 0;
-        error.clear();
-    }
-    if (!backend_->isRunning() && !backend_->start(o, &error)) {
         engine::logError("embedded backend: ", error);
         backend_.reset();
         return false;

@@ -16,12 +16,11 @@ public:
 
     // False, with the reason logged, when the backend cannot start. With devEvents every
     // development event is sent right after each entry into the game.
-    // With storageKeeper a development button opens the storage window.
+    // With storageKeeper a development button opens the storage window. The web
+    // services take any free port unless httpPort gives one; parameterUrl() names it.
     bool start(const std::string& dataDir, const std::string& resourceRoot, bool devEvents = false,
-               bool storageKeeper = false);
+               bool storageKeeper = false, int httpPort = 0);
     void stop();
-    // Off: the web services take any free port from the start (tests never take a fixed one).
-    void setTryFixedPort(bool on) { tryFixedPort_ = on; }
     // Where the client asks for its parameters.
     std::string parameterUrl() const;
 
@@ -29,5 +28,4 @@ private:
     struct Bridges;
     std::unique_ptr<devserver::Backend> backend_;
     std::unique_ptr<Bridges> bridges_;
-    bool tryFixedPort_ = true;
 };

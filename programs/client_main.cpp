@@ -42,6 +42,7 @@ struct Options {
     std::string settings;
     std::string paramUrl;
     int gatewayPort = 0;
+    int backendPort = 0; // the embedded backend's web services; 0: any free port
     bool noBackend = false;
     bool devEvents = false;
     bool storageKeeper = false;
@@ -72,7 +73,9 @@ void printHelp()
         "  --gateway-port N      the gateway's port in place of the fixed 4300 (with --param-url)\n"
         "  --no-backend          do not start the embedded development backend\n"
         "  --dev-events          the embedded backend sends every development event after each entry\n"
-        "  --storage-keeper      the embedded backend shows a button that opens the storage (on in the tour)\n"
+        "  --storage-keeper      the embedded backend shows a button that opens the storage (on in the "
+        "tour)\n"
+        "  --backend-port N      the embedded backend's web services on port N (any free port otherwise)\n"
         "  --dump-tree           print the visible scene tree when the run ends\n"
         "  --screenshot FILE     write a PNG of the last frame (window or off-screen drawing)\n"
         "  --show-missing        label each missing picture with its name (plain boxes otherwise)\n"
@@ -82,7 +85,8 @@ void printHelp()
         "                        N seconds (default 10) and at exit\n"
         "  --tour                play the main road by itself (the default without a display,\n"
         "                        unless --seconds is given); exits 0 only when every step is reached\n"
-        "  --out DIR             the tour's pictures, one PNG per step (default: tour/ in the writable folder)\n"
+        "  --out DIR             the tour's pictures, one PNG per step (default: tour/ in the writable "
+        "folder)\n"
         "  --rounds N            play the road N times, signing out after each stay (default 2:\n"
         "                        the first creates a character, the next select it)\n"
         "  --idle S              seconds of each stay in the game (default 1)\n"
@@ -128,15 +132,15 @@ bool parse(int argc, char** argv, Options& o)
             if (!value(o.settings)) return false;
         } else if (a == "--param-url") {
             if (!value(o.paramUrl)) return false;
-        } else if (a == "--gateway-port") {
+        } else if (a == "--gateway-port" || a == "--backend-port") {
             if (!value(v)) return false;
             char* end = nullptr;
             long port = std::strtol(v.c_str(), &end, 10);
             if (v.empty() || *end != '\0' || port < 1 || port > 65535) {
-                std::fprintf(stderr, "client: --gateway-port %s is not a port (1 to 65535)\n", v.c_str());
+                std::fprintf(stderr, "client: %s %s is not a port (1 to 65535)\n", a.c_str(), v.c_str());
                 return false;
             }
-            o.gatewayPort = static_cast<int>(port);
+            (a == "--gateway-port" ? o.gatewayPort : o.backendPort) = static_cast<int>(port);
         } else if (a == "--dev-events") {
             o.devEvents = true;
         } else if (a == "--storage-keeper") {
@@ -361,7 +365,7 @@ int main(int argc, char** argv)
     std::string paramUrl = opt.paramUrl;
     if (paramUrl.empty() && !opt.noBackend) {
         if (!backend.start(files.getWritablePath() + "devserver", files.getResourceRoot(), opt.devEvents,
-                           opt.storageKeeper || opt.tour))
+                           opt.storageKeeper || opt.tour, opt.backendPort))
             return 1;
         paramUrl = backend.parameterUrl();
     }

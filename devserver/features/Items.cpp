@@ -404,43 +404,43 @@ void Items::save(PlayerContext& ctx)
     if (!ctx.store().ensureTables(kSchema)) return;
     const std::int64_t character = ctx.player.roleId;
     const bool saved = ctx.store().withDb([&](sql::Database& db) {
-        if (!db.exec("BEGIN")) return false;
-        bool ok = true;
-        auto owner =
-            db.prepare("INSERT INTO item_owners (character_id, bag_capacity, storage_capacity, last_recog) "
-                       "VALUES (?1, ?2, ?3, ?4) ON CONFLICT(character_id) DO UPDATE SET "
-                       "bag_capacity = ?2, storage_capacity = ?3, last_recog = ?4");
-        owner.bind(1, character).bind(2, bagCapacity_).bind(3, storageCapacity_).bind(4, lastRecog_);
-        ok = owner.run() && ok;
-        auto bought = db.prepare("INSERT INTO item_extends (character_id, bag_bought, storage_bought) "
-                                 "VALUES (?1, ?2, ?3) ON CONFLICT(character_id) DO UPDATE SET "
-                                 "bag_bought = ?2, storage_bought = ?3");
-        bought.bind(1, character).bind(2, bagBought_).bind(3, storageBought_);
-        ok = bought.run() && ok;
-        auto clear = db.prepare("DELETE FROM items WHERE character_id = ?1");
-        clear.bind(1, character);
-        ok = clear.run() && ok;
-        for (Place place : {Bag, Equip, Storage}) {
-            const Cells& cells = place == Bag ? bag_ : place == Equip ? equip_ : storage_;
-            for (std::size_t pos = 0; pos < cells.size(); ++pos) {
-                if (!cells[pos]) continue;
-                const Instance& it = *cells[pos];
-                auto row = db.prepare(
-                    "INSERT INTO items (character_id, recog_id, place, pos, item_id, count, "
-                    "quality, flags, strength_lv, strength_real_lv, soul_level, suit_id, dura, "
-                    "abilities) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
-                row.bind(1, character).bind(2, it.recogId).bind(3, place).bind(4, std::int64_t(pos));
-                row.bind(5, it.itemId).bind(6, it.count).bind(7, it.quality).bind(8, it.flags);
-                row.bind(9, it.strengthLv)
-                    .bind(10, it.strengthRealLv)
-                    .bind(11, it.soulLevel)
-                    .bind(12, it.suitId);
-                row.bind(13, it.dura).bind(14, abilitiesText(it.abilities));
-                ok = row.run() && ok;
+        return db.atomically([&] {
+            bool ok = true;
+            auto owner = db.prepare(
+                "INSERT INTO item_owners (character_id, bag_capacity, storage_capacity, last_recog) "
+                "VALUES (?1, ?2, ?3, ?4) ON CONFLICT(character_id) DO UPDATE SET "
+                "bag_capacity = ?2, storage_capacity = ?3, last_recog = ?4");
+            owner.bind(1, character).bind(2, bagCapacity_).bind(3, storageCapacity_).bind(4, lastRecog_);
+            ok = owner.run() && ok;
+            auto bought = db.prepare("INSERT INTO item_extends (character_id, bag_bought, storage_bought) "
+                                     "VALUES (?1, ?2, ?3) ON CONFLICT(character_id) DO UPDATE SET "
+                                     "bag_bought = ?2, storage_bought = ?3");
+            bought.bind(1, character).bind(2, bagBought_).bind(3, storageBought_);
+            ok = bought.run() && ok;
+            auto clear = db.prepare("DELETE FROM items WHERE character_id = ?1");
+            clear.bind(1, character);
+            ok = clear.run() && ok;
+            for (Place place : {Bag, Equip, Storage}) {
+                const Cells& cells = place == Bag ? bag_ : place == Equip ? equip_ : storage_;
+                for (std::size_t pos = 0; pos < cells.size(); ++pos) {
+                    if (!cells[pos]) continue;
+                    const Instance& it = *cells[pos];
+                    auto row = db.prepare(
+                        "INSERT INTO items (character_id, recog_id, place, pos, item_id, count, "
+                        "quality, flags, strength_lv, strength_real_lv, soul_level, suit_id, dura, "
+                        "abilities) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
+                    row.bind(1, character).bind(2, it.recogId).bind(3, place).bind(4, std::int64_t(pos));
+                    row.bind(5, it.itemId).bind(6, it.count).bind(7, it.quality).bind(8, it.flags);
+                    row.bind(9, it.strengthLv)
+                        .bind(10, it.strengthRealLv)
+                        .bind(11, it.soulLevel)
+                        .bind(12, it.suitId);
+                    row.bind(13, it.dura).bind(14, abilitiesText(it.abilities));
+                    ok = row.run() && ok;
+                }
             }
-        }
-        db.exec(ok ? "COMMIT" : "ROLLBACK");
-        return ok;
+            return ok;
+        });
     });
     if (!saved) logError("items: cannot save the items of character ", character);
 }

@@ -3,8 +3,10 @@
 #include "core/wire/MessageIds.h"
 #include "devserver/GameCodes.h"
 #include "devserver/Log.h"
+#include "devserver/features/Wallet.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace devserver {
@@ -205,21 +207,13 @@ void World::sendFigure(PlayerContext& ctx, const Figure& f)
 bool World::onMessage(PlayerContext& ctx, const WireMessage& message)
 {
     if (!map_) return false;
-    respawnDue(ctx);
     switch (message.id) {
     case id::CM_WALK:
-        walk(ctx, static_cast<int>(intField(message, "PosX")), static_cast<int>(intField(message, "PosY")));
+        walk(ctx, intField(message, "PosX"), intField(message, "PosY"));
         return true;
-    case id::CM_MAPPATH: {
-        const std::int64_t uid = intField(message, "MapID");
-        if (!findMap(uid)) {
-            logInfo("world: travel to unknown map ", uid, " refused");
-            return true;
-        }
-        travel(ctx, uid, static_cast<int>(intField(message, "PosX")),
-               static_cast<int>(intField(message, "PosY")));
+    case id::CM_MAPPATH:
+        mapPath(ctx, intField(message, "MapID"), intField(message, "PosX"), intField(message, "PosY"));
         return true;
-    }
     case id::CM_HIT:
         hit(ctx, intField(message, "TargetID"), 20 + 2 * std::int64_t{ctx.player.level});
         return true;
@@ -231,16 +225,51 @@ bool World::onMessage(PlayerContext& ctx, const WireMessage& message)
     }
 }
 
-void World::walk(PlayerContext& ctx, int x, int y)
+bool World::isTravelDestination(std::int64_t mapUid, std::int64_t x, std::int64_t y)
 {
-    // One cell at a time onto a free cell; anything else puts the player back.
-    if (std::abs(x - x_) > 1 || std::abs(y - y_) > 1 || !isFree(*map_, x, y)) {
+    const MapDef* map = findMap(mapUid);
+    if (!map) return false;
+    if (x == map->startX && y == map->startY) return true;
+    for (const MapDef& from : maps())
+        for (const JumpPoint& j : from.jumps)
+            if (j.destMap == mapUid && j.destX == x && j.destY == y) return true;
+    return false;
+}
+
+void World::mapPath(PlayerContext& ctx, std::int64_t mapUid, std::int64_t x, std::int64_t y)
+{
+    if (!findMap(mapUid)) {
+        logInfo("world: travel to unknown map ", mapUid, " refused");
+        return;
+    }
+    // Only to a map's start or where a jump point lands, for the fare.
+    if (!isTravelDestination(mapUid, x, y)) {
+        logInfo("world: travel to ", mapUid, " ", x, ",", y, " refused: no road leads there");
+        sendMap(ctx);
+        return;
+    }
+    Wallet* wallet = ctx.feature<Wallet>();
+    if (!wallet || !wallet->spendGoldPreferBound(ctx, kTravelFare)) {
+        ctx.send(window(codes::cwMessageBox, "金币不足，无法传送"));
+        sendMap(ctx);
+        return;
+    }
+    travel(ctx, mapUid, static_cast<int>(x), static_cast<int>(y));
+}
+
+void World::walk(PlayerContext& ctx, std::int64_t x, std::int64_t y)
+{
+    // One cell at a time onto a free cell, judged on the values as sent (a far cell
+    // must not wrap onto a near one); anything else puts the player back.
+    const auto onGrid = [](std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+    if (!onGrid(x) || !onGrid(y) || std::abs(x - x_) > 1 || std::abs(y - y_) > 1 ||
+        !isFree(*map_, static_cast<int>(x), static_cast<int>(y))) {
         logInfo("world: a step to ", x, ",", y, " from ", x_, ",", y_, " refused");
         sendMap(ctx);
         return;
     }
-    x_ = x;
-    y_ = y;
+    x_ = static_cast<int>(x);
+    y_ = static_cast<int>(y);
     for (const JumpPoint& j : map_->jumps)
         if (j.x == x && j.y == y) {
             travel(ctx, j.destMap, j.destX, j.destY);
@@ -267,6 +296,7 @@ void World::hit(PlayerContext& ctx, std::int64_t target, std::int64_t damage)
     ctx.send(serverMessage(id::SM_HPCHANGED, {{"ObjID", target}, {"HP", m->second.hp}, {"MaxHP", maxHp}}));
     if (m->second.hp > 0) return;
     m->second.backAt = std::chrono::steady_clock::now() + kRespawn;
+    if (ctx.later) ctx.later(kRespawn, [this](PlayerContext& c) { respawnDue(c); });
     ctx.send(serverMessage(id::SM_DISAPPEAR, {{"ObjID", target}}));
     const MonsterKind* kind = monsterKind(f->monsterKind);
     if (kind && ctx.gainExp) ctx.gainExp(kind->exp);

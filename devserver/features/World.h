@@ -62,11 +62,15 @@ public:
     // How far (cells) a hit or a spell reaches.
     static constexpr int kReach = 12;
     static constexpr std::int64_t kStartShoes = 20;
+    // Gold (bound first) that a world-map travel costs.
+    static constexpr std::int64_t kTravelFare = 100;
 
     static const std::vector<MapDef>& maps();
     static const MapDef* findMap(std::int64_t uid);
     static const MonsterKind* monsterKind(int kind);
     static bool isFree(const MapDef& map, int x, int y);
+    // Where a world-map travel may go: a map's start cell, or where a jump point lands.
+    static bool isTravelDestination(std::int64_t mapUid, std::int64_t x, std::int64_t y);
 
     void onEnter(PlayerContext& ctx) override;
     bool onMessage(PlayerContext& ctx, const WireMessage& message) override;
@@ -87,7 +91,8 @@ private:
     };
     void sendMap(PlayerContext& ctx);
     void sendFigure(PlayerContext& ctx, const Figure& f);
-    void walk(PlayerContext& ctx, int x, int y);
+    void walk(PlayerContext& ctx, std::int64_t x, std::int64_t y);
+    void mapPath(PlayerContext& ctx, std::int64_t mapUid, std::int64_t x, std::int64_t y);
     void hit(PlayerContext& ctx, std::int64_t target, std::int64_t damage);
     void respawnDue(PlayerContext& ctx);
     void savePosition(PlayerContext& ctx);

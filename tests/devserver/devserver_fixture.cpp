@@ -1,6 +1,9 @@
 #include "devserver_fixture.h"
 
 #include "core/wire/Cipher.h"
+#include "core/wire/MessageIds.h"
+#include "core/wire/Schema.h"
+#include "wire_client.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -98,6 +101,125 @@ std::string BackendTest::guestToken(const std::string& device)
                                                              {"login_type", "2"}},
                                                             backend_.keys().signKey));
     return reply.is_object() ? reply.value("access_token", "") : "";
+}
+
+std::optional<tolv::wire::WireMessage> BackendTest::enterOverTcp(WireClient& game, const std::string& token,
+                                                                 const std::string& createInfo,
+                                                                 const std::string& name)
+{
+    namespace id = tolv::wire::id;
+    WireClient login;
+    if (!login.connect(backend_.loginPort())) return std::nullopt;
+    login.send(clientMessage(id::CM_SELECT_SERVER, {{"AreaID", 3}}));
+    auto area = login.expect(id::SM_SELECT_AREA);
+    if (!area || !game.connect(backend_.gamePort())) return std::nullopt;
+    game.send(clientMessage(id::CM_GAME_CONNECT, {{"SessionID", intOf(*area, "SessionID")}}));
+    if (!game.expect(id::SM_OPENWINDOW)) return std::nullopt;
+    game.send(clientMessage(id::CM_LOGIN, {{"LoginInfo", token + "//phone-1/0/1/2/0"}}));
+    if (!game.expect(id::SM_LOGIN_ACK)) return std::nullopt;
+    if (!createInfo.empty()) {
+        game.send(clientMessage(id::CM_DB_CREATECHR, {{"CreateCharInfo", createInfo}}));
+        if (!game.expect(id::SM_DB_QUERYCHR_ACK)) return std::nullopt;
+    }
+    game.send(clientMessage(id::CM_SELECTCHR, {{"SelectCharInfo", name}}));
+    return game.expect(id::SM_ENTERGAME);
+}
+
+GameLink::GameLink(devserver::GameServerHandler& handler) : session_(handler.openSession(box_)) {}
+
+GameLink::~GameLink()
+{
+    close();
+}
+
+std::vector<tolv::wire::WireMessage> GameLink::send(const tolv::wire::WireMessage& message)
+{
+    if (session_) session_->onMessage(message);
+    return take();
+}
+
+std::vector<tolv::wire::WireMessage> GameLink::take()
+{
+    auto mail = box_->take();
+    closedByServer_ = closedByServer_ || mail.closed;
+    return std::move(mail.messages);
+}
+
+bool GameLink::closedByServer()
+{
+    take();
+    return closedByServer_;
+}
+
+void GameLink::close()
+{
+    if (session_) session_->onClosed();
+    session_.reset();
+}
+
+std::unique_ptr<GameLink> enterGame(devserver::GameServerHandler& login, devserver::GameServerHandler& game,
+                                    const std::string& token, const std::string& name, bool create,
+                                    std::vector<tolv::wire::WireMessage>* entry)
+{
+    namespace id = tolv::wire::id;
+    GameLink area(login);
+    const auto selected = area.send(clientMessage(id::CM_SELECT_SERVER, {{"AreaID", 1}}));
+    const auto* where = findIn(selected, id::SM_SELECT_AREA);
+    if (!where) {
+        ADD_FAILURE() << "no area selected";
+        return nullptr;
+    }
+    auto link = std::make_unique<GameLink>(game);
+    link->send(clientMessage(id::CM_GAME_CONNECT, {{"SessionID", intOf(*where, "SessionID")}}));
+    const auto ack = link->send(clientMessage(id::CM_LOGIN, {{"LoginInfo", token + "//phone-1/0/1/2/0"}}));
+    const auto* login_ack = findIn(ack, id::SM_LOGIN_ACK);
+    if (!login_ack || intOf(*login_ack, "ErrorCode") != 0) {
+        ADD_FAILURE() << "login refused";
+        return nullptr;
+    }
+    if (create && !findIn(link->send(clientMessage(id::CM_DB_CREATECHR, {{"CreateCharInfo", name + "/1/1"}})),
+                          id::SM_DB_QUERYCHR_ACK)) {
+        ADD_FAILURE() << "character " << name << " not created";
+        return nullptr;
+    }
+    auto entered = link->send(clientMessage(id::CM_SELECTCHR, {{"SelectCharInfo", name}}));
+    if (!findIn(entered, id::SM_ENTERGAME)) {
+        ADD_FAILURE() << "character " << name << " did not enter";
+        return nullptr;
+    }
+    if (entry) *entry = std::move(entered);
+    return link;
+}
+
+std::int64_t intOf(const tolv::wire::WireMessage& message, const char* name)
+{
+    const auto* v = message.field(name);
+    return v ? v->asInt() : -1;
+}
+
+std::string textOf(const tolv::wire::WireMessage& message, const char* name)
+{
+    const auto* v = message.field(name);
+    return v ? v->asText() : std::string();
+}
+
+std::int64_t fieldOf(const char* messageName, const tolv::wire::WireRecord& record, const char* name)
+{
+    const auto* spec = tolv::wire::findMessage(messageName);
+    if (!spec) return -1;
+    for (const auto& field : spec->body.fields)
+        if (field.record) {
+            const auto* v = tolv::wire::fieldOf(*field.record, record, name);
+            return v ? v->asInt() : -1;
+        }
+    return -1;
+}
+
+const tolv::wire::WireMessage* findIn(const std::vector<tolv::wire::WireMessage>& messages, int number)
+{
+    for (const auto& m : messages)
+        if (m.id == number) return &m;
+    return nullptr;
 }
 
 std::string encode(const std::string& value)

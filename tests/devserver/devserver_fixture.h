@@ -9,10 +9,13 @@
 #include <httplib.h>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace devtest {
+
+class WireClient;
 
 // A temporary folder removed with the object.
 class TempDir {
@@ -53,10 +56,53 @@ protected:
     // A guest login's access token for the device, through the account service.
     std::string guestToken(const std::string& device);
 
+    // The token's account along the login road over TCP onto the game server (the link
+    // stays open in `game`), the character created first from `createInfo`
+    // ("name/career/sex") unless it is empty, and entered: its SM_ENTERGAME, or none
+    // when a step is not answered.
+    std::optional<tolv::wire::WireMessage> enterOverTcp(WireClient& game, const std::string& token,
+                                                        const std::string& createInfo,
+                                                        const std::string& name);
+
     TempDir data_;
     LogCapture log_;
     devserver::Backend backend_;
 };
+
+// One game-server session in process: each message handled at once, and what
+// the server sent back.
+class GameLink {
+public:
+    explicit GameLink(devserver::GameServerHandler& handler);
+    ~GameLink();
+    // Handles the message; gives what the server sent since the last call.
+    std::vector<tolv::wire::WireMessage> send(const tolv::wire::WireMessage& message);
+    std::vector<tolv::wire::WireMessage> take();
+    bool closedByServer();
+    // The client goes away.
+    void close();
+
+private:
+    std::shared_ptr<devserver::MailboxLink> box_ = std::make_shared<devserver::MailboxLink>();
+    std::shared_ptr<devserver::GameSession> session_;
+    bool closedByServer_ = false;
+};
+
+// The token's account through the login server onto the game server (area 1), with the
+// character created first when `create` and entered: the link in the game, and the
+// entry's messages in `entry`. Null (with a test failure) when a step is refused.
+std::unique_ptr<GameLink> enterGame(devserver::GameServerHandler& login, devserver::GameServerHandler& game,
+                                    const std::string& token, const std::string& name, bool create = true,
+                                    std::vector<tolv::wire::WireMessage>* entry = nullptr);
+
+// A field of a received message; -1 when the message has no such field.
+std::int64_t intOf(const tolv::wire::WireMessage& message, const char* name);
+std::string textOf(const tolv::wire::WireMessage& message, const char* name);
+// A field of a record carried by the message of that name (its first record or list
+// field), e.g. fieldOf("SM_BAGITEM_ADD", item, "RecogID"); -1 when there is none.
+std::int64_t fieldOf(const char* messageName, const tolv::wire::WireRecord& record, const char* name);
+// The first message of the number in the list; null when none.
+const tolv::wire::WireMessage* findIn(const std::vector<tolv::wire::WireMessage>& messages, int number);
 
 // The value percent-encoded as the client writes query values.
 std::string encode(const std::string& value);

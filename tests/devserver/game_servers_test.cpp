@@ -16,21 +16,11 @@ namespace {
 namespace id = tolv::wire::id;
 namespace codes = devserver::codes;
 using devtest::clientMessage;
+using devtest::intOf;
+using devtest::textOf;
 using devtest::WireClient;
 using nlohmann::json;
 using tolv::wire::WireMessage;
-
-std::int64_t intOf(const WireMessage& m, const char* name)
-{
-    const auto* v = m.field(name);
-    return v ? v->asInt() : -1;
-}
-
-std::string textOf(const WireMessage& m, const char* name)
-{
-    const auto* v = m.field(name);
-    return v ? v->asText() : std::string();
-}
 
 class GameServersTest : public devtest::BackendTest {
 protected:

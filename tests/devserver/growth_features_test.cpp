@@ -17,14 +17,10 @@ namespace {
 namespace id = tolv::wire::id;
 namespace codes = devserver::codes;
 using devtest::clientMessage;
+using devtest::findIn;
+using devtest::intOf;
 using nlohmann::json;
 using tolv::wire::WireMessage;
-
-std::int64_t intOf(const WireMessage& m, const char* name)
-{
-    const auto* v = m.field(name);
-    return v ? v->asInt() : -999;
-}
 
 class GrowthTest : public devtest::BackendTest {
 protected:
@@ -49,49 +45,23 @@ protected:
     // Into the game as a new (or, with create false, the existing) character.
     void play(const std::string& device, const std::string& name, bool create = true)
     {
-        auto open = [](const std::shared_ptr<devserver::GameServerHandler>& handler) {
-            auto link = std::make_shared<Link>();
-            link->session = handler->openSession(link->box);
-            return link;
-        };
-        auto login = open(backend_.loginServer());
-        const auto area = login->send(clientMessage(id::CM_SELECT_SERVER, {{"AreaID", 1}}));
-        ASSERT_FALSE(area.empty());
-        game_ = open(backend_.gameServer());
-        seen_.clear();
-        game_->seen = &seen_;
-        game_->send(clientMessage(id::CM_GAME_CONNECT, {{"SessionID", intOf(area.back(), "SessionID")}}));
-        game_->send(clientMessage(id::CM_LOGIN, {{"LoginInfo", guestToken(device) + "//p/0/1/2/0"}}));
-        if (create) game_->send(clientMessage(id::CM_DB_CREATECHR, {{"CreateCharInfo", name + "/1/1"}}));
-        const auto entry = game_->send(clientMessage(id::CM_SELECTCHR, {{"SelectCharInfo", name}}));
-        ASSERT_TRUE(find(entry, id::SM_ENTERGAME));
-        entry_ = entry;
+        game_ = devtest::enterGame(*backend_.loginServer(), *backend_.gameServer(), guestToken(device), name,
+                                   create, &entry_);
+        ASSERT_TRUE(game_);
+        seen_ = entry_;
     }
-
-    struct Link {
-        std::shared_ptr<devserver::MailboxLink> box = std::make_shared<devserver::MailboxLink>();
-        std::shared_ptr<devserver::GameSession> session;
-        std::vector<WireMessage>* seen = nullptr;
-        std::vector<WireMessage> send(const WireMessage& m)
-        {
-            session->onMessage(m);
-            auto mail = box->take().messages;
-            if (seen) seen->insert(seen->end(), mail.begin(), mail.end());
-            return mail;
-        }
-    };
-
-    static const WireMessage* find(const std::vector<WireMessage>& mail, int number)
+    // One message to the game server: its replies, also kept in seen_.
+    std::vector<WireMessage> send(const WireMessage& m)
     {
-        for (const auto& m : mail)
-            if (m.id == number) return &m;
-        return nullptr;
+        auto mail = game_->send(m);
+        seen_.insert(seen_.end(), mail.begin(), mail.end());
+        return mail;
     }
 
     WireMessage meridian(int number, const WireMessage& request)
     {
-        const auto mail = game_->send(request);
-        const WireMessage* reply = find(mail, number);
+        const auto mail = send(request);
+        const WireMessage* reply = findIn(mail, number);
         return reply ? *reply : WireMessage{};
     }
     WireMessage upgradeMeridian(int operCode)
@@ -106,10 +76,10 @@ protected:
 
     json callJson(int module, int func, const json& data = nullptr)
     {
-        const auto mail = game_->send(clientMessage(
-            id::CM_REQ_JSONFUNCTION, {{"ModuleID", module},
-                                      {"FuncID", func},
-                                      {"JsonData", data.is_null() ? std::string() : data.dump()}}));
+        const auto mail = send(clientMessage(id::CM_REQ_JSONFUNCTION,
+                                             {{"ModuleID", module},
+                                              {"FuncID", func},
+                                              {"JsonData", data.is_null() ? std::string() : data.dump()}}));
         for (const auto& m : mail)
             if (m.id == id::SM_ACK_JSONFUNCTION && intOf(m, "ModuleID") == module &&
                 intOf(m, "FuncID") == func)
@@ -161,7 +131,7 @@ protected:
         return level;
     }
 
-    std::shared_ptr<Link> game_;
+    std::unique_ptr<devtest::GameLink> game_;
     std::vector<WireMessage> seen_;
     std::vector<WireMessage> entry_;
 };
@@ -175,8 +145,8 @@ TEST_F(GrowthTest, AMeridianRoadIsCompletedWithBoughtStonesAndKeptOverARestart)
     EXPECT_EQ(intOf(first, "OpenXueWeiID"), 0);
     EXPECT_EQ(intOf(first, "QueryXueWeiID"), 1);
     EXPECT_EQ(first.field("JingMaiAbility")->asList().size(), 2u);
-    EXPECT_FALSE(find(game_->send(clientMessage(id::CM_REQ_JINGMAIINFO, {{"XueWeiID", 121}})),
-                      id::SM_ACK_JINGMAIINFO));
+    EXPECT_FALSE(
+        findIn(send(clientMessage(id::CM_REQ_JINGMAIINFO, {{"XueWeiID", 121}})), id::SM_ACK_JINGMAIINFO));
 
     // The starter kit's 30 blood stones open roads 1 and 2; point 21 then offers the purchase.
     std::int64_t road2Skill = 0;
@@ -249,20 +219,19 @@ TEST_F(GrowthTest, BothStrengthsUpgradeTheHpMpOneThroughThePurchaseAndBothAreKep
     EXPECT_EQ(inner.value("nextNeedExp", 0), devserver::Strength::innerNeed(0));
     EXPECT_EQ(callJson(codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_UPGRADE).value("retCode", 0),
               -2);
-    game_->send(clientMessage(
-        id::CM_USEITEM, {{"RecogID", recogOf(devserver::itemid::kInnerStrengthPill)}, {"UseCount", 1}}));
+    send(clientMessage(id::CM_USEITEM,
+                       {{"RecogID", recogOf(devserver::itemid::kInnerStrengthPill)}, {"UseCount", 1}}));
     EXPECT_EQ(callJson(codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_QUERY).value("curTotalExp", -1),
               100);
     EXPECT_EQ(callJson(codes::MODULE_ID_INNER_STRENGTH, codes::FUNC_STRENGTH_UPGRADE).value("retCode", 0), 1);
 
     // A level up, then without the strong blood: the offer, and the purchase covers it.
     for (int i = 0; i < 20 && player_level() < 2; ++i)
-        game_->send(
-            clientMessage(id::CM_REQ_JSONFUNCTION, {{"ModuleID", codes::MODULE_ID_UI},
-                                                    {"FuncID", codes::CLICK_BUTTON},
-                                                    {"JsonData", json{{"btnid", "dev_exp"}}.dump()}}));
+        send(clientMessage(id::CM_REQ_JSONFUNCTION, {{"ModuleID", codes::MODULE_ID_UI},
+                                                     {"FuncID", codes::CLICK_BUTTON},
+                                                     {"JsonData", json{{"btnid", "dev_exp"}}.dump()}}));
     ASSERT_EQ(player_level(), 2);
-    game_->send(clientMessage(id::CM_DROPITEM, {{"RecogID", recogOf(devserver::itemid::kStrongBlood)}}));
+    send(clientMessage(id::CM_DROPITEM, {{"RecogID", recogOf(devserver::itemid::kStrongBlood)}}));
     json offer = callJson(codes::MODULE_ID_HPMP_STRENGTH, codes::FUNC_STRENGTH_UPGRADE, {{"opertype", 0}});
     EXPECT_EQ(offer.value("retCode", 0), -2);
     EXPECT_EQ(offer.value("nextNeedBuyGoldNum", -1), 0);

@@ -12,22 +12,15 @@ namespace {
 namespace id = tolv::wire::id;
 namespace codes = devserver::codes;
 using devtest::clientMessage;
+using devtest::intOf;
 using devtest::WireClient;
 using tolv::wire::WireMessage;
 using tolv::wire::WireRecord;
 using tolv::wire::WireValue;
 
-std::int64_t intOf(const WireMessage& m, const char* name)
-{
-    const auto* v = m.field(name);
-    return v ? v->asInt() : -1;
-}
-
 std::int64_t magicField(const WireRecord& r, const char* name)
 {
-    const auto* shape = tolv::wire::findMessage("SM_MAGICADD")->body.fields[0].record;
-    const auto* v = tolv::wire::fieldOf(*shape, r, name);
-    return v ? v->asInt() : -1;
+    return devtest::fieldOf("SM_MAGICADD", r, name);
 }
 
 class SkillsTest : public devtest::BackendTest {
@@ -38,20 +31,7 @@ protected:
     };
     std::optional<Entry> play(WireClient& game, const std::string& createInfo, const std::string& name)
     {
-        WireClient login;
-        if (!login.connect(backend_.loginPort())) return std::nullopt;
-        login.send(clientMessage(id::CM_SELECT_SERVER, {{"AreaID", 3}}));
-        auto area = login.expect(id::SM_SELECT_AREA);
-        if (!area || !game.connect(backend_.gamePort())) return std::nullopt;
-        game.send(clientMessage(id::CM_GAME_CONNECT, {{"SessionID", intOf(*area, "SessionID")}}));
-        if (!game.expect(id::SM_OPENWINDOW)) return std::nullopt;
-        game.send(clientMessage(id::CM_LOGIN, {{"LoginInfo", guestToken("dev-skills") + "//phone-1/0/1/2/0"}}));
-        if (!game.expect(id::SM_LOGIN_ACK)) return std::nullopt;
-        if (!createInfo.empty()) {
-            game.send(clientMessage(id::CM_DB_CREATECHR, {{"CreateCharInfo", createInfo}}));
-            if (!game.expect(id::SM_DB_QUERYCHR_ACK)) return std::nullopt;
-        }
-        game.send(clientMessage(id::CM_SELECTCHR, {{"SelectCharInfo", name}}));
+        if (!enterOverTcp(game, guestToken("dev-skills"), createInfo, name)) return std::nullopt;
         auto list = game.expect(id::SM_MAGICLIST);
         auto slots = game.expect(id::SM_SHORTCUT);
         if (!list || !slots) return std::nullopt;

@@ -11,34 +11,16 @@ namespace {
 namespace id = tolv::wire::id;
 namespace codes = devserver::codes;
 using devtest::clientMessage;
+using devtest::intOf;
 using devtest::WireClient;
 using nlohmann::json;
 using tolv::wire::WireMessage;
-
-std::int64_t intOf(const WireMessage& m, const char* name)
-{
-    const auto* v = m.field(name);
-    return v ? v->asInt() : -1;
-}
 
 class StorageKeeperTest : public devtest::BackendTest {
 protected:
     bool enter(WireClient& game, const std::string& name)
     {
-        WireClient login;
-        if (!login.connect(backend_.loginPort())) return false;
-        login.send(clientMessage(id::CM_SELECT_SERVER, {{"AreaID", 3}}));
-        auto area = login.expect(id::SM_SELECT_AREA);
-        if (!area || !game.connect(backend_.gamePort())) return false;
-        game.send(clientMessage(id::CM_GAME_CONNECT, {{"SessionID", intOf(*area, "SessionID")}}));
-        if (!game.expect(id::SM_OPENWINDOW)) return false;
-        game.send(
-            clientMessage(id::CM_LOGIN, {{"LoginInfo", guestToken("dev-" + name) + "//phone-1/0/1/2/0"}}));
-        if (!game.expect(id::SM_LOGIN_ACK)) return false;
-        game.send(clientMessage(id::CM_DB_CREATECHR, {{"CreateCharInfo", name + "/1/1"}}));
-        if (!game.expect(id::SM_DB_QUERYCHR_ACK)) return false;
-        game.send(clientMessage(id::CM_SELECTCHR, {{"SelectCharInfo", name}}));
-        return game.expect(id::SM_ENTERGAME).has_value();
+        return enterOverTcp(game, guestToken("dev-" + name), name + "/1/1", name).has_value();
     }
     // Whether the entry's replies show the keeper's button.
     bool buttonShown(WireClient& game)

@@ -11,42 +11,18 @@ namespace {
 namespace id = tolv::wire::id;
 namespace codes = devserver::codes;
 using devtest::clientMessage;
+using devtest::intOf;
+using devtest::textOf;
 using devtest::WireClient;
 using nlohmann::json;
 using tolv::wire::WireMessage;
-
-std::int64_t intOf(const WireMessage& m, const char* name)
-{
-    const auto* v = m.field(name);
-    return v ? v->asInt() : -1;
-}
-
-std::string textOf(const WireMessage& m, const char* name)
-{
-    const auto* v = m.field(name);
-    return v ? v->asText() : std::string();
-}
 
 class TitlesWingsTest : public devtest::BackendTest {
 protected:
     // Logged in and in the game with the character (made on the first call).
     bool play(WireClient& game, const std::string& token, const std::string& name, bool create)
     {
-        WireClient login;
-        if (!login.connect(backend_.loginPort())) return false;
-        login.send(clientMessage(id::CM_SELECT_SERVER, {{"AreaID", 3}}));
-        auto area = login.expect(id::SM_SELECT_AREA);
-        if (!area || !game.connect(backend_.gamePort())) return false;
-        game.send(clientMessage(id::CM_GAME_CONNECT, {{"SessionID", intOf(*area, "SessionID")}}));
-        if (!game.expect(id::SM_OPENWINDOW)) return false;
-        game.send(clientMessage(id::CM_LOGIN, {{"LoginInfo", token + "//phone-1/0/1/2/0"}}));
-        if (!game.expect(id::SM_LOGIN_ACK)) return false;
-        if (create) {
-            game.send(clientMessage(id::CM_DB_CREATECHR, {{"CreateCharInfo", name + "/1/1"}}));
-            if (!game.expect(id::SM_DB_QUERYCHR_ACK)) return false;
-        }
-        game.send(clientMessage(id::CM_SELECTCHR, {{"SelectCharInfo", name}}));
-        auto entered = game.expect(id::SM_ENTERGAME);
+        auto entered = enterOverTcp(game, token, create ? name + "/1/1" : "", name);
         if (!entered) return false;
         objId = intOf(*entered, "ObjID");
         return true;

@@ -15,32 +15,17 @@ namespace id = tolv::wire::id;
 namespace codes = devserver::codes;
 using devserver::World;
 using devtest::clientMessage;
+using devtest::intOf;
 using devtest::WireClient;
 using nlohmann::json;
 using tolv::wire::WireMessage;
 
-std::int64_t intOf(const WireMessage& m, const char* name)
-{
-    const auto* v = m.field(name);
-    return v ? v->asInt() : -1;
-}
-
 class WorldTest : public devtest::BackendTest {
 protected:
     // Logged in, a character made and selected, its entry's map read.
-    WireMessage play(WireClient& game, const std::string& device, const std::string& name)
+    WireMessage play(WireClient& game, const std::string& device, const std::string& name, bool create = true)
     {
-        WireClient login;
-        EXPECT_TRUE(login.connect(backend_.loginPort()));
-        login.send(clientMessage(id::CM_SELECT_SERVER, {{"AreaID", 3}}));
-        auto area = login.expect(id::SM_SELECT_AREA);
-        EXPECT_TRUE(area);
-        EXPECT_TRUE(game.connect(backend_.gamePort()));
-        game.send(clientMessage(id::CM_GAME_CONNECT, {{"SessionID", area ? intOf(*area, "SessionID") : 0}}));
-        game.send(clientMessage(id::CM_LOGIN, {{"LoginInfo", guestToken(device) + "//phone-1/0/1/2/0"}}));
-        EXPECT_TRUE(game.expect(id::SM_LOGIN_ACK));
-        game.send(clientMessage(id::CM_DB_CREATECHR, {{"CreateCharInfo", name + "/1/1"}}));
-        game.send(clientMessage(id::CM_SELECTCHR, {{"SelectCharInfo", name}}));
+        EXPECT_TRUE(enterOverTcp(game, guestToken(device), create ? name + "/1/1" : "", name));
         auto map = game.expect(id::SM_MAPINFO);
         EXPECT_TRUE(map);
         return map ? *map : WireMessage{};
@@ -49,13 +34,17 @@ protected:
     struct Arrival {
         std::int64_t map = 0, x = 0, y = 0;
         std::size_t npcs = 0;
+        std::int64_t bindGold = -1; // its last value sent before the map, if any
     };
     Arrival arrival(WireClient& game)
     {
         Arrival a;
-        auto map = game.expect(id::SM_MAPINFO);
+        std::optional<WireMessage> map;
+        while ((map = game.receive()) && map->id != id::SM_MAPINFO)
+            if (map->id == id::SM_INTVALUE_CHANGED && intOf(*map, "Type") == codes::INTVALUE_BINDGOLD)
+                a.bindGold = intOf(*map, "Value");
         if (!map) return a;
-        a = {intOf(*map, "MapUID"), intOf(*map, "PosX"), intOf(*map, "PosY"), 0};
+        a = {intOf(*map, "MapUID"), intOf(*map, "PosX"), intOf(*map, "PosY"), 0, a.bindGold};
         if (auto npcs = game.expect(id::SM_NPCLIST)) a.npcs = npcs->field("NpcList")->list()->size();
         return a;
     }
@@ -94,22 +83,22 @@ TEST_F(WorldTest, TravelWalkingAndJumpPointsAreAnsweredAndThePlaceIsKept)
         play(game, "w-walk", "Walker");
         game.send(
             clientMessage(id::CM_MAPPATH, {{"MapID", 424242}, {"PosX", 1}, {"PosY", 1}})); // unknown: nothing
-        game.send(clientMessage(id::CM_MAPPATH, {{"MapID", World::kFieldMap}, {"PosX", 7}, {"PosY", 6}}));
+        game.send(clientMessage(id::CM_MAPPATH, {{"MapID", World::kFieldMap}, {"PosX", 10}, {"PosY", 10}}));
         Arrival field = arrival(game);
         EXPECT_EQ(field.map, World::kFieldMap);
-        EXPECT_EQ(std::pair(field.x, field.y), (std::pair<std::int64_t, std::int64_t>{7, 6}));
+        EXPECT_EQ(std::pair(field.x, field.y), (std::pair<std::int64_t, std::int64_t>{10, 10}));
         EXPECT_EQ(field.npcs, 1u);
 
         // Steps of one cell are kept silently; a jump of two cells is put back.
-        game.send(clientMessage(id::CM_WALK, {{"PosX", 8}, {"PosY", 6}, {"Dir", 2}}));
-        game.send(clientMessage(id::CM_WALK, {{"PosX", 10}, {"PosY", 6}, {"Dir", 2}}));
+        game.send(clientMessage(id::CM_WALK, {{"PosX", 9}, {"PosY", 9}, {"Dir", 7}}));
+        game.send(clientMessage(id::CM_WALK, {{"PosX", 7}, {"PosY", 9}, {"Dir", 6}}));
         Arrival back = arrival(game);
         EXPECT_EQ(back.map, World::kFieldMap);
-        EXPECT_EQ(std::pair(back.x, back.y), (std::pair<std::int64_t, std::int64_t>{8, 6}));
+        EXPECT_EQ(std::pair(back.x, back.y), (std::pair<std::int64_t, std::int64_t>{9, 9}));
 
         // Onto the field's jump point: back to town.
-        for (int x = 7; x >= 5; --x)
-            game.send(clientMessage(id::CM_WALK, {{"PosX", x}, {"PosY", 5}, {"Dir", 7}}));
+        for (int step = 8; step >= 5; --step)
+            game.send(clientMessage(id::CM_WALK, {{"PosX", step}, {"PosY", step}, {"Dir", 7}}));
         Arrival town = arrival(game);
         EXPECT_EQ(town.map, World::kTownMap);
         EXPECT_EQ(std::pair(town.x, town.y), (std::pair<std::int64_t, std::int64_t>{50, 88}));
@@ -118,17 +107,78 @@ TEST_F(WorldTest, TravelWalkingAndJumpPointsAreAnsweredAndThePlaceIsKept)
     }
     restartBackend();
     WireClient again;
-    const WireMessage map = play(again, "w-walk", "Walker");
+    const WireMessage map = play(again, "w-walk", "Walker", false);
     EXPECT_EQ(intOf(map, "MapUID"), World::kTownMap);
     EXPECT_EQ(intOf(map, "PosX"), 51);
     EXPECT_EQ(intOf(map, "PosY"), 88);
+}
+
+TEST_F(WorldTest, WalksAndTravelFollowTheRules)
+{
+    WireClient game;
+    play(game, "w-rules", "Ruled");
+    // From the town's start (50, 50): each step is judged on the cell as sent.
+    struct Step {
+        std::int64_t x, y;
+        bool taken;
+    };
+    const std::int64_t wrap = std::int64_t{1} << 32;
+    const Step steps[] = {
+        {50, 51 + wrap, false},                                         // one cell once cut to 32 bits
+        {51 - wrap, 50, false}, {50, INT64_MIN, false}, {49, 49, true}, // diagonal
+        {49, 49, true},                                                 // standing still
+        {49, 51, false},                                                // two cells
+        {48, 48, true},
+    };
+    std::pair<std::int64_t, std::int64_t> at{50, 50};
+    for (const Step& s : steps) {
+        game.send(clientMessage(id::CM_WALK, {{"PosX", s.x}, {"PosY", s.y}, {"Dir", 0}}));
+        if (s.taken) {
+            at = {s.x, s.y};
+            continue;
+        }
+        Arrival back = arrival(game);
+        EXPECT_EQ(std::pair(back.x, back.y), at) << s.x << "," << s.y;
+    }
+
+    // Travel goes to a map's start or a jump point's landing, for its fare in gold.
+    game.send(clientMessage(id::CM_MAPPATH, {{"MapID", World::kFieldMap}, {"PosX", 30}, {"PosY", 40}}));
+    Arrival refused = arrival(game);
+    EXPECT_EQ(refused.map, World::kTownMap) << "no road leads to an arbitrary cell";
+    EXPECT_EQ(std::pair(refused.x, refused.y), at);
+    EXPECT_EQ(refused.bindGold, -1) << "and nothing is paid";
+    game.send(clientMessage(id::CM_MAPPATH, {{"MapID", World::kTownMap}, {"PosX", 50}, {"PosY", 88}}));
+    Arrival landed = arrival(game);
+    EXPECT_EQ(std::pair(landed.x, landed.y), (std::pair<std::int64_t, std::int64_t>{50, 88}))
+        << "a jump point's landing";
+    EXPECT_EQ(landed.bindGold, 5000 - World::kTravelFare) << "the fare comes from the bound gold first";
+    game.send(clientMessage(id::CM_MAPPATH, {{"MapID", World::kWoodMap}, {"PosX", 5}, {"PosY", 20}}));
+    Arrival wood = arrival(game);
+    EXPECT_EQ(wood.map, World::kWoodMap);
+    EXPECT_EQ(wood.bindGold, 5000 - 2 * World::kTravelFare);
+}
+
+TEST_F(WorldTest, AMonsterComesBackOnItsOwnWithoutAMessage)
+{
+    WireClient game;
+    play(game, "w-back", "Waiter");
+    game.send(clientMessage(id::CM_MAPPATH, {{"MapID", World::kFieldMap}, {"PosX", 10}, {"PosY", 10}}));
+    ASSERT_EQ(arrival(game).map, World::kFieldMap);
+    for (int i = 0; i < 4; ++i) game.send(clientMessage(id::CM_HIT, {{"TargetID", 900205}}));
+    ASSERT_TRUE(game.expect(id::SM_DISAPPEAR));
+    // Nothing more is sent; the straw man reappears when its time is up.
+    std::optional<WireMessage> back;
+    while ((back = game.expect(id::SM_APPEAR, World::kRespawn + std::chrono::seconds(3))) &&
+           intOf(*back, "ObjID") != 900205) {}
+    ASSERT_TRUE(back);
+    EXPECT_EQ(intOf(*back, "HP"), 80);
 }
 
 TEST_F(WorldTest, AKillGivesExperienceAndWhatIsGoneTakesNoHits)
 {
     WireClient game;
     play(game, "w-kill", "Hunter");
-    game.send(clientMessage(id::CM_MAPPATH, {{"MapID", World::kFieldMap}, {"PosX", 14}, {"PosY", 14}}));
+    game.send(clientMessage(id::CM_MAPPATH, {{"MapID", World::kFieldMap}, {"PosX", 10}, {"PosY", 10}}));
     ASSERT_EQ(arrival(game).map, World::kFieldMap);
     // The straw man (80 HP) at 15,14: level 1 hits 22, a spell 38.
     game.send(clientMessage(id::CM_HIT, {{"TargetID", 900205}}));

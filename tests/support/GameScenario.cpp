@@ -56,7 +56,6 @@ void GameScenario::SetUp()
         [](const std::string& name) { return engine::FileUtils::getInstance().fullPathForFilename(name); });
 
     backend_ = std::make_unique<EmbeddedBackend>();
-    backend_->setTryFixedPort(false);
     // The storage keeper's button stands in for the keeper's dialogue.
     ASSERT_TRUE(backend_->start(backendDir(writableDir()), root, false, true));
     setStartupOptions({"", backend_->parameterUrl(), 0});
