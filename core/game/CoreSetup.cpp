@@ -1,5 +1,10 @@
 #include "core/game/CoreSetup.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 #include "core/base/Numbers.h"
 #include "core/game/GameController.h"
 #include "core/game/GameEnums.h"
@@ -17,11 +22,6 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
-
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-#include <vector>
 
 namespace tolv {
 

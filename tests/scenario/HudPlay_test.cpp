@@ -124,10 +124,9 @@ TEST_F(HudPlay, TheMainTaskWalksToTheVeteranKillsItsMonstersAndPaysIntoTheBag)
     for (int kill = 1; kill <= 3; ++kill) {
         killTheStrawMan();
         ASSERT_FALSE(HasFatalFailure()) << "kill " << kill;
-        if (kill < 3)
-            ASSERT_TRUE(waitFor([&] {
-                return traced().find("(" + std::to_string(kill) + "/3)") != std::string::npos;
-            })) << traced();
+        if (kill == 3) break;
+        const std::string count = "(" + std::to_string(kill) + "/3)";
+        ASSERT_TRUE(waitFor([&] { return traced().find(count) != std::string::npos; })) << traced();
     }
     ASSERT_TRUE(waitFor([this] { return traced().find("回复") != std::string::npos; })) << traced();
     // The bar fills as the gains come in.
