@@ -114,3 +114,12 @@ nlohmann::json recvScriptMsg(int /*id*/, tolv::MsgObject* msg)
     if (!info) return nullptr;
     return JsonMsg_decode(info->getContentString());
 }
+
+void sendTranCommit(long long tranID, int result, const std::optional<std::string>& msg)
+{
+    auto commit = tolv::CM_TranCommit::create();
+    commit->setTranID(tranID);
+    commit->setResult(result);
+    if (msg) commit->setMsg(*msg);
+    tolv::NetManager::getInstance()->sendMsgToGameServer(NetMsgID::CM_TRAN_COMMIT, commit.get());
+}

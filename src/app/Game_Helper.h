@@ -34,6 +34,10 @@ std::string JsonMsg_text(const nlohmann::json& record, std::string_view key, std
 // sends an empty text.
 void JsonMsg_postToGameServer(int moduleID, int funcID, const nlohmann::json& data = nullptr);
 
+// Sends CM_TRAN_COMMIT, the answer to a server transaction; the message text only
+// when given (the input box).
+void sendTranCommit(long long tranID, int result, const std::optional<std::string>& msg = std::nullopt);
+
 // Posts a local message whose payload is the table as JSON in an LM_GeneralInfo;
 // nothing for ids at or below LM_SCRIPT_JSON_MSG_BASEID.
 void postScriptMsg(int id, const nlohmann::json& payload);

@@ -12,7 +12,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "src/app/views/Game_Common.h"
-#include "src/app/views/UIRootView.h"
+#include "src/app/Game_Helper.h"
 
 #include <charconv>
 
@@ -125,7 +125,7 @@ void DramaTalkView::answerAndClose()
 
 void DramaTalkView::sendTransactionCommitMsg()
 {
-    UIRootView::sendTranCommit(transactionID, 1);
+    sendTranCommit(transactionID, 1);
 }
 
 void DramaTalkView::updateTalkContent()

@@ -10,6 +10,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Node.h"
 #include "src/Faults.h"
+#include "src/app/Game_Helper.h"
 #include "src/ServerParametor.h"
 #include "src/config.h"
 #include "src/app/Const.h"
@@ -38,13 +39,6 @@ int platformCode()
     }
 }
 
-std::string jsonText(const nlohmann::json& v)
-{
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_number_integer()) return std::to_string(v.get<long long>());
-    if (v.is_number()) return v.dump();
-    return {};
-}
 } // namespace
 
 bool loadInstallTrackSettings(const std::string& file)
@@ -152,7 +146,7 @@ bool applyIAPProductListReply(const std::string& text)
     }
     auto ret = reply.value("ret", nlohmann::json());
     if (!ret.is_number() || ret != 1) {
-        engine::logInfo("request iap product info msg: ", jsonText(reply.value("msg", nlohmann::json())));
+        engine::logInfo("request iap product info msg: ", JsonMsg_text(reply, "msg"));
         return false;
     }
     auto content = reply.value("content", nlohmann::json());
@@ -166,9 +160,9 @@ bool applyIAPProductListReply(const std::string& text)
     std::vector<std::string> products;
     for (const auto& entry : entries) {
         if (!entry.is_object()) continue;
-        std::string product = jsonText(entry.value("productid", nlohmann::json()));
+        std::string product = JsonMsg_text(entry, "productid");
         products.push_back(product);
-        table[jsonText(entry.value("itemid", nlohmann::json()))] = product;
+        table[JsonMsg_text(entry, "itemid")] = product;
     }
     g_iapProductInfoTable = std::move(table);
     g_iapProductInfoVec = std::move(products);

@@ -33,6 +33,7 @@
 #include "src/app/views/tips/MarqueeTipsView.h"
 #include "src/app/views/tips/TipsView.h"
 #include "src/app/views/wing/Model_Wing_upgrade.h"
+#include "src/app/Game_Helper.h"
 #include "src/app/views/common/ViewHosts.h"
 
 // The shared widgets find the roots by these.
@@ -89,15 +90,6 @@ bool UIRootView::init()
     if (!Layer::init()) return false;
     setName("UIRootView");
     return true;
-}
-
-void UIRootView::sendTranCommit(long long tranID, int result, const std::optional<std::string>& msg)
-{
-    auto commit = tolv::CM_TranCommit::create();
-    commit->setTranID(tranID);
-    commit->setResult(result);
-    if (msg) commit->setMsg(*msg);
-    tolv::NetManager::getInstance()->sendMsgToGameServer(NetMsgID::CM_TRAN_COMMIT, commit.get());
 }
 
 MainUIView* UIRootView::getMainUIView() const

@@ -117,9 +117,6 @@ public:
     static engine::RefPtr<UIRootView> create();
     bool init() override;
 
-    // Sends CM_TRAN_COMMIT; the message text only when given (the input box).
-    static void sendTranCommit(long long tranID, int result,
-                               const std::optional<std::string>& msg = std::nullopt);
 
     MainUIView* getMainUIView() const;
 

@@ -96,6 +96,43 @@ TEST(JsonDecode, NestingPastTheDepthCapGivesNoValue)
     EXPECT_EQ(JsonMsg_decode(text)["s"], "\"" + std::string(200, '['));
 }
 
+TEST(JsonFields, DefaultsForWhatIsMissingAndALogLineForAWrongType)
+{
+    const json record = json::parse(R"({"n": 7, "big": 9007199254740993, "f": 1.5, "s": "abc", "id": 12,
+                                        "none": null, "list": [1], "flag": true})");
+    struct Case {
+        json record;
+        const char* key;
+        std::optional<long long> number;
+        std::string text;
+        bool logged;
+    };
+    const Case cases[] = {
+        {record, "n", 7, "7", false},
+        {record, "big", 9007199254740993LL, "9007199254740993", false},
+        {record, "f", std::nullopt, "1.5", true}, // a fraction is no integer
+        {record, "s", std::nullopt, "abc", true},
+        {record, "none", std::nullopt, "dflt", false},
+        {record, "absent", std::nullopt, "dflt", false},
+        {record, "list", std::nullopt, "dflt", true},
+        {record, "flag", std::nullopt, "dflt", true},
+        {json::array({1, 2}), "n", std::nullopt, "dflt", false},
+        {json(), "n", std::nullopt, "dflt", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        auto previous =
+            engine::logging::setSink([&](engine::LogLevel, const std::string& text) { lines.push_back(text); });
+        const auto number = JsonMsg_int(c.record, c.key);
+        const std::string text = JsonMsg_text(c.record, c.key, "dflt");
+        engine::logging::setSink(previous);
+        EXPECT_EQ(number, c.number) << c.key;
+        EXPECT_EQ(text, c.text) << c.key;
+        EXPECT_EQ(!lines.empty(), c.logged) << c.key;
+        for (const std::string& line : lines) EXPECT_NE(line.find(c.key), std::string::npos) << line;
+    }
+}
+
 TEST(JsonDecode, EscapedSlashesBecomePlain)
 {
     EXPECT_EQ(JsonMsg_unescapeSlashes(R"({"url":"http:\/\/a.test\/b"})"), R"({"url":"http://a.test/b"})");

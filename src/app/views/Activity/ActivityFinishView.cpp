@@ -1,7 +1,6 @@
 #include "src/app/views/Activity/ActivityFinishView.h"
 
 #include "src/app/Game_Helper.h"
-#include "src/app/views/UIRootView.h"
 
 engine::RefPtr<ActivityFinishView> ActivityFinishView::create()
 {
@@ -33,6 +32,6 @@ void ActivityFinishView::answer(int result)
 {
     if (answered_) return;
     answered_ = true;
-    UIRootView::sendTranCommit(transID_, result);
+    sendTranCommit(transID_, result);
     removeFromParent();
 }

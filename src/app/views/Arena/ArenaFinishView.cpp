@@ -1,7 +1,6 @@
 #include "src/app/views/Arena/ArenaFinishView.h"
 
 #include "src/app/Game_Helper.h"
-#include "src/app/views/UIRootView.h"
 
 engine::RefPtr<ArenaFinishView> ArenaFinishView::create()
 {
@@ -31,6 +30,6 @@ void ArenaFinishView::answer(int result)
 {
     if (answered_) return;
     answered_ = true;
-    UIRootView::sendTranCommit(transID_, result);
+    sendTranCommit(transID_, result);
     removeFromParent();
 }

@@ -5,7 +5,7 @@
 // game login sends the token. Sub-views ask for work through LM_LOGIN_* messages.
 // The screen ends when a character screen takes over or the scene root removes it.
 #include "src/app/views/Login/AccountService.h"
-#include "src/app/views/Login/LoginCommon.h"
+#include "src/app/views/Login/LoginRoad.h"
 #include "src/app/views/Login/ServerInfo.h"
 #include "src/app/views/Login/UserAccountInfo.h"
 

@@ -5,7 +5,7 @@
 // identity. The accepted login goes to the host for verification together with the
 // chosen server. Same class name, create() and stopBackGroundMusic() as the
 // account-centre screen; game entry loads one of the two.
-#include "src/app/views/Login/LoginCommon.h"
+#include "src/app/views/Login/LoginRoad.h"
 #include "src/app/views/Login/UserAccountInfo.h"
 
 #include <functional>
