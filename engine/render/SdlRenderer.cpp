@@ -94,7 +94,8 @@ struct SdlRenderer::Impl {
     WindowPtr window;
     SurfacePtr frame; // off-screen: the frame itself
     RendererPtr renderer;
-    SDL_Surface* windowSurface = nullptr; // a software window's own pixels, owned by the window
+    bool softwareWindow = false; // drawn into the window's own pixels
+    int windowW = 0, windowH = 0; // its size at the last frame: new pixels after a resize
     std::unique_ptr<TextureCache> textures;
     std::unique_ptr<TextCache> texts;
 
@@ -157,7 +158,7 @@ struct SdlRenderer::Impl {
         texts.reset();
         textures.reset();
         renderer.reset();
-        windowSurface = nullptr;
+        softwareWindow = false;
         window.reset();
         frame.reset();
         if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -277,12 +278,10 @@ bool SdlRenderer::Impl::createWindowRenderer()
     }
     if (!renderer) {
         // The window's own pixels, without an OpenGL stack behind them.
-        // Drawn into that surface by a renderer of our own, so that only the changed
-        // rectangles are sent to the display.
+        // Only the changed rectangles of them are sent to the display.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        windowSurface = SDL_GetWindowSurface(window.get());
-        if (windowSurface) renderer.reset(SDL_CreateSoftwareRenderer(windowSurface));
-        if (!renderer) windowSurface = nullptr;
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+        softwareWindow = renderer != nullptr;
     }
     if (!renderer) return false;
     SDL_RendererInfo info{};
@@ -522,6 +521,13 @@ void SdlRenderer::endFrame()
     m.clips.clear();
     m.dropCovered();
     const SDL_Rect whole{0, 0, int(m.pixels.width), int(m.pixels.height)};
+    if (m.softwareWindow) {
+        // A resized window has a new surface, all of it to be drawn.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m.window.get(), &w, &h);
+        if (w != m.windowW || h != m.windowH) m.fullNext = true;
+        m.windowW = w, m.windowH = h;
+    }
     if (m.keepsPixels) {
         m.findDamage();
     } else {
@@ -581,7 +587,7 @@ void SdlRenderer::Impl::present()
     for (const SDL_Rect& r : damage) pixelsNow += uint64_t(r.w) * uint64_t(r.h);
     pixelsPresented += pixelsNow;
     if (!window) return;
-    if (!windowSurface) {
+    if (!softwareWindow) {
         SDL_RenderPresent(renderer.get());
         return;
     }
