@@ -549,7 +549,7 @@ void SdlRenderer::endFrame()
             if (SDL_HasIntersection(&c.bounds, &area)) m.draw(c, m.keepsPixels ? &area : nullptr);
     }
     m.fullNext = false;
-    m.last = std::move(m.cmds);
+    std::swap(m.last, m.cmds); // both keep their room for the next frame
     m.lastClear = m.clearColor;
     // The frame report's text figures come from the text cache's own counters.
     const TextCacheStats t = m.texts->stats();
