@@ -41,11 +41,16 @@ bool onSheet(Vec2 p)
     return std::fabs(p.x) < kFar && std::fabs(p.y) < kFar;
 } // false for NaN too
 
+// Two pixel coordinates that are the same but for float rounding.
+bool same(float a, float b)
+{
+    return std::fabs(a - b) < 1e-3f;
+}
+
 // A quad (bottom-left, bottom-right, top-right, top-left) that lies on the screen as
 // it does in its image: not turned, not mirrored.
 bool isUpright(const SDL_Vertex* v)
 {
-    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
     const bool placed = same(v[0].position.y, v[1].position.y) && same(v[2].position.y, v[3].position.y) &&
                         same(v[0].position.x, v[3].position.x) && same(v[1].position.x, v[2].position.x) &&
                         v[1].position.x > v[0].position.x && v[3].position.y < v[0].position.y;
@@ -417,7 +422,6 @@ void SdlRenderer::coverRect(const AffineTransform& world, const Rect& local)
         minY = std::min(minY, p[i].y), maxY = std::max(maxY, p[i].y);
     }
     // Only a box that stays a box on the screen covers.
-    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
     if (!(same(p[0].y, p[1].y) && same(p[0].x, p[3].x)) && !(same(p[0].x, p[1].x) && same(p[0].y, p[3].y))) return;
     SDL_Rect r{int(std::ceil(minX)), int(std::ceil(minY)), 0, 0};
     r.w = int(std::floor(maxX)) - r.x;
@@ -449,7 +453,6 @@ void SdlRenderer::drawCached(CachedDrawing& cache, uint64_t version, const Affin
     Vec2 p[4];
     const Quad c = corners(local);
     for (int i = 0; i < 4; ++i) p[i] = m.view.toPixels(world.apply(c[i]));
-    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
     const bool upright = same(p[0].y, p[1].y) && same(p[2].y, p[3].y) && same(p[0].x, p[3].x) &&
                          same(p[1].x, p[2].x) && p[1].x > p[0].x && p[3].y < p[0].y;
     if (m.direct || m.clippedOut || !upright || !onSheet(p[0]) || !onSheet(p[2]) || !(opacity > 0)) {
