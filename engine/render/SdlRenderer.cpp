@@ -41,11 +41,16 @@ bool onSheet(Vec2 p)
     return std::fabs(p.x) < kFar && std::fabs(p.y) < kFar;
 } // false for NaN too
 
+// Two pixel coordinates that are the same but for float rounding.
+bool same(float a, float b)
+{
+    return std::fabs(a - b) < 1e-3f;
+}
+
 // A quad (bottom-left, bottom-right, top-right, top-left) that lies on the screen as
 // it does in its image: not turned, not mirrored.
 bool isUpright(const SDL_Vertex* v)
 {
-    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
     const bool placed = same(v[0].position.y, v[1].position.y) && same(v[2].position.y, v[3].position.y) &&
                         same(v[0].position.x, v[3].position.x) && same(v[1].position.x, v[2].position.x) &&
                         v[1].position.x > v[0].position.x && v[3].position.y < v[0].position.y;
@@ -94,7 +99,8 @@ struct SdlRenderer::Impl {
     WindowPtr window;
     SurfacePtr frame; // off-screen: the frame itself
     RendererPtr renderer;
-    SDL_Surface* windowSurface = nullptr; // a software window's own pixels, owned by the window
+    bool softwareWindow = false; // drawn into the window's own pixels
+    int windowW = 0, windowH = 0; // its size at the last frame: new pixels after a resize
     std::unique_ptr<TextureCache> textures;
     std::unique_ptr<TextCache> texts;
 
@@ -157,7 +163,7 @@ struct SdlRenderer::Impl {
         texts.reset();
         textures.reset();
         renderer.reset();
-        windowSurface = nullptr;
+        softwareWindow = false;
         window.reset();
         frame.reset();
         if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -277,12 +283,10 @@ bool SdlRenderer::Impl::createWindowRenderer()
     }
     if (!renderer) {
         // The window's own pixels, without an OpenGL stack behind them.
-        // Drawn into that surface by a renderer of our own, so that only the changed
-        // rectangles are sent to the display.
+        // Only the changed rectangles of them are sent to the display.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        windowSurface = SDL_GetWindowSurface(window.get());
-        if (windowSurface) renderer.reset(SDL_CreateSoftwareRenderer(windowSurface));
-        if (!renderer) windowSurface = nullptr;
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+        softwareWindow = renderer != nullptr;
     }
     if (!renderer) return false;
     SDL_RendererInfo info{};
@@ -418,7 +422,6 @@ void SdlRenderer::coverRect(const AffineTransform& world, const Rect& local)
         minY = std::min(minY, p[i].y), maxY = std::max(maxY, p[i].y);
     }
     // Only a box that stays a box on the screen covers.
-    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
     if (!(same(p[0].y, p[1].y) && same(p[0].x, p[3].x)) && !(same(p[0].x, p[1].x) && same(p[0].y, p[3].y))) return;
     SDL_Rect r{int(std::ceil(minX)), int(std::ceil(minY)), 0, 0};
     r.w = int(std::floor(maxX)) - r.x;
@@ -450,7 +453,6 @@ void SdlRenderer::drawCached(CachedDrawing& cache, uint64_t version, const Affin
     Vec2 p[4];
     const Quad c = corners(local);
     for (int i = 0; i < 4; ++i) p[i] = m.view.toPixels(world.apply(c[i]));
-    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
     const bool upright = same(p[0].y, p[1].y) && same(p[2].y, p[3].y) && same(p[0].x, p[3].x) &&
                          same(p[1].x, p[2].x) && p[1].x > p[0].x && p[3].y < p[0].y;
     if (m.direct || m.clippedOut || !upright || !onSheet(p[0]) || !onSheet(p[2]) || !(opacity > 0)) {
@@ -522,6 +524,13 @@ void SdlRenderer::endFrame()
     m.clips.clear();
     m.dropCovered();
     const SDL_Rect whole{0, 0, int(m.pixels.width), int(m.pixels.height)};
+    if (m.softwareWindow) {
+        // A resized window has a new surface, all of it to be drawn.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m.window.get(), &w, &h);
+        if (w != m.windowW || h != m.windowH) m.fullNext = true;
+        m.windowW = w, m.windowH = h;
+    }
     if (m.keepsPixels) {
         m.findDamage();
     } else {
@@ -543,7 +552,7 @@ void SdlRenderer::endFrame()
             if (SDL_HasIntersection(&c.bounds, &area)) m.draw(c, m.keepsPixels ? &area : nullptr);
     }
     m.fullNext = false;
-    m.last = std::move(m.cmds);
+    std::swap(m.last, m.cmds); // both keep their room for the next frame
     m.lastClear = m.clearColor;
     // The frame report's text figures come from the text cache's own counters.
     const TextCacheStats t = m.texts->stats();
@@ -581,7 +590,7 @@ void SdlRenderer::Impl::present()
     for (const SDL_Rect& r : damage) pixelsNow += uint64_t(r.w) * uint64_t(r.h);
     pixelsPresented += pixelsNow;
     if (!window) return;
-    if (!windowSurface) {
+    if (!softwareWindow) {
         SDL_RenderPresent(renderer.get());
         return;
     }

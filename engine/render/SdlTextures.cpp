@@ -127,8 +127,13 @@ void TextureCache::endFrame()
     // The first frame of a new screen has drawn what it shows; what the old one
     // showed and this one does not goes now, whatever the bound.
     const bool purge = replacedAt_ != 0;
+    const size_t before = bytes_;
     if (purge || bytes_ > capacity_) evict(purge);
-    if (purge) replacedAt_ = 0;
+    if (purge) {
+        replacedAt_ = 0;
+        logInfo("image: ", (before - bytes_) >> 10, " KiB of the last screen's pictures released, ", bytes_ >> 10,
+                " KiB held");
+    }
     ++frame_;
 }
 

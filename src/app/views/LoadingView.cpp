@@ -9,6 +9,7 @@
 #include "engine/layout/ChildLookup.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/ScreenPictures.h"
 #include "engine/scene/Action.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
@@ -206,5 +207,10 @@ void LoadingView::onCloseLoading()
 {
     closing_ = true;
     unschedule(kCloseKey);
-    scheduleOnce([this](float) { removeFromParent(); }, kCloseDelaySeconds, kCloseKey);
+    scheduleOnce(
+        [this](float) {
+            removeFromParent();
+            engine::releaseScreenPictures();
+        },
+        kCloseDelaySeconds, kCloseKey);
 }

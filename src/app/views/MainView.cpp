@@ -12,6 +12,7 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/render/ScreenPictures.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/ui/Button.h"
@@ -306,6 +307,7 @@ void MainView::removeChildWithTag(int tag, bool stopMusic)
     if (stopMusic)
         if (auto* screen = dynamic_cast<LoginStageScreen*>(child)) screen->stopBackGroundMusic();
     child->removeFromParent();
+    engine::releaseScreenPictures();
 }
 
 // --- server windows

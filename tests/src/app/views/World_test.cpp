@@ -1,5 +1,6 @@
 #include "WorldFixture.h"
 #include "core/game/PlayerMover.h"
+#include "engine/ui/DrawNode.h"
 #include "engine/ui/Text.h"
 #include "src/app/FunctionIDs.h"
 #include "src/app/views/GameWorldView.h"
@@ -51,6 +52,39 @@ TEST_F(WorldTest, AGroundTapInTheWorldWalksToTheCellUnderTheFinger)
     EXPECT_EQ(at(clickedCells[0]), (std::pair<long long, long long>{52, 53}));
     advanceSeconds(1.f);
     EXPECT_EQ(at(cell()), (std::pair<long long, long long>{52, 53}));
+}
+
+// The ground is drawn by regions, each painted once: walking keeps the regions still
+// in reach and lets the ones left behind go.
+TEST_F(WorldTest, WalkingKeepsTheGroundRegionsStillInReach)
+{
+    playIn();
+    auto* world = find<GameWorldView>("GameWorldView");
+    ASSERT_NE(world, nullptr);
+    engine::Node* ground = world->findChildByName("Ground");
+    ASSERT_NE(ground, nullptr);
+    auto regions = [&] {
+        std::vector<engine::Node*> all;
+        for (const auto& r : ground->getChildren()) {
+            auto* d = dynamic_cast<engine::ui::DrawNode*>(r.get());
+            EXPECT_TRUE(d && d->isCached() && d->getShapeCount() > 0);
+            all.push_back(r.get());
+        }
+        return all;
+    };
+    const std::vector<engine::Node*> before = regions();
+    ASSERT_FALSE(before.empty());
+    const auto start = at(cell());
+    tapAt(world->cellToWorld(52, 53));
+    advanceSeconds(3.f);
+    ASSERT_EQ(at(cell()), (std::pair<long long, long long>{52, 53}));
+    ASSERT_NE(at(cell()), start);
+    const std::vector<engine::Node*> after = regions();
+    const auto kept = std::count_if(before.begin(), before.end(), [&](engine::Node* r) {
+        return std::find(after.begin(), after.end(), r) != after.end();
+    });
+    EXPECT_GT(kept, 0) << "regions in reach are not painted again";
+    EXPECT_LE(after.size(), before.size() + 16) << "regions left behind go";
 }
 
 TEST_F(WorldTest, AnUnreachableTargetGivesNoPathAndNoIndicator)
