@@ -224,6 +224,8 @@ def _render(name, pic, size):
         im = D.framed(w, h, (40, 36, 44), (18, 16, 22), trim=D.QUALITY[(q - 1) % 6],
                       trim_hi=D.mix(D.QUALITY[(q - 1) % 6], (255, 255, 255), 0.5), border=max(2, w // 16))
         return im
+    if base == "none.png":
+        return D.canvas(w, h)  # an empty picture: buttons that only take taps show it
     special = _stage_picture(base, w, h)
     if special is not None:
         return special
