@@ -1,15 +1,15 @@
 #include "programs/tour/Gates.h"
 
-#include <cstdio>
-#include <ostream>
-#include <string_view>
-#include <unordered_map>
-
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Widget.h"
+
+#include <cstdio>
+#include <ostream>
+#include <string_view>
+#include <unordered_map>
 
 namespace tour {
 
@@ -95,7 +95,8 @@ bool isVeil(const engine::ui::Widget& w)
     auto* director = engine::Director::getInstance();
     const engine::Vec2 origin = director->getVisibleOrigin();
     const engine::Size size = director->getVisibleSize();
-    return w.hitTest(origin + engine::Vec2(1, 1)) && w.hitTest(origin + engine::Vec2(size.width - 1, size.height - 1));
+    return w.hitTest(origin + engine::Vec2(1, 1)) &&
+           w.hitTest(origin + engine::Vec2(size.width - 1, size.height - 1));
 }
 
 std::string nameOf(const engine::Node* n)
