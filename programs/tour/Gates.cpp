@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <ostream>
 #include <string_view>
-#include <unordered_map>
 
 namespace tour {
 
@@ -48,7 +47,7 @@ namespace {
 
 struct Placed {
     engine::Node* node;
-    engine::Node* view; // the child of the scene or of the UI root it belongs to
+    engine::Node* view; // the view it belongs to (see inDrawOrder)
 };
 
 // Every node in drawing order, with the view it belongs to: the scene's children, the
