@@ -1,15 +1,14 @@
 #include "programs/tour/Gates.h"
 
-#include <cstdio>
-#include <ostream>
-#include <string_view>
-#include <unordered_map>
-
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Widget.h"
+
+#include <cstdio>
+#include <ostream>
+#include <string_view>
 
 namespace tour {
 
@@ -48,7 +47,7 @@ namespace {
 
 struct Placed {
     engine::Node* node;
-    engine::Node* view; // the child of the scene or of the UI root it belongs to
+    engine::Node* view; // the view it belongs to (see inDrawOrder)
 };
 
 // Every node in drawing order, with the view it belongs to: the scene's children, the
@@ -95,7 +94,8 @@ bool isVeil(const engine::ui::Widget& w)
     auto* director = engine::Director::getInstance();
     const engine::Vec2 origin = director->getVisibleOrigin();
     const engine::Size size = director->getVisibleSize();
-    return w.hitTest(origin + engine::Vec2(1, 1)) && w.hitTest(origin + engine::Vec2(size.width - 1, size.height - 1));
+    return w.hitTest(origin + engine::Vec2(1, 1)) &&
+           w.hitTest(origin + engine::Vec2(size.width - 1, size.height - 1));
 }
 
 std::string nameOf(const engine::Node* n)

@@ -1,12 +1,12 @@
 #pragma once
 // Checks the tour makes of what the player sees: every picture the game asks for is
 // there, and no control is covered so that a tap cannot reach it.
+#include "engine/base/Log.h"
+
 #include <iosfwd>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "engine/base/Log.h"
 
 namespace engine {
 class Node;
