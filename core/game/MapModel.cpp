@@ -99,11 +99,7 @@ void MapModel::setMainPlayerGridPos(int x, int y)
 
 void MapModel::announce()
 {
-    const bool safe = isSafeCell(posX_, posY_);
-    if (MainPlayerModel* p = MainPlayerModel::getInstance()) {
-        p->setGridPos({static_cast<float>(posX_), static_cast<float>(posY_)});
-        p->setIsInSafeArea(safe);
-    }
+    const bool safe = isMainPlayerInSafeArea();
     MsgCenter* center = MsgCenter::getInstance();
     if (shownName_ != mapDesc_) {
         shownName_ = mapDesc_;

@@ -6,6 +6,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,7 +44,12 @@ struct MapObject {
 
 struct GridArea {
     int x = 0, y = 0, width = 0, height = 0;
-    bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    // In 64 bits: a server's area may reach INT_MAX from any corner.
+    bool contains(int px, int py) const
+    {
+        return px >= x && py >= y && std::int64_t{px} < std::int64_t{x} + width &&
+               std::int64_t{py} < std::int64_t{y} + height;
+    }
 };
 
 // An NPC of the current map as SM_NPCLIST gives it.
@@ -121,6 +127,9 @@ public:
     void applyMapInfo(const SM_MapInfo& info);
     // The player stands on another cell (kept within the map).
     void setMainPlayerGridPos(int x, int y);
+    // Where the main player stands; the one record of it that the player model reads.
+    engine::Vec2 getMainPlayerGridPos() const { return {static_cast<float>(posX_), static_cast<float>(posY_)}; }
+    bool isMainPlayerInSafeArea() const { return isSafeCell(posX_, posY_); }
 
     // Objects in sight. A second appearance of an id replaces the first.
     void addObject(MapObject object);

@@ -4,7 +4,9 @@
 // tap elsewhere clears the selection and walks the player to that cell.
 #include "engine/scene/Scene.h"
 
+#include <set>
 #include <string>
+#include <unordered_map>
 
 namespace tolv {
 class MsgObject;
@@ -29,8 +31,12 @@ public:
     void setShowOtherPlayer(bool on);
     void setShowMonsterName(bool on);
 
+    // Object names are cut to this many characters before they are laid out.
+    static constexpr std::size_t kMaxNameChars = 32;
+
     // The node of an object in sight ("WorldObj_<id>"); none when it is not drawn.
-    engine::Node* getObjectNode(int objID) const;
+    // Figures waiting for the frame are placed first.
+    engine::Node* getObjectNode(int objID);
     // Screen position of a map cell's centre.
     engine::Vec2 cellToWorld(int gx, int gy) const;
 
@@ -41,16 +47,26 @@ public:
 private:
     void rebuild();
     void drawGround();
+    // Every figure anew (a new map, a show flag).
     void placeFigures();
+    // An object came or went: its figure changes with the next frame, once however many
+    // messages named it, and only if the map keeps the object (refused ones cost nothing).
+    void figureChanged(int objID);
+    void placePending();
+    void placeObject(int objID);
+    void placePlayer();
     void recentre();
-    // The player's cell, and a cell's centre in the world node.
+    // The player's cell.
     static engine::Vec2 playerCell();
-    static engine::Vec2 cellCentre(const engine::Vec2& cell);
     void onTap(const engine::Vec2& world);
 
     engine::RefPtr<engine::Node> world_;
     engine::RefPtr<engine::ui::DrawNode> ground_;
+    // Figures in map pixels, moved so that they stand on the ground's cells.
     engine::RefPtr<engine::Node> objects_;
+    std::unordered_map<int, engine::RefPtr<engine::Node>> figures_;
+    engine::RefPtr<engine::Node> playerFigure_;
+    std::set<int> pending_;
     engine::RefPtr<engine::EventListenerTouchOneByOne> touch_;
     bool showPlayerName_ = true;
     bool showOtherPlayer_ = true;

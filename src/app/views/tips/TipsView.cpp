@@ -3,6 +3,7 @@
 #include "engine/scene/Action.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/TextBlock.h"
 #include "engine/ui/Sprite.h"
 #include "src/app/Const.h"
 #include "src/app/ModuleRegistry.h"
@@ -66,7 +67,7 @@ void TipsView::append(Tip tip)
 
 void TipsView::goneWordTipsView(const std::string& text)
 {
-    if (!text.empty()) append(text);
+    if (!text.empty()) append(engine::ui::utf8Prefix(text, kMaxChars));
 }
 
 void TipsView::getItemTipsView(int pictureID, long long count, int quality, const std::string& name)
