@@ -230,8 +230,12 @@ std::vector<Bytes> HostilePeer::gameFrames(GameFlood flood)
         }
         break;
     case GameFlood::Texts:
-        for (int i = 0; i < kFloodTexts; ++i)
+        for (int i = 0; i < kFloodTexts; ++i) {
             frames.push_back(text(i % 2 ? 1 : 2, "公告" + std::to_string(i))); // a roll, a hint
+            auto gain = tolv::SM_AddExp::create();                             // and its own tip
+            gain->setAddExp(i);
+            frames.push_back(frameOf(*gain));
+        }
         break;
     case GameFlood::Boxes:
         for (int i = 1; i <= kFloodBoxes; ++i) frames.push_back(box(i, "第" + std::to_string(i) + "个问题"));

@@ -41,7 +41,7 @@ public:
     // built from the wire table: a peer sends them as its prelude, a loopback test pushes them.
     enum class GameFlood {
         Objects,            // 10,000 objects appearing in bursts of 1,000; past the first 3,000 they leave again
-        Texts,              // announcements and hints by the thousand
+        Texts,              // announcements, hints and experience gains by the thousand
         Boxes,              // a thousand message-box transactions
         LongTexts,          // an announcement, a box and an object name at the text limit
         HugeArea,           // a map whose safe area runs from (1, 1) to INT_MAX

@@ -1,5 +1,6 @@
 #include "src/app/views/tips/TipsView.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/Action.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Label.h"
@@ -62,6 +63,10 @@ RefPtr<TipsView> TipsView::create()
 void TipsView::append(Tip tip)
 {
     tipsTb_.push_back(std::move(tip));
+    if (tipsTb_.size() > kMaxWaiting && !droppedOnce_) {
+        engine::logWarn("TipsView: more than ", kMaxWaiting, " tips waiting, the oldest dropped");
+        droppedOnce_ = true;
+    }
     while (tipsTb_.size() > kMaxWaiting) tipsTb_.pop_front();
 }
 

@@ -47,4 +47,5 @@ private:
 
     std::deque<Tip> tipsTb_;
     float delayTime1_ = 0;
+    bool droppedOnce_ = false; // the first drop is logged
 };

@@ -145,6 +145,7 @@ TEST_F(HostileGameTest, FloodsOfTextsAndBoxesStayUnderTheirCaps)
     const Run texts = flood(Flood::Texts, [&] {
         mostMarquee = std::max(mostMarquee, marquee->getMessages().size());
         EXPECT_LE(tips->getQueue().size(), TipsView::kMaxWaiting);
+        EXPECT_LE(view->getExpQueueSize(), MainUIView::kMaxExpRequests);
     });
     EXPECT_GT(texts.ticks, 1);
     EXPECT_EQ(mostMarquee, MarqueeTipsView::kMaxMessages);
