@@ -90,8 +90,9 @@ void MapModel::applyMapInfo(const SM_MapInfo& info)
 
 void MapModel::setMainPlayerGridPos(int x, int y)
 {
-    if (width_ > 0) x = std::clamp(x, 0, width_ - 1);
-    if (height_ > 0) y = std::clamp(y, 0, height_ - 1);
+    // Before a map's size is known, within the largest map.
+    x = std::clamp(x, 0, (width_ > 0 ? width_ : kMaxMapCells) - 1);
+    y = std::clamp(y, 0, (height_ > 0 ? height_ : kMaxMapCells) - 1);
     posX_ = x;
     posY_ = y;
     announce();

@@ -125,7 +125,8 @@ public:
 
     // A new map from the server; the player stands at its given cell.
     void applyMapInfo(const SM_MapInfo& info);
-    // The player stands on another cell (kept within the map).
+    // The player stands on another cell (kept within the map, or the largest map while
+    // the size is unknown).
     void setMainPlayerGridPos(int x, int y);
     // Where the main player stands; the one record of it that the player model reads.
     engine::Vec2 getMainPlayerGridPos() const { return {static_cast<float>(posX_), static_cast<float>(posY_)}; }
