@@ -27,14 +27,14 @@ constexpr int kTileReachX = 12;
 constexpr int kTileReachY = 14;
 
 constexpr const char* kPlaceKey = "placeFigures";
+// The player stands in front of the objects around.
+constexpr int kPlayerZOrder = 1;
 
 // An object id as the map model keeps it.
 int objectId(long long id)
 {
     return static_cast<int>(std::clamp<long long>(id, INT_MIN, INT_MAX));
 }
-// The player stands in front of the objects around.
-constexpr int kPlayerZOrder = 1;
 
 engine::Color4B objectColor(int type)
 {
@@ -46,6 +46,7 @@ engine::Color4B objectColor(int type)
     default: return {70, 130, 220, 255};
     }
 }
+
 // A figure at a point of map pixels, with its name cut before it is laid out.
 engine::RefPtr<engine::Node> makeFigure(const std::string& nodeName, int id, Vec2 at, engine::Color4B color,
                                         const std::string& label)
@@ -112,8 +113,9 @@ void GameWorldView::onEnter()
     });
     center->addLocalMsgListener(LocalMsgID::LM_MAIN_PLAYER_POS_UPDATE, this, [this](int, tolv::MsgObject*) {
         drawGround();
-        if (playerFigure_)
-            playerFigure_->setPosition(tolv::MainPlayerModel::getInstance()->getPixelPos());
+        const auto* player = tolv::MainPlayerModel::getInstance();
+        if (playerFigure_ && player)
+            playerFigure_->setPosition(player->getPixelPos());
         else
             placePlayer();
     });
