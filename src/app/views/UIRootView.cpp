@@ -14,6 +14,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextBlock.h"
 #include "engine/ui/TextField.h"
 #include "src/app/Const.h"
 #include "src/app/LocalMsgID.h"
@@ -360,7 +361,7 @@ void UIRootView::showScriptInputBox(tolv::SM_AddTran* tran)
     addChild(box.get(), UIRootZOrder::topViewZOrder);
     keepServerBox(box.get());
     if (auto* label = engine::seekChild<engine::ui::Text>(box.get(), "Text_1"))
-        label->setString(tran->getHint());
+        label->setString(engine::ui::utf8Prefix(tran->getHint(), MessageBoxView::kMaxTextChars));
     auto* field = engine::seekChild<engine::ui::TextField>(box.get(), "TextField_1");
     auto* confirm = engine::seekChild<engine::ui::Button>(box.get(), "Button_Comfirm");
     auto* close = engine::seekChild<engine::ui::Button>(box.get(), "btn_close");
