@@ -52,6 +52,7 @@ void MapModel::reset()
     safeAreas_.clear();
     posX_ = posY_ = 0;
     objects_.clear();
+    refusedObjects_ = false;
     selected_ = 0;
     npcList_.reset();
     shownName_.reset();
@@ -83,6 +84,7 @@ void MapModel::applyMapInfo(const SM_MapInfo& info)
     }
     // Objects and NPCs of the former map are out of sight.
     objects_.clear();
+    refusedObjects_ = false;
     npcList_.reset();
     if (selected_) clearSelection();
     setMainPlayerGridPos(toInt(info.getPosX()), toInt(info.getPosY()));
@@ -127,7 +129,11 @@ void MapModel::announce()
 void MapModel::addObject(MapObject object)
 {
     if (!objects_.count(object.objID) && objects_.size() >= kMaxObjects) {
-        engine::logWarn("map: more than ", kMaxObjects, " objects in sight, object ", object.objID, " ignored");
+        // Once per map: a flood of them must not become a flood of log lines.
+        if (!refusedObjects_)
+            engine::logWarn("map: more than ", kMaxObjects, " objects in sight, object ", object.objID,
+                            " ignored, and the others past the limit on this map");
+        refusedObjects_ = true;
         return;
     }
     const int id = object.objID;

@@ -184,6 +184,7 @@ private:
     std::vector<GridArea> safeAreas_;
     int posX_ = 0, posY_ = 0;
     std::map<int, MapObject> objects_;
+    bool refusedObjects_ = false; // an object past kMaxObjects was refused on this map
     int selected_ = 0;
     std::optional<MapNpcList> npcList_;
     std::map<long long, MapStaticInfo> staticInfo_;

@@ -125,6 +125,10 @@ TEST_F(HostileGameTest, ObjectsByTheThousandKeepTheFramesComingAndTheRefusedCost
     EXPECT_EQ(world->getObjectNode(static_cast<int>(tolv::MapModel::kMaxObjects) + 1), nullptr) << "refused";
     EXPECT_EQ(world->getObjectNode(HostilePeer::kFloodObjects), nullptr) << "came and went";
     EXPECT_EQ(find("Objects", world)->getChildrenCount(), tolv::MapModel::kMaxObjects + 1) << "and the player";
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [](const std::string& w) { return w.find("objects in sight") != std::string::npos; }),
+              1)
+        << "one line for the refused, not one each";
 
     // A figure stands on its cell, the player on the player's.
     const tolv::MapObject* o = map->getObject(7);
