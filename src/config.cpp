@@ -37,7 +37,7 @@ int g_gatewayPortOverride = 0;
 AppSettings g_appSettings;
 HttpSettings g_httpSettings;
 std::string g_desktopBundleId;
-std::vector<std::string> g_newAppUrlSchemes{"https"};
+std::vector<std::string> g_newAppUrlSchemes{"http", "https"};
 
 // Reads typed settings of one group and remembers the first problem, so that a
 // group is taken whole or not at all.
@@ -356,7 +356,7 @@ bool loadClientSettings(const json& doc)
     ApplicationInfo appInfo{app.text("bid"), app.text("packageName"), app.text("versionCode")};
     r.absorb(app);
     std::string bundleId = r.text("desktopBundleId");
-    std::vector<std::string> schemes{"https"};
+    std::vector<std::string> schemes{"http", "https"};
     if (auto it = doc.find("client"); it != doc.end() && it->is_object() && it->contains("newAppUrlSchemes")) {
         const json& list = (*it)["newAppUrlSchemes"];
         bool texts = list.is_array() && std::all_of(list.begin(), list.end(), [](const json& s) {

@@ -92,7 +92,7 @@ bool loadLinkSettings(const nlohmann::json& doc);
 // control characters. The reason never quotes the address's query.
 std::string urlFault(const std::string& url, const std::vector<std::string>& schemes = {"http", "https"});
 
-// Schemes the new-application address may have (setting "newAppUrlSchemes", default https).
+// Schemes the new-application address may have (setting "newAppUrlSchemes", default http and https).
 const std::vector<std::string>& newAppUrlSchemes();
 
 // Bounds of the web exchanges, by kind: the "http" group of the settings file.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <set>
 #include <vector>
 
 #include "core/base/Numbers.h"
@@ -93,8 +94,19 @@ bool validList(const Side& side, const std::vector<BagItem>& items, const char* 
         engine::logWarn("core: ", msg, " refused: ", items.size(), " entries for ", side.capacity, " cells");
         return false;
     }
-    for (const BagItem& b : items)
+    std::set<std::int64_t> cells, instances;
+    for (const BagItem& b : items) {
         if (!validPos(side, b.getPos(), msg)) return false;
+        if (!cells.insert(b.getPos()).second) {
+            engine::logWarn("core: ", msg, " refused: ", side.name, " position ", b.getPos(), " given twice");
+            return false;
+        }
+        // One instance is in one cell only; 0 marks none.
+        if (b.getRecogID() != 0 && !instances.insert(b.getRecogID()).second) {
+            engine::logWarn("core: ", msg, " refused: item instance ", b.getRecogID(), " given twice");
+            return false;
+        }
+    }
     return true;
 }
 

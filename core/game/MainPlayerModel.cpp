@@ -102,9 +102,20 @@ void MainPlayerModel::destroyInstance()
     current().reset();
 }
 
+engine::Vec2 MainPlayerModel::getGridPos() const
+{
+    return MapModel::getInstance()->getMainPlayerGridPos();
+}
+
 engine::Vec2 MainPlayerModel::getPixelPos() const
 {
-    return MapModel::getInstance()->convertGirdPosToPixelPos(gridPos_);
+    const MapModel* map = MapModel::getInstance();
+    return map->convertGirdPosToPixelPos(map->getMainPlayerGridPos());
+}
+
+bool MainPlayerModel::getIsInSafeArea() const
+{
+    return MapModel::getInstance()->isMainPlayerInSafeArea();
 }
 
 void MainPlayerModel::switchAttackMode(int mode)

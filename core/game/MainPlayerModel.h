@@ -66,10 +66,10 @@ public:
     // 0 until the server sends the abilities.
     long long getNextExp() const { return nextExp_; }
     int getCombatScore() const { return combatScore_; }
-    // The cell the player stands on, and its centre in map pixels.
-    engine::Vec2 getGridPos() const { return gridPos_; }
+    // The cell the player stands on, and its centre in map pixels; the map model holds them.
+    engine::Vec2 getGridPos() const;
     engine::Vec2 getPixelPos() const;
-    bool getIsInSafeArea() const { return inSafeArea_; }
+    bool getIsInSafeArea() const;
     // An AttackMode member as the server last confirmed it.
     int getAttackMode() const { return attackMode_; }
     // Asks the server for another mode; the mode changes only when it confirms.
@@ -109,8 +109,6 @@ public:
     void setExp(long long exp) { exp_ = exp; }
     void setNextExp(long long next) { nextExp_ = next; }
     void setCombatScore(int score) { combatScore_ = score; }
-    void setGridPos(engine::Vec2 pos) { gridPos_ = pos; }
-    void setIsInSafeArea(bool in) { inSafeArea_ = in; }
     void setAttackMode(int mode) { attackMode_ = mode; }
 
     int getGuildMemberInfoVersion() const { return guildMemberInfoVersion_; }
@@ -286,8 +284,6 @@ private:
     long long exp_ = 0;
     long long nextExp_ = 0;
     int combatScore_ = 0;
-    engine::Vec2 gridPos_;
-    bool inSafeArea_ = false;
     int attackMode_ = 0;
     Ability ability_;
     int recruitInfoVersion_ = 0;

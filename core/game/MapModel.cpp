@@ -48,6 +48,7 @@ void MapModel::reset()
     safeAreas_.clear();
     posX_ = posY_ = 0;
     objects_.clear();
+    refusedObjects_ = false;
     selected_ = 0;
     npcList_.reset();
     shownName_.reset();
@@ -79,6 +80,7 @@ void MapModel::applyMapInfo(const SM_MapInfo& info)
     }
     // Objects and NPCs of the former map are out of sight.
     objects_.clear();
+    refusedObjects_ = false;
     npcList_.reset();
     if (selected_) clearSelection();
     setMainPlayerGridPos(clampInt(info.getPosX()), clampInt(info.getPosY()));
@@ -86,8 +88,9 @@ void MapModel::applyMapInfo(const SM_MapInfo& info)
 
 void MapModel::setMainPlayerGridPos(int x, int y)
 {
-    if (width_ > 0) x = std::clamp(x, 0, width_ - 1);
-    if (height_ > 0) y = std::clamp(y, 0, height_ - 1);
+    // Before a map's size is known, within the largest map.
+    x = std::clamp(x, 0, (width_ > 0 ? width_ : kMaxMapCells) - 1);
+    y = std::clamp(y, 0, (height_ > 0 ? height_ : kMaxMapCells) - 1);
     posX_ = x;
     posY_ = y;
     announce();
@@ -95,11 +98,7 @@ void MapModel::setMainPlayerGridPos(int x, int y)
 
 void MapModel::announce()
 {
-    const bool safe = isSafeCell(posX_, posY_);
-    if (MainPlayerModel* p = MainPlayerModel::getInstance()) {
-        p->setGridPos({static_cast<float>(posX_), static_cast<float>(posY_)});
-        p->setIsInSafeArea(safe);
-    }
+    const bool safe = isMainPlayerInSafeArea();
     MsgCenter* center = MsgCenter::getInstance();
     if (shownName_ != mapDesc_) {
         shownName_ = mapDesc_;
@@ -126,7 +125,11 @@ void MapModel::announce()
 void MapModel::addObject(MapObject object)
 {
     if (!objects_.count(object.objID) && objects_.size() >= kMaxObjects) {
-        engine::logWarn("map: more than ", kMaxObjects, " objects in sight, object ", object.objID, " ignored");
+        // Once per map: a flood of them must not become a flood of log lines.
+        if (!refusedObjects_)
+            engine::logWarn("map: more than ", kMaxObjects, " objects in sight, object ", object.objID,
+                            " ignored, and the others past the limit on this map");
+        refusedObjects_ = true;
         return;
     }
     const int id = object.objID;

@@ -6,6 +6,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,7 +44,12 @@ struct MapObject {
 
 struct GridArea {
     int x = 0, y = 0, width = 0, height = 0;
-    bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    // In 64 bits: a server's area may reach INT_MAX from any corner.
+    bool contains(int px, int py) const
+    {
+        return px >= x && py >= y && std::int64_t{px} < std::int64_t{x} + width &&
+               std::int64_t{py} < std::int64_t{y} + height;
+    }
 };
 
 // An NPC of the current map as SM_NPCLIST gives it.
@@ -119,8 +125,12 @@ public:
 
     // A new map from the server; the player stands at its given cell.
     void applyMapInfo(const SM_MapInfo& info);
-    // The player stands on another cell (kept within the map).
+    // The player stands on another cell (kept within the map, or the largest map while
+    // the size is unknown).
     void setMainPlayerGridPos(int x, int y);
+    // Where the main player stands; the one record of it that the player model reads.
+    engine::Vec2 getMainPlayerGridPos() const { return {static_cast<float>(posX_), static_cast<float>(posY_)}; }
+    bool isMainPlayerInSafeArea() const { return isSafeCell(posX_, posY_); }
 
     // Objects in sight. A second appearance of an id replaces the first.
     void addObject(MapObject object);
@@ -174,6 +184,7 @@ private:
     std::vector<GridArea> safeAreas_;
     int posX_ = 0, posY_ = 0;
     std::map<int, MapObject> objects_;
+    bool refusedObjects_ = false; // an object past kMaxObjects was refused on this map
     int selected_ = 0;
     std::optional<MapNpcList> npcList_;
     std::map<long long, MapStaticInfo> staticInfo_;

@@ -19,6 +19,7 @@ namespace {
 NetManager* instance = nullptr;
 
 LinkTimeOuts g_timeOuts;
+double g_drainBudget = NetManager::kDefaultDrainBudget;
 
 double steadySeconds()
 {
@@ -117,6 +118,16 @@ LinkTimeOuts NetManager::timeOuts()
     return g_timeOuts;
 }
 
+void NetManager::setDrainBudget(double seconds)
+{
+    g_drainBudget = seconds;
+}
+
+double NetManager::drainBudget()
+{
+    return g_drainBudget;
+}
+
 void NetManager::setClock(std::function<double()> c)
 {
     clock() = c ? std::move(c) : std::function<double()>(steadySeconds);
@@ -209,8 +220,10 @@ void NetManager::poll()
     if (polling_) return;
     polling_ = true;
     tcp_->poll();
+    const double until = g_drainBudget > 0 ? now() + g_drainBudget : 0;
+    backlog_ = false;
     for (Link& l : links_) {
-        drain(l);
+        if (!drain(l, until)) backlog_ = true;
         checkDeadlines(l);
     }
     polling_ = false;
@@ -218,6 +231,8 @@ void NetManager::poll()
 
 void NetManager::readiness(engine::io::Readiness& r) const
 {
+    // Input left at the budget is handled at the next frame, not when more arrives.
+    if (backlog_) r.within(0);
     const double t = now();
     for (const Link& l : links_) {
         if (!l.conn) continue;
@@ -278,13 +293,20 @@ void NetManager::drop(Link& l)
     ++l.generation;
 }
 
-void NetManager::drain(Link& l)
+bool NetManager::drain(Link& l, double until)
 {
-    if (!l.conn) return;
+    if (!l.conn) return true;
     const std::uint64_t generation = l.generation;
     l.conn->poll();
     // Listeners run from here and may replace or drop this very link: stop as soon as they do.
+    // Frames already received go first, and new bytes are taken only when no whole frame is
+    // left, so what waits for the next poll stays in the connection (which stops reading).
     while (l.generation == generation) {
+        if (std::optional<wire::DecodedFrame> frame = l.decoder.next()) {
+            handleFrame(l, *frame);
+            if (until > 0 && now() >= until && l.generation == generation) return false;
+            continue;
+        }
         std::optional<net::LinkEvent> event = l.conn->takeEvent();
         if (!event) break;
         switch (event->kind) {
@@ -303,14 +325,10 @@ void NetManager::drain(Link& l)
             break;
         case net::LinkEvent::Kind::Bytes:
             l.decoder.feed(event->bytes);
-            while (l.generation == generation) {
-                std::optional<wire::DecodedFrame> frame = l.decoder.next();
-                if (!frame) break;
-                handleFrame(l, *frame);
-            }
             break;
         }
     }
+    return true;
 }
 
 void NetManager::handleFrame(Link& l, wire::DecodedFrame& frame)

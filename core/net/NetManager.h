@@ -106,9 +106,17 @@ public:
     // For every link opened from now on; kept across resetInstance.
     static void setTimeOuts(const LinkTimeOuts& timeOuts);
     static LinkTimeOuts timeOuts();
-    // The seconds the time-outs are measured in: a steady clock unless set
-    // (tests give their virtual clock); an empty function restores it.
+    // The seconds the time-outs and the drain budget are measured in: a steady clock
+    // unless set (tests give their virtual clock); an empty function restores it.
     static void setClock(std::function<double()> clock);
+    // Seconds of server messages handled per poll at most (a poll handles at least one per
+    // link); the rest waits for the next poll, so a flood slows the game down but never
+    // freezes it. 0 or less handles everything at once. Kept across resetInstance.
+    static constexpr double kDefaultDrainBudget = 0.004;
+    static void setDrainBudget(double seconds);
+    static double drainBudget();
+    // Whether the last poll stopped at the budget, so that input may be waiting.
+    bool hasBacklog() const { return backlog_; }
     bool isInGameStay() const { return inStay_; }
 
     // Runs the links: registered with the frame tick's I/O polling, so only
@@ -149,7 +157,8 @@ private:
 
     void open(Link& l);
     void drop(Link& l);
-    void drain(Link& l);
+    // False when it stopped at the deadline (0: none) with input left.
+    bool drain(Link& l, double until);
     void handleFrame(Link& l, wire::DecodedFrame& frame);
     void lose(Link& l, const std::string& reason);
     void failConnect(Link& l, const std::string& reason);
@@ -161,6 +170,7 @@ private:
     std::array<Link, 3> links_;
     bool inStay_ = false;
     bool polling_ = false;
+    bool backlog_ = false;
     engine::io::PollerId poller_ = 0;
     MsgCenter::ObserverId exitObserver_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 
+#include <algorithm>
 #include <array>
 #include <asio.hpp>
 
@@ -20,7 +21,12 @@ struct TcpState : std::enable_shared_from_this<TcpState> {
     std::deque<LinkEvent> events;
     std::deque<wire::Bytes> writes;
     std::array<std::uint8_t, 16 * 1024> readBuf{};
-    bool up = false, closed = false, writing = false, connecting = false;
+    // Received bytes not yet taken. Past the cap reading pauses until the manager has taken
+    // them, so a server that sends faster than the client handles meets TCP's flow control
+    // rather than growing memory.
+    static constexpr std::size_t kMaxQueuedBytes = 2 * wire::kMaxFrameBytes;
+    std::size_t queuedBytes = 0;
+    bool up = false, closed = false, writing = false, reading = false, connecting = false;
 
     void start(const std::string& host, int port)
     {
@@ -52,17 +58,28 @@ struct TcpState : std::enable_shared_from_this<TcpState> {
 
     void read()
     {
+        if (reading || closed || queuedBytes >= kMaxQueuedBytes) return;
+        reading = true;
         socket.async_read_some(asio::buffer(readBuf), [self = shared_from_this()](const asio::error_code& ec,
                                                                                   std::size_t n) {
+            self->reading = false;
             if (self->closed) return;
-            if (n > 0)
+            if (n > 0) {
                 self->events.push_back({LinkEvent::Kind::Bytes,
                                         wire::Bytes(self->readBuf.begin(),
                                                     self->readBuf.begin() + static_cast<std::ptrdiff_t>(n)),
                                         {}});
+                self->queuedBytes += n;
+            }
             if (ec) return self->lose(ec == asio::error::eof ? "closed by the server" : ec.message());
             self->read();
         });
+    }
+
+    void taken(const LinkEvent& e)
+    {
+        queuedBytes -= std::min(queuedBytes, e.bytes.size());
+        if (up) read();
     }
 
     void write()
@@ -138,6 +155,7 @@ public:
         if (state_->events.empty()) return std::nullopt;
         LinkEvent e = std::move(state_->events.front());
         state_->events.pop_front();
+        state_->taken(e);
         return e;
     }
 

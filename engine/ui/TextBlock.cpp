@@ -16,17 +16,28 @@ Size measureText(const std::string& utf8, const TextStyle& style)
     return estimateTextSize(utf8, s);
 }
 
+namespace {
+// Bytes of the character starting at i; a cut sequence at the end stays one character.
+size_t charBytes(std::string_view s, size_t i)
+{
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    return std::min(len, s.size() - i);
+}
+} // namespace
+
 std::vector<std::string> utf8Split(const std::string& s)
 {
     std::vector<std::string> out;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        len = std::min(len, s.size() - i); // a cut sequence at the end stays one character
-        out.push_back(s.substr(i, len));
-        i += len;
-    }
+    for (size_t i = 0; i < s.size(); i += charBytes(s, i)) out.push_back(s.substr(i, charBytes(s, i)));
     return out;
+}
+
+std::string utf8Prefix(std::string_view s, size_t maxChars)
+{
+    size_t end = 0;
+    for (size_t n = 0; end < s.size() && n < maxChars; ++n) end += charBytes(s, end);
+    return std::string(s.substr(0, end));
 }
 
 int utf8Length(const std::string& s)

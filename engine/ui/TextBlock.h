@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::ui {
@@ -39,6 +40,9 @@ private:
 int utf8Length(const std::string& s);
 // The characters of a UTF-8 string, each as its own string.
 std::vector<std::string> utf8Split(const std::string& s);
+// The first maxChars characters (all of a shorter string): a text cut to what a widget
+// can show before it is laid out.
+std::string utf8Prefix(std::string_view s, size_t maxChars);
 
 // Lines are broken here rather than by the renderer, so that drawing, measuring and
 // letter positions agree: at line breaks, and with a width at the last space that fits

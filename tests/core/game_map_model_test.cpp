@@ -2,6 +2,7 @@
 // position and the safe-area state only when they change.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,16 @@ TEST_F(MapModelTest, AnnouncesNamePositionAndSafeAreaOnlyOnChange)
     map->setMainPlayerGridPos(15, 14); // one cell past its edge
     map->setMainPlayerGridPos(500, -4); // kept inside the map
     EXPECT_EQ(seen, (std::vector<std::string>{"pos 14:14", "pos 15:14", "pk", "pos 99:0"}));
+}
+
+// A map without a size still keeps the player on cells the world can draw around.
+TEST_F(MapModelTest, AMapOfNoSizeKeepsThePlayerWithinTheLargestMap)
+{
+    auto m = SM_MapInfo::create();
+    m->setPosX(INT_MIN);
+    m->setPosY(std::int64_t{1} << 40);
+    MsgCenter::getInstance()->dispatchNetMsg(SM_MapInfo::kMsgID, m.get());
+    EXPECT_EQ(MainPlayerModel::getInstance()->getGridPos(), (engine::Vec2{0, float(MapModel::kMaxMapCells - 1)}));
 }
 
 TEST_F(MapModelTest, SelectingShowsTheObjectAndClearingHidesIt)

@@ -21,6 +21,8 @@ protected:
     void SetUp() override
     {
         resetAll();
+        // Outcomes are read after one poll; the budget tests set one of their own.
+        tolv::NetManager::setDrainBudget(0);
         previousSink_ = engine::logging::setSink([this](engine::LogLevel level, const std::string& text) {
             if (level >= engine::LogLevel::Warn) logs.push_back(text);
         });
@@ -29,6 +31,7 @@ protected:
     void TearDown() override
     {
         resetAll();
+        tolv::NetManager::setDrainBudget(tolv::NetManager::kDefaultDrainBudget);
         engine::logging::setSink(previousSink_);
     }
 

@@ -4,6 +4,7 @@
 #include "core/wire/MessageIds.h"
 #include "net_fixture.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
@@ -230,6 +231,49 @@ TEST_F(NetLoopback, FramesSplitAcrossReadsAreJoined)
     }
     EXPECT_THAT(heard, ElementsAre("net 2200"));
     EXPECT_EQ(json, R"({"name":"张三"})");
+}
+
+} // namespace
+
+namespace {
+
+// A flood waits for the next polls rather than holding one: each poll stops once its budget
+// is spent (at least one frame per poll), frames keep their order, and a loss after them
+// still comes after them.
+TEST_F(NetLoopback, AFloodIsHandledOverPollsWithinTheBudgetInOrder)
+{
+    double clock = 0;
+    constexpr double kStep = 1.0 / 1024; // each read of the clock, exact in binary
+    NetManager::setClock([&] { return clock += kStep; });
+    NetManager::setDrainBudget(5 * kStep);
+    std::vector<long long> ids;
+    center()->addNetMsgListener(wire::id::SM_DEL_TRAN, probe, [&](int, MsgObject* m) {
+        ids.push_back(msgCast<SM_DelTran>(m)->getTranID());
+    });
+    connectLogin();
+    constexpr int kFrames = 100;
+    for (int i = 0; i < kFrames; ++i) {
+        auto del = SM_DelTran::create();
+        del->setTranID(i);
+        server->push(*del);
+    }
+    server->dropLink();
+
+    std::vector<std::size_t> perPoll;
+    for (int polls = 0; polls < kFrames && ids.size() < kFrames; ++polls) {
+        const std::size_t before = ids.size();
+        pollTimes(1);
+        perPoll.push_back(ids.size() - before);
+        if (ids.size() < kFrames) EXPECT_TRUE(net()->hasBacklog());
+        EXPECT_TRUE(heard.empty()) << "the loss came before the frames ahead of it";
+    }
+    NetManager::setClock({});
+    ASSERT_EQ(ids.size(), std::size_t(kFrames));
+    for (int i = 0; i < kFrames; ++i) EXPECT_EQ(ids[std::size_t(i)], i);
+    EXPECT_EQ(*std::max_element(perPoll.begin(), perPoll.end()), 5u);
+    pollTimes(1);
+    EXPECT_THAT(heard, ElementsAre("net 2"));
+    EXPECT_FALSE(net()->hasBacklog());
 }
 
 } // namespace

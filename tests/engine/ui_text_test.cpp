@@ -66,6 +66,20 @@ TEST_F(TextTest, WrapsAtTheWidthInsideWordsAndBetweenCjkCharacters)
     EXPECT_FLOAT_EQ(spaced->getLetter(5)->getPositionX(), spaced->getLetter(0)->getPositionX());
 }
 
+TEST(Utf8Prefix, CutsWholeCharactersOnly)
+{
+    struct Case {
+        const char* text;
+        std::size_t chars;
+        const char* kept;
+    } cases[] = {
+        {"abc", 2, "ab"},   {"abc", 5, "abc"},  {"", 3, ""},
+        {"公告板", 2, "公告"}, {"a😀b", 2, "a😀"}, {"公告", 0, ""},
+        {"ab\xE5\x85", 3, "ab\xE5\x85"}, // a cut character at the end stays one
+    };
+    for (const Case& c : cases) EXPECT_EQ(utf8Prefix(c.text, c.chars), c.kept) << c.text << " " << c.chars;
+}
+
 TEST_F(TextTest, LineSpacingAddsBetweenLines)
 {
     auto a = Label::createWithTTF("a\nb\nc", "fonts/msyh.ttf", 20);

@@ -428,7 +428,9 @@ TEST_F(StartupTest, TheNewApplicationAddressOpensOnlyWithAnAllowedScheme)
     };
     const Case cases[] = {
         {"https://store.test/app", {}, true},
-        {"http://store.test/app", {}, false},
+        {"http://store.test/app", {}, true},
+        {"ftp://store.test/app", {}, false},
+        {"file:///etc/passwd", {}, false},
         {"javascript:alert(1)", {}, false},
         {"https://store.test/a b", {}, false},
         {"https://user@store.test/app", {}, false},

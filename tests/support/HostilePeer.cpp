@@ -1,6 +1,9 @@
 #include "support/HostilePeer.h"
 
+#include "core/msg/NetMessages.h"
 #include "core/wire/Codec.h"
+
+#include <climits>
 
 #include <cerrno>
 #include <arpa/inet.h>
@@ -112,6 +115,163 @@ const std::vector<HostilePeer::Fault>& HostilePeer::allFaults()
     static const std::vector<Fault> all = {Fault::CloseAtOnce, Fault::Silent,     Fault::Truncated,
                                            Fault::Oversize,    Fault::BadVersion, Fault::NoAccept};
     return all;
+}
+
+const char* HostilePeer::name(GameFlood flood)
+{
+    switch (flood) {
+    case GameFlood::Objects:
+        return "objects by the thousand";
+    case GameFlood::Texts:
+        return "a text flood";
+    case GameFlood::Boxes:
+        return "a message-box flood";
+    case GameFlood::LongTexts:
+        return "texts at the limit";
+    case GameFlood::HugeArea:
+        return "an INT_MAX safe area";
+    case GameFlood::HugeCounts:
+        return "INT_MAX item counts";
+    case GameFlood::DuplicateInstances:
+        return "one instance twice";
+    }
+    return "?";
+}
+
+const std::vector<HostilePeer::GameFlood>& HostilePeer::allFloods()
+{
+    static const std::vector<GameFlood> all = {GameFlood::Objects,  GameFlood::Texts,      GameFlood::Boxes,
+                                               GameFlood::LongTexts, GameFlood::HugeArea, GameFlood::HugeCounts,
+                                               GameFlood::DuplicateInstances};
+    return all;
+}
+
+namespace {
+
+Bytes frameOf(const tolv::NetMsgObject& message)
+{
+    return tolv::wire::encodeFrame(tolv::wire::Direction::ServerToClient, message.toWire()).frame;
+}
+
+// The longest text a frame may carry, of two-byte characters.
+std::string limitText()
+{
+    std::string text;
+    while (text.size() + 2 <= tolv::wire::kMaxTextBytes) text += "\xC3\xA9";
+    return text;
+}
+
+Bytes appear(int id, int x, int y, const std::string& name)
+{
+    auto m = tolv::SM_Appear::create();
+    m->setObjID(id);
+    m->setType(20); // a monster
+    m->setName(name);
+    m->setHP(10);
+    m->setMaxHP(10);
+    m->setPosX(x);
+    m->setPosY(y);
+    return frameOf(*m);
+}
+
+Bytes text(int type, const std::string& content)
+{
+    auto m = tolv::SM_TextMessage::create();
+    m->setType(type);
+    m->setMsgContent(content);
+    return frameOf(*m);
+}
+
+Bytes box(long long id, const std::string& hint)
+{
+    auto m = tolv::SM_AddTran::create();
+    m->setTranID(id);
+    m->setHint(hint);
+    m->setButtonContent("确定");
+    m->setFlag(0);
+    return frameOf(*m);
+}
+
+Bytes bag(std::vector<std::pair<int, int>> cellsAndRecogIds, int count)
+{
+    auto m = tolv::SM_BagItemList::create();
+    std::vector<tolv::BagItem> items;
+    for (auto [pos, recog] : cellsAndRecogIds) {
+        tolv::BagItem b;
+        b.setPos(pos);
+        b.setItemID(HostilePeer::kFloodItemID);
+        b.setName("金创药");
+        b.setCount(count);
+        b.setMaxPile(INT_MAX);
+        b.setRecogID(recog);
+        b.setCtrlFlags(-1); // every flag, merging included
+        items.push_back(b);
+    }
+    m->setItems(items);
+    return frameOf(*m);
+}
+
+} // namespace
+
+std::vector<Bytes> HostilePeer::gameFrames(GameFlood flood)
+{
+    std::vector<Bytes> frames;
+    switch (flood) {
+    case GameFlood::Objects:
+        for (int first = 1; first <= kFloodObjects; first += kFloodBurst) {
+            for (int id = first; id < first + kFloodBurst; ++id)
+                frames.push_back(appear(id, id % kFloodMapSize, id / kFloodMapSize % kFloodMapSize, "怪物"));
+            if (first > kFloodStaying) // the later bursts leave again
+                for (int id = first; id < first + kFloodBurst; ++id) {
+                    auto gone = tolv::SM_Disappear::create();
+                    gone->setObjID(id);
+                    frames.push_back(frameOf(*gone));
+                }
+        }
+        break;
+    case GameFlood::Texts:
+        for (int i = 0; i < kFloodTexts; ++i) {
+            frames.push_back(text(i % 2 ? 1 : 2, "公告" + std::to_string(i))); // a roll, a hint
+            auto gain = tolv::SM_AddExp::create();                             // and its own tip
+            gain->setAddExp(i);
+            frames.push_back(frameOf(*gain));
+        }
+        break;
+    case GameFlood::Boxes:
+        for (int i = 1; i <= kFloodBoxes; ++i) frames.push_back(box(i, "第" + std::to_string(i) + "个问题"));
+        break;
+    case GameFlood::LongTexts: {
+        const std::string limit = limitText();
+        frames.push_back(text(1, limit));
+        frames.push_back(box(1, limit));
+        frames.push_back(appear(1, 50, 50, limit));
+        break;
+    }
+    case GameFlood::HugeArea: {
+        auto m = tolv::SM_MapInfo::create();
+        m->setMapUID(50008);
+        m->setFileID(1);
+        m->setWidth(kFloodMapSize);
+        m->setHeight(kFloodMapSize);
+        m->setPosX(50);
+        m->setPosY(50);
+        tolv::GridRect area;
+        area.setX(1);
+        area.setY(1);
+        area.setWidth(INT_MAX);
+        area.setHeight(INT_MAX);
+        m->setSafeAreas({area});
+        frames.push_back(frameOf(*m));
+        break;
+    }
+    case GameFlood::HugeCounts:
+        frames.push_back(bag({{0, kFloodRecogID}, {1, kFloodRecogID + 1}}, INT_MAX));
+        break;
+    case GameFlood::DuplicateInstances:
+        frames.push_back(bag({{0, kFloodRecogID}, {1, kFloodRecogID}}, 1));
+        break;
+    }
+    return frames;
 }
 
 HostilePeer::HostilePeer(Fault fault, std::vector<std::uint8_t> prelude)

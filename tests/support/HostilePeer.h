@@ -36,6 +36,30 @@ public:
 
     static const char* name(Fault fault);
     static const std::vector<Fault>& allFaults();
+
+    // What a hostile game server sends once the player is in the game, as whole frames
+    // built from the wire table: a peer sends them as its prelude, a loopback test pushes them.
+    enum class GameFlood {
+        Objects,            // 10,000 objects appearing in bursts of 1,000; past the first 3,000 they leave again
+        Texts,              // announcements, hints and experience gains by the thousand
+        Boxes,              // a thousand message-box transactions
+        LongTexts,          // an announcement, a box and an object name at the text limit
+        HugeArea,           // a map whose safe area runs from (1, 1) to INT_MAX
+        HugeCounts,         // two stacks of one item of INT_MAX each
+        DuplicateInstances, // a bag list with one item instance in two cells
+    };
+    static const char* name(GameFlood flood);
+    static const std::vector<GameFlood>& allFloods();
+    static std::vector<std::vector<std::uint8_t>> gameFrames(GameFlood flood);
+    // The cells, item and instances the floods use.
+    static constexpr int kFloodObjects = 10'000;
+    static constexpr int kFloodBurst = 1'000;
+    static constexpr int kFloodStaying = 3'000;
+    static constexpr int kFloodTexts = 3'000;
+    static constexpr int kFloodBoxes = 1'000;
+    static constexpr int kFloodMapSize = 100;
+    static constexpr int kFloodItemID = 3001;
+    static constexpr int kFloodRecogID = 555;
     // What the client logs after the link's name when it gives the link up, with its
     // time-out as the client writes it ("0.5 s").
     static std::string clientCause(Fault fault, const std::string& timeOut);

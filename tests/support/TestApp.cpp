@@ -4,6 +4,7 @@
 #include <chrono>
 #include <unistd.h>
 
+#include "core/net/NetManager.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TreeDump.h"
 #include "engine/scene/Director.h"
@@ -28,6 +29,9 @@ std::filesystem::path makeTempDir()
 
 void TestApp::SetUp()
 {
+    // A test pushes a few messages and reads the outcome after one poll, which a drain
+    // budget would make hang on the machine's speed; the flood tests set their own.
+    tolv::NetManager::setDrainBudget(0);
     Director::reset();
     writable_ = makeTempDir();
     Director::getInstance()->setRenderer(std::make_unique<HeadlessRenderer>());
@@ -35,6 +39,7 @@ void TestApp::SetUp()
 
 void TestApp::TearDown()
 {
+    tolv::NetManager::setDrainBudget(tolv::NetManager::kDefaultDrainBudget);
     Director::reset();
     std::error_code ec;
     std::filesystem::remove_all(writable_, ec);

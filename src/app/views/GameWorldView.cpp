@@ -5,15 +5,18 @@
 #include "core/game/MapModel.h"
 #include "core/msg/LocalMessages.h"
 #include "core/msg/MsgCenter.h"
+#include "core/msg/NetMessages.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/ui/DrawNode.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextBlock.h"
 #include "src/app/LocalMsgID.h"
 #include "src/app/NetMsgID.h"
 #include "src/app/views/objBriefInfoView/ObjBriefInfoView.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 using engine::Vec2;
@@ -26,6 +29,16 @@ constexpr int kTileReachY = 14;
 // large enough that a step seldom paints one.
 constexpr int kRegionCells = 4;
 
+constexpr const char* kPlaceKey = "placeFigures";
+// The player stands in front of the objects around.
+constexpr int kPlayerZOrder = 1;
+
+// An object id as the map model keeps it.
+int objectId(long long id)
+{
+    return static_cast<int>(std::clamp<long long>(id, INT_MIN, INT_MAX));
+}
+
 engine::Color4B objectColor(int type)
 {
     switch (type) {
@@ -35,6 +48,29 @@ engine::Color4B objectColor(int type)
     case tolv::ObjType::SERVANT: return {150, 110, 200, 255};
     default: return {70, 130, 220, 255};
     }
+}
+
+// A figure at a point of map pixels, with its name cut before it is laid out.
+engine::RefPtr<engine::Node> makeFigure(const std::string& nodeName, int id, Vec2 at, engine::Color4B color,
+                                        const std::string& label)
+{
+    auto node = engine::makeRef<engine::Node>();
+    node->setName(nodeName);
+    node->setTag(id);
+    node->setContentSize({GameWorldView::kObjectWidth, GameWorldView::kObjectHeight});
+    node->setAnchorPoint({0.5f, 0});
+    node->setPosition(at);
+    auto body = engine::ui::DrawNode::create();
+    body->drawSolidRect({0, 0}, {GameWorldView::kObjectWidth, GameWorldView::kObjectHeight}, color);
+    node->addChild(body.get());
+    if (!label.empty()) {
+        auto text = engine::ui::Text::create(engine::ui::utf8Prefix(label, GameWorldView::kMaxNameChars),
+                                             "fonts/msyh.ttf", 14);
+        text->setName("Name");
+        text->setPosition(GameWorldView::kObjectWidth / 2, GameWorldView::kObjectHeight + 10);
+        node->addChild(text.get());
+    }
+    return node;
 }
 } // namespace
 
@@ -61,7 +97,8 @@ bool GameWorldView::init()
 
 Vec2 GameWorldView::cellToWorld(int gx, int gy) const
 {
-    return world_->convertToWorldSpace(cellCentre({float(gx), float(gy)}));
+    return objects_->convertToWorldSpace(
+        tolv::MapModel::getInstance()->convertGirdPosToPixelPos({float(gx), float(gy)}));
 }
 
 void GameWorldView::onEnter()
@@ -69,16 +106,21 @@ void GameWorldView::onEnter()
     Layer::onEnter();
     auto* center = tolv::MsgCenter::getInstance();
     center->addNetMsgListener(NetMsgID::SM_MAPINFO, this, [this](int, tolv::MsgObject*) { rebuild(); });
-    // Objects coming and going leave the ground as it is; a step leaves the others where they stand.
-    auto figures = [this](int, tolv::MsgObject*) { placeFigures(); };
-    center->addNetMsgListener(NetMsgID::SM_APPEAR, this, figures);
-    center->addNetMsgListener(NetMsgID::SM_DISAPPEAR, this, figures);
+    // Objects coming and going leave the ground and the other figures as they are; a step
+    // leaves the others where they stand.
+    center->addNetMsgListener(NetMsgID::SM_APPEAR, this, [this](int, tolv::MsgObject* m) {
+        if (auto* appear = tolv::msgCast<tolv::SM_Appear>(m)) figureChanged(objectId(appear->getObjID()));
+    });
+    center->addNetMsgListener(NetMsgID::SM_DISAPPEAR, this, [this](int, tolv::MsgObject* m) {
+        if (auto* gone = tolv::msgCast<tolv::SM_Disappear>(m)) figureChanged(objectId(gone->getObjID()));
+    });
     center->addLocalMsgListener(LocalMsgID::LM_MAIN_PLAYER_POS_UPDATE, this, [this](int, tolv::MsgObject*) {
         drawGround();
-        if (Node* me = objects_->getChildByName("WorldPlayer"))
-            me->setPosition(cellCentre(playerCell()));
+        const auto* player = tolv::MainPlayerModel::getInstance();
+        if (playerFigure_ && player)
+            playerFigure_->setPosition(player->getPixelPos());
         else
-            placeFigures();
+            placePlayer();
     });
     auto flag = [this](void (GameWorldView::*set)(bool)) {
         return [this, set](int, tolv::MsgObject* m) {
@@ -132,9 +174,11 @@ void GameWorldView::setShowMonsterName(bool on)
     if (isRunning()) rebuild();
 }
 
-engine::Node* GameWorldView::getObjectNode(int objID) const
+engine::Node* GameWorldView::getObjectNode(int objID)
 {
-    return objects_->getChildByName("WorldObj_" + std::to_string(objID));
+    if (pending_.count(objID)) placePending();
+    auto it = figures_.find(objID);
+    return it != figures_.end() ? it->second.get() : nullptr;
 }
 
 void GameWorldView::recentre()
@@ -162,13 +206,6 @@ Vec2 GameWorldView::playerCell()
     const auto* player = tolv::MainPlayerModel::getInstance();
     if (!player) return {0, 0};
     return {float(static_cast<int>(player->getGridPos().x)), float(static_cast<int>(player->getGridPos().y))};
-}
-
-Vec2 GameWorldView::cellCentre(const Vec2& cell)
-{
-    // Map rows grow downwards on the screen.
-    return {cell.x * float(tolv::MapCellWidth) + tolv::MapCellWidth / 2.f,
-            -(cell.y * float(tolv::MapCellHeight) + tolv::MapCellHeight / 2.f)};
 }
 
 void GameWorldView::drawGround()
@@ -213,41 +250,63 @@ void GameWorldView::drawGround()
 
 void GameWorldView::placeFigures()
 {
-    const tolv::MapModel* map = tolv::MapModel::getInstance();
-    const auto* player = tolv::MainPlayerModel::getInstance();
-    const Vec2 cell = playerCell();
-    const int px = static_cast<int>(cell.x), py = static_cast<int>(cell.y);
+    unschedule(kPlaceKey);
+    pending_.clear();
     objects_->removeAllChildren();
-    auto figure = [this](const std::string& nodeName, int id, int gx, int gy, engine::Color4B color,
-                         const std::string& label) {
-        auto node = engine::makeRef<engine::Node>();
-        node->setName(nodeName);
-        node->setTag(id);
-        node->setContentSize({kObjectWidth, kObjectHeight});
-        node->setAnchorPoint({0.5f, 0});
-        node->setPosition(cellCentre({float(gx), float(gy)}));
-        auto body = engine::ui::DrawNode::create();
-        body->drawSolidRect({0, 0}, {kObjectWidth, kObjectHeight}, color);
-        node->addChild(body.get());
-        if (!label.empty()) {
-            auto text = engine::ui::Text::create(label, "fonts/msyh.ttf", 14);
-            text->setName("Name");
-            text->setPosition(kObjectWidth / 2, kObjectHeight + 10);
-            node->addChild(text.get());
-        }
-        objects_->addChild(node.get());
-    };
-    for (const auto& [id, o] : map->getObjects()) {
-        if (o.type == tolv::ObjType::PLAYER && !showOtherPlayer_) continue;
-        std::string label = ObjBriefInfoView::displayName(o.type, o.name, o.masterName);
-        if (o.type == tolv::ObjType::MONSTER && !showMonsterName_) label.clear();
-        if (o.type == tolv::ObjType::PLAYER && !showPlayerName_) label.clear();
-        figure("WorldObj_" + std::to_string(id), id, o.gridX, o.gridY, objectColor(o.type), label);
+    figures_.clear();
+    playerFigure_ = nullptr;
+    // The ground's rows grow downwards from 0, map pixels upwards from the lower edge.
+    const tolv::MapModel* map = tolv::MapModel::getInstance();
+    objects_->setPosition(0, -float(std::max(map->getMapHeight(), 1)) * float(tolv::MapCellHeight));
+    for (const auto& entry : map->getObjects()) placeObject(entry.first);
+    placePlayer();
+}
+
+void GameWorldView::figureChanged(int objID)
+{
+    // Nothing to show and nothing shown: a refused or unknown object.
+    if (!figures_.count(objID) && !tolv::MapModel::getInstance()->getObject(objID)) return;
+    if (pending_.empty()) scheduleOnce([this](float) { placePending(); }, 0, kPlaceKey);
+    pending_.insert(objID);
+}
+
+void GameWorldView::placePending()
+{
+    unschedule(kPlaceKey);
+    const std::set<int> ids = std::move(pending_);
+    pending_.clear();
+    for (int id : ids) placeObject(id);
+}
+
+void GameWorldView::placeObject(int objID)
+{
+    if (auto it = figures_.find(objID); it != figures_.end()) {
+        it->second->removeFromParent();
+        figures_.erase(it);
     }
-    if (player) {
-        const std::string& name = player->getName();
-        figure("WorldPlayer", 0, px, py, {240, 240, 240, 255}, showPlayerName_ ? name.substr(0, name.find('/')) : "");
-    }
+    const tolv::MapModel* map = tolv::MapModel::getInstance();
+    const tolv::MapObject* o = map->getObject(objID);
+    if (!o || (o->type == tolv::ObjType::PLAYER && !showOtherPlayer_)) return;
+    std::string label = ObjBriefInfoView::displayName(o->type, o->name, o->masterName);
+    if (o->type == tolv::ObjType::MONSTER && !showMonsterName_) label.clear();
+    if (o->type == tolv::ObjType::PLAYER && !showPlayerName_) label.clear();
+    auto node = makeFigure("WorldObj_" + std::to_string(objID), objID,
+                           map->convertGirdPosToPixelPos({float(o->gridX), float(o->gridY)}), objectColor(o->type),
+                           label);
+    objects_->addChild(node.get());
+    figures_.emplace(objID, node);
+}
+
+void GameWorldView::placePlayer()
+{
+    if (playerFigure_) playerFigure_->removeFromParent();
+    playerFigure_ = nullptr;
+    const auto* player = tolv::MainPlayerModel::getInstance();
+    if (!player) return;
+    const std::string& name = player->getName();
+    playerFigure_ = makeFigure("WorldPlayer", 0, player->getPixelPos(), {240, 240, 240, 255},
+                               showPlayerName_ ? name.substr(0, name.find('/')) : "");
+    objects_->addChild(playerFigure_.get(), kPlayerZOrder);
 }
 
 void GameWorldView::onTap(const Vec2& world)
@@ -264,8 +323,7 @@ void GameWorldView::onTap(const Vec2& world)
     }
     map->clearSelection();
     // The ground: the player walks to the cell under the finger.
-    const Vec2 ground = world_->convertToNodeSpace(world);
     auto clicked = tolv::LM_MapClicked::create();
-    clicked->setGridPos({std::floor(ground.x / tolv::MapCellWidth), std::floor(-ground.y / tolv::MapCellHeight)});
+    clicked->setGridPos(map->convertPixelPosToGridPos(local));
     tolv::MsgCenter::getInstance()->postLocalMsg(LocalMsgID::LM_MAP_CLICKED, clicked.get());
 }

@@ -6,7 +6,9 @@
 #include "engine/scene/Scene.h"
 
 #include <map>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace tolv {
@@ -32,8 +34,12 @@ public:
     void setShowOtherPlayer(bool on);
     void setShowMonsterName(bool on);
 
+    // Object names are cut to this many characters before they are laid out.
+    static constexpr std::size_t kMaxNameChars = 32;
+
     // The node of an object in sight ("WorldObj_<id>"); none when it is not drawn.
-    engine::Node* getObjectNode(int objID) const;
+    // Figures waiting for the frame are placed first.
+    engine::Node* getObjectNode(int objID);
     // Screen position of a map cell's centre.
     engine::Vec2 cellToWorld(int gx, int gy) const;
 
@@ -44,17 +50,27 @@ public:
 private:
     void rebuild();
     void drawGround();
+    // Every figure anew (a new map, a show flag).
     void placeFigures();
+    // An object came or went: its figure changes with the next frame, once however many
+    // messages named it, and only if the map keeps the object (refused ones cost nothing).
+    void figureChanged(int objID);
+    void placePending();
+    void placeObject(int objID);
+    void placePlayer();
     void recentre();
-    // The player's cell, and a cell's centre in the world node.
+    // The player's cell.
     static engine::Vec2 playerCell();
-    static engine::Vec2 cellCentre(const engine::Vec2& cell);
     void onTap(const engine::Vec2& world);
 
     engine::RefPtr<engine::Node> world_;
     engine::RefPtr<engine::Node> ground_; // regions of the ground, each a cached drawing
     std::map<std::pair<int, int>, engine::RefPtr<engine::Node>> regions_; // by region column and row
+    // Figures in map pixels, moved so that they stand on the ground's cells.
     engine::RefPtr<engine::Node> objects_;
+    std::unordered_map<int, engine::RefPtr<engine::Node>> figures_;
+    engine::RefPtr<engine::Node> playerFigure_;
+    std::set<int> pending_;
     engine::RefPtr<engine::EventListenerTouchOneByOne> touch_;
     bool showPlayerName_ = true;
     bool showOtherPlayer_ = true;

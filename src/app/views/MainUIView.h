@@ -219,6 +219,8 @@ public:
     void pushExpInstant(long long cur, long long next);
     void updateExpChangeRequest(float dt);
     std::size_t getExpQueueSize() const { return expChangeRequestQueue.size(); }
+    // Changes waiting at most; the oldest waiting one goes for a new one.
+    static constexpr std::size_t kMaxExpRequests = 32;
     long long getCurExp() const { return curExp; }
     engine::ui::ProgressTimer* getExpBar() const { return expBar; }
     void showTempPrizeInfo(long long itemID);
@@ -308,6 +310,8 @@ private:
     engine::ui::Text* expText = nullptr;
     long long curExp = 0, nextExp = 0;
     std::deque<ExpChangeRequest> expChangeRequestQueue;
+    void queueExpChange(const ExpChangeRequest& request);
+    bool expRequestDropped_ = false; // the first drop is logged
     engine::Scheduler::Handle expChangeUpdateEntry = 0;
     engine::RefPtr<engine::Node> tempPrizeInfoNode;
     engine::ui::Text* itemNameText = nullptr;

@@ -185,7 +185,7 @@ void MainUIView::onExpChanged(tolv::MsgObject* msg)
     ExpChangeRequest request;
     request.kind = ExpChangeRequest::Kind::twoAnimation;
     request.addExp = gain->getAddExp();
-    expChangeRequestQueue.push_back(request);
+    queueExpChange(request);
 }
 
 void MainUIView::pushExpInstant(long long cur, long long next)
@@ -193,6 +193,19 @@ void MainUIView::pushExpInstant(long long cur, long long next)
     ExpChangeRequest request;
     request.curExp = cur;
     request.nextExp = next;
+    queueExpChange(request);
+}
+
+void MainUIView::queueExpChange(const ExpChangeRequest& request)
+{
+    if (expChangeRequestQueue.size() >= kMaxExpRequests) {
+        if (!expRequestDropped_)
+            engine::logWarn("MainUIView: more than ", kMaxExpRequests, " experience changes waiting, the oldest dropped");
+        expRequestDropped_ = true;
+        // The one whose animation runs stays: its end takes it off.
+        const bool running = expChangeRequestQueue.front().isDoing;
+        expChangeRequestQueue.erase(expChangeRequestQueue.begin() + (running ? 1 : 0));
+    }
     expChangeRequestQueue.push_back(request);
 }
 

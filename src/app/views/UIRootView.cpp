@@ -14,6 +14,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextBlock.h"
 #include "engine/ui/TextField.h"
 #include "src/app/Const.h"
 #include "src/app/LocalMsgID.h"
@@ -216,7 +217,7 @@ void UIRootView::showApplyFriendInfo(tolv::MsgObject* msg)
     info.text = "<font color='28'>" + escapeRichText(name) + "</font>" + "想加你为好友";
     info.buttonsInfo = {{"拒绝", answer(FriendOpCode::FOP_IGNORE_ADD)},
                         {"同意", answer(FriendOpCode::FOP_ADD_FRIEND)}};
-    MessageBoxView::showMessageBoxView(std::move(info), this, UIRootZOrder::topViewZOrder);
+    keepServerBox(MessageBoxView::showMessageBoxView(std::move(info), this, UIRootZOrder::topViewZOrder).get());
 }
 
 void UIRootView::onShowActivityInfoView()
@@ -295,8 +296,10 @@ void UIRootView::onRecvMsg_Add_Tran(tolv::MsgObject* msg)
         showTransactionBox(tran);
         break;
     case 2:
-        if (auto drama = DramaTalkView::create(tran->getTranID(), tran->getHint()))
+        if (auto drama = DramaTalkView::create(tran->getTranID(), tran->getHint())) {
             addChild(drama.get(), UIRootZOrder::topMostViewZOrder);
+            keepServerBox(drama.get());
+        }
         break;
     default:
         break;
@@ -340,8 +343,10 @@ void UIRootView::showTransactionBox(tolv::SM_AddTran* tran)
             if (tranID) onTransButtonClicked(*tranID, 0);
         };
     if (MessageBoxView* box =
-            MessageBoxView::showMessageBoxView(std::move(info), this, UIRootZOrder::topViewZOrder))
+            MessageBoxView::showMessageBoxView(std::move(info), this, UIRootZOrder::topViewZOrder)) {
         transactionViewTable[key] = box;
+        keepServerBox(box, key);
+    }
 }
 
 void UIRootView::showScriptInputBox(tolv::SM_AddTran* tran)
@@ -352,8 +357,9 @@ void UIRootView::showScriptInputBox(tolv::SM_AddTran* tran)
     if (!box) return;
     centreOnScreen(box.get());
     addChild(box.get(), UIRootZOrder::topViewZOrder);
+    keepServerBox(box.get());
     if (auto* label = engine::seekChild<engine::ui::Text>(box.get(), "Text_1"))
-        label->setString(tran->getHint());
+        label->setString(engine::ui::utf8Prefix(tran->getHint(), MessageBoxView::kMaxTextChars));
     auto* field = engine::seekChild<engine::ui::TextField>(box.get(), "TextField_1");
     auto* confirm = engine::seekChild<engine::ui::Button>(box.get(), "Button_Comfirm");
     auto* close = engine::seekChild<engine::ui::Button>(box.get(), "btn_close");
@@ -397,6 +403,29 @@ void UIRootView::forgetTransaction(const std::string& key, bool closeBox)
     RefPtr<Node> box = it->second;
     transactionViewTable.erase(it);
     if (closeBox && box->getParent()) box->removeFromParent();
+}
+
+void UIRootView::keepServerBox(Node* box, const std::string& transactionKey)
+{
+    if (!box) return;
+    while (openServerBoxCount() >= kMaxServerBoxes) {
+        if (!droppedServerBox_)
+            engine::logWarn("UIRootView: more than ", kMaxServerBoxes, " boxes from the server, the oldest closed");
+        droppedServerBox_ = true;
+        ServerBox oldest = std::move(serverBoxes_.front());
+        serverBoxes_.pop_front();
+        auto shown = transactionViewTable.find(oldest.transactionKey);
+        if (shown != transactionViewTable.end() && shown->second == oldest.box)
+            forgetTransaction(oldest.transactionKey, false);
+        oldest.box->removeFromParent();
+    }
+    serverBoxes_.push_back({transactionKey, box});
+}
+
+std::size_t UIRootView::openServerBoxCount()
+{
+    std::erase_if(serverBoxes_, [](const ServerBox& b) { return !b.box->getParent(); });
+    return serverBoxes_.size();
 }
 
 void UIRootView::dropTransactions()

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "src/app/NamedTable.h"
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -297,6 +298,10 @@ public:
     void onTransComfirmCallback(long long tranID) { onTransButtonClicked(tranID, 1); }
     void onTransComfirm2Callback(long long tranID) { onTransButtonClicked(tranID, 2); }
     std::size_t openTransactionCount() const { return transactionViewTable.size(); }
+    // Boxes the server opens (transactions, script input, friend requests, drama talks)
+    // stay open at most this many at a time: the oldest closes for a new one, unanswered.
+    static constexpr std::size_t kMaxServerBoxes = 8;
+    std::size_t openServerBoxCount();
 
     engine::Node* getLowHPWarningAnimation() const { return lowHPWarningAnimation.get(); }
     MarqueeTipsView* getMarqueeTipsView() const { return marqueeTipsView; }
@@ -324,6 +329,8 @@ private:
     void showScriptInputBox(tolv::SM_AddTran* tran);
     void forgetTransaction(const std::string& key, bool closeBox);
     void dropTransactions();
+    // Counts a box the server opened (of a transaction: its key) against kMaxServerBoxes.
+    void keepServerBox(engine::Node* box, const std::string& transactionKey = {});
 
     MarqueeTipsView* marqueeTipsView = nullptr; // children, kept for routing
     TipsView* tipsView = nullptr;
@@ -332,4 +339,10 @@ private:
     // Open message-box transactions by the decimal text of their id; none until the first.
     std::optional<std::map<std::string, engine::RefPtr<tolv::SM_AddTran>>> transactionInfoTable;
     std::map<std::string, engine::RefPtr<engine::Node>> transactionViewTable;
+    struct ServerBox {
+        std::string transactionKey; // empty for a box of no transaction
+        engine::RefPtr<engine::Node> box;
+    };
+    std::deque<ServerBox> serverBoxes_; // oldest first; closed ones are pruned on the next
+    bool droppedServerBox_ = false;     // the first early close is logged
 };

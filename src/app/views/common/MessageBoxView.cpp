@@ -14,6 +14,7 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/TextBlock.h"
 #include "src/app/Const.h"
 #include "src/app/ModuleRegistry.h"
 #include "src/app/views/Game_Common.h"
@@ -236,16 +237,26 @@ void MessageBoxView::fillContent(Node* contentPanel, Node* background)
         content = info_.externalContentPanel;
         content->removeFromParent(false);
         content->setAnchorPoint({0.5f, 0.5f});
-    } else if (info_.isRichText) {
-        content = tolv::HTMLLabel::create(info_.text, {kTextWidth, 0}, kFontSize,
-                                          tolv::HTMLLabel::kDefaultColorId, info_.additionalLineSpace);
-        content->setAnchorPoint({0.5f, 0.5f});
     } else {
-        auto label = engine::ui::Label::createWithTTF(info_.text, kFont, kFontSize, {kTextWidth, 0},
-                                                      engine::ui::TextHAlignment::Center,
-                                                      engine::ui::TextVAlignment::Center);
-        label->setTextColor(kTextColour);
-        content = label;
+        const auto layOut = [this](std::size_t chars) -> RefPtr<Node> {
+            const std::string text = engine::ui::utf8Prefix(info_.text, chars);
+            if (info_.isRichText) {
+                auto rich = tolv::HTMLLabel::create(text, {kTextWidth, 0}, kFontSize,
+                                                    tolv::HTMLLabel::kDefaultColorId, info_.additionalLineSpace);
+                rich->setAnchorPoint({0.5f, 0.5f});
+                return rich;
+            }
+            auto label = engine::ui::Label::createWithTTF(text, kFont, kFontSize, {kTextWidth, 0},
+                                                          engine::ui::TextHAlignment::Center,
+                                                          engine::ui::TextVAlignment::Center);
+            label->setTextColor(kTextColour);
+            return label;
+        };
+        content = layOut(kMaxTextChars);
+        // Many short lines: as many characters as the height leaves room for.
+        const float tall = content->getContentSize().height;
+        if (tall > kMaxContentHeight)
+            content = layOut(static_cast<std::size_t>(kMaxTextChars * (kMaxContentHeight / tall)));
     }
     const float h = content->getContentSize().height;
     const float growth = h > kContentHeight ? h - kContentHeight : 0;
@@ -285,7 +296,8 @@ void MessageBoxView::buildStrip()
         if (button1 && button2 && !button1->isVisible())
             content->setPositionX(content->getPositionX() + button2->getPositionX() -
                                   button1->getPositionX());
-        auto label = tolv::HTMLLabel::create(info_.text, {0, 0}, kStripFontSize);
+        auto label = tolv::HTMLLabel::create(engine::ui::utf8Prefix(info_.text, kMaxStripChars), {0, 0},
+                                             kStripFontSize);
         label->setAnchorPoint({1, 0.5f});
         content->addChild(label.get());
     }

@@ -51,6 +51,11 @@ public:
     static constexpr float kTextWidth = 360;
     static constexpr float kContentHeight = 108;
     static constexpr float kStripY = 240;
+    // What a box shows at most: texts are cut before they are laid out, and a cut text
+    // still taller than kMaxContentHeight is cut further, so that the box stays on screen.
+    static constexpr std::size_t kMaxTextChars = 240;
+    static constexpr float kMaxContentHeight = 360;
+    static constexpr std::size_t kMaxStripChars = 48;
 
     static engine::RefPtr<MessageBoxView> create(messageBoxInfo info);
     bool init() override { return Layer::init(); }

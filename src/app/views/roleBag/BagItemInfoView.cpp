@@ -519,9 +519,8 @@ void BagItemInfoView::setupButtons()
     const int race = item->getRace();
     const bool own = type_ == normal_type || type_ == hero_type;
     const bool stacks = item->getMaxPileCount() > 1 && item->getPileCount() > 1;
-    int held = 0;
-    if (auto* player = tolv::GameController::getInstance()->getMainPlayer())
-        for (auto* stack : player->getBagItemInfoVecWithItemID(item->getItemID())) held += stack->getPileCount();
+    const auto* player = tolv::GameController::getInstance()->getMainPlayer();
+    const int held = player ? player->getBagItemTotalCnt(item->getItemID()) : 0;
     const bool mergeable = item->checkCtrlFlag(tolv::CtrlFlag::ITEMFLAG_CAN_COMPOSE) && held >= 5;
     const bool usable = race <= ITEM_RACE_HERO4 || item->checkCtrlFlag(tolv::CtrlFlag::ITEMFLAG_CAN_USE);
 

@@ -8,6 +8,7 @@
 #include "engine/scene/Action.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/TextBlock.h"
 #include "src/app/ModuleRegistry.h"
 
 #include <algorithm>
@@ -55,17 +56,24 @@ void MarqueeTipsView::onExit()
 void MarqueeTipsView::showMarqueeTipsView(const std::string& text, bool isRichText, int colorID)
 {
     if (!strip_) return;
+    if (msgTable_.size() >= kMaxMessages) {
+        if (!droppedOnce_)
+            engine::logWarn("MarqueeTipsView: more than ", kMaxMessages, " announcements at once, the oldest dropped");
+        droppedOnce_ = true;
+        finished(msgTable_.front());
+    }
+    const std::string shown = engine::ui::utf8Prefix(text, kMaxChars);
     const tolv::ColorInfo* colour = tolv::LocalDataManager::getInstance()->lookupColorInfo(colorID);
     const engine::Color3B rgb = colour ? colour->getColor3B() : engine::Color3B{255, 255, 255};
 
     RefPtr<Node> label;
     float width = 0;
     if (isRichText) {
-        auto rich = tolv::HTMLLabel::create(text, {0, 0}, kFontSize, colorID);
+        auto rich = tolv::HTMLLabel::create(shown, {0, 0}, kFontSize, colorID);
         width = rich->getRealContentSize().width;
         label = rich;
     } else {
-        auto plain = engine::ui::Label::createWithTTF(text, "fonts/msyh.ttf", kFontSize);
+        auto plain = engine::ui::Label::createWithTTF(shown, "fonts/msyh.ttf", kFontSize);
         plain->setTextColor({rgb.r, rgb.g, rgb.b, 255});
         width = plain->getContentSize().width;
         label = plain;

@@ -1,7 +1,8 @@
 #pragma once
 // A strip on which server announcements scroll from right to left. Announcements
 // that arrive while others scroll follow them in line, at least 100 pixels apart;
-// the strip shows only while something is on it.
+// the strip shows only while something is on it. At most kMaxMessages wait or scroll,
+// the oldest leaving early for a new one, and each text is cut to kMaxChars.
 #include "engine/scene/Scene.h"
 
 #include <string>
@@ -13,6 +14,8 @@ public:
     static constexpr float kGap = 100;
     static constexpr float kPause = 0.2f;
     static constexpr float kFontSize = 20;
+    static constexpr std::size_t kMaxMessages = 16;
+    static constexpr std::size_t kMaxChars = 160;
 
     static engine::RefPtr<MarqueeTipsView> create();
     bool init() override;
@@ -34,4 +37,5 @@ private:
     engine::Node* strip_ = nullptr;
     std::vector<engine::Node*> msgTable_; // children of the strip
     std::vector<float> widths_;           // labelWidth of each
+    bool droppedOnce_ = false;            // the first early leave is logged
 };

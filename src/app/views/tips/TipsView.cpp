@@ -1,8 +1,10 @@
 #include "src/app/views/tips/TipsView.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/Action.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/TextBlock.h"
 #include "engine/ui/Sprite.h"
 #include "src/app/Const.h"
 #include "src/app/ModuleRegistry.h"
@@ -61,12 +63,16 @@ RefPtr<TipsView> TipsView::create()
 void TipsView::append(Tip tip)
 {
     tipsTb_.push_back(std::move(tip));
+    if (tipsTb_.size() > kMaxWaiting && !droppedOnce_) {
+        engine::logWarn("TipsView: more than ", kMaxWaiting, " tips waiting, the oldest dropped");
+        droppedOnce_ = true;
+    }
     while (tipsTb_.size() > kMaxWaiting) tipsTb_.pop_front();
 }
 
 void TipsView::goneWordTipsView(const std::string& text)
 {
-    if (!text.empty()) append(text);
+    if (!text.empty()) append(engine::ui::utf8Prefix(text, kMaxChars));
 }
 
 void TipsView::getItemTipsView(int pictureID, long long count, int quality, const std::string& name)

@@ -14,6 +14,8 @@ public:
     static constexpr float kInterval = 0.5f;
     static constexpr float kRiseTime = 1.2f;
     static constexpr float kRise = 100;
+    // A text tip is one line: longer texts are cut to this many characters as they arrive.
+    static constexpr size_t kMaxChars = 48;
 
     struct ItemTip {
         int id = 0; // picture id
@@ -45,4 +47,5 @@ private:
 
     std::deque<Tip> tipsTb_;
     float delayTime1_ = 0;
+    bool droppedOnce_ = false; // the first drop is logged
 };

@@ -106,6 +106,8 @@ tolv::ItemInfo* Model_Wing_upgrade::wornWing()
 
 void Model_Wing_upgrade::postMsg_queryInfo()
 {
+    // A closed wing module asks for nothing; the red dot asks again once it opens.
+    if (!Model_ModuleSwitch::isOpen(Module_Switch_ID::WING)) return;
     const nlohmann::json* table = stageTable();
     if (table && !table->empty()) return;
     JsonMsg_postToGameServer(ModuleID::MODULE_ID_WING, kWingStageFunc, "");

@@ -87,6 +87,53 @@ TEST_F(WorldTest, WalkingKeepsTheGroundRegionsStillInReach)
     EXPECT_LE(after.size(), before.size() + 16) << "regions left behind go";
 }
 
+// Objects coming and going change their own figures, once per frame; the others stay the
+// very same nodes, and the player's figure stands on the player's cell in front of them.
+TEST_F(WorldTest, AnObjectComingOrGoingChangesOnlyItsOwnFigure)
+{
+    playIn();
+    auto* world = find<GameWorldView>("GameWorldView");
+    ASSERT_NE(world, nullptr);
+    auto appear = [&](int id, int x, int y) {
+        auto m = tolv::SM_Appear::create();
+        m->setObjID(id);
+        m->setType(tolv::ObjType::MONSTER);
+        m->setName("鹿");
+        m->setPosX(x);
+        m->setPosY(y);
+        push(*m);
+    };
+    appear(1, 52, 50);
+    appear(2, 53, 50);
+    advanceFrames(1);
+    engine::Node* first = world->getObjectNode(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(world->getObjectNode(2), nullptr);
+
+    appear(2, 54, 51); // moved: its figure anew
+    auto gone = tolv::SM_Disappear::create();
+    gone->setObjID(3); // never seen
+    push(*gone);
+    advanceFrames(1);
+    EXPECT_EQ(world->getObjectNode(1), first);
+    engine::Node* second = world->getObjectNode(2);
+    ASSERT_NE(second, nullptr);
+    const auto onScreen = [](engine::Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); };
+    EXPECT_NEAR(onScreen(second).x, world->cellToWorld(54, 51).x, 0.01);
+    EXPECT_NEAR(onScreen(second).y, world->cellToWorld(54, 51).y, 0.01);
+
+    gone->setObjID(2);
+    push(*gone);
+    advanceFrames(1);
+    EXPECT_EQ(world->getObjectNode(2), nullptr);
+    EXPECT_EQ(world->getObjectNode(1), first);
+    engine::Node* me = find("WorldPlayer", world);
+    ASSERT_NE(me, nullptr);
+    EXPECT_NEAR(onScreen(me).x, world->cellToWorld(50, 50).x, 0.01);
+    EXPECT_NEAR(onScreen(me).y, world->cellToWorld(50, 50).y, 0.01);
+    EXPECT_GT(me->getLocalZOrder(), first->getLocalZOrder());
+}
+
 TEST_F(WorldTest, AnUnreachableTargetGivesNoPathAndNoIndicator)
 {
     playIn();

@@ -127,6 +127,13 @@ TEST_F(WingModelTest, WithTheSwitchClosedNothingIsAskedAndTheDotIsOff)
     stages(fourStages());
     EXPECT_FALSE(Model_Wing_upgrade::hasNew());
     EXPECT_TRUE(takeJsonCalls().empty());
+
+    g_gameConfCache = nlohmann::json::object(); // a new stay, the table missing again
+    scene()->addChild(Model_Wing_upgrade::create().get());
+    EXPECT_TRUE(takeJsonCalls().empty()) << "entering asks nothing while the switch is closed";
+    openWingSwitch(true);
+    EXPECT_FALSE(Model_Wing_upgrade::hasNew());
+    EXPECT_EQ(takeJsonCalls(), std::vector<JsonCall>{kAsk}) << "the dot asks once the switch opens";
 }
 
 TEST_F(WingModelTest, TheDotShowsOnlyWhereAStageFollowsAndTheCostIsAtHand)
