@@ -264,7 +264,9 @@ TEST_F(NetLoopback, AFloodIsHandledOverPollsWithinTheBudgetInOrder)
         const std::size_t before = ids.size();
         pollTimes(1);
         perPoll.push_back(ids.size() - before);
-        if (ids.size() < kFrames) EXPECT_TRUE(net()->hasBacklog());
+        if (ids.size() < kFrames) {
+            EXPECT_TRUE(net()->hasBacklog());
+        }
         EXPECT_TRUE(heard.empty()) << "the loss came before the frames ahead of it";
     }
     NetManager::setClock({});
