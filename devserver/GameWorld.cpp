@@ -36,7 +36,9 @@ struct GameWorld::Timers {
                 self->wake.wait(lock);
                 continue;
             }
-            if (self->wake.wait_until(lock, self->queue.top().at) == std::cv_status::no_timeout) continue;
+            // A copy: a push while waiting may move the queue's elements.
+            const Clock::time_point due = self->queue.top().at;
+            if (self->wake.wait_until(lock, due) == std::cv_status::no_timeout) continue;
             if (self->stopping || self->queue.empty() || self->queue.top().at > Clock::now()) continue;
             auto fn = std::move(const_cast<Due&>(self->queue.top()).fn);
             self->queue.pop();
