@@ -24,7 +24,6 @@
 
 using nlohmann::json;
 
-json g_BaseGameConf = json::object();
 bool NOT_RELOAD_UPDATEVIEW = true;
 
 namespace {

@@ -4,6 +4,7 @@
 // packages due one by one, or sends the player to install a new application, and
 // then hands over to the game entry.
 #include "engine/network/Downloader.h"
+#include "src/BaseGameConf.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/scene/Scene.h"
 
@@ -19,8 +20,6 @@ class LoadingBar;
 class Text;
 } // namespace engine::ui
 
-// The decoded "game.conf"; an empty object when that file is missing, empty or not JSON.
-extern nlohmann::json g_BaseGameConf;
 // True whenever this module is loaded; false once a run of the screen found packages due.
 extern bool NOT_RELOAD_UPDATEVIEW;
 

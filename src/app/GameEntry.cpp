@@ -5,16 +5,37 @@
 #include "src/UpdateView.h"
 #include "src/app/Const.h"
 #include "src/app/ModuleRegistry.h"
+#include "src/app/views/CreateRoles.h"
+#include "src/app/views/MainUIView.h"
 #include "src/app/views/MainView.h"
+#include "src/app/views/SelectRoles.h"
+#include "src/app/views/UIRootView.h"
+#include "src/app/views/guide/Action_guide.h"
+#include "src/app/views/guide/Model_Guide.h"
+#include "src/app/views/Widget_ItemIcon.h"
+#include "src/app/views/common/ServerItemInfoView.h"
 
-#include <algorithm>
-
-nlohmann::json g_gameConfCache = nlohmann::json::object();
-nlohmann::json g_gameData = nlohmann::json::object();
-nlohmann::json g_gameUiStyle = nlohmann::json::object();
 
 namespace GameEntry {
 namespace {
+
+// What the lower floors call upwards, filled in here where every module is in reach:
+// the UI root builds the in-game screen, the character list the creation screen, the
+// guide model reads the guide catalogue, and an item icon's tap opens the item brief.
+const bool kUpwardHooks = [] {
+    Model_Guide::installGuideList(&Action_guide);
+    SelectRoles::installCreateRoles([](const std::optional<std::string>& charInfo,
+                                       std::optional<int> serverID, const std::string& serverName) {
+        return engine::RefPtr<engine::Node>(CreateRoles::create(charInfo, serverID, serverName).get());
+    });
+    Widget_ItemIcon::installShowItemInfo(
+        [](int itemID) { ServerItemInfoView::showServerItemInfoView(itemID, true); });
+    UIRootView::installInGameScreen({
+        [] { return engine::RefPtr<engine::Node>(MainUIView::create().get()); },
+        [](engine::Node* node) { return dynamic_cast<MainUIView*>(node); },
+    });
+    return true;
+}();
 
 // A module's load-time code uses only modules earlier in the order.
 const std::vector<std::string> kCoreModules = {
@@ -187,37 +208,6 @@ const std::vector<std::string> kOtherModules = {
 };
 
 } // namespace
-
-const std::vector<std::string> kOnDemandModules = {
-    "app/conf/meridian",
-    "app/conf/conf_gem",
-    "app/conf/conf_helper",
-    "app/views/guide/Action_guide",
-    "app/views/auction/Model_Auction",
-    "app/views/gem/Gem_Mounting",
-};
-
-const std::vector<std::string> kReloadOnOpenModules = {
-    "app/views/shop/ShopView",
-    "app/views/singleCopy/View_SingleCopy",
-    "app/views/equip/Widget_Equip_Shengxing",
-    "app/views/equip/Widget_Equip_Zhuling",
-    "app/views/roleBag/ResolveItemView",
-};
-
-void needModule(const std::string& path)
-{
-    ModuleRegistry::require(path);
-}
-
-void openModule(const std::string& path)
-{
-    const auto& reloaded = kReloadOnOpenModules;
-    if (std::find(reloaded.begin(), reloaded.end(), path) != reloaded.end())
-        ModuleRegistry::reload(path);
-    else
-        ModuleRegistry::require(path);
-}
 
 std::vector<std::string> moduleLoadOrder(int loginType)
 {

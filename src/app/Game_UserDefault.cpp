@@ -3,7 +3,7 @@
 #include "core/game/MainPlayerModel.h"
 #include "engine/base/Log.h"
 #include "engine/platform/UserDefault.h"
-#include "src/app/GameEntry.h"
+#include "src/app/GameEntry_Modules.h"
 #include "src/app/Game_Helper.h"
 #include "src/app/views/roleRelated/BlackListView.h"
 

@@ -3,20 +3,14 @@
 // gate, its stars or progress function and its go action; the walk targets by player
 // level and the helper's own progress functions. Nothing here keeps state: every
 // function reads the player at the moment it is called.
+#include "src/app/conf/HelperProgress.h"
+
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// (current, max) of a progress function; a function that cannot tell leaves current
-// empty and the panel shows an empty bar.
-struct HelperProgress {
-    std::optional<long long> current;
-    long long max = 0;
-};
-using HelperLoadingData = HelperProgress (*)();
 
 struct HelperEntry {
     std::string name;

@@ -19,7 +19,7 @@
 #include "src/app/LocalMsgID.h"
 #include "src/app/ModuleRegistry.h"
 #include "src/app/NetMsgID.h"
-#include "src/app/views/MainView.h"
+#include "src/app/views/common/SceneRootHooks.h"
 #include "src/app/views/SelectRoles.h"
 #include "src/app/views/common/MessageBoxView.h"
 
@@ -46,7 +46,7 @@ void playEffect(const char* path)
 
 Node* stageRoot(Node* screen)
 {
-    if (Node* root = MainView::getInstance()) return root;
+    if (Node* root = SceneRootHooks::mainView()) return root;
     return screen ? screen->getParent() : nullptr;
 }
 

@@ -5,7 +5,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "src/app/Const.h"
-#include "src/app/GameEntry.h"
+#include "src/app/GameEntry_Modules.h"
 
 #include <algorithm>
 #include <cmath>

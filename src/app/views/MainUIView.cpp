@@ -29,6 +29,7 @@
 #include "src/app/NetMsgID.h"
 #include "src/app/views/Hero/HeroSwapView.h"
 #include "src/app/views/common/ExtendButtonView.h"
+#include "src/app/views/common/SceneRootHooks.h"
 #include "src/app/views/MainUIView_Parts.h"
 #include "src/app/views/MainView.h"
 #include "src/app/views/SmallMap/SmallMapView.h"
@@ -86,6 +87,18 @@ constexpr const char* kSpriteSheets[] = {
     "res/emoji/emoji.plist",          "ui_mojie.plist",
     "frames/ui_common_widgets.json", // quality frames, item icons, the lock
 };
+
+// The guide switches the running screen's mode through this hook.
+const bool kSwitchHook = [] {
+    SceneRootHooks::installSwitchCommonGroupBtn([](bool battleMode) {
+        auto* root = UIRootView::getInstance();
+        MainUIView* screen = root ? root->getMainUIView() : nullptr;
+        if (!screen) return false;
+        screen->switchCommonGroupBtn(battleMode);
+        return true;
+    });
+    return true;
+}();
 } // namespace
 
 RefPtr<MainUIView> MainUIView::create()

@@ -10,7 +10,7 @@
 #include "src/app/Const.h"
 #include "src/app/FunctionIDs.h"
 #include "src/app/Game_Helper.h"
-#include "src/app/GameEntry.h"
+#include "src/app/GameEntry_Modules.h"
 #include "src/app/Game_UserDefault.h"
 #include "src/app/LocalMsgID.h"
 #include "src/app/UserDefaultKey.h"

@@ -22,7 +22,7 @@
 #include "engine/ui/resources/SpriteFrame.h"
 #include "engine/ui/resources/Texture.h"
 #include "src/app/Const.h"
-#include "src/app/GameEntry.h"
+#include "src/app/GameEntry_Modules.h"
 #include "src/app/Game_Helper.h"
 #include "src/app/Game_Helper_Plat.h"
 #include "src/app/LocalMsgID.h"
@@ -52,6 +52,7 @@
 #include "src/app/views/singleCopy/View_SingleCopy.h"
 #include "src/app/views/storage/StorageView.h"
 #include "src/config.h"
+#include "src/app/views/common/SceneRootHooks.h"
 #include "src/app/views/common/ViewHosts.h"
 
 #include <cmath>
@@ -71,6 +72,23 @@ const ModuleRegistry::Registrar kModule("app/views/MainView", [] {
     g_iapProductInfoTable.clear();
     g_iapProductInfoVec.clear();
 });
+
+// The screens below the root reach it through these hooks.
+const bool kSceneRootHooks = [] {
+    SceneRootHooks::install({
+        [] { return static_cast<Node*>(MainView::getInstance()); },
+        [](int id, Node* widget) {
+            if (MainView* main = MainView::getInstance()) main->registerHotPointWidget(id, widget);
+        },
+        [](int id, Node* widget) {
+            if (MainView* main = MainView::getInstance()) main->unregisterHotPointWidget(id, widget);
+        },
+        [](int id) {
+            if (MainView* main = MainView::getInstance()) main->doAction_autoChangeModule(id);
+        },
+    });
+    return true;
+}();
 
 constexpr const char* kCommonSheet = "image/ui/ui_common.plist";
 constexpr const char* kRoleScreensSheet = "ui_cre_sel_role.plist";

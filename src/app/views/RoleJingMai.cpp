@@ -24,7 +24,7 @@
 #include "src/app/NetMsgID.h"
 #include "src/app/PanelID.h"
 #include "src/app/conf/meridian.h"
-#include "src/app/views/MainView.h"
+#include "src/app/views/common/SceneRootHooks.h"
 #include "src/app/views/Widget_Common.h"
 #include "src/app/views/Widget_ResPlusList.h"
 #include "src/app/views/common/MessageBoxView.h"
@@ -295,7 +295,7 @@ void Meridian_Controller::onRecvMsg_upgrade(int, tolv::MsgObject* msg)
         break;
     }
     view->update_panel_myRes();
-    if (MainView* main = MainView::getInstance()) main->doAction_autoChangeModule(PanelID::MeridianPanel);
+    SceneRootHooks::doAction_autoChangeModule(PanelID::MeridianPanel);
 }
 
 void Meridian_Controller::showBuyDialog(long long ingots, long long gold, long long stones)

@@ -23,9 +23,8 @@
 #include "src/app/LocalMsgID.h"
 #include "src/app/ModuleRegistry.h"
 #include "src/app/NetMsgID.h"
-#include "src/app/views/CreateRoles.h"
 #include "src/app/views/Game_Common.h"
-#include "src/app/views/MainView.h"
+#include "src/app/views/common/SceneRootHooks.h"
 #include "src/app/views/common/MessageBoxView.h"
 
 #include <charconv>
@@ -34,6 +33,15 @@ using engine::Node;
 using engine::RefPtr;
 
 namespace {
+SelectRoles::CreateRolesFactory g_createRoles = nullptr;
+
+engine::RefPtr<Node> makeCreateRoles(const std::optional<std::string>& charInfo, std::optional<int> serverID,
+                                     const std::string& serverName)
+{
+    if (g_createRoles) return g_createRoles(charInfo, serverID, serverName);
+    engine::logWarn("no creation screen installed");
+    return nullptr;
+}
 
 const ModuleRegistry::Registrar kModule("app/views/SelectRoles", [] {});
 
@@ -84,7 +92,7 @@ void setShown(Node* node, bool visible)
 // The main scene root, or the screen's own parent where no root runs.
 Node* stageRoot(Node* screen)
 {
-    if (Node* root = MainView::getInstance()) return root;
+    if (Node* root = SceneRootHooks::mainView()) return root;
     return screen ? screen->getParent() : nullptr;
 }
 
@@ -179,7 +187,7 @@ RefPtr<Node> addScreenLayout(Node* parent, const std::string& layoutName)
 
 void takeOverLoginStage(int otherScreenTag)
 {
-    Node* root = MainView::getInstance();
+    Node* root = SceneRootHooks::mainView();
     if (!root) return;
     if (Node* login = root->getChildByTag(ViewTag::LoginViewTag)) {
         if (auto* screen = dynamic_cast<LoginStageScreen*>(login)) screen->stopBackGroundMusic();
@@ -194,17 +202,16 @@ void takeOverLoginStage(int otherScreenTag)
 
 void showCharacterScreen(const std::string& charInfo, int serverID, const std::string& serverName)
 {
-    Node* root = MainView::getInstance();
+    Node* root = SceneRootHooks::mainView();
     if (!root) {
         engine::logWarn("character list without a scene root, ignored");
         return;
     }
-    if (charInfo.empty())
-        root->addChild(CreateRoles::create(std::nullopt, serverID, serverName).get(),
-                       ViewZOrder::createRolesZOrder, ViewTag::createRolesViewTag);
-    else
+    if (!charInfo.empty())
         root->addChild(SelectRoles::create(charInfo, serverID, serverName).get(),
                        ViewZOrder::selectRolesZOrder, ViewTag::selectRolesViewTag);
+    else if (auto create = makeCreateRoles(std::nullopt, serverID, serverName))
+        root->addChild(create.get(), ViewZOrder::createRolesZOrder, ViewTag::createRolesViewTag);
 }
 
 void showFloatingNotice(Node* screen, const std::string& text)
@@ -465,6 +472,11 @@ void SelectRoles::enterGame()
     tolv::MsgCenter::getInstance()->postLocalMsg(LocalMsgID::LM_SHOW_LOADING_VIEW, loading.get());
 }
 
+void SelectRoles::installCreateRoles(CreateRolesFactory factory)
+{
+    g_createRoles = factory;
+}
+
 void SelectRoles::jumpToCreateView()
 {
     playEffect(kSlotSound);
@@ -472,9 +484,9 @@ void SelectRoles::jumpToCreateView()
     if (!root) return;
     std::optional<std::string> list;
     if (!curCharInfo.empty()) list = curCharInfo;
-    auto create = CreateRoles::create(list, serverID_, serverName_);
+    auto create = makeCreateRoles(list, serverID_, serverName_);
     // Creation removes this screen as it enters.
-    root->addChild(create.get(), ViewZOrder::createRolesZOrder, ViewTag::createRolesViewTag);
+    if (create) root->addChild(create.get(), ViewZOrder::createRolesZOrder, ViewTag::createRolesViewTag);
 }
 
 void SelectRoles::onExit()

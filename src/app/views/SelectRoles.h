@@ -77,6 +77,13 @@ public:
     bool init() override { return Layer::init(); }
     bool init(const std::string& charInfo, std::optional<int> serverID, const std::string& serverName);
 
+    // The creation screen goes back to this list, so it stands above it; the game entry
+    // installs how the list builds it.
+    using CreateRolesFactory = engine::RefPtr<engine::Node> (*)(const std::optional<std::string>& charInfo,
+                                                                std::optional<int> serverID,
+                                                                const std::string& serverName);
+    static void installCreateRoles(CreateRolesFactory factory);
+
     // The animated figure of a character; none for a career or sex without an atlas.
     static engine::RefPtr<engine::Node> createRoleAction(int career, int sex);
 

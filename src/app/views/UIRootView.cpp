@@ -27,8 +27,7 @@
 #include "src/app/views/DramaTalkView.h"
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/Hero/HeroUpgradeResultView.h"
-#include "src/app/views/MainUIView.h"
-#include "src/app/views/MainView.h"
+#include "src/app/views/common/SceneRootHooks.h"
 #include "src/app/views/common/MessageBoxView.h"
 #include "src/app/views/guide/View_guide.h"
 #include "src/app/views/tips/MarqueeTipsView.h"
@@ -77,7 +76,7 @@ constexpr Listener kListeners[] = {
 
 UIRootView* UIRootView::getInstance()
 {
-    MainView* root = MainView::getInstance();
+    engine::Node* root = SceneRootHooks::mainView();
     return root ? dynamic_cast<UIRootView*>(root->getChildByTag(ViewTag::UIRootViewTag)) : nullptr;
 }
 
@@ -93,9 +92,19 @@ bool UIRootView::init()
     return true;
 }
 
+namespace {
+UIRootView::InGameScreen g_inGameScreen;
+} // namespace
+
+void UIRootView::installInGameScreen(const InGameScreen& screen)
+{
+    g_inGameScreen = screen;
+}
+
 MainUIView* UIRootView::getMainUIView() const
 {
-    return dynamic_cast<MainUIView*>(getChildByTag(UIRootChildTag::mainUIViewTag));
+    Node* node = getChildByTag(UIRootChildTag::mainUIViewTag);
+    return node && g_inGameScreen.cast ? g_inGameScreen.cast(node) : nullptr;
 }
 
 void UIRootView::onEnter()
@@ -104,8 +113,12 @@ void UIRootView::onEnter()
     addChild(View_Guide::create().get(), UIRootZOrder::guideViewZOrder, UIRootChildTag::guideViewTag);
     addMessageBoxContainer(MessageBoxContainer::create().get());
     engine::logInfo("UIRootView onEnter.");
-    add(MainUIView::create().get(), UIRootZOrder::mainUIViewZOrder, UIRootChildTag::mainUIViewTag);
-    engine::logInfo("MainUIView be loaded");
+    if (g_inGameScreen.create) {
+        add(g_inGameScreen.create().get(), UIRootZOrder::mainUIViewZOrder, UIRootChildTag::mainUIViewTag);
+        engine::logInfo("MainUIView be loaded");
+    } else {
+        engine::logWarn("UIRootView: no in-game screen installed");
+    }
     auto marquee = MarqueeTipsView::create();
     add(marquee.get(), UIRootZOrder::topMostViewZOrder, UIRootChildTag::marqueeTipsViewTag);
     marqueeTipsView = marquee.get();

@@ -118,6 +118,13 @@ public:
     static engine::RefPtr<UIRootView> create();
     bool init() override;
 
+    // The in-game screen stands above the UI root, which only holds it: the game entry
+    // installs how to build it and how to recognise it. Without them the root holds none.
+    struct InGameScreen {
+        engine::RefPtr<engine::Node> (*create)() = nullptr;
+        MainUIView* (*cast)(engine::Node* node) = nullptr;
+    };
+    static void installInGameScreen(const InGameScreen& screen);
 
     MainUIView* getMainUIView() const;
 

@@ -19,7 +19,6 @@
 #include "src/app/Game_Helper.h"
 #include "src/app/LocalMsgID.h"
 #include "src/app/ModuleRegistry.h"
-#include "src/app/views/Widget_ItemIcon.h"
 #include "src/app/views/common/MessageBoxView.h"
 
 #include <cstdio>
@@ -81,30 +80,6 @@ RefPtr<Node> getWeaponAnimation(int weaponID)
 }
 
 // --- item icons
-
-RefPtr<Widget_ItemIcon> game_getEquipIconEx(int iconID, int quality, int stars, bool withQualityFrame)
-{
-    auto icon = Widget_ItemIcon::create();
-    if (withQualityFrame) icon->setEquipQualityBg(quality);
-    icon->setEquipIcon(iconID);
-    icon->setEquipStars(stars);
-    return icon;
-}
-
-RefPtr<Widget_ItemIcon> game_getEquipIcon(const tolv::ItemInfo* item, bool withQualityFrame)
-{
-    if (!item) return nullptr;
-    return game_getEquipIconEx(item->getIconID(), item->getQuality(), item->getStarNum(), withQualityFrame);
-}
-
-RefPtr<Widget_ItemIcon> game_getEquipView(int iconID, int quality, long long count)
-{
-    auto icon = Widget_ItemIcon::create();
-    icon->setEquipQualityBg(quality);
-    icon->setEquipIcon(iconID);
-    icon->setEquipCount(count);
-    return icon;
-}
 
 bool game_isEquip(const tolv::ItemInfo* item, bool withHeroEquipment)
 {

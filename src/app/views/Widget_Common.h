@@ -40,7 +40,7 @@ engine::RefPtr<engine::Node> getWeaponAnimation(int weaponID);
 // Stretches a full-screen layout over the visible screen and lays its children out again.
 void game_fitLayoutToScreen(engine::Node* layout);
 
-// --- item icons
+// --- item icons (the three factories are defined with the icon, in Widget_ItemIcon.cpp)
 
 engine::RefPtr<Widget_ItemIcon> game_getEquipIconEx(int iconID, int quality, int stars,
                                                     bool withQualityFrame);

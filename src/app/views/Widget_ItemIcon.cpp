@@ -10,7 +10,6 @@
 #include "src/app/ModuleRegistry.h"
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/Widget_Common.h"
-#include "src/app/views/common/ServerItemInfoView.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -211,8 +210,48 @@ void Widget_ItemIcon::createItemIcon(engine::Node* panel, int itemID, std::optio
     panel->addChild(icon.get());
 }
 
+namespace {
+void (*g_showItemInfo)(int itemID) = nullptr;
+} // namespace
+
+void Widget_ItemIcon::installShowItemInfo(void (*show)(int itemID))
+{
+    g_showItemInfo = show;
+}
+
 void Widget_ItemIcon::onClick_prop(engine::Ref* sender)
 {
-    if (auto* icon = dynamic_cast<engine::Node*>(sender))
-        ServerItemInfoView::showServerItemInfoView(icon->getTag(), true);
+    auto* icon = dynamic_cast<engine::Node*>(sender);
+    if (!icon) return;
+    if (g_showItemInfo)
+        g_showItemInfo(icon->getTag());
+    else
+        engine::logWarn("Widget_ItemIcon: no item brief installed for item ", icon->getTag());
 }
+
+// --- the item icon factories of the widget helpers
+
+RefPtr<Widget_ItemIcon> game_getEquipIconEx(int iconID, int quality, int stars, bool withQualityFrame)
+{
+    auto icon = Widget_ItemIcon::create();
+    if (withQualityFrame) icon->setEquipQualityBg(quality);
+    icon->setEquipIcon(iconID);
+    icon->setEquipStars(stars);
+    return icon;
+}
+
+RefPtr<Widget_ItemIcon> game_getEquipIcon(const tolv::ItemInfo* item, bool withQualityFrame)
+{
+    if (!item) return nullptr;
+    return game_getEquipIconEx(item->getIconID(), item->getQuality(), item->getStarNum(), withQualityFrame);
+}
+
+RefPtr<Widget_ItemIcon> game_getEquipView(int iconID, int quality, long long count)
+{
+    auto icon = Widget_ItemIcon::create();
+    icon->setEquipQualityBg(quality);
+    icon->setEquipIcon(iconID);
+    icon->setEquipCount(count);
+    return icon;
+}
+

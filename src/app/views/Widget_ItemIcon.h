@@ -54,6 +54,8 @@ public:
                                bool touchable);
     // Opens the item brief, with comparison, for the tapped icon's tag.
     static void onClick_prop(engine::Ref* sender);
+    // The item brief stands above the icon; the game entry installs how to open it.
+    static void installShowItemInfo(void (*show)(int itemID));
 
     std::string typeName() const override { return "Widget_ItemIcon"; }
 

@@ -5,7 +5,7 @@
 #include "core/net/NetManager.h"
 #include "engine/base/Log.h"
 #include "src/ServerParametor.h"
-#include "src/UpdateView.h"
+#include "src/BaseGameConf.h"
 #include "src/app/Game_Helper_Plat.h"
 #include "src/app/NetMsgID.h"
 

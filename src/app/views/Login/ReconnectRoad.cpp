@@ -11,7 +11,7 @@
 #include "src/app/LocalMsgID.h"
 #include "src/app/views/Login/LoginCommon.h"
 #include "src/app/views/Login/LoginHandshake.h"
-#include "src/app/views/MainView.h"
+#include "src/app/views/common/SceneRootHooks.h"
 #include "src/app/views/SelectRoles.h"
 #include "src/app/views/SharedWidgetHooks.h"
 
@@ -187,7 +187,7 @@ void ReconnectRoad::showLoginView()
     if (over_) return;
     over_ = true;
     RefPtr<ReconnectRoad> keep(this);
-    engine::Node* root = MainView::getInstance();
+    engine::Node* root = SceneRootHooks::mainView();
     if (!root) root = getParent();
     // Delivered before the post returns: the old login screens are gone before the new one comes.
     tolv::MsgCenter::getInstance()->postLocalMsg(LocalMsgID::LM_EXIT_GAME);

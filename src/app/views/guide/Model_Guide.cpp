@@ -6,8 +6,6 @@
 #include "src/app/Const.h"
 #include "src/app/Game_Helper.h"
 #include "src/app/NetMsgID.h"
-#include "src/app/views/MainView.h"
-#include "src/app/views/guide/View_guide.h"
 
 #include <cstdint>
 #include <limits>
@@ -78,9 +76,27 @@ void Model_Guide::onExit()
     Node::onExit();
 }
 
+namespace {
+Model_Guide::OpenGuide g_openGuide = nullptr;
+Model_Guide::GuideList g_guideList = nullptr;
+} // namespace
+
+void Model_Guide::installOpenGuide(OpenGuide open)
+{
+    g_openGuide = open;
+}
+
+void Model_Guide::installGuideList(GuideList list)
+{
+    g_guideList = list;
+}
+
 void Model_Guide::loadGuideList()
 {
-    _allGuideList = Action_guide();
+    if (g_guideList)
+        _allGuideList = g_guideList();
+    else
+        engine::logWarn("Model_Guide: no guide catalogue installed");
     listLoaded_ = true;
 }
 
@@ -107,7 +123,7 @@ void Model_Guide::onExecGuide(int id)
 {
     GuideInfo* info = getGuideInfoByID(id);
     curGuideID = id;
-    if (!info || !_view) {
+    if (!info || !_view || !g_openGuide) {
         engine::logInfo("Model_Guide: guide ", id, info ? " has no guide node" : " has no definition");
         return;
     }
@@ -115,7 +131,7 @@ void Model_Guide::onExecGuide(int id)
     // Hold the definition: the list may be reset while the guide runs.
     for (const auto& g : _allGuideList)
         if (g.get() == info) {
-            _view->openGuide(g);
+            g_openGuide(*_view, g);
             break;
         }
 }

@@ -5,7 +5,7 @@
 // with their states, hands the guide to run to the guide node of the stay and reports
 // every guide that ends, so that the server does not send it again.
 #include "engine/scene/Node.h"
-#include "src/app/views/guide/Action_guide.h"
+#include "src/app/views/guide/GuideInfo.h"
 
 #include <memory>
 #include <optional>
@@ -49,6 +49,13 @@ public:
     // The guide node of the stay links itself while it is in the scene.
     void setGuideView(View_Guide* view) { _view = view; }
     View_Guide* getGuideView() const { return _view; }
+    // The guide node stands above the model; it installs how a guide opens on it.
+    using OpenGuide = void (*)(View_Guide& view, const std::shared_ptr<GuideInfo>& info);
+    static void installOpenGuide(OpenGuide open);
+    // The catalogue of definitions builds on the guide node's calls, so it stands above
+    // the model; the game entry installs it.
+    using GuideList = std::vector<std::shared_ptr<GuideInfo>> (*)();
+    static void installGuideList(GuideList list);
 
     // Exit game: forgets the guide node and empties the definitions; stays a child.
     void release_module();

@@ -9,7 +9,7 @@
 #include "engine/scene/EventDispatcher.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
-#include "src/app/GameEntry.h"
+#include "src/app/GameEntry_Modules.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
@@ -19,10 +19,9 @@
 #include "src/app/ModuleRegistry.h"
 #include "src/config.h"
 #include "src/app/views/Game_Common.h"
-#include "src/app/views/MainUIView.h"
-#include "src/app/views/UIRootView.h"
 #include "src/app/views/Widget_Common.h"
 #include "src/app/views/common/MessageBoxView.h"
+#include "src/app/views/common/SceneRootHooks.h"
 #include "src/app/views/guide/Model_Guide.h"
 
 #include <cmath>
@@ -35,6 +34,13 @@ using engine::Vec2;
 View_Guide* View_Guide::_instance = nullptr;
 
 namespace {
+// The guide model opens each guide on the node through this.
+const bool kOpenGuideHook = [] {
+    Model_Guide::installOpenGuide(
+        [](View_Guide& view, const std::shared_ptr<GuideInfo>& info) { view.openGuide(info); });
+    return true;
+}();
+
 // The message-box container asks the guide whether a forced guide runs.
 const ModuleRegistry::Registrar kModule("app/views/guide/View_guide", [] {
     MessageBoxContainer::setGuideQuery([] { return View_Guide::isGuide(); });
@@ -273,13 +279,8 @@ void View_Guide::switchUpperGroupBtn(const std::string& widgetName, const GuideI
 
 void View_Guide::switchCommonGroupBtn(bool battleMode)
 {
-    auto* root = UIRootView::getInstance();
-    MainUIView* screen = root ? root->getMainUIView() : nullptr;
-    if (!screen) {
+    if (!SceneRootHooks::switchCommonGroupBtn(battleMode))
         engine::logWarn("View_Guide: no in-game screen to switch to ", battleMode ? "battle" : "menu", " mode");
-        return;
-    }
-    screen->switchCommonGroupBtn(battleMode);
 }
 
 void View_Guide::openFloatMenuLayer(const std::string& widgetName, const GuideInfo* guide)

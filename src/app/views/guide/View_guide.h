@@ -6,7 +6,7 @@
 // per-frame step machine and shows the unlock notice of quick guides.
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "src/app/views/guide/Action_guide.h"
+#include "src/app/views/guide/GuideInfo.h"
 
 #include <map>
 #include <memory>

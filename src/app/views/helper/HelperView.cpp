@@ -10,7 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
-#include "src/app/GameEntry.h"
+#include "src/app/GameEntry_Modules.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Slider.h"

@@ -14,7 +14,7 @@
 #include "src/app/ModuleRegistry.h"
 #include "src/app/PanelID.h"
 #include "src/app/views/Game_Common.h"
-#include "src/app/views/MainView.h"
+#include "src/app/views/common/SceneRootHooks.h"
 #include "src/app/views/RoleJingMai.h"
 #include "src/app/views/guide/Model_ModuleSwitch.h"
 #include "src/app/views/guide/View_guide.h"
@@ -88,9 +88,8 @@ void RoleInfoView::onEnter()
 
 void RoleInfoView::onExit()
 {
-    if (MainView* main = MainView::getInstance())
-        for (const TabBinding& b : kBindings)
-            if (CheckBox* box = checkBox_[b.tab - 1]) main->unregisterHotPointWidget(b.panelID, box);
+    for (const TabBinding& b : kBindings)
+        if (CheckBox* box = checkBox_[b.tab - 1]) SceneRootHooks::unregisterHotPointWidget(b.panelID, box);
     for (const TabBinding& b : kBindings) Model_ModuleSwitch::unregisterModuleButton(b.switchID);
     View_Guide::onExit_GuideView("guide_RoleInfoView");
     NotifyCenter::getInstance()->removeObserver(this);
@@ -117,9 +116,8 @@ void RoleInfoView::build()
         }
     }
 
-    if (MainView* main = MainView::getInstance())
-        for (const TabBinding& b : kBindings)
-            if (CheckBox* box = checkBox_[b.tab - 1]) main->registerHotPointWidget(b.panelID, box);
+    for (const TabBinding& b : kBindings)
+        if (CheckBox* box = checkBox_[b.tab - 1]) SceneRootHooks::registerHotPointWidget(b.panelID, box);
     for (const TabBinding& b : kBindings)
         if (CheckBox* box = checkBox_[b.tab - 1]) Model_ModuleSwitch::registerModuleButton(b.switchID, box);
 

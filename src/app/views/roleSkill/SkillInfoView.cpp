@@ -25,7 +25,7 @@
 #include "src/app/NetMsgID.h"
 #include "src/app/PanelID.h"
 #include "src/app/views/Game_Common.h"
-#include "src/app/views/MainView.h"
+#include "src/app/views/common/SceneRootHooks.h"
 #include "src/app/views/Widget_Common.h"
 #include "src/app/views/guide/Model_ModuleSwitch.h"
 #include "src/app/views/guide/View_guide.h"
@@ -217,8 +217,8 @@ void SkillInfoView::onEnter()
     center->addNetMsgListener(NetMsgID::SM_MAGICADD, this, [this](int, tolv::MsgObject* m) { addMagic(m); });
     if (!built_) build();
     if (tab1_)
-        if (MainView* main = MainView::getInstance()) {
-            main->registerHotPointWidget(PanelID::MainPlayerSkillPanel, tab1_);
+        if (SceneRootHooks::mainView()) {
+            SceneRootHooks::registerHotPointWidget(PanelID::MainPlayerSkillPanel, tab1_);
             hotPointRegistered_ = true;
         }
     if (frame_) {
@@ -243,7 +243,7 @@ void SkillInfoView::onExit()
     center->removeNetMsgListener(NetMsgID::SM_ACK_ADDSKILLEXP, this);
     center->removeNetMsgListener(NetMsgID::SM_MAGICADD, this);
     if (hotPointRegistered_ && tab1_)
-        if (MainView* main = MainView::getInstance()) main->unregisterHotPointWidget(PanelID::MainPlayerSkillPanel, tab1_);
+        SceneRootHooks::unregisterHotPointWidget(PanelID::MainPlayerSkillPanel, tab1_);
     hotPointRegistered_ = false;
     NotifyCenter::getInstance()->removeObserver(this);
     Layer::onExit();

@@ -11,7 +11,7 @@
 #include "engine/ui/ListView.h"
 #include "src/app/Const.h"
 #include "src/app/LocalMsgID.h"
-#include "src/app/GameEntry.h"
+#include "src/app/GameEntry_Modules.h"
 #include "src/app/ModuleRegistry.h"
 #include "src/app/views/Activity/Activity_Helper.h"
 #include "src/app/views/Game_Common.h"

@@ -20,7 +20,7 @@
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/Widget_Common.h"
 #include "src/app/views/guide/View_guide.h"
-#include "src/app/views/roleTask/TaskTalkView.h"
+#include "src/app/views/roleTask/TaskPortrait.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -129,7 +129,7 @@ void TaskStateView::build()
     }
 
     if (Node* holder = engine::childOf(bg, "node"))
-        if (RefPtr<Node> portrait = TaskTalkView::createPortrait(npcID)) holder->addChild(portrait.get());
+        if (RefPtr<Node> portrait = TaskPortrait::createPortrait(npcID)) holder->addChild(portrait.get());
 
     if (auto* button = engine::childOf<engine::ui::Button>(bg, "Button_1")) {
         if (taskState == TaskState::TASK_STATE_ACCEPT) button->setTitleText("接受任务");

@@ -19,6 +19,7 @@
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/Widget_Common.h"
 #include "src/app/views/guide/View_guide.h"
+#include "src/app/views/roleTask/TaskPortrait.h"
 #include "src/app/views/roleTask/TaskStateView.h"
 
 using engine::Node;
@@ -55,24 +56,6 @@ std::string TaskTalkView::speakerName(const std::string& talkerName)
     if (!player) return "";
     const std::string& name = player->getName();
     return name.substr(0, name.find('/'));
-}
-
-std::string TaskTalkView::portraitFile(int talkerIcon)
-{
-    if (talkerIcon != 0) return "image/ui/NpcIcon/" + std::to_string(talkerIcon) + ".png";
-    const tolv::MainPlayerModel* player = tolv::MainPlayerModel::getInstance();
-    const int sex = player ? player->getSex() : 0, career = player ? player->getCareer() : 0;
-    return "image/ui/NpcIcon/" + std::to_string(sex) + "_" + std::to_string(career) + ".png";
-}
-
-RefPtr<Node> TaskTalkView::createPortrait(int talkerIcon)
-{
-    const std::string file = portraitFile(talkerIcon);
-    if (!engine::FileUtils::getInstance().isFileExist(file)) return nullptr;
-    auto sprite = engine::ui::Sprite::create(file);
-    sprite->setName("portrait");
-    sprite->setAnchorPoint({0.5f, 0});
-    return sprite;
 }
 
 void TaskTalkView::onEnter()
@@ -141,7 +124,8 @@ void TaskTalkView::showPage(const tolv::TaskDialog& page)
     if (charName) charName->setString(speakerName(page.getTalkerName()));
     if (node_1) {
         if (Node* old = node_1->getChildByTag(IconFlag)) old->removeFromParent();
-        if (RefPtr<Node> portrait = createPortrait(npcID)) node_1->addChild(portrait.get(), 0, IconFlag);
+        if (RefPtr<Node> portrait = TaskPortrait::createPortrait(npcID))
+            node_1->addChild(portrait.get(), 0, IconFlag);
     }
     if (talkRect) {
         if (Node* old = talkRect->getChildByTag(HTMLFlag)) old->removeFromParent();

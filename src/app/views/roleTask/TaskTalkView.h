@@ -30,11 +30,6 @@ public:
 
     // The speaker of a page: "0" is the player, shown up to the first "/" of the name.
     static std::string speakerName(const std::string& talkerName);
-    // The portrait file of a speaker: "image/ui/NpcIcon/<icon>.png", and for icon 0 the
-    // player's own "image/ui/NpcIcon/<sex>_<career>.png".
-    static std::string portraitFile(int talkerIcon);
-    // A sprite of the portrait, or none when its file does not exist.
-    static engine::RefPtr<engine::Node> createPortrait(int talkerIcon);
 
     void nextDialog();
     void skip();

@@ -18,7 +18,7 @@
 #include "src/app/ModuleRegistry.h"
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/Widget_Common.h"
-#include "src/app/views/MainView.h"
+#include "src/app/views/common/SceneRootHooks.h"
 #include "src/app/views/common/DropDownListView.h"
 #include "src/app/views/common/MessageBoxView.h"
 #include "src/app/views/guide/Model_ModuleSwitch.h"
@@ -351,7 +351,7 @@ void SettingView::buildGiftCode(Node* node)
             if (code.empty()) {
                 messageBoxInfo info;
                 info.text = "请输入礼包码！";
-                MessageBoxView::showMessageBoxView(std::move(info), MainView::getInstance(),
+                MessageBoxView::showMessageBoxView(std::move(info), SceneRootHooks::mainView(),
                                                    ViewZOrder::MessageBoxViewZOrder);
                 return;
             }

@@ -1,6 +1,6 @@
 #include "src/app/views/singleCopy/View_SingleCopy.h"
 
-#include "src/app/GameEntry.h"
+#include "src/app/GameEntry_Modules.h"
 #include "src/app/views/UIRootView.h"
 
 engine::RefPtr<Dialog_SingleCopy> Dialog_SingleCopy::create()

@@ -19,12 +19,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/resources/SpriteFrame.h"
 #include "src/app/Const.h"
-#include "src/app/GameEntry.h"
+#include "src/app/GameEntry_Modules.h"
 #include "src/app/Game_Helper.h"
 #include "src/app/ModuleRegistry.h"
 #include "src/app/NetMsgID.h"
 #include "src/app/PanelID.h"
-#include "src/app/views/MainView.h"
+#include "src/app/views/common/SceneRootHooks.h"
 #include "src/app/views/Widget_Common.h"
 #include "src/app/views/Widget_ResPlusList.h"
 #include "src/app/views/common/MessageHelper.h"
@@ -474,7 +474,7 @@ void Dlg_Wing_upgrade::onRecvMsg_submit(tolv::MsgObject* msg)
             showLessResDialog(LessResErrorCode::Less_Money);
         }
     }
-    if (MainView* main = MainView::getInstance()) main->doAction_autoChangeModule(PanelID::WingPanel);
+    SceneRootHooks::doAction_autoChangeModule(PanelID::WingPanel);
 }
 
 // --- the stage list

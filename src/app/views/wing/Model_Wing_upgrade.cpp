@@ -7,7 +7,7 @@
 #include "core/msg/NetMessages.h"
 #include "engine/base/Log.h"
 #include "src/app/Const.h"
-#include "src/app/GameEntry.h"
+#include "src/app/GameEntry_Modules.h"
 #include "src/app/Game_Helper.h"
 #include "src/app/NetMsgID.h"
 #include "src/app/views/guide/Model_ModuleSwitch.h"

@@ -4,7 +4,7 @@
 // function 1) under "wing" of g_gameConfCache. It offers the wing's red-dot predicate
 // and the game helper's progress pair; the wing tab shares its stage rule.
 #include "engine/scene/Node.h"
-#include "src/app/conf/conf_helper.h"
+#include "src/app/conf/HelperProgress.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>

@@ -1,0 +1,3 @@
+#include "src/BaseGameConf.h"
+
+nlohmann::json g_BaseGameConf = nlohmann::json::object();
