@@ -162,7 +162,6 @@ struct SdlRenderer::Impl {
     {
         // Textures belong to the renderer, the renderer to the window, the window to video.
         alive.reset();
-        dropStretched(0);
         texts.reset();
         textures.reset();
         renderer.reset();
@@ -181,22 +180,6 @@ struct SdlRenderer::Impl {
     void cover(SDL_Rect r, size_t before);
     bool opaqueImage = false; // the picture being drawn hides what it is drawn over
     void findDamage();
-    // Pictures drawn at another size than their own, stretched once: SDL's software
-    // renderer stretches through temporary surfaces on every copy, and each piece of
-    // damage would stretch them again.
-    struct Stretched {
-        SDL_Texture* from;
-        uint64_t identity;
-        SDL_Rect src;
-        int w, h;
-        TexturePtr texture;
-        uint64_t drawn; // the frame that last drew it
-    };
-    static constexpr size_t kStretchedBytes = size_t(8) << 20;
-    std::vector<Stretched> stretched;
-    size_t stretchedBytes = 0;
-    SDL_Texture* stretchedFor(const Cmd& c); // none: draw it stretched as it is
-    void dropStretched(uint64_t unusedFor);
     void draw(const Cmd& c, const SDL_Rect* area);
     void present();
     bool createWindowRenderer();
@@ -408,7 +391,6 @@ bool SdlRenderer::holdsTexture(const std::string& texture) const
 
 void SdlRenderer::purgeCaches()
 {
-    impl_->dropStretched(0);
     impl_->textures->clear();
     impl_->texts->clear();
     // New textures may take the old ones' addresses: the change finder cannot be trusted.
@@ -589,7 +571,6 @@ void SdlRenderer::endFrame()
     // Only now: the frame's commands held the textures they draw.
     m.textures->endFrame();
     m.texts->endFrame();
-    m.dropStretched(60); // a second unused: off the screen
     ++m.finished;
     // A window's frame is read before it is shown: afterwards its pixels are the system's.
     auto [from, to] = m.shots.equal_range(m.finished);
@@ -734,20 +715,17 @@ void SdlRenderer::Impl::draw(const Cmd& c, const SDL_Rect* area)
         if (!area) clip = c.clip;
         to = &clip;
     }
+    SDL_RenderSetClipRect(renderer.get(), to);
     SDL_Texture* texture = c.texture;
-    const SDL_Rect* src = &c.src;
     if (c.copy) {
         const SDL_Color& m = c.v[0].color;
-        if (SDL_Texture* s = stretchedFor(c)) texture = s, src = nullptr;
-        SDL_RenderSetClipRect(renderer.get(), to);
         SDL_SetTextureColorMod(texture, m.r, m.g, m.b);
         SDL_SetTextureAlphaMod(texture, m.a);
-        SDL_RenderCopy(renderer.get(), texture, src, &c.dst);
+        SDL_RenderCopy(renderer.get(), texture, &c.src, &c.dst);
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
         return;
     }
-    SDL_RenderSetClipRect(renderer.get(), to);
     static const int kTwo[6] = {0, 1, 2, 0, 2, 3};
     static const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
     // The ring between the outer (0-3) and inset (4-7) corners, then the inside (8-11).
@@ -756,50 +734,6 @@ void SdlRenderer::Impl::draw(const Cmd& c, const SDL_Rect* area)
     const int* idx = c.count == 12 ? kBox : c.count == 5 ? kFan : kTwo;
     const int n = c.count == 12 ? 30 : c.count == 5 ? 12 : 6;
     SDL_RenderGeometry(renderer.get(), texture, c.v, c.count, idx, n);
-}
-
-SDL_Texture* SdlRenderer::Impl::stretchedFor(const Cmd& c)
-{
-    const SDL_Color& m = c.v[0].color;
-    if (!keepsPixels || (c.src.w == c.dst.w && c.src.h == c.dst.h) || m.r != 255 || m.g != 255 || m.b != 255 ||
-        m.a != 255)
-        return nullptr;
-    for (Stretched& s : stretched)
-        if (s.from == c.texture && s.identity == c.identity && SDL_RectEquals(&s.src, &c.src) && s.w == c.dst.w &&
-            s.h == c.dst.h) {
-            s.drawn = finished;
-            return s.texture.get();
-        }
-    const size_t bytes = size_t(c.dst.w) * size_t(c.dst.h) * 4;
-    if (stretchedBytes + bytes > kStretchedBytes) return nullptr;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(c.texture, &blend);
-    TexturePtr t(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, c.dst.w,
-                                   c.dst.h));
-    if (!t) return nullptr;
-    // Stretched alone, then drawn like any picture of that size.
-    SDL_Texture* target = SDL_GetRenderTarget(renderer.get());
-    SDL_SetRenderTarget(renderer.get(), t.get());
-    SDL_RenderSetClipRect(renderer.get(), nullptr);
-    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
-    const SDL_Rect whole{0, 0, c.dst.w, c.dst.h};
-    const bool ok = SDL_RenderCopy(renderer.get(), c.texture, &c.src, &whole) == 0;
-    SDL_SetTextureBlendMode(c.texture, blend);
-    SDL_SetRenderTarget(renderer.get(), target);
-    if (!ok) return nullptr;
-    SDL_SetTextureBlendMode(t.get(), blend);
-    stretched.push_back({c.texture, c.identity, c.src, c.dst.w, c.dst.h, std::move(t), finished});
-    stretchedBytes += bytes;
-    return stretched.back().texture.get();
-}
-
-void SdlRenderer::Impl::dropStretched(uint64_t unusedFor)
-{
-    std::erase_if(stretched, [&](const Stretched& s) {
-        if (finished - s.drawn < unusedFor) return false;
-        stretchedBytes -= size_t(s.w) * size_t(s.h) * 4;
-        return true;
-    });
 }
 
 void SdlRenderer::Impl::dropCovered()

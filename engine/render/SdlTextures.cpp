@@ -54,15 +54,11 @@ TextureCache::Entry* TextureCache::load(const std::string& path)
 {
     if (auto it = byPath_.find(path); it != byPath_.end()) return &it->second;
     Entry& e = byPath_[path];
-    SurfacePtr loaded(IMG_Load(path.c_str()));
-    if (!loaded) {
+    SurfacePtr surface(IMG_Load(path.c_str()));
+    if (!surface) {
         logWarn("image: cannot read \"", path, "\": ", IMG_GetError());
         return &e;
     }
-    // In the frame's own pixel format: a picture in another one is blended through
-    // SDL's generic per-pixel path, several times slower.
-    SurfacePtr surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!surface) surface = std::move(loaded);
     e.normal.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     if (!e.normal) {
         logWarn("image: cannot make a texture of \"", path, "\": ", SDL_GetError());
