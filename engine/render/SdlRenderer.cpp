@@ -150,6 +150,8 @@ struct SdlRenderer::Impl {
     TextCacheStats reported; // what the frame report was last handed
     std::vector<Cmd> cmds, last;
     std::vector<Cover> covers;
+    std::vector<SDL_Rect> coversAbove; // room for dropCovered, kept between frames
+    std::vector<Cmd> uncovered;
     std::vector<SDL_Rect> damage; // of the frame being finished
     uint64_t pixelsPresented = 0;
     // Lives as long as the SDL renderer: a cached picture freed later has gone with it.
@@ -739,9 +741,10 @@ void SdlRenderer::Impl::dropCovered()
     if (covers.empty()) return;
     // Walking back from the last command, the covers recorded after it are the ones in force.
     size_t cover = covers.size();
-    std::vector<SDL_Rect> above;
-    std::vector<Cmd> kept;
-    kept.reserve(cmds.size());
+    std::vector<SDL_Rect>& above = coversAbove;
+    std::vector<Cmd>& kept = uncovered;
+    above.clear();
+    kept.clear();
     for (size_t i = cmds.size(); i-- > 0;) {
         while (cover > 0 && covers[cover - 1].before > i) above.push_back(covers[--cover].rect);
         const SDL_Rect& b = cmds[i].bounds;
@@ -751,7 +754,7 @@ void SdlRenderer::Impl::dropCovered()
         if (!hidden) kept.push_back(cmds[i]);
     }
     std::reverse(kept.begin(), kept.end());
-    cmds = std::move(kept);
+    std::swap(cmds, kept); // both keep their room for the next frame
 }
 
 namespace {

@@ -664,10 +664,10 @@ void MainView::release_module()
 
 void MainView::update(float dt)
 {
-    std::vector<std::vector<RefPtr<Node>>*> lists;
-    moduleInfo.collectLists(lists);
-    hotPointInfo.collectLists(lists);
-    sweepUnheldWidgets(lists);
+    sweptLists_.clear();
+    moduleInfo.collectLists(sweptLists_);
+    hotPointInfo.collectLists(sweptLists_);
+    sweepUnheldWidgets(sweptLists_);
     if (!canUpdate_hasNew) return;
     moduleChangeTime += dt;
     if (moduleChangeTime > kHotPointInterval) {

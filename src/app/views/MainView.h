@@ -113,6 +113,8 @@ private:
     engine::ui::Label* lab_debugInfo = nullptr;
     std::deque<std::string> debugTexts;
     ModuleWidgetRegistry moduleInfo;
+    // The registries' lists, gathered every frame into room that stays.
+    std::vector<std::vector<engine::RefPtr<engine::Node>>*> sweptLists_;
     HotPointRegistry hotPointInfo;
     double moduleChangeTime = 0;
     std::unique_ptr<IAPProductListRequest> iapRequest_;

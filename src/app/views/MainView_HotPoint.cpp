@@ -138,14 +138,24 @@ void ModuleWidgetRegistry::collectLists(std::vector<std::vector<RefPtr<Node>>*>&
 void sweepUnheldWidgets(const std::vector<std::vector<RefPtr<Node>>*>& lists)
 {
     // A widget may stand in several lists: it is unheld when every reference it has
-    // is one of these lists' own.
-    std::unordered_map<const Node*, int> holds;
+    // is one of these lists' own. This runs every frame: the counts live in a sorted
+    // vector that keeps its room, so a frame allocates nothing.
+    static thread_local std::vector<std::pair<const Node*, int>> holds;
+    holds.clear();
     for (auto* list : lists)
-        for (auto& w : *list) ++holds[w.get()];
+        for (auto& w : *list) holds.emplace_back(w.get(), 1);
+    std::sort(holds.begin(), holds.end());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < holds.size(); ++i) {
+        if (kept > 0 && holds[kept - 1].first == holds[i].first) ++holds[kept - 1].second;
+        else holds[kept++] = holds[i];
+    }
+    holds.resize(kept);
     for (auto* list : lists) {
         for (std::size_t i = list->size(); i-- > 0;) {
             Node* w = (*list)[i].get();
-            int& held = holds[w];
+            auto it = std::lower_bound(holds.begin(), holds.end(), std::pair<const Node*, int>(w, 0));
+            int& held = it->second;
             if (w->getReferenceCount() <= held) {
                 --held;
                 list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
