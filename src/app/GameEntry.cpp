@@ -13,6 +13,7 @@
 #include "src/app/views/guide/Action_guide.h"
 #include "src/app/views/guide/Model_Guide.h"
 #include "src/app/views/Widget_ItemIcon.h"
+#include "src/app/views/common/SceneRootHooks.h"
 #include "src/app/views/common/ServerItemInfoView.h"
 
 
@@ -30,6 +31,14 @@ const bool kUpwardHooks = [] {
     });
     Widget_ItemIcon::installShowItemInfo(
         [](int itemID) { ServerItemInfoView::showServerItemInfoView(itemID, true); });
+    // The guide switches the running screen's mode.
+    SceneRootHooks::installSwitchCommonGroupBtn([](bool battleMode) {
+        auto* root = UIRootView::getInstance();
+        MainUIView* screen = root ? root->getMainUIView() : nullptr;
+        if (!screen) return false;
+        screen->switchCommonGroupBtn(battleMode);
+        return true;
+    });
     UIRootView::installInGameScreen({
         [] { return engine::RefPtr<engine::Node>(MainUIView::create().get()); },
         [](engine::Node* node) { return dynamic_cast<MainUIView*>(node); },

@@ -205,9 +205,9 @@ std::string textOf(const tolv::wire::WireMessage& message, const char* name)
 
 std::int64_t fieldOf(const char* messageName, const tolv::wire::WireRecord& record, const char* name)
 {
-    const auto* spec = tolv::wire::findMessage(messageName);
-    if (!spec) return -1;
-    for (const auto& field : spec->body.fields)
+    const auto* schema = tolv::wire::findMessage(messageName);
+    if (!schema) return -1;
+    for (const auto& field : schema->body.fields)
         if (field.record) {
             const auto* v = tolv::wire::fieldOf(*field.record, record, name);
             return v ? v->asInt() : -1;

@@ -36,8 +36,8 @@ struct Game {
         token = store->issueToken(account->id);
         if (store->createCharacter(account->id, 1, "Fuzzed", 1, 1) != devserver::StoreResult::Done)
             fuzz::fail("no character");
-        for (const auto& spec : tolv::wire::allMessages())
-            if (spec.direction == tolv::wire::Direction::ClientToServer) clientMessages.push_back(&spec);
+        for (const auto& schema : tolv::wire::allMessages())
+            if (schema.direction == tolv::wire::Direction::ClientToServer) clientMessages.push_back(&schema);
     }
 };
 
@@ -126,10 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Reader in{body};
         while (!in.done()) {
             const std::uint16_t which = static_cast<std::uint16_t>(in.byte() << 8 | in.byte());
-            const auto* spec = g.clientMessages[which % g.clientMessages.size()];
-            auto m = WireMessage::make(tolv::wire::Direction::ClientToServer, spec->number);
+            const auto* schema = g.clientMessages[which % g.clientMessages.size()];
+            auto m = WireMessage::make(tolv::wire::Direction::ClientToServer, schema->number);
             if (!m) continue;
-            for (const auto& field : spec->body.fields) {
+            for (const auto& field : schema->body.fields) {
                 auto* slot = m->field(field.name);
                 if (!slot) continue;
                 if (field.kind == tolv::wire::FieldKind::Int || field.kind == tolv::wire::FieldKind::Bool)

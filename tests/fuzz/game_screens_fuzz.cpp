@@ -93,10 +93,10 @@ private:
     std::size_t pos_ = 0;
 };
 
-void fill(Reader& in, const RecordSpec& spec, WireRecord& values, int depth)
+void fill(Reader& in, const RecordSpec& schema, WireRecord& values, int depth)
 {
-    for (std::size_t i = 0; i < spec.fields.size() && i < values.size(); ++i) {
-        const FieldSpec& f = spec.fields[i];
+    for (std::size_t i = 0; i < schema.fields.size() && i < values.size(); ++i) {
+        const FieldSpec& f = schema.fields[i];
         switch (f.kind) {
         case FieldKind::Int: values[i] = in.number(); break;
         case FieldKind::Bool: values[i] = (in.byte() & 1) != 0; break;
@@ -204,10 +204,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (MainUIView* view = ui->getMainUIView()) view->doAction_gotoView(PanelID::entries[panel].value);
 
     for (int n = 0; n < kMostMessages && !in.empty(); ++n) {
-        const MessageSpec& spec = *messages[in.byte() % messages.size()];
-        std::optional<WireMessage> message = WireMessage::make(Direction::ServerToClient, spec.number);
+        const MessageSpec& schema = *messages[in.byte() % messages.size()];
+        std::optional<WireMessage> message = WireMessage::make(Direction::ServerToClient, schema.number);
         if (!message) fuzz::fail("a message of the table cannot be made");
-        fill(in, spec.body, message->fields, 0);
+        fill(in, schema.body, message->fields, 0);
         // A message the codec will not encode (a frame over the limit) is no frame at all.
         if (encodeFrame(Direction::ServerToClient, *message).ok()) game.push(*message);
     }

@@ -27,19 +27,15 @@
 #include "src/app/Game_Helper_Plat.h"
 #include "src/app/LocalMsgID.h"
 #include "src/app/NetMsgID.h"
-#include "src/app/views/Hero/HeroSwapView.h"
-#include "src/app/views/common/ExtendButtonView.h"
-#include "src/app/views/common/SceneRootHooks.h"
 #include "src/app/views/MainUIView_Parts.h"
 #include "src/app/views/MainView.h"
-#include "src/app/views/SmallMap/SmallMapView.h"
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/Widget_Common.h"
+#include "src/app/views/common/ExtendButtonView.h" // the screen owns its extension buttons
 #include "src/app/views/guide/View_guide.h"
 #include "src/app/views/objBriefInfoView/ObjBriefInfoView.h"
 #include "src/app/views/roleAttackMode/AttackModeView.h"
 #include "src/app/views/roleRelated/PlayerEquipInfoView.h"
-#include "src/app/views/roleTask/TaskListView.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
 #include "src/app/views/HRockerView.h"
 #include "src/app/views/roleSkill/SkillLayer.h"
@@ -88,17 +84,6 @@ constexpr const char* kSpriteSheets[] = {
     "frames/ui_common_widgets.json", // quality frames, item icons, the lock
 };
 
-// The guide switches the running screen's mode through this hook.
-const bool kSwitchHook = [] {
-    SceneRootHooks::installSwitchCommonGroupBtn([](bool battleMode) {
-        auto* root = UIRootView::getInstance();
-        MainUIView* screen = root ? root->getMainUIView() : nullptr;
-        if (!screen) return false;
-        screen->switchCommonGroupBtn(battleMode);
-        return true;
-    });
-    return true;
-}();
 } // namespace
 
 RefPtr<MainUIView> MainUIView::create()
@@ -249,9 +234,7 @@ void MainUIView::buildMainLayout()
                 TaskAction(true);
             },
             mainui::kFeatureSound);
-    auto tracker = TaskListView::create();
-    roleTaskView = tracker.get();
-    addChild(tracker.get());
+    roleTaskView = mainui::addTaskTracker(this);
     buildChatBox();
 
     // Map area.
@@ -264,7 +247,7 @@ void MainUIView::buildMainLayout()
         addClickEventListenerEx(
             smallMap,
             [](engine::Ref*) {
-                if (UIRootView* uiRoot = UIRootView::getInstance()) uiRoot->addSmallMapView(SmallMapView::create().get());
+                mainui::openSmallMap();
             },
             mainui::kFeatureSound);
     }
@@ -309,9 +292,7 @@ void MainUIView::buildMainLayout()
     objBriefInfoNode = engine::childOf(root, "Node_ObjBriefInfo");
     heroOnboardInfoNode = engine::childOf(root, "Node_HeroOnboardInfo");
     if (heroOnboardInfoNode) {
-        auto swap = HeroSwapView::create();
-        heroSwapView = swap.get();
-        heroOnboardInfoNode->addChild(swap.get());
+        heroSwapView = mainui::addHeroSwap(heroOnboardInfoNode);
     }
 }
 

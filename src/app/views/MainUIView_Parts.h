@@ -3,6 +3,7 @@
 namespace engine {
 class Node;
 } // namespace engine
+class HeroSwapView;
 
 namespace mainui {
 inline constexpr const char* kSwitchSound = "sound/104.mp3";
@@ -12,4 +13,11 @@ void playSound(const char* path);
 // Sized to the visible screen, centred and laid out again.
 void fitToScreen(engine::Node* node);
 int clampToInt(long long v);
+
+// The screen's own parts that are views of other modules, made where the routes are
+// (the one file that includes them): the task tracker and the called-hero strip
+// added to their parent, and the small map opened in the UI root.
+engine::Node* addTaskTracker(engine::Node* parent);
+HeroSwapView* addHeroSwap(engine::Node* parent);
+void openSmallMap();
 } // namespace mainui

@@ -1,15 +1,19 @@
 // The in-game screen's table of routes: which panel each panel id opens, and where
-// the UI root puts it. The one file of the game that includes the panels it opens;
-// a new panel adds its row here.
+// the UI root puts it. The one file of the game that includes the panels it opens
+// (and the views of other modules the screen is built with); a new panel adds its
+// row here.
 #include "src/app/PanelID.h"
 #include "src/app/views/Activity/ActivityInfoView.h"
+#include "src/app/views/Hero/HeroSwapView.h"
 #include "src/app/views/MainUIView.h"
 #include "src/app/views/MainUIView_Parts.h"
+#include "src/app/views/SmallMap/SmallMapView.h"
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/helper/HelperView.h"
 #include "src/app/views/roleBag/RoleBagViewBg.h"
 #include "src/app/views/roleInfo/RoleInfoView.h"
 #include "src/app/views/roleSkill/SkillInfoView.h"
+#include "src/app/views/roleTask/TaskListView.h"
 
 using nlohmann::json;
 
@@ -33,6 +37,27 @@ MainUIView::GotoViewHandler roleInfoTab(int tab)
     return [tab](const json&) { place([tab] { return RoleInfoView::create(tab); }, &UIRootView::addRoleInfoView); };
 }
 } // namespace
+
+namespace mainui {
+engine::Node* addTaskTracker(engine::Node* parent)
+{
+    auto tracker = TaskListView::create();
+    parent->addChild(tracker.get());
+    return tracker.get();
+}
+
+HeroSwapView* addHeroSwap(engine::Node* parent)
+{
+    auto swap = HeroSwapView::create();
+    parent->addChild(swap.get());
+    return swap.get();
+}
+
+void openSmallMap()
+{
+    place([] { return SmallMapView::create(); }, &UIRootView::addSmallMapView);
+}
+} // namespace mainui
 
 void MainUIView::registerPanelRoutes()
 {
