@@ -31,6 +31,7 @@
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/Widget_Common.h"
 #include "src/app/views/Widget_ItemIcon.h"
+#include "src/app/views/common/CentredLayout.h"
 #include "src/app/views/common/MessageBoxView.h"
 #include "src/app/views/guide/View_guide.h"
 #include "src/app/views/roleBag/BagItemInfoView.h"
@@ -191,11 +192,8 @@ void RoleBagView::onEnter()
         engine::logError("RoleBagView: layout ", kLayout, " is missing");
         return;
     }
-    auto* director = engine::Director::getInstance();
-    const engine::Size visible = director->getVisibleSize();
-    const engine::Vec2 origin = director->getVisibleOrigin();
     layout_->setAnchorPoint({0.5f, 0.5f});
-    layout_->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    layout_->setPosition(screenCentre());
     addChild(layout_.get());
 
     Text_Gold = engine::seekChild<engine::ui::Text>(layout_.get(), "Gold");

@@ -26,6 +26,7 @@
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/Widget_Common.h"
 #include "src/app/views/Widget_ItemIcon.h"
+#include "src/app/views/common/CentredLayout.h"
 #include "src/app/views/common/MessageBoxView.h"
 #include "src/app/views/guide/View_guide.h"
 #include "src/app/views/roleBag/BagItemInfoView.h"
@@ -147,11 +148,8 @@ void StorageView::onEnter()
         if (!layout_) {
             engine::logError("StorageView: layout ", kLayout, " is missing");
         } else {
-            auto* director = engine::Director::getInstance();
-            const engine::Size visible = director->getVisibleSize();
-            const engine::Vec2 origin = director->getVisibleOrigin();
             layout_->setAnchorPoint({0.5f, 0.5f});
-            layout_->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+            layout_->setPosition(screenCentre());
             addChild(layout_.get());
             if (auto* b = engine::seekChild<engine::ui::Widget>(layout_.get(), "Button_Close"))
                 b->addClickEventListener([this](engine::Ref*) { close(); });
