@@ -35,6 +35,7 @@ struct Backend::Running {
 
     ServiceKeys keys;
     std::shared_ptr<GameServerHandler> gateway, login, game;
+    std::shared_ptr<GameWorld> world;
     int httpPort = 0, gatewayPort = 0, loginPort = 0, gamePort = 0;
     TcpServers tcp;
     httplib::Server http;
@@ -129,6 +130,7 @@ bool Backend::start(const Options& options, std::string* error)
         world->setCutFirstGameLink(std::chrono::milliseconds(static_cast<long long>(options.cutFirstGameLink * 1000)));
     world->setDevEventsAtEntry(options.devEventsAtEntry);
     world->setStorageKeeper(options.storageKeeper);
+    run->world = world;
     run->gateway = makeGateway(world);
     run->login = makeLoginServer(world);
     run->game = makeGameServer(world);
@@ -208,6 +210,11 @@ std::shared_ptr<GameServerHandler> Backend::loginServer() const
 std::shared_ptr<GameServerHandler> Backend::gameServer() const
 {
     return running_ ? running_->game : nullptr;
+}
+
+std::shared_ptr<GameWorld> Backend::world() const
+{
+    return running_ ? running_->world : nullptr;
 }
 
 const ServiceKeys& Backend::keys() const

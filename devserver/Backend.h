@@ -10,6 +10,7 @@
 //   if (!backend.start(options, &error)) ...
 //   backend.parameterUrl();                      // where the client fetches its parameters
 #include "devserver/GameServerHandler.h"
+#include "devserver/GameWorld.h"
 #include "devserver/ServiceKeys.h"
 #include "devserver/TcpServers.h"
 
@@ -81,6 +82,8 @@ public:
     std::shared_ptr<GameServerHandler> gateway() const;
     std::shared_ptr<GameServerHandler> loginServer() const;
     std::shared_ptr<GameServerHandler> gameServer() const;
+    // What the game servers share: for tests that move the calendar or reach a stay.
+    std::shared_ptr<GameWorld> world() const;
 
     // The keys handed out with the parameters (empty when stopped).
     const ServiceKeys& keys() const;

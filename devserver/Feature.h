@@ -47,6 +47,9 @@ struct PlayerContext {
     std::function<void(std::chrono::milliseconds, Later)> later = {};
 
     Store& store() const { return world.store(); }
+    // Runs `fn` in the turn of another character in the game (its own context);
+    // false when that character is not in the game.
+    bool toCharacter(std::int64_t roleId, Later fn) const { return world.deliverTo(roleId, std::move(fn)); }
     // SM_ACK_JSONFUNCTION with the record as its JSON text.
     void sendJson(int moduleId, int funcId, const nlohmann::json& data) const;
     // The stay's feature of that class; null when it is not there.

@@ -501,6 +501,13 @@ private:
                 if (auto session = self.lock()) session->onTimer(stay, fn);
             });
         };
+        // Another character's request reaches this stay through the world, in a turn of its own.
+        world_->enterStay(player_.roleId, player_.name, this, [self, stay = stays_](PlayerContext::Later fn) {
+            if (auto session = self.lock())
+                session->world_->after(std::chrono::milliseconds(0), [self, stay, fn = std::move(fn)] {
+                    if (auto s = self.lock()) s->onTimer(stay, fn);
+                });
+        });
         for (auto& feature : features_) feature->onEnter(*context_);
     }
 
@@ -508,6 +515,7 @@ private:
     {
         ++stays_;
         if (!context_) return;
+        world_->leaveStay(player_.roleId, this);
         for (auto& feature : features_) feature->onLeave(*context_);
         context_.reset();
         features_.clear();

@@ -79,6 +79,66 @@ void GameWorld::after(std::chrono::milliseconds delay, std::function<void()> fn)
     timers_->wake.notify_all();
 }
 
+GameWorld::WallClock::time_point GameWorld::now()
+{
+    std::lock_guard lock(mutex_);
+    return WallClock::now() + clockShift_;
+}
+
+void GameWorld::advanceClock(std::chrono::seconds by)
+{
+    std::lock_guard lock(mutex_);
+    clockShift_ += by;
+}
+
+std::int64_t GameWorld::today()
+{
+    return std::chrono::floor<std::chrono::days>(now()).time_since_epoch().count();
+}
+
+void GameWorld::enterStay(std::int64_t roleId, const std::string& name, const void* owner, Deliver deliver)
+{
+    std::lock_guard lock(mutex_);
+    stays_[roleId] = {name, owner, std::move(deliver)};
+}
+
+void GameWorld::leaveStay(std::int64_t roleId, const void* owner)
+{
+    std::lock_guard lock(mutex_);
+    auto it = stays_.find(roleId);
+    if (it != stays_.end() && it->second.owner == owner) stays_.erase(it);
+}
+
+bool GameWorld::deliverTo(std::int64_t roleId, Turn fn)
+{
+    Deliver deliver;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = stays_.find(roleId);
+        if (it == stays_.end()) return false;
+        deliver = it->second.deliver;
+    }
+    deliver(std::move(fn));
+    return true;
+}
+
+std::optional<std::int64_t> GameWorld::onlineRoleId(const std::string& name)
+{
+    std::lock_guard lock(mutex_);
+    for (const auto& [roleId, stay] : stays_)
+        if (stay.name == name) return roleId;
+    return std::nullopt;
+}
+
+std::vector<std::int64_t> GameWorld::onlineRoles()
+{
+    std::lock_guard lock(mutex_);
+    std::vector<std::int64_t> roles;
+    roles.reserve(stays_.size());
+    for (const auto& entry : stays_) roles.push_back(entry.first);
+    return roles;
+}
+
 std::int64_t GameWorld::issueSession(int areaId)
 {
     std::lock_guard lock(mutex_);

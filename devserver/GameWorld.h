@@ -17,8 +17,11 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace devserver {
+
+struct PlayerContext;
 
 struct GameAddresses {
     std::string host = "127.0.0.1";
@@ -68,6 +71,26 @@ public:
     // world is gone). What it touches of a session, it must take that session's turn for.
     void after(std::chrono::milliseconds delay, std::function<void()> fn);
 
+    // The game's calendar (days, expiry, refresh times): the real time, which
+    // tests move on. Timers (`after`) keep to the real time.
+    using WallClock = std::chrono::system_clock;
+    WallClock::time_point now();
+    void advanceClock(std::chrono::seconds by);
+    // Days since the epoch on the game's calendar (UTC), for what resets each day.
+    std::int64_t today();
+
+    // Characters in the game, so that one player's request can reach another's stay.
+    using Turn = std::function<void(PlayerContext&)>;
+    using Deliver = std::function<void(Turn)>;
+    void enterStay(std::int64_t roleId, const std::string& name, const void* owner, Deliver deliver);
+    // Only the owner's own entry is dropped (a newer stay of the character keeps its own).
+    void leaveStay(std::int64_t roleId, const void* owner);
+    // Runs `fn` soon in that character's own turn, never inside the caller's;
+    // false when the character is not in the game.
+    bool deliverTo(std::int64_t roleId, Turn fn);
+    std::optional<std::int64_t> onlineRoleId(const std::string& name);
+    std::vector<std::int64_t> onlineRoles();
+
 private:
     struct PendingSession {
         int areaId;
@@ -87,6 +110,13 @@ private:
     std::unordered_map<std::int64_t, PendingSession> sessions_;
     std::deque<std::pair<std::int64_t, std::chrono::steady_clock::time_point>> issued_; // in issue order
     std::map<std::int64_t, Claim> online_;
+    struct Stay {
+        std::string name;
+        const void* owner;
+        Deliver deliver;
+    };
+    std::map<std::int64_t, Stay> stays_;
+    std::chrono::seconds clockShift_{0};
     std::chrono::milliseconds cutAfter_{-1};
     bool cutDone_ = false;
     std::condition_variable_any cutWait_;
