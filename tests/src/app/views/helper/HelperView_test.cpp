@@ -157,9 +157,9 @@ TEST_F(HelperViewTest, QualityFramesComeFromTheItemTableAndImagesAreScaled)
     EXPECT_EQ(in<engine::ui::ImageView>(forge, "icon_bg")->getTextureName(), "img_equipQuality_3.png");
     EXPECT_EQ(in<engine::ui::ImageView>(forge, "Image_1")->getTextureName(), "ui_itm1345.png");
     EXPECT_FLOAT_EQ(in<Node>(forge, "Image_1")->getScale(), 0.9f);
-    // Unknown item, frame not loaded: the template's pictures stay.
+    // Item 7323, quality 3; its picture's frame is not loaded: the template's image stays.
     Node* souls = cell(1);
-    EXPECT_EQ(in<engine::ui::ImageView>(souls, "icon_bg")->getTextureName(), "img_equipQuality_1.png");
+    EXPECT_EQ(in<engine::ui::ImageView>(souls, "icon_bg")->getTextureName(), "img_equipQuality_4.png");
     EXPECT_EQ(in<engine::ui::ImageView>(souls, "Image_1")->getTextureName(), "helper_jingyan.png");
     view_->removeFromParent();
 
