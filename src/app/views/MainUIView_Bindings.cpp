@@ -131,7 +131,8 @@ void MainUIView::bindFeatureButtons()
     if (MainView* main = MainView::getInstance()) {
         using Predicate = HotPointRegistry::Predicate;
         const Predicate none;
-        const Predicate later = [] { return notBuiltYet(); };
+        // Answered by the panel's own module, kept with the routes.
+        const auto ofPanel = [](int panelID) -> Predicate { return mainui::panelDot(panelID); };
         struct Dot {
             int panelID;
             std::vector<const char*> buttons;
@@ -141,8 +142,8 @@ void MainUIView::bindFeatureButtons()
             {PanelID::RechargePanel, {"Button_recharge"}, none},
             {PanelID::FirstRechargePanel, {"btn_sc"}, none},
             {PanelID::ShopPanel, {"Button_shop"}, none},
-            {PanelID::AuctionPanel_ToOther, {"Button_sale"}, later},
-            {PanelID::AuctionPanel_ToMe, {"Button_sale"}, later},
+            {PanelID::AuctionPanel_ToOther, {"Button_sale"}, ofPanel(PanelID::AuctionPanel_ToOther)},
+            {PanelID::AuctionPanel_ToMe, {"Button_sale"}, ofPanel(PanelID::AuctionPanel_ToMe)},
             {PanelID::MeridianPanel, {"btn_switch", "Button_Role"}, [] { return Meridian_Controller::hasNew(); }},
             {PanelID::WingPanel, {"btn_switch", "Button_Role"}, [] { return Model_Wing_upgrade::hasNew(); }},
             {PanelID::TitlePanel, {"btn_switch", "Button_Role"}, [] { return TitleInfoView::showRedPoint(); }},
@@ -151,12 +152,12 @@ void MainUIView::bindFeatureButtons()
             {PanelID::RelatePanel,
              {"btn_switch", "Button_1"},
              [] { return MainPlayerModelEx::hasInstance() && MainPlayerModelEx::getInstance()->showFriendRedPoint(); }},
-            {PanelID::HeroPanel, {"btn_switch", "Button_hero"}, later},
-            {PanelID::StrengthenPanel, {"btn_switch", "Button_zb"}, later},
-            {PanelID::WeaponSoulPanel, {"btn_switch", "Button_zb"}, later},
+            {PanelID::HeroPanel, {"btn_switch", "Button_hero"}, ofPanel(PanelID::HeroPanel)},
+            {PanelID::StrengthenPanel, {"btn_switch", "Button_zb"}, ofPanel(PanelID::StrengthenPanel)},
+            {PanelID::WeaponSoulPanel, {"btn_switch", "Button_zb"}, ofPanel(PanelID::WeaponSoulPanel)},
             {PanelID::MainPlayerSkillPanel, {"btn_switch", "Button_Martial"}, [] { return SkillInfoView::showRedPoint(); }},
             {PanelID::MainPlayerBagPanel, {"Button_Package"}, none},
-            {PanelID::GemMountingPanel, {"btn_gem"}, later},
+            {PanelID::GemMountingPanel, {"btn_gem"}, ofPanel(PanelID::GemMountingPanel)},
             {PanelID::SingleCopyPanel, {"Button_Fold", "Button_SingleCopy"}, none},
             {PanelID::ArenaPanel, {"Button_Fold"}, none},
             {PanelID::ActivityPanel, {"Button_Unfold", "Button_Activity"}, none},
@@ -166,7 +167,7 @@ void MainUIView::bindFeatureButtons()
             {PanelID::LotteryHeroPanel, {"Button_Unfold", "Button_lotteryHero", "Button_treasure"}, none},
             {PanelID::RandomShopPanel, {"Button_Unfold", "Button_mysteryShop"}, none},
             {PanelID::TurnTablePanel, {"Button_Unfold", "Button_treasure", "Button_TurnTable"}, none},
-            {PanelID::ShenzhuangPanel, {"Button_treasure", "Button_Shenzhuang"}, later},
+            {PanelID::ShenzhuangPanel, {"Button_treasure", "Button_Shenzhuang"}, ofPanel(PanelID::ShenzhuangPanel)},
             {PanelID::CombineServerPanel, {"Button_hefu"}, none},
             {PanelID::LeaderBoardPanel, {"Button_leaderBoard"}, none},
             {PanelID::LiveNessPanel, {"Button_active"}, none},

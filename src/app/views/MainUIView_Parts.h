@@ -1,5 +1,7 @@
 #pragma once
 // What the files of the in-game screen share.
+#include <functional>
+
 namespace engine {
 class Node;
 } // namespace engine
@@ -20,4 +22,7 @@ int clampToInt(long long v);
 engine::Node* addTaskTracker(engine::Node* parent);
 HeroSwapView* addHeroSwap(engine::Node* parent);
 void openSmallMap();
+// The red dot's predicate of a panel whose module answers it (kept with the routes, beside
+// the panel's own include); one that answers false for a panel not built yet.
+std::function<bool()> panelDot(int panelID);
 } // namespace mainui

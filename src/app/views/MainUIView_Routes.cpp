@@ -57,6 +57,19 @@ void openSmallMap()
 {
     place([] { return SmallMapView::create(); }, &UIRootView::addSmallMapView);
 }
+
+std::function<bool()> panelDot(int panelID)
+{
+    struct Dot {
+        int panelID;
+        std::function<bool()> hasNew;
+    };
+    // One row per panel whose red dot its own module answers.
+    static const std::vector<Dot> dots = {};
+    for (const Dot& dot : dots)
+        if (dot.panelID == panelID) return dot.hasNew;
+    return [] { return MainUIView::notBuiltYet(); };
+}
 } // namespace mainui
 
 void MainUIView::registerPanelRoutes()
