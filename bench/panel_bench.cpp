@@ -273,6 +273,7 @@ const std::vector<Panel>& panels()
         named("character, meridians", roleTab(PanelID::MeridianPanel)),
         named("character, wings", roleTab(PanelID::WingPanel)),
         named("character, titles", roleTab(PanelID::TitlePanel)),
+        {"gems", {}, route(PanelID::GemMountingPanel), shows("gem_row_8"), tap("Button_1", "View_Gem"), {}},
         {"skill panel", {}, route(PanelID::MainPlayerSkillPanel), shows("SkillInfoView"),
          tap("btn_close", "SkillInfoView"), {}},
         {"shortcut page",

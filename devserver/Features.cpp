@@ -2,6 +2,7 @@
 #include "devserver/features/Tasks.h"
 #include "devserver/features/TitlesWings.h"
 #include "devserver/features/Items.h"
+#include "devserver/features/Gems.h"
 #include "devserver/features/Wallet.h"
 #include "devserver/features/Meridians.h"
 #include "devserver/features/Strength.h"
@@ -18,6 +19,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     std::vector<std::unique_ptr<GameFeature>> features;
     features.push_back(std::make_unique<Wallet>());
     features.push_back(std::make_unique<Items>());
+    features.push_back(std::make_unique<Gems>());
     features.push_back(std::make_unique<Meridians>());
     features.push_back(std::make_unique<Strength>());
     features.push_back(std::make_unique<TitlesWings>());

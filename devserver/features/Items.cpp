@@ -447,13 +447,14 @@ void Items::save(PlayerContext& ctx)
 
 void Items::giveStarterKit(PlayerContext& ctx)
 {
-    auto put = [&](Cells& cells, int pos, int itemId, int count = 1) {
+    auto put = [&](Cells& cells, int pos, int itemId, int count = 1, bool bound = false) {
         const ItemDef* def = findItemDef(itemId);
         if (!def) {
             logError("items: starter item ", itemId, " is not in the catalogue");
             return;
         }
         Instance item = makeInstance(*def, count);
+        if (bound) item.flags |= flag::BIND;
         item.recogId = nextRecog();
         cells[std::size_t(pos)] = std::move(item);
     };
@@ -485,6 +486,15 @@ void Items::giveStarterKit(PlayerContext& ctx)
     put(bag_, pos++, itemid::kInnerStrengthPill, 5);
     put(bag_, pos++, itemid::kSkillPill, 20);
     put(bag_, pos++, itemid::kWingFeather, 5);
+    // Gems of every kind at several levels, bound and unbound, enough of some to compose.
+    struct Gems {
+        int itemId, count;
+        bool bound;
+    };
+    for (const Gems& g : {Gems{4002, 2, true}, Gems{4003, 1, false}, Gems{4011, 6, false}, Gems{4011, 2, true},
+                          Gems{4012, 1, true}, Gems{4021, 5, false}, Gems{4022, 1, false}, Gems{4031, 5, true},
+                          Gems{4033, 1, false}})
+        put(bag_, pos++, g.itemId, g.count, g.bound);
     put(storage_, 0, itemid::kHpMpPotion, 20);
     put(storage_, 1, 3401);
     put(storage_, 2, itemid::kAttackGem2, 1);
@@ -498,25 +508,26 @@ int Items::freeCell(const Cells& cells, int capacity) const
     return -1;
 }
 
-bool Items::give(PlayerContext& ctx, int itemId, int count)
+bool Items::give(PlayerContext& ctx, int itemId, int count, bool bound)
 {
     const ItemDef* def = findItemDef(itemId);
     if (!def || count <= 0 || !loaded_) return false;
     const int pile = std::max(def->maxPile, 1);
+    const int flags = bound ? def->flags | flag::BIND : def->flags;
     // Plan first, so that a bag that cannot take everything is left as it was.
     long long room = 0;
     for (int pos = 0; pos < bagCapacity_; ++pos) {
         const auto& cell = bag_[std::size_t(pos)];
         if (!cell)
             room += pile;
-        else if (cell->itemId == itemId && cell->flags == def->flags)
+        else if (cell->itemId == itemId && cell->flags == flags)
             room += std::max(0, pile - cell->count);
     }
     if (room < count) return false;
     int left = count;
     for (int pos = 0; pos < bagCapacity_ && left > 0; ++pos) {
         auto& cell = bag_[std::size_t(pos)];
-        if (!cell || cell->itemId != itemId || cell->flags != def->flags || cell->count >= pile) continue;
+        if (!cell || cell->itemId != itemId || cell->flags != flags || cell->count >= pile) continue;
         const int add = std::min(left, pile - cell->count);
         cell->count += add;
         left -= add;
@@ -526,6 +537,7 @@ bool Items::give(PlayerContext& ctx, int itemId, int count)
         auto& cell = bag_[std::size_t(pos)];
         if (cell) continue;
         Instance item = makeInstance(*def, std::min(left, pile));
+        item.flags = flags;
         item.recogId = nextRecog();
         left -= item.count;
         cell = std::move(item);
@@ -538,11 +550,42 @@ bool Items::give(PlayerContext& ctx, int itemId, int count)
 bool Items::take(PlayerContext& ctx, int itemId, int wanted)
 {
     if (wanted <= 0 || !loaded_ || count(itemId) < wanted) return false;
+    return takeWhere(ctx, wanted, [itemId](const Instance& i) { return i.itemId == itemId; });
+}
+
+bool Items::takeKind(PlayerContext& ctx, int itemId, int wanted, bool bound)
+{
+    if (wanted <= 0 || !loaded_ || countKind(itemId, bound) < wanted) return false;
+    return takeWhere(ctx, wanted, [itemId, bound](const Instance& i) {
+        return i.itemId == itemId && ((i.flags & flag::BIND) != 0) == bound;
+    });
+}
+
+std::optional<Items::Instance> Items::takeOne(PlayerContext& ctx, std::int64_t recogId)
+{
+    const int pos = loaded_ ? bagPos(recogId) : -1;
+    if (pos < 0) return std::nullopt;
+    Instance piece = *bag_[std::size_t(pos)];
+    piece.count = 1;
+    takeWhere(ctx, 1, [recogId](const Instance& i) { return i.recogId == recogId; });
+    return piece;
+}
+
+int Items::countKind(int itemId, bool bound) const
+{
+    long long total = 0;
+    for (const auto& cell : bag_)
+        if (cell && cell->itemId == itemId && ((cell->flags & flag::BIND) != 0) == bound) total += cell->count;
+    return static_cast<int>(std::min<long long>(total, INT_MAX));
+}
+
+template <class Match> bool Items::takeWhere(PlayerContext& ctx, int wanted, Match match)
+{
     int left = wanted;
     // The last stacks go first, so that the first stays in its cell.
     for (int pos = kBagCells - 1; pos >= 0 && left > 0; --pos) {
         auto& cell = bag_[std::size_t(pos)];
-        if (!cell || cell->itemId != itemId) continue;
+        if (!cell || !match(*cell)) continue;
         const int took = std::min(left, cell->count);
         left -= took;
         cell->count -= took;
@@ -583,6 +626,14 @@ const Items::Instance* Items::worn(int slotPos) const
     if (slotPos < 0 || slotPos >= slot::kCount) return nullptr;
     const auto& cell = equip_[std::size_t(slotPos)];
     return cell ? &*cell : nullptr;
+}
+
+std::vector<const Items::Instance*> Items::bagList() const
+{
+    std::vector<const Instance*> out;
+    for (const auto& cell : bag_)
+        if (cell) out.push_back(&*cell);
+    return out;
 }
 
 const Items::Instance* Items::bagItem(std::int64_t recogId) const
@@ -666,21 +717,6 @@ bool Items::onJson(PlayerContext& ctx, int moduleId, int funcId, const nlohmann:
     if (moduleId == codes::MODULE_ID_EXTEND_CAPACITY &&
         (funcId == codes::REQ_BAG_EXTEND || funcId == codes::REQ_STORAGE_EXTEND)) {
         extend(ctx, funcId == codes::REQ_BAG_EXTEND);
-        return true;
-    }
-    if (moduleId == codes::MODULE_ID_GEM && funcId == codes::FUNC_COMPOSE_QUERY) {
-        // Five gems of a level make one of the next; the query names it and its price.
-        const json itemId = request.is_object() ? request.value("itemid", json()) : json();
-        const ItemDef* gem = itemId.is_number_integer() ? findItemDef(itemId.get<int>()) : nullptr;
-        const ItemDef* next = nullptr;
-        if (gem && (gem->flags & flag::CAN_COMPOSE))
-            for (const ItemDef& d : itemCatalog())
-                if (d.race == gem->race && d.subRace == gem->subRace && d.maxDura == gem->maxDura + 1)
-                    next = &d;
-        ctx.sendJson(codes::MODULE_ID_GEM, codes::FUNC_COMPOSE_QUERY,
-                     {{"destid", next ? next->id : 0},
-                      {"needgold", next ? 1000 * gem->maxDura : 0},
-                      {"neednum", next ? 5 : 0}});
         return true;
     }
     return false;

@@ -53,11 +53,16 @@ public:
 
     // Puts count pieces of the item into the bag, filling stacks of the same item first;
     // false (nothing given) for an unknown item or when the open cells cannot hold them.
-    bool give(PlayerContext& ctx, int itemId, int count);
+    bool give(PlayerContext& ctx, int itemId, int count, bool bound = false);
     // Takes count pieces from the bag's stacks; false (nothing taken) when there are fewer.
     bool take(PlayerContext& ctx, int itemId, int count);
     // Pieces of the item in the bag.
     int count(int itemId) const;
+    // Pieces of one kind: bound or not. Taking them is all or nothing, the last stacks first.
+    int countKind(int itemId, bool bound) const;
+    bool takeKind(PlayerContext& ctx, int itemId, int count, bool bound);
+    // One piece of a bag instance, taken; none when the bag has no such instance.
+    std::optional<Instance> takeOne(PlayerContext& ctx, std::int64_t recogId);
     // The same through the stay's items feature: 0 pieces, and no taking, without one.
     static std::int64_t countIn(PlayerContext& ctx, int itemId);
     // All or nothing; taking no piece always succeeds.
@@ -68,6 +73,8 @@ public:
     // values), kept and sent; false for an empty slot.
     bool strengthenWorn(PlayerContext& ctx, int slot);
     const Instance* bagItem(std::int64_t recogId) const;
+    // The bag's items in cell order.
+    std::vector<const Instance*> bagList() const;
     int bagCapacity() const { return bagCapacity_; }
     int storageCapacity() const { return storageCapacity_; }
 
@@ -104,6 +111,7 @@ private:
     // Room for pieces of the item in the open bag cells, as if `freed` more cells were empty.
     long long bagRoom(const ItemDef& def, int freed) const;
     void removeFromBag(PlayerContext& ctx, int pos);
+    template <class Match> bool takeWhere(PlayerContext& ctx, int wanted, Match match);
 
     void load(PlayerContext& ctx);
     void save(PlayerContext& ctx);

@@ -11,6 +11,7 @@
 #include "src/app/LocalMsgID.h"
 #include "src/app/models/MainPlayerModelEx.h"
 #include "src/app/views/Widget_Common.h"
+#include "src/app/views/gem/Model_Gem_Mountiong.h"
 #include "src/app/views/wing/Model_Wing_upgrade.h"
 
 #include <nlohmann/json.hpp>
@@ -57,6 +58,13 @@ HelperProgress notKeptYet()
 HelperProgress meridianLoadingData()
 {
     const auto [current, max] = Meridian_Controller::getUpgradeLoadingData();
+    return {current, max};
+}
+
+// The gem model's pair: the mounted gem levels against 70.
+HelperProgress gemLoadingData()
+{
+    const auto [current, max] = Model_Gem_Mountiong::getMountiongLoadingData();
     return {current, max};
 }
 
@@ -113,7 +121,7 @@ std::vector<HelperCategory> buildCatalogue()
                       "及时提升英雄等级稳步提升战力"),
              progress("英雄技能升级", 16, returnHeroSkillUpLoadingData, "hero_1.png", openPanel("HeroPanel"),
                       "提升上阵英雄已学技能增强实力"),
-             progress("宝石镶嵌", 22, notKeptYet, "baoshi_1.png", openPanel("GemMountingPanel"),
+             progress("宝石镶嵌", 22, gemLoadingData, "baoshi_1.png", openPanel("GemMountingPanel"),
                       "镶嵌的宝石等级越高效果越明显"),
              progress("经脉点亮", 24, meridianLoadingData, "mainpanel_btn_role_1.png", openPanel("MeridianPanel"),
                       "点亮经脉获取强力经脉技能"),

@@ -9,6 +9,8 @@
 #include "src/app/views/MainUIView_Parts.h"
 #include "src/app/views/SmallMap/SmallMapView.h"
 #include "src/app/views/UIRootView.h"
+#include "src/app/views/gem/Gem_Mounting.h"
+#include "src/app/views/gem/Model_Gem_Mountiong.h"
 #include "src/app/views/helper/HelperView.h"
 #include "src/app/views/roleBag/RoleBagViewBg.h"
 #include "src/app/views/roleInfo/RoleInfoView.h"
@@ -65,7 +67,9 @@ std::function<bool()> panelDot(int panelID)
         std::function<bool()> hasNew;
     };
     // One row per panel whose red dot its own module answers.
-    static const std::vector<Dot> dots = {};
+    static const std::vector<Dot> dots = {
+        {PanelID::GemMountingPanel, [] { return !Model_Gem_Mountiong::hasNew().empty(); }},
+    };
     for (const Dot& dot : dots)
         if (dot.panelID == panelID) return dot.hasNew;
     return [] { return MainUIView::notBuiltYet(); };
@@ -92,6 +96,8 @@ void MainUIView::registerPanelRoutes()
          [](const json&) { place([] { return RoleBagViewBg::create(); }, &UIRootView::addRoleBagView); }},
         {PanelID::MainPlayerSkillPanel,
          [](const json&) { place([] { return SkillInfoView::create(); }, &UIRootView::addRoleSkillView); }},
+        {PanelID::GemMountingPanel,
+         [](const json&) { place([] { return View_Gem::create(); }, &UIRootView::addGeneralView); }},
         // The activity centre on the activity's page (the frame id is its module id).
         {PanelID::ActivityPanel,
          [](const json& frameID) {
