@@ -78,6 +78,16 @@ bool tapLink(tolv::HTMLLabel* label, int link)
     return false;
 }
 
+engine::Node* iconAt(const std::string& view, int n)
+{
+    engine::Node* root = findVisible(view);
+    engine::Node* cell = root ? findVisible("node_" + std::to_string(n), root) : nullptr;
+    if (!cell) return nullptr;
+    for (const auto& child : cell->getChildren())
+        if (child->isVisible() && child->getChildrenCount() > 0) return child.get();
+    return nullptr;
+}
+
 engine::Node* findVisibleMessageBox(engine::Node* root)
 {
     if (!root) root = sceneRoot();

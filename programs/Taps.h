@@ -27,6 +27,10 @@ bool settled(const std::string& name);
 // A tap on a link of a rich-text label, where it is drawn; false when the label has no such link.
 bool tapLink(tolv::HTMLLabel* label, int link);
 
+// The item icon of cell n (1 to 25) of the first page of the view's item grid; null when
+// the cell is empty.
+engine::Node* iconAt(const std::string& view, int n);
+
 // The first visible message box below `root` (the running scene when null).
 engine::Node* findVisibleMessageBox(engine::Node* root = nullptr);
 // The box's button that says yes: the one titled "确…", or its first button.

@@ -7,7 +7,8 @@
 namespace tour {
 
 // The gem window from the gem button of the menu mode, with its slots and the first
-// slot's detail; closed again, back to the battle mode the steps start in.
+// slot's detail, then the composition dialog from the bag; all closed again, back to
+// the battle mode the steps start in.
 void addGemSteps(std::vector<TourStep>& steps)
 {
     struct Road {
@@ -21,8 +22,30 @@ void addGemSteps(std::vector<TourStep>& steps)
                          if (!road->opened && shown("btn_gem") && settled("Panel_1")) road->opened = tapNamed("btn_gem");
                          return shown("View_Gem") && shown("gem_row_8") && shown("lab_tips");
                      },
+                     [] { tapNamedIn("Button_1", "View_Gem"); }});
+    // The composition dialog from the bag's two bound blue gems (bag cell 24 of the starter
+    // kit; six unbound ones lie beside them): two locked cells, three more, the bound
+    // product's preview and its fee.
+    constexpr int kBlueGemCell = 24;
+    struct BagRoad {
+        bool bag = false, tip = false, merge = false;
+    };
+    auto bag = std::make_shared<BagRoad>();
+    steps.push_back({"gem compose window",
+                     [bag] {
+                         if (!bag->bag && !shown("View_Gem") && shown("Button_Package") && settled("Panel_1"))
+                             bag->bag = tapNamed("Button_Package");
+                         if (!bag->tip && shown("RoleBagViewBg") && iconAt("RoleBagViewBg", kBlueGemCell)) {
+                             tapNode(iconAt("RoleBagViewBg", kBlueGemCell));
+                             bag->tip = true;
+                         }
+                         if (!bag->merge && shown("btn_merge")) bag->merge = tapNamedIn("btn_merge", "BagItemInfoView");
+                         return shown("GemComposeView") && findVisible("btn_product", findVisible("GemComposeView"));
+                     },
+                     [] { tapNamedIn("btn_close", "GemComposeView"); }});
+    steps.push_back({"gem compose closed", [] { return !shown("GemComposeView") && shown("RoleBagViewBg"); },
                      [] {
-                         tapNamedIn("Button_1", "View_Gem");
+                         tapNamedIn("btn_close", "RoleBagViewBg");
                          tapNamed("btn_switch");
                      }});
 }

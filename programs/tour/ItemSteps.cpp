@@ -4,16 +4,6 @@
 
 namespace tour {
 namespace {
-// The item icon of cell n (1 to 25) of the first page of the view's grid.
-engine::Node* iconAt(const char* view, int n)
-{
-    engine::Node* root = findVisible(view);
-    engine::Node* cell = root ? findVisible("node_" + std::to_string(n), root) : nullptr;
-    if (!cell) return nullptr;
-    for (const auto& child : cell->getChildren())
-        if (child->isVisible() && child->getChildrenCount() > 0) return child.get();
-    return nullptr;
-}
 // A cell of the storage panel's bag or storage side, when it holds an item.
 engine::Node* storageCell(const char* side, int pos)
 {
@@ -25,8 +15,8 @@ engine::Node* storageCell(const char* side, int pos)
 constexpr int kGemCell = 13;
 } // namespace
 
-// The bag from the in-game screen's bag button: an item tip, the gem dialog and a brief
-// from its item icon, the batch decomposition and its tip; then the storage with a
+// The bag from the in-game screen's bag button: an item tip, the gem dialog and the tip
+// of its product, the batch decomposition and its tip; then the storage with a
 // deposit tip; everything is closed again and the screen is back in battle mode.
 void addItemSteps(std::vector<TourStep>& steps)
 {
@@ -41,15 +31,12 @@ void addItemSteps(std::vector<TourStep>& steps)
                      [] { tapNode(iconAt("RoleBagViewBg", kGemCell)); }});
     steps.push_back({"gem tip", [] { return shown("BagItemInfoView") && shown("btn_merge"); },
                      [] { tapNamedIn("btn_merge", "BagItemInfoView"); }});
-    // What five gems make, as an item icon that opens its brief.
-    auto destIcon = []() -> engine::Node* {
-        engine::Node* holder = findVisible("node_dest", findVisible("GemComposeView"));
-        return holder && holder->getChildrenCount() > 0 ? holder->getChildren()[0].get() : nullptr;
-    };
-    steps.push_back({"gem merge", [destIcon] { return destIcon() != nullptr; }, [destIcon] { tapNode(destIcon()); }});
-    steps.push_back({"item brief", [] { return shown("ServerItemInfoView") && shown("BagItemInfoView"); },
-                     [] { tapNamedIn("Image_1", "ServerItemInfoView"); }});
-    steps.push_back({"brief closed", [] { return !shown("ServerItemInfoView") && shown("GemComposeView"); },
+    // What five gems make, previewed over a tap area that opens its tip.
+    auto product = [] { return findVisible("btn_product", findVisible("GemComposeView")); };
+    steps.push_back({"gem merge", [product] { return product() != nullptr; }, [product] { tapNode(product()); }});
+    steps.push_back({"gem product tip", [] { return shown("GemComposeView") && shown("BagItemInfoView"); },
+                     [] { tapNamedIn("Image_1", "BagItemInfoView"); }});
+    steps.push_back({"product tip closed", [] { return !shown("BagItemInfoView") && shown("GemComposeView"); },
                      [] { tapNamedIn("btn_close", "GemComposeView"); }});
     steps.push_back({"gem dialog closed", [] { return !shown("GemComposeView") && shown("RoleBagViewBg"); },
                      [] { tapNamedIn("btn_op", "RoleBagViewBg"); }});

@@ -225,7 +225,7 @@ def _render(name, pic, size):
         im = D.framed(w, h, (40, 36, 44), (18, 16, 22), trim=D.QUALITY[(q - 1) % 6],
                       trim_hi=D.mix(D.QUALITY[(q - 1) % 6], (255, 255, 255), 0.5), border=max(2, w // 16))
         return im
-    if base == "none.png":
+    if base in ("none.png", "common_none.png"):
         return D.canvas(w, h)  # an empty picture: buttons that only take taps show it
     if re.search(r"(^|_)gold\.png$", base) and w <= 64:
         return D.glyph(D.canvas(w, h), "coin", D.GOLD_HI, (w * 0.1, h * 0.1, w * 0.9, h * 0.9))

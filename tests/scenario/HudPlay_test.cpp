@@ -10,6 +10,7 @@
 #include "engine/ui/ProgressTimer.h"
 #include "programs/Taps.h"
 #include "src/app/views/Widget_ItemIcon.h"
+#include "src/app/views/roleBag/RoleBagView.h"
 #include "support/GameScenario.h"
 
 #include <chrono>
@@ -156,7 +157,13 @@ TEST_F(HudPlay, TheMainTaskWalksToTheVeteranKillsItsMonstersAndPaysIntoTheBag)
             pos = tolv::MainPlayerModel::getInstance()->getBagItemPosWithRecogID(newest);
         }
     ASSERT_GE(pos, 0);
-    engine::Node* cell = shown("node_" + std::to_string(pos + 1), shown("RoleBagViewBg"));
+    // On its page: the player turns the pages up to it.
+    for (int page = 0; page < pos / RoleBagView::kCellsPerPage; ++page) {
+        tap("RoleBagViewBg", "bag_rightarrow_7");
+        advance(0.5);
+    }
+    auto* bag = shown<RoleBagView>("RoleBagView");
+    engine::Node* cell = bag ? bag->getCell(pos) : nullptr;
     ASSERT_NE(cell, nullptr) << "bag position " << pos;
     bool icon = false;
     for (const auto& child : cell->getChildren())

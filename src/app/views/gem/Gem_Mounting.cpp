@@ -1,7 +1,6 @@
 #include "src/app/views/gem/Gem_Mounting.h"
 
 #include "core/game/AudioManager.h"
-#include "core/game/GameController.h"
 #include "core/game/GameEnums.h"
 #include "core/game/ItemInfo.h"
 #include "core/game/LocalDataManager.h"
@@ -31,9 +30,11 @@
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/Widget_Common.h"
+#include "src/app/views/Widget_ItemIcon.h"
 #include "src/app/views/common/CentredLayout.h"
 #include "src/app/views/common/MessageBoxView.h"
 #include "src/app/views/guide/View_guide.h"
+#include "src/app/views/gem/GemComposeView.h"
 #include "src/app/views/roleBag/BagItemInfoView.h"
 #include "src/app/views/roleBag/BagItemView.h"
 
@@ -112,30 +113,11 @@ void setPicture(Node* root, const char* name, const std::string& picture)
     if (auto* image = engine::seekChild<ImageView>(root, name)) image->loadTexture(picture);
 }
 
-std::string itemPicture(int picID)
-{
-    char name[24];
-    std::snprintf(name, sizeof name, "itm%04d.png", std::clamp(picID, 0, 9999));
-    return name;
-}
-
 void showTip(const std::string& text)
 {
     auto tip = tolv::LM_TipInfo::create();
     tip->setText(text);
     tolv::MsgCenter::getInstance()->postLocalMsg(LocalMsgID::LM_TIP_NORMAL, tip.get());
-}
-
-// A read-only tip of an item record, over everything.
-void showItemTip(tolv::ItemInfo* item)
-{
-    auto* player = tolv::GameController::getInstance()->getMainPlayer();
-    UIRootView* ui = UIRootView::getInstance();
-    if (!player || !ui || !item) return;
-    auto tip = BagItemInfoView::create(item, player->getLevel(), player->getCareer(), player->getSex());
-    tip->setIsButtonVisible(false);
-    tip->setPosition(0, 0);
-    ui->addDialog(tip.get());
 }
 
 int recordInt(const json& record, std::string_view key)
@@ -361,11 +343,11 @@ void Widget_Gem_Mountiong::refreshDetailInfo(int row)
     }
     if (frame) {
         frame->setTag(pos);
-        frame->loadTexture(entry ? "img_equipQuality_" + std::to_string(entry->getQuality() + 1) + ".png"
+        frame->loadTexture(entry ? Widget_ItemIcon::getEquipQualityTexturePath(entry->getQuality())
                                  : "img_equipQuality_1.png");
     }
     if (auto* gem = engine::seekChild<ImageView>(_uiLayout, "img_gem")) {
-        gem->loadTexture(entry ? itemPicture(entry->getPicID()) : "gem_inlay_jia.png");
+        gem->loadTexture(entry ? Widget_ItemIcon::getEquipIconTexturePath(entry->getPicID()) : "gem_inlay_jia.png");
         if (Model_Gem_Mountiong::willPutOn > 0)
             if (RefPtr<Node> animation = createTimeline_autoRmoveSelf(kMountingAnimation)) {
                 const engine::Size size = frame ? frame->getContentSize() : gem->getContentSize();
@@ -498,8 +480,11 @@ void Widget_Gem_Mountiong::openMountingDialog(int pos, bool replace, bool quiet)
         const int recogID = c.idx;
         cell->addClickEventListener([recogID](engine::Ref*) {
             tolv::AudioManager::getInstance()->playSoundEffect("sound/104.mp3");
-            if (auto* player = tolv::MainPlayerModel::getInstance())
-                showItemTip(player->getBagItemInfoWithRecogID(recogID));
+            auto* player = tolv::MainPlayerModel::getInstance();
+            UIRootView* ui = UIRootView::getInstance();
+            if (auto tip = GemComposeView::createReadOnlyTip(player ? player->getBagItemInfoWithRecogID(recogID) : nullptr);
+                tip && ui)
+                ui->addDialog(tip.get());
         });
         row->addChild(cell.get());
     }

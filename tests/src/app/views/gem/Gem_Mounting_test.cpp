@@ -1,11 +1,9 @@
 // The gem window in the real main scene: filling itself when the configuration comes
 // late, the no-candidate answers of its buttons, the mounting animation of one take-on,
 // the attribute lines of an item record and the gem table's dialog.
-#include "../TitleWingFixture.h"
+#include "GemFixture.h"
 #include "core/game/GameEnums.h"
-#include "core/msg/LocalMessages.h"
 #include "src/app/FunctionIDs.h"
-#include "src/app/LocalMsgID.h"
 #include "src/app/conf/conf_gem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
@@ -17,24 +15,8 @@ using nlohmann::json;
 
 constexpr int kGemRace = 19;
 
-class GemWindowTest : public mainscenetest::TitleWingTest {
+class GemWindowTest : public gemtest::GemFixture {
 protected:
-    void SetUp() override
-    {
-        TitleWingTest::SetUp();
-        playIn();
-        player()->setBagCapacity(40);
-        tolv::MsgCenter::getInstance()->addLocalMsgListener(LocalMsgID::LM_TIP_NORMAL, &probe_,
-                                                            [this](int, tolv::MsgObject* m) {
-                                                                if (auto* t = tolv::msgCast<tolv::LM_TipInfo>(m))
-                                                                    tips.push_back(t->getText());
-                                                            });
-    }
-    void TearDown() override
-    {
-        tolv::MsgCenter::getInstance()->removeLocalMsgListener(LocalMsgID::LM_TIP_NORMAL, &probe_);
-        TitleWingTest::TearDown();
-    }
     View_Gem* open()
     {
         auto view = View_Gem::create();
@@ -88,10 +70,6 @@ protected:
     }
     engine::Node* dialog(const char* name) { return ui->getChildByName(name); }
     engine::Node* messageBox() { return all<MessageBoxView>().empty() ? nullptr : all<MessageBoxView>().front(); }
-
-    struct Probe : engine::Ref {};
-    Probe probe_;
-    std::vector<std::string> tips;
 };
 
 TEST_F(GemWindowTest, OpenedBeforeTheConfigurationItFillsItselfAndSelectsRowOne)
