@@ -141,6 +141,17 @@ TEST_F(GemComposeTest, TooFewPiecesShowWhatThereIsAndCloseTwoSecondsLater)
     EXPECT_EQ(find("GemComposeView"), nullptr);
 }
 
+TEST_F(GemComposeTest, ThePieceCountIsClampedAndOnlyTheFirstQueryCounts)
+{
+    holds(0, 9);
+    GemComposeView* view = open(false, 9);
+    EXPECT_EQ(view->getNeedNum(), 5) << "five cells at most";
+    jsonReply(ModuleID::MODULE_ID_GEM, GEM_FUNCID::FUNC_COMPOSE_QUERY,
+              json{{"destid", kProduct}, {"needgold", 10}, {"neednum", 2}}.dump());
+    EXPECT_EQ(view->getNeedNum(), 5);
+    EXPECT_EQ(cells(view, 5), (std::vector<std::string>(5, "u")));
+}
+
 TEST_F(GemComposeTest, ShortGoldDisablesComposingAndShowsTheFeeInRed)
 {
     holds(0, 5);
