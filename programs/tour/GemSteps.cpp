@@ -1,14 +1,15 @@
 #include "programs/tour/Steps.h"
 
 #include "engine/scene/Node.h"
+#include "engine/ui/Text.h"
 
 #include <memory>
 
 namespace tour {
 
 // The gem window from the gem button of the menu mode, with its slots and the first
-// slot's detail, then the composition dialog from the bag; all closed again, back to
-// the battle mode the steps start in.
+// slot's detail, a gem quickly mounted there, then the composition dialog from the bag;
+// all closed again, back to the battle mode the steps start in.
 void addGemSteps(std::vector<TourStep>& steps)
 {
     struct Road {
@@ -21,6 +22,16 @@ void addGemSteps(std::vector<TourStep>& steps)
                              road->switched = tapNamed("btn_switch");
                          if (!road->opened && shown("btn_gem") && settled("Panel_1")) road->opened = tapNamed("btn_gem");
                          return shown("View_Gem") && shown("gem_row_8") && shown("lab_tips");
+                     },
+                     // The first slot's quick take-on, unless a gem is in it already.
+                     [] {
+                         if (!shown("gem_name")) tapNamedIn("btn_action", "View_Gem");
+                     }});
+    // With the lines of its attributes, from the gem's item record.
+    steps.push_back({"gem mounted",
+                     [] {
+                         auto* attr = dynamic_cast<engine::ui::Text*>(findVisible("attr", findVisible("View_Gem")));
+                         return shown("gem_name") && attr && !attr->getString().empty();
                      },
                      [] { tapNamedIn("Button_1", "View_Gem"); }});
     // The composition dialog from the bag's two bound blue gems (bag cell 24 of the starter

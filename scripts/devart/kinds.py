@@ -347,8 +347,8 @@ def _render(name, pic, size):
         return im
     if "check_bg" in low or (boxed and ("CheckBox", "background") in fields):
         return D.inset_field(w, h)
-    if re.search(r"(^|/)tab_\d|(type|tab)_(normal|selected)", low):
-        sel = re.search(r"tab_2|selected", low) is not None
+    if re.search(r"(^|/)tab_\d|(type|tab)_(normal|selected)|_biaoqian_\d", low):
+        sel = re.search(r"tab_2|selected|biaoqian_2", low) is not None
         return D.button(w, h, "normal" if sel else "pressed", hue=(120, 80, 30) if sel else (52, 46, 58))
     if "input" in low or "name_frame" in low or "shurukuang" in low:
         return D.inset_field(w, h)

@@ -159,7 +159,7 @@ bool Widget_Gem_Mountiong::init()
             frame,
             [this, frame](engine::Ref*) {
                 const int pos = frame->getTag();
-                openMountingDialog(pos, getSlotInfo(_selIndex).hasGem, false);
+                openMountingDialog(pos, slotInfoOfPos(pos).hasGem, false);
             },
             104);
     }
@@ -168,7 +168,7 @@ bool Widget_Gem_Mountiong::init()
             action,
             [this, action](engine::Ref*) {
                 const int pos = action->getTag();
-                if (getSlotInfo(_selIndex).hasGem) {
+                if (slotInfoOfPos(pos).hasGem) {
                     Model_Gem_Mountiong::doAction_putOff(pos);
                     return;
                 }
@@ -225,8 +225,12 @@ int Widget_Gem_Mountiong::posOfRow(int row) const
 
 Widget_Gem_Mountiong::SlotInfo Widget_Gem_Mountiong::getSlotInfo(int row) const
 {
+    return slotInfoOfPos(posOfRow(row));
+}
+
+Widget_Gem_Mountiong::SlotInfo Widget_Gem_Mountiong::slotInfoOfPos(int pos)
+{
     SlotInfo info;
-    const int pos = posOfRow(row);
     if (pos < 0 || !Model_Gem_Mountiong::hasInstance()) return info;
     info.record = Model_Gem_Mountiong::getInstance()->slotRecord(pos);
     if (!info.record) return info;

@@ -54,6 +54,7 @@ private:
         bool hasGem = false;
     };
     SlotInfo getSlotInfo(int row) const;
+    static SlotInfo slotInfoOfPos(int pos);
     int posOfRow(int row) const;
     void refreshItemInfo(int row);
     void refreshDetailInfo(int row);
