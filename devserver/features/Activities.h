@@ -1,0 +1,38 @@
+#pragma once
+// The activity centre's modules: the group list, and the daily copies with
+// their tries per day (kept per character, renewed when the game's day turns).
+// A copy fought or swept grants its prizes at once and opens the result
+// transaction; the client's answer 1 plays it again while tries remain, 2
+// ends it.
+#include "devserver/Feature.h"
+#include "devserver/features/ActivityCatalog.h"
+
+#include <map>
+
+namespace devserver {
+
+class Activities final : public GameFeature {
+public:
+    bool onMessage(PlayerContext& ctx, const WireMessage& message) override;
+    bool onJson(PlayerContext& ctx, int moduleId, int funcId, const nlohmann::json& request) override;
+
+    // Tries of the copy left today for the character (the full count before its first try).
+    static int leftTimes(PlayerContext& ctx, const activity::DailyCopy& copy);
+
+private:
+    bool dailyCopies(PlayerContext& ctx, int funcId, const nlohmann::json& request);
+    // Spends a try and grants the prizes, then opens the result; nothing when the
+    // level or the tries do not allow it.
+    void play(PlayerContext& ctx, const activity::DailyCopy& copy, bool quick);
+    void sendCopiesChange(PlayerContext& ctx);
+    void sendHasNew(PlayerContext& ctx, int moduleId);
+
+    struct OpenResult {
+        int copyId;
+        bool quick;
+    };
+    std::map<std::int64_t, OpenResult> results_; // by transaction id
+    std::int64_t nextTranId_ = 1;
+};
+
+} // namespace devserver
