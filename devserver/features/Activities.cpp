@@ -6,7 +6,10 @@
 #include "devserver/features/ItemCatalog.h"
 #include "devserver/features/Items.h"
 #include "devserver/features/Wallet.h"
+#include "devserver/features/World.h"
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 
 namespace devserver {
@@ -98,8 +101,13 @@ bool Activities::onJson(PlayerContext& ctx, int moduleId, int funcId, const json
         ctx.sendJson(moduleId, funcId, groups);
         return true;
     }
-    if (moduleId == codes::MODULE_ID_ACTIVITY_SINGLECOPY) return dailyCopies(ctx, funcId, request);
-    return false;
+    switch (moduleId) {
+    case codes::MODULE_ID_ACTIVITY_SINGLECOPY: return dailyCopies(ctx, funcId, request);
+    case codes::MODULE_ID_YANHUO: return fireworks(ctx, funcId, request);
+    case codes::MODULE_ID_ACTIVITY_BOSSTIMER: return bossTimer(ctx, funcId);
+    case codes::MODULE_ID_ANSWER_QUESTION: return quiz(ctx, funcId, request);
+    default: return false;
+    }
 }
 
 bool Activities::dailyCopies(PlayerContext& ctx, int funcId, const json& request)
@@ -148,6 +156,9 @@ void Activities::sendHasNew(PlayerContext& ctx, int moduleId)
     if (moduleId == codes::MODULE_ID_ACTIVITY_SINGLECOPY)
         for (const DailyCopy& copy : activity::kDailyCopies)
             if (ctx.player.level >= copy.needLevel && leftTimes(ctx, copy) > 0) flag = 1;
+    if (moduleId == codes::MODULE_ID_YANHUO) flag = Items::countIn(ctx, activity::kFireworksItem) > 0 ? 1 : 0;
+    if (moduleId == codes::MODULE_ID_ANSWER_QUESTION)
+        flag = ctx.player.level >= activity::kQuizLevel && quiz_.seq <= static_cast<int>(activity::kQuestions.size());
     ctx.sendJson(moduleId, codes::ACT_HASNEW, {{"btnflag", flag}});
 }
 
@@ -179,6 +190,162 @@ void Activities::play(PlayerContext& ctx, const DailyCopy& copy, bool quick)
                                              {"Hint", hint.dump()},
                                              {"ButtonContent", std::string()},
                                              {"Flag", std::int64_t{0}}}));
+}
+
+bool Activities::fireworks(PlayerContext& ctx, int funcId, const json& request)
+{
+    const int module = codes::MODULE_ID_YANHUO;
+    if (funcId == codes::ACT_HASNEW) {
+        sendHasNew(ctx, module);
+        return true;
+    }
+    if (funcId == codes::ACT_SEND_BASECONFIG) {
+        json maps = json::array();
+        for (const auto& map : activity::kFireworksMaps)
+            maps.push_back({{"idx", map.idx},
+                            {"itemid", activity::kFireworksItem},
+                            {"itemnum", map.itemNum},
+                            {"minlv", map.minLevel},
+                            {"maxlv", map.maxLevel},
+                            {"desp", std::to_string(map.minLevel) + "-" + std::to_string(map.maxLevel) + "级可进入"}});
+        ctx.sendJson(module, funcId,
+                     {{"rule", "<font color='0xFFFFE8AB'>使用焰火进入焰火地图，地图中怪物经验翻倍。</font>"},
+                      {"maplist", maps}});
+        return true;
+    }
+    if (funcId != codes::ACT_YANHUO_ENTER_MAP) return false;
+    const json idx = request.is_object() ? request.value("idx", json()) : json();
+    const auto* map = idx.is_number_integer() ? activity::findFireworksMap(idx.get<long long>()) : nullptr;
+    auto* world = ctx.feature<World>();
+    if (!map || !world || ctx.player.level < map->minLevel || ctx.player.level > map->maxLevel ||
+        !Items::takeFrom(ctx, activity::kFireworksItem, map->itemNum)) {
+        logInfo("activities: character ", ctx.player.roleId, " cannot enter fireworks map ", idx.dump());
+        return true;
+    }
+    world->travel(ctx, map->mapUid, -1, -1);
+    return true;
+}
+
+namespace {
+// Seconds from the game's time of day to the boss's next refresh (tomorrow's first when
+// today's are over).
+std::int64_t secondsToRefresh(PlayerContext& ctx, const activity::Boss& boss)
+{
+    if (boss.id == activity::kBossUp) return 0;
+    if (boss.id == activity::kBossKilled) return -1;
+    constexpr std::int64_t kDay = 24 * 3600;
+    const auto since = std::chrono::duration_cast<std::chrono::seconds>(ctx.world.now().time_since_epoch()).count();
+    const std::int64_t now = ((since % kDay) + kDay) % kDay;
+    std::int64_t best = kDay;
+    for (const auto& t : boss.refreshTimes) {
+        const std::int64_t at = t.hour * 3600 + t.min * 60 + t.sec;
+        best = std::min(best, at > now ? at - now : at + kDay - now);
+    }
+    return best;
+}
+} // namespace
+
+bool Activities::bossTimer(PlayerContext& ctx, int funcId)
+{
+    const int module = codes::MODULE_ID_ACTIVITY_BOSSTIMER;
+    if (funcId == codes::ACT_SEND_BASECONFIG) {
+        json bosses = json::array();
+        for (const auto& boss : activity::kBosses) {
+            json prizes = json::array();
+            for (const auto& prize : boss.prizes) {
+                const ItemDef* def = findItemDef(prize.itemId);
+                prizes.push_back({{"ItemID", prize.itemId}, {"QualityLv", def ? def->quality : 0}});
+            }
+            bosses.push_back({{"ID", boss.id},
+                              {"BossPicID", boss.picId},
+                              {"BossLevel", boss.level},
+                              {"ShowName", boss.name},
+                              {"MapDesc", boss.mapDesc},
+                              {"PrizeList", prizes}});
+        }
+        ctx.sendJson(module, funcId, bosses);
+        return true;
+    }
+    if (funcId == codes::ACT_SEND_CHANGEINFO) {
+        json change = json::array();
+        for (const auto& boss : activity::kBosses) {
+            json times = json::array();
+            for (const auto& t : boss.refreshTimes) times.push_back({{"hour", t.hour}, {"min", t.min}, {"sec", t.sec}});
+            change.push_back({{"CreateTime", times}, {"LeftSeconds", secondsToRefresh(ctx, boss)}});
+        }
+        ctx.sendJson(module, funcId, change);
+        return true;
+    }
+    if (funcId == codes::ACT_ENTER_ACTIVITY) {
+        // The bosses' maps are not part of the development world: the player goes to the field.
+        if (auto* world = ctx.feature<World>()) world->travel(ctx, World::kFieldMap, -1, -1);
+        return true;
+    }
+    return false;
+}
+
+void Activities::expireQuestion(PlayerContext& ctx)
+{
+    const int count = static_cast<int>(activity::kQuestions.size());
+    while (quiz_.seq >= 1 && quiz_.seq <= count &&
+           ctx.world.now() - quiz_.askedAt >= std::chrono::seconds(activity::kQuizAnswerSeconds)) {
+        quiz_.askedAt += std::chrono::seconds(activity::kQuizAnswerSeconds);
+        ++quiz_.seq;
+    }
+}
+
+void Activities::sendQuestion(PlayerContext& ctx)
+{
+    const int module = codes::MODULE_ID_ANSWER_QUESTION;
+    const int count = static_cast<int>(activity::kQuestions.size());
+    expireQuestion(ctx);
+    json record;
+    if (ctx.player.level < activity::kQuizLevel)
+        record = {{"status", 101}, {"needlv", activity::kQuizLevel}};
+    else if (quiz_.seq == 0)
+        record = {{"status", 0}};
+    else if (quiz_.seq > count)
+        record = {{"status", 100}, {"maxnum", count}, {"right", quiz_.right}};
+    else {
+        const auto& q = activity::kQuestions[quiz_.seq - 1];
+        const auto spent = std::chrono::duration_cast<std::chrono::seconds>(ctx.world.now() - quiz_.askedAt).count();
+        const std::int64_t left = std::max<std::int64_t>(activity::kQuizAnswerSeconds - spent, 1);
+        record = {{"status", 1},      {"seq", quiz_.seq},
+                  {"maxnum", count},  {"answertime", left},
+                  {"question", q.text}, {"choice", json(std::vector<std::string>(q.choices.begin(), q.choices.end()))},
+                  {"LeftSeconds", left}};
+    }
+    ctx.sendJson(module, codes::QUESTION_SEND_INFO, record);
+}
+
+bool Activities::quiz(PlayerContext& ctx, int funcId, const json& request)
+{
+    switch (funcId) {
+    case codes::ACT_HASNEW: sendHasNew(ctx, codes::MODULE_ID_ANSWER_QUESTION); return true;
+    case codes::QUESTION_SEND_INFO: sendQuestion(ctx); return true;
+    case codes::QUESTION_START_ANSWER:
+        if (quiz_.seq == 0 && ctx.player.level >= activity::kQuizLevel) {
+            quiz_.seq = 1;
+            quiz_.askedAt = ctx.world.now();
+        }
+        sendQuestion(ctx);
+        return true;
+    case codes::QUESTION_ANSWER: {
+        expireQuestion(ctx);
+        const auto seq = request.is_object() ? request.value("seq", json()) : json();
+        const auto answer = request.is_object() ? request.value("answer", json()) : json();
+        const int count = static_cast<int>(activity::kQuestions.size());
+        // Only an answer to the question being asked counts, once.
+        if (seq.is_number_integer() && seq == quiz_.seq && quiz_.seq >= 1 && quiz_.seq <= count) {
+            if (answer.is_number_integer() && answer == activity::kQuestions[quiz_.seq - 1].answer) ++quiz_.right;
+            ++quiz_.seq;
+            quiz_.askedAt = ctx.world.now();
+        }
+        sendQuestion(ctx);
+        return true;
+    }
+    default: return false;
+    }
 }
 
 bool Activities::onMessage(PlayerContext& ctx, const WireMessage& message)

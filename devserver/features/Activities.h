@@ -1,9 +1,10 @@
 #pragma once
-// The activity centre's modules: the group list, and the daily copies with
-// their tries per day (kept per character, renewed when the game's day turns).
-// A copy fought or swept grants its prizes at once and opens the result
-// transaction; the client's answer 1 plays it again while tries remain, 2
-// ends it.
+// The activity centre's modules: the group list; the daily copies with their
+// tries per day (kept per character, renewed when the game's day turns), where
+// a copy fought or swept grants its prizes at once and opens the result
+// transaction, whose answer 1 plays it again while tries remain and 2 ends it;
+// the fireworks maps, entered for fireworks; the boss timer on the game's
+// clock; and the quiz, five timed questions a stay.
 #include "devserver/Feature.h"
 #include "devserver/features/ActivityCatalog.h"
 
@@ -26,6 +27,12 @@ private:
     void play(PlayerContext& ctx, const activity::DailyCopy& copy, bool quick);
     void sendCopiesChange(PlayerContext& ctx);
     void sendHasNew(PlayerContext& ctx, int moduleId);
+    bool fireworks(PlayerContext& ctx, int funcId, const nlohmann::json& request);
+    bool bossTimer(PlayerContext& ctx, int funcId);
+    bool quiz(PlayerContext& ctx, int funcId, const nlohmann::json& request);
+    void sendQuestion(PlayerContext& ctx);
+    // Moves past questions whose time ran out.
+    void expireQuestion(PlayerContext& ctx);
 
     struct OpenResult {
         int copyId;
@@ -33,6 +40,13 @@ private:
     };
     std::map<std::int64_t, OpenResult> results_; // by transaction id
     std::int64_t nextTranId_ = 1;
+
+    struct Quiz {
+        int seq = 0; // the question asked; 0 before the start
+        int right = 0;
+        GameWorld::WallClock::time_point askedAt{};
+    };
+    Quiz quiz_;
 };
 
 } // namespace devserver

@@ -1,6 +1,7 @@
 #include "devserver/features/ActivityCatalog.h"
 
 #include "devserver/GameCodes.h"
+#include "devserver/features/World.h"
 
 namespace devserver::activity {
 
@@ -21,11 +22,52 @@ const std::array<Group, 11> kGroups = {{
 const std::array<DailyCopy, 6> kDailyCopies = {{
     {101, 1, 406, 1, 3, "强化副本", "强化石", {{{406, 5}, {140, 2000}}}},
     {102, 2, 452, 1, 3, "注灵副本", "剑魂", {{{452, 2}, {140, 2000}}}},
-    {103, 3, 1001, 1, 2, "药师副本", "金创药(小)", {{{1001, 5}, {141, 3000}}}},
+    {103, 3, 6040, 1, 2, "焰火副本", "焰火", {{{6040, 2}, {141, 3000}}}},
     {104, 4, 6002, 20, 3, "宝石副本", "钻石", {{{6002, 1}, {140, 3000}}}},
     {105, 5, 6031, 30, 2, "命格副本", "强者之血", {{{6031, 2}, {141, 5000}}}},
     {106, 6, 3001, 40, 2, "探险副本", "回城卷", {{{3001, 3}, {140, 5000}}}},
 }};
+
+const std::array<FireworksMap, 7> kFireworksMaps = {{
+    {1, 1, 1, 30, World::kFieldMap},
+    {2, 1, 1, 40, World::kWoodMap},
+    {3, 2, 20, 50, World::kFieldMap},
+    {4, 2, 30, 60, World::kWoodMap},
+    {5, 3, 40, 70, World::kFieldMap},
+    {6, 3, 50, 80, World::kWoodMap},
+    {7, 3, 60, 99, World::kFieldMap},
+}};
+
+const std::vector<Boss> kBosses = {
+    {201, 1, 20, "沃玛教主", "沃玛寺庙", {{10, 0, 0}, {14, 0, 0}, {20, 0, 0}}, {{406, 5}, {6002, 1}}},
+    {202, 2, 30, "祖玛教主", "祖玛寺庙", {{9, 30, 0}, {15, 30, 0}}, {{6031, 1}, {452, 2}}},
+    {203, 3, 40, "赤月恶魔", "赤月峡谷",
+     {{0, 0, 0}, {4, 0, 0}, {8, 0, 0}, {12, 0, 0}, {16, 0, 0}, {20, 0, 0}}, {{6002, 2}, {2014, 1}}},
+    {204, 4, 45, "魔龙教主", "魔龙城", {{12, 0, 0}, {21, 0, 0}}, {{2301, 1}, {6031, 2}}},
+    {205, 5, 50, "牛魔王", "牛魔寺庙", {{11, 15, 30}, {19, 45, 0}, {23, 0, 0}}, {{2014, 1}, {6002, 3}}},
+};
+
+const std::array<Question, 5> kQuestions = {{
+    {"比奇城的安全区里可以攻击其他玩家吗？", {"可以", "不可以", "只在夜里可以", "只对敌人可以"}, 2},
+    {"强化装备需要哪种材料？", {"羽毛", "钻石", "强化石", "回城卷"}, 3},
+    {"每日必做的副本每天有几次挑战机会？", {"三次左右，各副本不同", "无限次", "一次", "十次"}, 1},
+    {"焰火地图需要消耗什么才能进入？", {"元宝", "金币", "强化石", "焰火"}, 4},
+    {"回城卷的作用是什么？", {"回到最近的安全区", "恢复生命值", "提升等级", "开启宝箱"}, 1},
+}};
+
+const FireworksMap* findFireworksMap(long long idx)
+{
+    for (const FireworksMap& map : kFireworksMaps)
+        if (map.idx == idx) return &map;
+    return nullptr;
+}
+
+const Boss* findBoss(long long id)
+{
+    for (const Boss& boss : kBosses)
+        if (boss.id == id) return &boss;
+    return nullptr;
+}
 
 const DailyCopy* findDailyCopy(long long id)
 {

@@ -3,6 +3,8 @@
 // lists and the daily copies with their tries and prizes. Item ids are those of
 // res/data/items.json.
 #include <array>
+#include <cstdint>
+#include <vector>
 
 namespace devserver::activity {
 
@@ -27,10 +29,48 @@ struct DailyCopy {
     std::array<Prize, 2> prizes;
 };
 
+struct FireworksMap {
+    int idx;
+    int itemNum; // fireworks spent on entry
+    int minLevel, maxLevel;
+    std::int64_t mapUid; // where the entry leads
+};
+
+struct ClockTime {
+    int hour, min, sec;
+};
+
+struct Boss {
+    int id;
+    int picId;
+    int level;
+    const char* name;
+    const char* mapDesc;
+    std::vector<ClockTime> refreshTimes;
+    std::vector<Prize> prizes; // shown with the quality of the item
+};
+
+struct Question {
+    const char* text;
+    std::array<const char*, 4> choices;
+    int answer; // 1-based
+};
+
 // The groups in the order the centre lists them.
 extern const std::array<Group, 11> kGroups;
 extern const std::array<DailyCopy, 6> kDailyCopies;
+inline constexpr int kFireworksItem = 6040;
+extern const std::array<FireworksMap, 7> kFireworksMaps;
+extern const std::vector<Boss> kBosses;
+// The boss that stands up and the one killed, whatever the clock says.
+inline constexpr int kBossUp = 202;
+inline constexpr int kBossKilled = 204;
+inline constexpr int kQuizLevel = 1;
+inline constexpr int kQuizAnswerSeconds = 20;
+extern const std::array<Question, 5> kQuestions;
 
 const DailyCopy* findDailyCopy(long long id);
+const FireworksMap* findFireworksMap(long long idx);
+const Boss* findBoss(long long id);
 
 } // namespace devserver::activity

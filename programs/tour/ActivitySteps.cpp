@@ -27,7 +27,7 @@ engine::Node* boxButton(const std::string& title)
 } // namespace
 
 // The activity centre from the HUD's activity button: the daily copies, a copy's
-// enter dialog, a sweep and its result dialog; the centre is closed again.
+// enter dialog, a sweep and its result dialog, the boss timer; the centre is closed again.
 void addActivitySteps(std::vector<TourStep>& steps)
 {
     auto opened = std::make_shared<bool>(false);
@@ -47,8 +47,14 @@ void addActivitySteps(std::vector<TourStep>& steps)
                          return dialog && dialog->getScaleX() >= 1 && shown("Text_LeftTimes");
                      },
                      [] { tapNamedIn("Button_Rechallenge", "guide_ActivityFinishView"); }});
-    steps.push_back({"activity centre closed",
+    steps.push_back({"activity result closed",
                      [] { return !shown("guide_ActivityFinishView") && shown("ActivityInfoView"); },
+                     [] { tapNamedIn("group_4", "ActivityInfoView"); }});
+    steps.push_back({"activity centre boss timer",
+                     [] {
+                         auto* status = dynamic_cast<engine::ui::Text*>(findVisible("Text_BossStatus"));
+                         return status && !status->getString().empty() && shown("ListView_RewardItems");
+                     },
                      [] { tapNamedIn("Button_Close", "ActivityInfoView"); }});
     steps.push_back({"activity back in game", [] { return !shown("ActivityInfoView"); }, {}});
 }

@@ -125,4 +125,64 @@ TEST_F(ActivitiesTest, TriesRunOutSurviveARestartAndComeBackTheNextDay)
     EXPECT_EQ(leftTimes(game), kFirst.maxTimes);
 }
 
+TEST_F(ActivitiesTest, TheQuizAsksFiveTimedQuestionsCheckedBySeqAndThenIsOver)
+{
+    WireClient game;
+    ASSERT_TRUE(play(game, true));
+    constexpr int kQuiz = codes::MODULE_ID_ANSWER_QUESTION;
+    auto question = [&](int func, const json& data = nullptr) {
+        call(game, kQuiz, func, data);
+        return reply(game, kQuiz, codes::QUESTION_SEND_INFO);
+    };
+    EXPECT_EQ(question(codes::QUESTION_SEND_INFO), (json{{"status", 0}}));
+    json q = question(codes::QUESTION_START_ANSWER);
+    EXPECT_EQ(q["status"], 1);
+    EXPECT_EQ(q["seq"], 1);
+    EXPECT_EQ(q["choice"].size(), 4u);
+    EXPECT_EQ(q["answertime"], devserver::activity::kQuizAnswerSeconds);
+    // An answer to another question changes nothing; the time running out moves on.
+    EXPECT_EQ(question(codes::QUESTION_ANSWER, {{"seq", 3}, {"answer", 1}})["seq"], 1);
+    backend_.world()->advanceClock(std::chrono::seconds(devserver::activity::kQuizAnswerSeconds));
+    EXPECT_EQ(question(codes::QUESTION_SEND_INFO)["seq"], 2);
+    for (int seq = 2; seq <= 5; ++seq) {
+        q = question(codes::QUESTION_ANSWER, {{"seq", seq}, {"answer", devserver::activity::kQuestions[seq - 1].answer}});
+    }
+    EXPECT_EQ(q["status"], 100);
+    EXPECT_EQ(q["right"], 4);
+}
+
+TEST_F(ActivitiesTest, FireworksOpenAMapForTheirPriceAndBossesFollowTheClock)
+{
+    WireClient game;
+    ASSERT_TRUE(play(game, true));
+    call(game, codes::MODULE_ID_YANHUO, codes::ACT_SEND_BASECONFIG);
+    const json base = reply(game, codes::MODULE_ID_YANHUO, codes::ACT_SEND_BASECONFIG);
+    ASSERT_EQ(base["maplist"].size(), 7u);
+    // Without fireworks the entry is refused; the fireworks copy gives two.
+    call(game, codes::MODULE_ID_YANHUO, codes::ACT_YANHUO_ENTER_MAP, {{"idx", 1}});
+    EXPECT_FALSE(game.expect(id::SM_MAPINFO, std::chrono::milliseconds(500)));
+    call(game, kCopies, codes::ACT_QUICK_FINISHED, {{"ID", 103}});
+    ASSERT_TRUE(game.expect(id::SM_ADD_TRAN));
+    call(game, codes::MODULE_ID_YANHUO, codes::ACT_YANHUO_ENTER_MAP, {{"idx", 1}});
+    EXPECT_TRUE(game.expect(id::SM_MAPINFO));
+
+    constexpr int kBosses = codes::MODULE_ID_ACTIVITY_BOSSTIMER;
+    auto lefts = [&] {
+        call(game, kBosses, codes::ACT_SEND_CHANGEINFO);
+        std::vector<std::int64_t> out;
+        for (const json& boss : reply(game, kBosses, codes::ACT_SEND_CHANGEINFO)) out.push_back(boss["LeftSeconds"]);
+        return out;
+    };
+    const auto before = lefts();
+    ASSERT_EQ(before.size(), 5u);
+    EXPECT_EQ(before[1], 0) << "up";
+    EXPECT_EQ(before[3], -1) << "killed";
+    backend_.world()->advanceClock(std::chrono::seconds(60));
+    const auto after = lefts();
+    for (std::size_t i : {0u, 2u, 4u}) {
+        EXPECT_GT(before[i], 0);
+        EXPECT_EQ((before[i] - after[i] + 24 * 3600) % (24 * 3600), 60) << i;
+    }
+}
+
 } // namespace

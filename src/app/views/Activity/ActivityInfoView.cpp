@@ -409,6 +409,8 @@ void ActivityInfoView::onUpdate_activity(int moduleID, const json& base, const j
     switch (moduleID) {
     case ModuleID::MODULE_ID_ACTIVITY_SINGLECOPY: onUpdate_activity_singlecopy(panel, base, change); break;
     case ModuleID::MODULE_ID_YANHUO: onUpdate_activity_yanhuo(panel, base); break;
+    case ModuleID::MODULE_ID_ACTIVITY_BOSSTIMER: onUpdate_activity_bossTimer(panel, base, change); break;
+    case ModuleID::MODULE_ID_ANSWER_QUESTION: onUpdate_activity_question(panel, change); break;
     default: break;
     }
 }
@@ -488,6 +490,10 @@ void ActivityInfoView::handleReply(int moduleID, int funcID, const json& data)
     }
     if (funcID != changeID) return;
     keepChange(moduleID, data);
+    if (moduleID == MODULE_ID_ACTIVITY_BOSSTIMER) {
+        schedule([this](float dt) { bossRefreshTimeCountDownUpdate(dt); }, 1.0f, kRefreshKey);
+        refreshArmed_ = true;
+    }
     if (moduleID == MODULE_ID_ACTIVITY_DXDB || moduleID == MODULE_ID_ACTIVITY_CASTLE || moduleID == MODULE_ID_YANHUO)
         armRequery(moduleID, data);
     onUpdate_activity(moduleID, getActivityStaticInfo(moduleID), data);
@@ -516,7 +522,6 @@ void ActivityInfoView::fillPrizeStrip(engine::ui::ListView* list, const json& pr
         cell->setTag(info->getItemID());
         const int quality = static_cast<int>(JsonMsg_int(prize, "QualityLv").value_or(0));
         auto icon = ItemBriefInfoView::create(info->getPicID(), quality, 0, false);
-        icon->setPosition(kPrizeCell / 2, kPrizeCell / 2);
         cell->addChild(icon.get());
         list->pushBackCustomItem(cell.get());
     }

@@ -85,6 +85,19 @@ private:
     void onTapDailyCopy(int copyID);
     void onCreate_activity_yanhuo(engine::Node* panel, const nlohmann::json& base);
     void onUpdate_activity_yanhuo(engine::Node* panel, const nlohmann::json& base);
+    void onUpdate_activity_bossTimer(engine::Node* panel, const nlohmann::json& base, const nlohmann::json& change);
+    void selectBoss(int index);
+    void showBossDetails(int position);
+    void showBossStatus(const nlohmann::json& leftSeconds);
+    void onUpdate_activity_question(engine::Node* panel, const nlohmann::json& record);
+    void showQuestion(engine::Node* subPanel, const nlohmann::json& record);
+
+public:
+    // The boss countdown: lowers the waiting bosses' LeftSeconds by dt; the timer
+    // stops when none waits.
+    void bossRefreshTimeCountDownUpdate(float dt);
+
+private:
 
     std::optional<int> openedWith_;
     std::optional<int> preselect_;
@@ -96,6 +109,8 @@ private:
     engine::Node* panelActivity_ = nullptr;
     engine::ui::ListView* groupList_ = nullptr;
     bool entered_ = false;
+    engine::Node* bossPanel_ = nullptr;
+    int bossSelected_ = -1;
 };
 
 // The tile grid of the list-style panels: tiles of size w x h in two columns in a
