@@ -83,6 +83,31 @@ const DailyCopy* requestedCopy(const json& request)
     return id.is_number_integer() ? activity::findDailyCopy(id.get<long long>()) : nullptr;
 }
 
+// Replies of the castle treasure, single boss and treasure raid come under each one's own table.
+struct ReplyIds {
+    int base, change, hot;
+};
+ReplyIds replyIds(int moduleId)
+{
+    switch (moduleId) {
+    case codes::MODULE_ID_ACTIVITY_CASTLE_DUOBAO:
+        return {codes::CASTLE_DUOBAO_SEND_BASECONFIG, codes::CASTLE_DUOBAO_SEND_CHANGEINFO, codes::CASTLE_DUOBAO_GOTO};
+    case codes::MODULE_ID_ACTIVITY_SINGLEBOSS:
+        return {codes::SINGLE_BOSS_SEND_BASECONFIG, codes::SINGLE_BOSS_SEND_CHANGEINFO, codes::SINGLE_BOSS_HOT_INFO};
+    case codes::MODULE_ID_ACTIVITY_DUOBAOQIBING:
+        return {codes::DBQB_SEND_BASECONFIG, codes::DBQB_SEND_CHANGEINFO, codes::DBQB_HOT_INFO};
+    default: return {codes::ACT_SEND_BASECONFIG, codes::ACT_SEND_CHANGEINFO, codes::ACT_HASNEW};
+    }
+}
+
+json prizeRecord(const activity::Prize& prize)
+{
+    const ItemDef* def = findItemDef(prize.itemId);
+    return {{"ItemID", prize.itemId}, {"QualityLv", def ? def->quality : 0}};
+}
+
+// The single boss's tries share the daily copies' table under an id no copy has.
+constexpr activity::DailyCopy kSingleBossTries{5600, 0, 0, 1, activity::kSingleBossTries, "封魔禁地", "", {}};
 } // namespace
 
 int Activities::leftTimes(PlayerContext& ctx, const DailyCopy& copy)
@@ -106,8 +131,10 @@ bool Activities::onJson(PlayerContext& ctx, int moduleId, int funcId, const json
     case codes::MODULE_ID_YANHUO: return fireworks(ctx, funcId, request);
     case codes::MODULE_ID_ACTIVITY_BOSSTIMER: return bossTimer(ctx, funcId);
     case codes::MODULE_ID_ANSWER_QUESTION: return quiz(ctx, funcId, request);
-    default: return false;
+    default: break;
     }
+    if (const auto* page = activity::findRulePage(moduleId)) return rulePage(ctx, *page, funcId);
+    return false;
 }
 
 bool Activities::dailyCopies(PlayerContext& ctx, int funcId, const json& request)
@@ -252,10 +279,7 @@ bool Activities::bossTimer(PlayerContext& ctx, int funcId)
         json bosses = json::array();
         for (const auto& boss : activity::kBosses) {
             json prizes = json::array();
-            for (const auto& prize : boss.prizes) {
-                const ItemDef* def = findItemDef(prize.itemId);
-                prizes.push_back({{"ItemID", prize.itemId}, {"QualityLv", def ? def->quality : 0}});
-            }
+            for (const auto& prize : boss.prizes) prizes.push_back(prizeRecord(prize));
             bosses.push_back({{"ID", boss.id},
                               {"BossPicID", boss.picId},
                               {"BossLevel", boss.level},
@@ -346,6 +370,89 @@ bool Activities::quiz(PlayerContext& ctx, int funcId, const json& request)
     }
     default: return false;
     }
+}
+
+
+bool Activities::rulePage(PlayerContext& ctx, const activity::RulePage& page, int funcId)
+{
+    const int module = page.moduleId;
+    const ReplyIds ids = replyIds(module);
+    const bool entry =
+        module == codes::MODULE_ID_ACTIVITY_SINGLEBOSS || module == codes::MODULE_ID_ACTIVITY_DUOBAOQIBING;
+    const bool single = module == codes::MODULE_ID_ACTIVITY_SINGLEBOSS;
+    if (funcId == codes::ACT_SEND_BASECONFIG) {
+        json prizes = json::array();
+        for (const auto& prize : page.prizes) {
+            // A floor page lists each floor boss's drops; an entry page one strip.
+            if (page.floors > 0)
+                prizes.push_back(json::array({prizeRecord(prize)}));
+            else
+                prizes.push_back(prizeRecord(prize));
+        }
+        json base = {{"RuleInfo", page.rule}, {"PrizeList", prizes}};
+        if (single) {
+            base["NeedYB"] = activity::kSingleBossIngots;
+            base["MaxTimes"] = activity::kSingleBossTries;
+        }
+        ctx.sendJson(module, ids.base, base);
+        return true;
+    }
+    if (funcId == codes::ACT_SEND_CHANGEINFO) {
+        json change;
+        if (entry) {
+            change = {{"Status", 1}};
+            if (single) {
+                const int left = leftTimes(ctx, kSingleBossTries);
+                change = {{"Status", left > 0 ? 1 : 0}, {"LeftTimes", left}};
+            }
+        } else {
+            change = {{"CanGoTo", 1}};
+            if (page.floors > 0) {
+                const auto since =
+                    std::chrono::duration_cast<std::chrono::seconds>(ctx.world.now().time_since_epoch()).count();
+                json bosses = json::array();
+                for (int floor = 1; floor <= page.floors; ++floor) {
+                    const std::int64_t phase = (since + floor * 60) % page.floorPeriod;
+                    bosses.push_back({{"idx", floor}, {"lefttime", floor == 1 ? 0 : page.floorPeriod - phase}});
+                }
+                change["bossinfos"] = bosses;
+            }
+        }
+        ctx.sendJson(module, ids.change, change);
+        return true;
+    }
+    if (funcId == codes::ACT_HASNEW || (entry && funcId == ids.hot)) {
+        const int flag = single ? (leftTimes(ctx, kSingleBossTries) > 0 ? 1 : 0) : 0;
+        ctx.sendJson(module, ids.hot, {{"btnflag", flag}});
+        return true;
+    }
+    if (single && funcId == codes::SINGLE_BOSS_OPENWIN) return true;
+    const bool enters = funcId == codes::ACT_GOTO || (single && funcId == codes::SINGLE_BOSS_ENTER_ACTIVITY) ||
+                        (module == codes::MODULE_ID_ACTIVITY_DUOBAOQIBING && funcId == codes::DBQB_ENTER_ACTIVITY);
+    if (!enters) return false;
+    if (single) {
+        enterSingleBoss(ctx);
+        return true;
+    }
+    if (module == codes::MODULE_ID_ACTIVITY_CASTLE_DUOBAO) ctx.sendJson(module, codes::CASTLE_DUOBAO_GOTO, {{"btnflag", 0}});
+    if (auto* world = ctx.feature<World>()) world->travel(ctx, World::kFieldMap, -1, -1);
+    return true;
+}
+
+void Activities::enterSingleBoss(PlayerContext& ctx)
+{
+    const int left = leftTimes(ctx, kSingleBossTries);
+    auto* wallet = ctx.feature<Wallet>();
+    if (left <= 0 || !wallet || !wallet->spend(ctx, Wallet::Ingot, activity::kSingleBossIngots)) {
+        logInfo("activities: character ", ctx.player.roleId, " cannot enter the single boss");
+        return;
+    }
+    if (!saveUsed(ctx, kSingleBossTries.id, kSingleBossTries.maxTimes - left + 1)) {
+        logError("activities: cannot record a single-boss try of character ", ctx.player.roleId);
+        wallet->give(ctx, Wallet::Ingot, activity::kSingleBossIngots);
+        return;
+    }
+    if (auto* world = ctx.feature<World>()) world->travel(ctx, World::kFieldMap, -1, -1);
 }
 
 bool Activities::onMessage(PlayerContext& ctx, const WireMessage& message)

@@ -4,7 +4,8 @@
 // a copy fought or swept grants its prizes at once and opens the result
 // transaction, whose answer 1 plays it again while tries remain and 2 ends it;
 // the fireworks maps, entered for fireworks; the boss timer on the game's
-// clock; and the quiz, five timed questions a stay.
+// clock; the quiz, five timed questions a stay; and the rule-page activities,
+// the single boss among them entered for ingots three times a day.
 #include "devserver/Feature.h"
 #include "devserver/features/ActivityCatalog.h"
 
@@ -30,6 +31,8 @@ private:
     bool fireworks(PlayerContext& ctx, int funcId, const nlohmann::json& request);
     bool bossTimer(PlayerContext& ctx, int funcId);
     bool quiz(PlayerContext& ctx, int funcId, const nlohmann::json& request);
+    bool rulePage(PlayerContext& ctx, const activity::RulePage& page, int funcId);
+    void enterSingleBoss(PlayerContext& ctx);
     void sendQuestion(PlayerContext& ctx);
     // Moves past questions whose time ran out.
     void expireQuestion(PlayerContext& ctx);

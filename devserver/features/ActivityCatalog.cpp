@@ -55,6 +55,31 @@ const std::array<Question, 5> kQuestions = {{
     {"回城卷的作用是什么？", {"回到最近的安全区", "恢复生命值", "提升等级", "开启宝箱"}, 1},
 }};
 
+const std::vector<RulePage> kRulePages = {
+    {codes::MODULE_ID_ACTIVITY_SIXLEVEL,
+     "<font color='0xFFFFE8AB'>通天塔共五层，每层首领定时刷新。</font><br/>击败首领可获得丰厚掉落，层数越高奖励越好。",
+     {{406, 5}, {452, 2}, {6002, 1}, {6031, 1}, {2014, 1}}, 5, 1800},
+    {codes::MODULE_ID_MONSTER_ATTACK_CITY,
+     "<font color='0xFFFFE8AB'>怪物攻城：</font>每天傍晚怪物围攻比奇城，守城成功全服有奖。",
+     {{6002, 2}}, 1, 3600},
+    {codes::MODULE_ID_ACTIVITY_CASTLE_DUOBAO,
+     "<font color='0xFFFFE8AB'>皇城宝库：</font>占领皇城的行会成员可进入宝库寻宝。",
+     {{6027, 1}}, 0, 0},
+    {codes::MODULE_ID_ACTIVITY_SINGLEBOSS,
+     "<font color='0xFFFFE8AB'>封魔禁地：</font>独自挑战封印的魔王，每次进入消耗元宝。",
+     {{2301, 1}, {6031, 2}}, 0, 0},
+    {codes::MODULE_ID_ACTIVITY_DUOBAOQIBING,
+     "<font color='0xFFFFE8AB'>夺宝奇兵：</font>限时进入藏宝洞穴，拾取宝物越多奖励越多。",
+     {{6027, 1}, {406, 3}}, 0, 0},
+};
+
+const RulePage* findRulePage(int moduleId)
+{
+    for (const RulePage& page : kRulePages)
+        if (page.moduleId == moduleId) return &page;
+    return nullptr;
+}
+
 const FireworksMap* findFireworksMap(long long idx)
 {
     for (const FireworksMap& map : kFireworksMaps)

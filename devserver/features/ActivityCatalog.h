@@ -56,6 +56,16 @@ struct Question {
     int answer; // 1-based
 };
 
+// A rule-page activity: its rule, drops, floor bosses (refreshing every
+// floorPeriod seconds, floor f that many seconds apart) and entry price.
+struct RulePage {
+    int moduleId;
+    const char* rule;
+    std::vector<Prize> prizes;
+    int floors;
+    int floorPeriod;
+};
+
 // The groups in the order the centre lists them.
 extern const std::array<Group, 11> kGroups;
 extern const std::array<DailyCopy, 6> kDailyCopies;
@@ -68,6 +78,12 @@ inline constexpr int kBossKilled = 204;
 inline constexpr int kQuizLevel = 1;
 inline constexpr int kQuizAnswerSeconds = 20;
 extern const std::array<Question, 5> kQuestions;
+// Tower floors, monster siege and castle treasure (description style), single boss and
+// treasure raid (entry style).
+extern const std::vector<RulePage> kRulePages;
+const RulePage* findRulePage(int moduleId);
+inline constexpr int kSingleBossIngots = 50;
+inline constexpr int kSingleBossTries = 3;
 
 const DailyCopy* findDailyCopy(long long id);
 const FireworksMap* findFireworksMap(long long idx);

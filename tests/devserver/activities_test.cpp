@@ -185,4 +185,34 @@ TEST_F(ActivitiesTest, FireworksOpenAMapForTheirPriceAndBossesFollowTheClock)
     }
 }
 
+TEST_F(ActivitiesTest, TheSingleBossCostsIngotsAndATryAndRulePagesAnswerUnderTheirOwnTables)
+{
+    WireClient game;
+    ASSERT_TRUE(play(game, true));
+    constexpr int kBoss = codes::MODULE_ID_ACTIVITY_SINGLEBOSS;
+    call(game, kBoss, codes::ACT_SEND_BASECONFIG);
+    const json base = reply(game, kBoss, codes::SINGLE_BOSS_SEND_BASECONFIG);
+    EXPECT_EQ(base["NeedYB"], devserver::activity::kSingleBossIngots);
+    auto change = [&] {
+        call(game, kBoss, codes::ACT_SEND_CHANGEINFO);
+        return reply(game, kBoss, codes::SINGLE_BOSS_SEND_CHANGEINFO);
+    };
+    EXPECT_EQ(change(), (json{{"Status", 1}, {"LeftTimes", 3}}));
+    // A new character's 100 ingots pay for two entries.
+    for (int i = 0; i < 3; ++i) call(game, kBoss, codes::SINGLE_BOSS_ENTER_ACTIVITY);
+    EXPECT_EQ(change(), (json{{"Status", 1}, {"LeftTimes", 1}}));
+
+    constexpr int kTower = codes::MODULE_ID_ACTIVITY_SIXLEVEL;
+    call(game, kTower, codes::ACT_SEND_CHANGEINFO);
+    const json floors = reply(game, kTower, codes::ACT_SEND_CHANGEINFO);
+    EXPECT_EQ(floors["CanGoTo"], 1);
+    ASSERT_EQ(floors["bossinfos"].size(), 5u);
+    EXPECT_EQ(floors["bossinfos"][0]["lefttime"], 0);
+    backend_.world()->advanceClock(std::chrono::seconds(5));
+    call(game, kTower, codes::ACT_SEND_CHANGEINFO);
+    const std::int64_t later = reply(game, kTower, codes::ACT_SEND_CHANGEINFO)["bossinfos"][2]["lefttime"];
+    const std::int64_t before = floors["bossinfos"][2]["lefttime"];
+    EXPECT_TRUE(later == before - 5 || later > before) << "counts down, or a new period began";
+}
+
 } // namespace

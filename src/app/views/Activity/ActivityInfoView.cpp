@@ -4,6 +4,7 @@
 #include "core/game/LocalDataManager.h"
 #include "core/msg/MsgCenter.h"
 #include "core/msg/NetMessages.h"
+#include "core/ui/HTMLLabel.h"
 #include "engine/base/Log.h"
 #include "engine/layout/ChildLookup.h"
 #include "engine/layout/LayoutLoader.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "src/app/Const.h"
 #include "src/app/FunctionIDs.h"
@@ -94,11 +96,6 @@ const OwnTable* ownTable(int moduleID)
 
 const json kNull;
 
-void playSound(const char* path)
-{
-    tolv::AudioManager::getInstance()->playSoundEffect(path);
-}
-
 bool isListed(const ActivityInfoView::Module& module)
 {
     return !module.switchID || Model_ModuleSwitch::isOpen(*module.switchID);
@@ -123,6 +120,11 @@ const char* styleLayout(ActivityInfoView::Style style)
     }
 }
 } // namespace
+
+void ActivityInfoView::playSound(const char* path)
+{
+    tolv::AudioManager::getInstance()->playSoundEffect(path);
+}
 
 ActivityTileGrid activityTileGrid(int count, const engine::Size& tile, const engine::Size& view)
 {
@@ -369,7 +371,11 @@ Node* ActivityInfoView::createStylePanel(const Module& module)
     switch (module.moduleID) {
     case ModuleID::MODULE_ID_ACTIVITY_SINGLECOPY: onCreate_activity_singlecopy(panel, base); break;
     case ModuleID::MODULE_ID_YANHUO: onCreate_activity_yanhuo(panel, base); break;
-    default: break;
+    case ModuleID::MODULE_ID_ACTIVITY_SINGLEBOSS: onCreate_activity_fmjd(panel, base, module.moduleID); break;
+    case ModuleID::MODULE_ID_ACTIVITY_DUOBAOQIBING: onCreate_activity_dbqb(panel, base, module.moduleID); break;
+    default:
+        if (module.style == Style::Desc) onCreate_activity_desc(panel, base, module.moduleID);
+        break;
     }
     return panel;
 }
@@ -411,7 +417,12 @@ void ActivityInfoView::onUpdate_activity(int moduleID, const json& base, const j
     case ModuleID::MODULE_ID_YANHUO: onUpdate_activity_yanhuo(panel, base); break;
     case ModuleID::MODULE_ID_ACTIVITY_BOSSTIMER: onUpdate_activity_bossTimer(panel, base, change); break;
     case ModuleID::MODULE_ID_ANSWER_QUESTION: onUpdate_activity_question(panel, change); break;
-    default: break;
+    case ModuleID::MODULE_ID_ACTIVITY_SINGLEBOSS: onUpdate_activity_fmjd(panel, base, change); break;
+    case ModuleID::MODULE_ID_ACTIVITY_DUOBAOQIBING: onUpdate_activity_dbqb(panel, base, change); break;
+    default:
+        if (const Module* module = findModule(moduleID); module && module->style == Style::Desc)
+            onUpdate_activity_desc(panel, base, change);
+        break;
     }
 }
 
@@ -497,6 +508,28 @@ void ActivityInfoView::handleReply(int moduleID, int funcID, const json& data)
     if (moduleID == MODULE_ID_ACTIVITY_DXDB || moduleID == MODULE_ID_ACTIVITY_CASTLE || moduleID == MODULE_ID_YANHUO)
         armRequery(moduleID, data);
     onUpdate_activity(moduleID, getActivityStaticInfo(moduleID), data);
+}
+
+Node* ActivityInfoView::addRuleLabel(Node* area, const std::string& markup, bool areaHeight)
+{
+    if (!area) return nullptr;
+    // A scroll view holds its children in its inner container.
+    auto* scroll = dynamic_cast<engine::ui::ScrollView*>(area);
+    if (scroll) {
+        scroll->removeAllChildren();
+        scroll->setScrollBarEnabled(false);
+    } else {
+        area->removeAllChildren();
+    }
+    const engine::Size size = area->getContentSize();
+    auto label = tolv::HTMLLabel::create(markup, areaHeight ? size : engine::Size{size.width, 0}, 18);
+    if (!label) return nullptr;
+    label->setPosition(0, size.height);
+    if (scroll)
+        scroll->addChild(label.get());
+    else
+        area->addChild(label.get());
+    return label.get();
 }
 
 void ActivityInfoView::fillPrizeStrip(engine::ui::ListView* list, const json& prizes)

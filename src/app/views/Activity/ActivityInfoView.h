@@ -52,6 +52,7 @@ public:
     void onUpdate_setHasNew(int moduleID, bool show);
     // The prize strip: [{ItemID, QualityLv}] up to the first item the table does not hold.
     void fillPrizeStrip(engine::ui::ListView* list, const nlohmann::json& prizes);
+    static void playSound(const char* path);
     // Closes the centre (its exit does the rest).
     void close();
 
@@ -79,6 +80,10 @@ private:
     engine::ui::Widget* groupCell(int moduleID) const;
     void setGroupLook(engine::Node* cell, bool selected);
 
+    // A rich-text rule label (font size 18) at the top-left of the area, as large as the
+    // area or, without areaHeight, as high as its text; none without an area.
+    static engine::Node* addRuleLabel(engine::Node* area, const std::string& markup, bool areaHeight);
+
     // --- kinds
     void onCreate_activity_singlecopy(engine::Node* panel, const nlohmann::json& base);
     void onUpdate_activity_singlecopy(engine::Node* panel, const nlohmann::json& base, const nlohmann::json& change);
@@ -90,12 +95,23 @@ private:
     void showBossDetails(int position);
     void showBossStatus(const nlohmann::json& leftSeconds);
     void onUpdate_activity_question(engine::Node* panel, const nlohmann::json& record);
+    void onCreate_activity_desc(engine::Node* panel, const nlohmann::json& base, int moduleID);
+    void onUpdate_activity_desc(engine::Node* panel, const nlohmann::json& base, const nlohmann::json& change);
+    void buildFloorBosses(engine::Node* area, const nlohmann::json& base, const nlohmann::json& bosses);
+    void onCreate_activity_fmjd(engine::Node* panel, const nlohmann::json& base, int moduleID);
+    void onUpdate_activity_fmjd(engine::Node* panel, const nlohmann::json& base, const nlohmann::json& change);
+    void onCreate_activity_dbqb(engine::Node* panel, const nlohmann::json& base, int moduleID);
+    void onUpdate_activity_dbqb(engine::Node* panel, const nlohmann::json& base, const nlohmann::json& change);
+    // The entry style's build step shared by the single boss and the treasure raid.
+    void buildEntryPanel(engine::Node* panel, const nlohmann::json& base, int moduleID, int enterFuncID);
     void showQuestion(engine::Node* subPanel, const nlohmann::json& record);
 
 public:
     // The boss countdown: lowers the waiting bosses' LeftSeconds by dt; the timer
     // stops when none waits.
     void bossRefreshTimeCountDownUpdate(float dt);
+    // The drop dialog over the centre.
+    void openDialog_bossItems(const nlohmann::json& prizes);
 
 private:
 

@@ -1,9 +1,7 @@
 // The list-style panels of the activity centre: the daily copies with their
 // enter dialog, and the fireworks maps.
-#include "core/game/AudioManager.h"
 #include "core/game/LocalDataManager.h"
 #include "core/game/MainPlayerModel.h"
-#include "core/ui/HTMLLabel.h"
 #include "engine/base/Log.h"
 #include "engine/layout/ChildLookup.h"
 #include "engine/layout/LayoutLoader.h"
@@ -26,11 +24,6 @@ using nlohmann::json;
 
 namespace {
 
-void playSound(const char* path)
-{
-    tolv::AudioManager::getInstance()->playSoundEffect(path);
-}
-
 int playerLevel()
 {
     tolv::MainPlayerModel* player = tolv::MainPlayerModel::getInstance();
@@ -40,19 +33,6 @@ int playerLevel()
 int intField(const json& record, const char* key, int fallback = 0)
 {
     return static_cast<int>(JsonMsg_int(record, key).value_or(fallback));
-}
-
-// A rich-text label of the size of lab_rule, aligned to its top.
-void fillRule(Node* panel, const std::string& markup)
-{
-    Node* rule = panel ? engine::seekChild(panel, "lab_rule") : nullptr;
-    if (!rule) return;
-    rule->removeAllChildren();
-    auto label = tolv::HTMLLabel::create(markup, rule->getContentSize(), 18);
-    if (!label) return;
-    label->setAnchorPoint({0, 1});
-    label->setPosition(0, rule->getContentSize().height);
-    rule->addChild(label.get());
 }
 
 // Lays out one tile per record in the panel's scrollView, cloned from the child
@@ -100,9 +80,10 @@ engine::Node* tileByTag(Node* panel, int tag)
 void ActivityInfoView::onCreate_activity_singlecopy(Node* panel, const json& base)
 {
     if (!base.is_array()) return;
-    fillRule(panel, "1)参与每日必做可以获得必需的各种材料道具。<br/>"
+    addRuleLabel(panel ? engine::seekChild(panel, "lab_rule") : nullptr, "1)参与每日必做可以获得必需的各种材料道具。<br/>"
                     "2)副本每天都有可以挑战的次数限制。<br/>"
-                    "3)VIP4(含)以上的玩家可以直接进行扫荡。<br/>");
+                    "3)VIP4(含)以上的玩家可以直接进行扫荡。<br/>",
+                 true);
     layOutTiles(panel, "Activity/Activity_Day_Item", base, [this](Node* tile, const json& copy, int position) {
         if (auto* title = engine::seekChild<engine::ui::ImageView>(tile, "title"))
             title->loadTexture("image/ui/Activity/ui_activity_label_" +
@@ -200,7 +181,7 @@ void ActivityInfoView::onTapDailyCopy(int copyID)
 void ActivityInfoView::onCreate_activity_yanhuo(Node* panel, const json& base)
 {
     if (!base.is_object()) return;
-    fillRule(panel, JsonMsg_text(base, "rule"));
+    addRuleLabel(panel ? engine::seekChild(panel, "lab_rule") : nullptr, JsonMsg_text(base, "rule"), true);
     const json maps = base.value("maplist", json());
     if (!maps.is_array()) return;
     layOutTiles(panel, "Activity/Yanhuo_item", maps, [](Node* tile, const json& map, int) {

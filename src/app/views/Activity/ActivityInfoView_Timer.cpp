@@ -1,6 +1,5 @@
 // The boss timer and the quiz: layout panels of the activity centre that its
 // replies update.
-#include "core/game/AudioManager.h"
 #include "engine/base/Log.h"
 #include "engine/layout/ChildLookup.h"
 #include "engine/layout/LayoutLoader.h"
@@ -29,11 +28,6 @@ namespace {
 constexpr const char* kBossCell = "Activity/ActivityBossListCell";
 constexpr const char* kAnswerTimerKey = "answerTime";
 constexpr int kAnswerBoxes = 4;
-
-void playSound(const char* path)
-{
-    tolv::AudioManager::getInstance()->playSoundEffect(path);
-}
 
 const engine::Color4B kWaitingLong{230, 211, 188, 255};
 const engine::Color4B kRed{255, 0, 0, 255};

@@ -22,7 +22,8 @@ protected:
         playIn();
         if (HasFatalFailure()) return;
         openSwitches({Module_Switch_ID::YANHUA, Module_Switch_ID::ACTIVITY_DUOBAO, Module_Switch_ID::ANSWER_QUESTION,
-                      Module_Switch_ID::TOWNER});
+                      Module_Switch_ID::TOWNER, Module_Switch_ID::ACTIVITY_CASTLE_DUOBAO,
+                      Module_Switch_ID::ACTIVITY_SINGLEBOSS, Module_Switch_ID::ACTIVITY_DUOBAOQIBING});
     }
     void openSwitches(const std::vector<int>& ids)
     {
