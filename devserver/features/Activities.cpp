@@ -21,6 +21,9 @@ using activity::DailyCopy;
 namespace {
 
 constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS activity_signups (
+    character_id INTEGER PRIMARY KEY
+);
 CREATE TABLE IF NOT EXISTS activity_tries (
     character_id INTEGER NOT NULL,
     copy_id INTEGER NOT NULL,
@@ -106,8 +109,37 @@ json prizeRecord(const activity::Prize& prize)
     return {{"ItemID", prize.itemId}, {"QualityLv", def ? def->quality : 0}};
 }
 
-// The single boss's tries share the daily copies' table under an id no copy has.
+// The single boss's tries and the treasure house's entries share the daily copies'
+// table under ids no copy has.
 constexpr activity::DailyCopy kSingleBossTries{5600, 0, 0, 1, activity::kSingleBossTries, "封魔禁地", "", {}};
+constexpr activity::DailyCopy kTreasureHouse{600, 0, 0, 1, activity::kCastleEntries, "藏宝阁", "", {}};
+
+bool signedUp(PlayerContext& ctx)
+{
+    if (!ctx.store().ensureTables(kSchema)) return false;
+    return ctx.store().withDb([&](sql::Database& db) {
+        auto st = db.prepare("SELECT 1 FROM activity_signups WHERE character_id = ?1");
+        st.bind(1, ctx.player.roleId);
+        return st.step();
+    });
+}
+
+bool signUp(PlayerContext& ctx)
+{
+    if (!ctx.store().ensureTables(kSchema)) return false;
+    return ctx.store().withDb([&](sql::Database& db) {
+        auto st = db.prepare("INSERT OR IGNORE INTO activity_signups (character_id) VALUES (?1)");
+        st.bind(1, ctx.player.roleId);
+        return st.run();
+    });
+}
+
+std::int64_t secondOfDay(PlayerContext& ctx)
+{
+    constexpr std::int64_t kDay = 24 * 3600;
+    const auto since = std::chrono::duration_cast<std::chrono::seconds>(ctx.world.now().time_since_epoch()).count();
+    return ((since % kDay) + kDay) % kDay;
+}
 } // namespace
 
 int Activities::leftTimes(PlayerContext& ctx, const DailyCopy& copy)
@@ -131,6 +163,7 @@ bool Activities::onJson(PlayerContext& ctx, int moduleId, int funcId, const json
     case codes::MODULE_ID_YANHUO: return fireworks(ctx, funcId, request);
     case codes::MODULE_ID_ACTIVITY_BOSSTIMER: return bossTimer(ctx, funcId);
     case codes::MODULE_ID_ANSWER_QUESTION: return quiz(ctx, funcId, request);
+    case codes::MODULE_ID_ACTIVITY_CASTLE: return castle(ctx, funcId);
     default: break;
     }
     if (const auto* page = activity::findRulePage(moduleId)) return rulePage(ctx, *page, funcId);
@@ -261,8 +294,7 @@ std::int64_t secondsToRefresh(PlayerContext& ctx, const activity::Boss& boss)
     if (boss.id == activity::kBossUp) return 0;
     if (boss.id == activity::kBossKilled) return -1;
     constexpr std::int64_t kDay = 24 * 3600;
-    const auto since = std::chrono::duration_cast<std::chrono::seconds>(ctx.world.now().time_since_epoch()).count();
-    const std::int64_t now = ((since % kDay) + kDay) % kDay;
+    const std::int64_t now = secondOfDay(ctx);
     std::int64_t best = kDay;
     for (const auto& t : boss.refreshTimes) {
         const std::int64_t at = t.hour * 3600 + t.min * 60 + t.sec;
@@ -453,6 +485,58 @@ void Activities::enterSingleBoss(PlayerContext& ctx)
         return;
     }
     if (auto* world = ctx.feature<World>()) world->travel(ctx, World::kFieldMap, -1, -1);
+}
+
+bool Activities::castle(PlayerContext& ctx, int funcId)
+{
+    const int module = codes::MODULE_ID_ACTIVITY_CASTLE;
+    switch (funcId) {
+    case codes::ACT_SEND_BASECONFIG:
+        ctx.sendJson(module, funcId,
+                     {{"SignUpRuleInfo", "<font color='0xFFFFE8AB'>攻城战规则：</font><br/>每晚" +
+                                             std::to_string(activity::kSiegeHour) +
+                                             "点开始攻城，报名的行会可参与争夺皇城。<br/>占领皇城的行会可进入藏宝阁。"}});
+        return true;
+    case codes::ACT_SEND_CHANGEINFO: {
+        const std::int64_t left = 24 * 3600 - secondOfDay(ctx);
+        ctx.sendJson(module, funcId,
+                     {{"CastleGuildName", activity::kCastleGuild},
+                      {"CastleGuildChief", activity::kCastleFigures[0]},
+                      {"CastleGuildManager1", activity::kCastleFigures[1]},
+                      {"CastleGuildManager2", activity::kCastleFigures[2]},
+                      {"PowerStyle", 1},
+                      {"TreasureMapBossStatus", 1},
+                      {"TreasureMapLeftTime", left}});
+        return true;
+    }
+    case 3: {
+        std::string list;
+        for (const char* guild : activity::kSiegeGuilds) list += (list.empty() ? "" : "|") + std::string(guild);
+        if (signedUp(ctx)) list += "|" + ctx.player.name + "的行会:" + ctx.player.name + ":1";
+        ctx.sendJson(module, funcId, {{"listStr", list}});
+        return true;
+    }
+    case 4: {
+        // Once: a second sign-up is refused.
+        const bool first = !signedUp(ctx) && signUp(ctx);
+        ctx.sendJson(module, funcId, {{"retCode", first ? 1 : 0}});
+        return true;
+    }
+    case 5: {
+        int code = 1;
+        if (secondOfDay(ctx) / 3600 == activity::kSiegeHour)
+            code = -2;
+        else if (const int left = leftTimes(ctx, kTreasureHouse); left <= 0)
+            code = -1;
+        else if (!saveUsed(ctx, kTreasureHouse.id, kTreasureHouse.maxTimes - left + 1))
+            code = 0;
+        ctx.sendJson(module, funcId, {{"retCode", code}});
+        if (code == 1)
+            if (auto* world = ctx.feature<World>()) world->travel(ctx, World::kWoodMap, -1, -1);
+        return true;
+    }
+    default: return false;
+    }
 }
 
 bool Activities::onMessage(PlayerContext& ctx, const WireMessage& message)

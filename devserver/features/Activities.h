@@ -5,7 +5,8 @@
 // transaction, whose answer 1 plays it again while tries remain and 2 ends it;
 // the fireworks maps, entered for fireworks; the boss timer on the game's
 // clock; the quiz, five timed questions a stay; and the rule-page activities,
-// the single boss among them entered for ingots three times a day.
+// the single boss among them entered for ingots three times a day; and the
+// castle siege with its sign-up and treasure house.
 #include "devserver/Feature.h"
 #include "devserver/features/ActivityCatalog.h"
 
@@ -33,6 +34,7 @@ private:
     bool quiz(PlayerContext& ctx, int funcId, const nlohmann::json& request);
     bool rulePage(PlayerContext& ctx, const activity::RulePage& page, int funcId);
     void enterSingleBoss(PlayerContext& ctx);
+    bool castle(PlayerContext& ctx, int funcId);
     void sendQuestion(PlayerContext& ctx);
     // Moves past questions whose time ran out.
     void expireQuestion(PlayerContext& ctx);

@@ -73,6 +73,9 @@ const std::vector<RulePage> kRulePages = {
      {{6027, 1}, {406, 3}}, 0, 0},
 };
 
+const std::array<const char*, 3> kCastleFigures = {"沙城主|1|3|0|0|0", "左护法|2|1|0|0|0", "右护法|1|0|0|0|0"};
+const std::array<const char*, 2> kSiegeGuilds = {"傲视天下:沙城主:48", "龙腾四海:风云:35"};
+
 const RulePage* findRulePage(int moduleId)
 {
     for (const RulePage& page : kRulePages)

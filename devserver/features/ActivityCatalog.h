@@ -82,6 +82,13 @@ extern const std::array<Question, 5> kQuestions;
 // treasure raid (entry style).
 extern const std::vector<RulePage> kRulePages;
 const RulePage* findRulePage(int moduleId);
+// The castle: its holding guild with the chief's and managers' figures ("|" records),
+// the guilds signed up, the treasure house's entries a day and the siege hour (UTC).
+inline constexpr const char* kCastleGuild = "傲视天下";
+extern const std::array<const char*, 3> kCastleFigures;
+extern const std::array<const char*, 2> kSiegeGuilds;
+inline constexpr int kCastleEntries = 2;
+inline constexpr int kSiegeHour = 20;
 inline constexpr int kSingleBossIngots = 50;
 inline constexpr int kSingleBossTries = 3;
 

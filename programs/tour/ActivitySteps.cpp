@@ -27,7 +27,7 @@ engine::Node* boxButton(const std::string& title)
 } // namespace
 
 // The activity centre from the HUD's activity button: the daily copies, a copy's
-// enter dialog, a sweep and its result dialog, the boss timer; the centre is closed again.
+// enter dialog, a sweep and its result dialog, the boss timer and the castle siege; the centre is closed again.
 void addActivitySteps(std::vector<TourStep>& steps)
 {
     auto opened = std::make_shared<bool>(false);
@@ -54,6 +54,12 @@ void addActivitySteps(std::vector<TourStep>& steps)
                      [] {
                          auto* status = dynamic_cast<engine::ui::Text*>(findVisible("Text_BossStatus"));
                          return status && !status->getString().empty() && shown("ListView_RewardItems");
+                     },
+                     [] { tapNamedIn("group_6", "ActivityInfoView"); }});
+    steps.push_back({"activity centre castle siege",
+                     [] {
+                         auto* guild = dynamic_cast<engine::ui::Text*>(findVisible("lab_guildName"));
+                         return guild && guild->getString() != "暂无行会占领" && shown("Castle_guild_head");
                      },
                      [] { tapNamedIn("Button_Close", "ActivityInfoView"); }});
     steps.push_back({"activity back in game", [] { return !shown("ActivityInfoView"); }, {}});

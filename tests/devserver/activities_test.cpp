@@ -215,4 +215,38 @@ TEST_F(ActivitiesTest, TheSingleBossCostsIngotsAndATryAndRulePagesAnswerUnderThe
     EXPECT_TRUE(later == before - 5 || later > before) << "counts down, or a new period began";
 }
 
+TEST_F(ActivitiesTest, TheCastleListsTheGuildsTakesOneSignUpAndCountsTreasureHouseEntries)
+{
+    WireClient game;
+    ASSERT_TRUE(play(game, true));
+    constexpr int kCastle = codes::MODULE_ID_ACTIVITY_CASTLE;
+    auto code = [&](int func) {
+        call(game, kCastle, func, json::object());
+        return reply(game, kCastle, func);
+    };
+    call(game, kCastle, codes::ACT_SEND_CHANGEINFO);
+    const json change = reply(game, kCastle, codes::ACT_SEND_CHANGEINFO);
+    EXPECT_EQ(change["CastleGuildChief"], devserver::activity::kCastleFigures[0]);
+    EXPECT_EQ(code(3)["listStr"], "傲视天下:沙城主:48|龙腾四海:风云:35");
+    EXPECT_EQ(code(4)["retCode"], 1);
+    EXPECT_EQ(code(4)["retCode"], 0) << "once";
+    EXPECT_NE(code(3)["listStr"].get<std::string>().find("Act:1"), std::string::npos);
+
+    // Out of the siege hour: two entries a day, then -1; during it -2.
+    auto world = backend_.world();
+    const auto since = std::chrono::duration_cast<std::chrono::seconds>(world->now().time_since_epoch()).count();
+    const std::int64_t hour = since % (24 * 3600) / 3600;
+    if (hour == devserver::activity::kSiegeHour) world->advanceClock(std::chrono::hours(2));
+    if (hour == devserver::activity::kSiegeHour - 1 || hour == devserver::activity::kSiegeHour - 2)
+        world->advanceClock(std::chrono::hours(4));
+    EXPECT_EQ(code(5)["retCode"], 1);
+    EXPECT_EQ(code(5)["retCode"], 1);
+    EXPECT_EQ(code(5)["retCode"], -1);
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(world->now().time_since_epoch()).count();
+    const std::int64_t toSiege =
+        ((devserver::activity::kSiegeHour * 3600 - now % (24 * 3600)) + 24 * 3600) % (24 * 3600) + 60;
+    world->advanceClock(std::chrono::seconds(toSiege));
+    EXPECT_EQ(code(5)["retCode"], -2);
+}
+
 } // namespace

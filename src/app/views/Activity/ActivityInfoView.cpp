@@ -418,6 +418,7 @@ void ActivityInfoView::onUpdate_activity(int moduleID, const json& base, const j
     case ModuleID::MODULE_ID_ACTIVITY_BOSSTIMER: onUpdate_activity_bossTimer(panel, base, change); break;
     case ModuleID::MODULE_ID_ANSWER_QUESTION: onUpdate_activity_question(panel, change); break;
     case ModuleID::MODULE_ID_ACTIVITY_SINGLEBOSS: onUpdate_activity_fmjd(panel, base, change); break;
+    case ModuleID::MODULE_ID_ACTIVITY_CASTLE: onUpdate_activity_castle(panel, base, change); break;
     case ModuleID::MODULE_ID_ACTIVITY_DUOBAOQIBING: onUpdate_activity_dbqb(panel, base, change); break;
     default:
         if (const Module* module = findModule(moduleID); module && module->style == Style::Desc)
@@ -498,6 +499,12 @@ void ActivityInfoView::handleReply(int moduleID, int funcID, const json& data)
         armRequery(moduleID, data);
         onUpdate_activity(moduleID, kNull, data);
         return;
+    }
+    if (moduleID == MODULE_ID_ACTIVITY_CASTLE) {
+        // The castle siege's own function ids.
+        if (funcID == 3) onUpdate_activity_castle_showListGuilds(stringSplitTo2D(JsonMsg_text(data, "listStr"), "|", ":"));
+        if (funcID == 4) onUpdate_activity_castle_applyFight(data);
+        if (funcID == 5) onUpdate_activity_castle_gotoCCB(data);
     }
     if (funcID != changeID) return;
     keepChange(moduleID, data);

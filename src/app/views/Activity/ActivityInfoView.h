@@ -102,6 +102,16 @@ private:
     void onUpdate_activity_fmjd(engine::Node* panel, const nlohmann::json& base, const nlohmann::json& change);
     void onCreate_activity_dbqb(engine::Node* panel, const nlohmann::json& base, int moduleID);
     void onUpdate_activity_dbqb(engine::Node* panel, const nlohmann::json& base, const nlohmann::json& change);
+    void onUpdate_activity_castle(engine::Node* panel, const nlohmann::json& base, const nlohmann::json& change);
+    void onUpdate_activity_castle_showListGuilds(const std::vector<std::vector<std::string>>& rows);
+    void onUpdate_activity_castle_applyFight(const nlohmann::json& reply);
+    void onUpdate_activity_castle_gotoCCB(const nlohmann::json& reply);
+
+public:
+    // A castle figure from its "|" record: the placeholder for an empty one.
+    static engine::RefPtr<engine::Node> castleFigure(const std::string& record, bool chief);
+
+private:
     // The entry style's build step shared by the single boss and the treasure raid.
     void buildEntryPanel(engine::Node* panel, const nlohmann::json& base, int moduleID, int enterFuncID);
     void showQuestion(engine::Node* subPanel, const nlohmann::json& record);

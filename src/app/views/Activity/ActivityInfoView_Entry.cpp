@@ -5,7 +5,6 @@
 #include "engine/base/Log.h"
 #include "engine/layout/ChildLookup.h"
 #include "engine/layout/LayoutLoader.h"
-#include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
@@ -19,7 +18,6 @@
 #include "src/app/views/Activity/ActivityInfoView.h"
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/Widget_Common.h"
-#include "src/app/views/common/CentredLayout.h"
 
 using engine::Node;
 using nlohmann::json;
@@ -173,35 +171,12 @@ void ActivityInfoView::buildFloorBosses(Node* area, const json& base, const json
 
 void ActivityInfoView::openDialog_bossItems(const json& prizes)
 {
-    auto root = engine::LayoutLoader::createNode("Activity/Dlg_Boss_Items");
-    Node* layout = root ? engine::childOf(root.get(), "layout") : nullptr;
-    if (!layout) {
+    const PopupDialog popup = GameView_AddPopupDialog(this, "Activity/Dlg_Boss_Items", "layout", "dlg", "btn_close", true);
+    if (!popup.panel) {
         engine::logError("ActivityInfoView: the drop dialog's layout is missing");
         return;
     }
-    engine::RefPtr<Node> keep(layout);
-    root->removeChild(layout, false);
-    auto* director = engine::Director::getInstance();
-    layout->setAnchorPoint({0, 0});
-    layout->setPosition(director->getVisibleOrigin());
-    layout->setContentSize(director->getVisibleSize());
-    addChild(layout);
-    if (Node* dlg = engine::childOf(layout, "dlg")) {
-        dlg->setAnchorPoint({0.5f, 0.5f});
-        dlg->setPosition(layout->convertToNodeSpace(screenCentre()));
-    }
-    auto dismiss = [layout](engine::Ref*) {
-        playSound("sound/113.mp3");
-        engine::RefPtr<Node> hold(layout);
-        layout->removeFromParent();
-    };
-    if (auto* closeButton = engine::seekChild<engine::ui::Widget>(layout, "btn_close"))
-        closeButton->addClickEventListener(dismiss);
-    if (auto* cover = dynamic_cast<engine::ui::Widget*>(layout)) {
-        cover->setTouchEnabled(true);
-        cover->addClickEventListener(dismiss);
-    }
-    fillPrizeStrip(engine::seekChild<engine::ui::ListView>(layout, "ListView_RewardItems"), prizes);
+    fillPrizeStrip(engine::seekChild<engine::ui::ListView>(popup.panel, "ListView_RewardItems"), prizes);
 }
 
 void ActivityInfoView::buildEntryPanel(Node* panel, const json& base, int moduleID, int enterFuncID)
