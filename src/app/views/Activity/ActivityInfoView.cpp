@@ -24,9 +24,9 @@
 #include "src/app/PanelID.h"
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/Widget_Common.h"
+#include "src/app/views/Widget_ItemIcon.h"
 #include "src/app/views/common/CentredLayout.h"
 #include "src/app/views/common/ItemBriefInfoView.h"
-#include "src/app/views/common/ServerItemInfoView.h"
 #include "src/app/views/guide/Model_ModuleSwitch.h"
 #include "src/app/views/guide/View_guide.h"
 
@@ -547,7 +547,8 @@ void ActivityInfoView::fillPrizeStrip(engine::ui::ListView* list, const json& pr
     list->addEventListener([list](engine::Ref*, engine::ui::ListView::EventType type) {
         if (type != engine::ui::ListView::EventType::OnSelectedItemEnd) return;
         engine::ui::Widget* cell = list->getItem(list->getCurSelectedIndex());
-        if (cell) ServerItemInfoView::showServerItemInfoView(cell->getTag(), true);
+        // The cell's tag is its item: the shared item brief, with comparison.
+        if (cell) Widget_ItemIcon::onClick_prop(cell);
     });
     list->jumpToLeft();
     if (!prizes.is_array()) return;

@@ -3,6 +3,7 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ListView.h"
 #include "programs/Taps.h"
+#include "src/app/views/common/ServerItemInfoView.h"
 
 #include <set>
 
@@ -57,7 +58,11 @@ TEST_F(BossTimer, TheStatusCountsDownInTheColourOfItsWaitAndTheTimerStopsWhenNon
     EXPECT_EQ(textOf(panel(), "Text_BossLevel"), "(40级)");
     EXPECT_TRUE(engine::seekChild(panel(), "Text_RefreshTime4")->isVisible()) << "four of six";
     EXPECT_EQ(textOf(panel(), "Text_RefreshTime4"), "11:05:00");
-    EXPECT_EQ(engine::seekChild<engine::ui::ListView>(panel(), "ListView_RewardItems")->getItems().size(), 1u);
+    auto* prizes = engine::seekChild<engine::ui::ListView>(panel(), "ListView_RewardItems");
+    ASSERT_EQ(prizes->getItems().size(), 1u) << "up to the first unknown item";
+    tour::tapNode(prizes->getItems()[0]);
+    EXPECT_FALSE(all<ServerItemInfoView>().empty()) << "the prize's brief";
+    for (auto* brief : all<ServerItemInfoView>()) brief->removeFromParent();
     advanceSeconds(1);
     EXPECT_EQ(status(), "00:10:00后刷新！");
     EXPECT_EQ(statusColour(), engine::Color4B(255, 0, 0, 255));
