@@ -291,6 +291,8 @@ const std::vector<Panel>& panels()
          tap("CheckBox_WorldMap", "SmallMapView"), shows("Node_WorldMapContainer"),
          tap("Button_Close", "SmallMapView"), {}},
         {"settings", menuMode, tap("Button_2"), shows("SettingView"), tap("Button_1", "SettingView"), {}},
+        {"activity centre", {}, route(PanelID::ActivityPanel), shows("ActivityInfo"),
+         tap("Button_Close", "ActivityInfoView"), {}},
         {"npc dialog", {}, serverWindow(ClientWindowType::cwScriptDialog, "老兵：<br>比奇城外怪物横行。", 0),
          shows("NpcTalkView"), removal("NpcTalkView"), {}},
         {"task dialog", {}, serverWindow(ClientWindowType::cwTaskPanel, "", kMainTask),

@@ -161,4 +161,45 @@ inline constexpr int CI_ID_BindGold = 141;
 // The item that skill training consumes (the client's item table has it).
 inline constexpr int kSkillTrainingItem = 6201;
 
+// Activities: the activity centre's modules and functions (the client's ModuleID
+// rows, MODULE_ACTIVITY_FUNCTION, CASTLE_DUOBAO_FUNCID, SINGLE_BOSS_FUNCID,
+// DBQB_FUNCID, QUESTIONCOPY_FUNCID) and the result transaction's type (TranType).
+inline constexpr int MODULE_ID_DAYACTIVITY = 1;
+inline constexpr int MODULE_ID_ACTIVITY_SINGLECOPY = 3;
+inline constexpr int MODULE_ID_ACTIVITY_BOSSTIMER = 4;
+inline constexpr int MODULE_ID_ACTIVITY_DXDB = 5;
+inline constexpr int MODULE_ID_ACTIVITY_CASTLE = 6;
+inline constexpr int MODULE_ID_YANHUO = 22;
+inline constexpr int MODULE_ID_ANSWER_QUESTION = 27;
+inline constexpr int MODULE_ID_ACTIVITY_CASTLE_DUOBAO = 36;
+inline constexpr int MODULE_ID_ACTIVITY_SIXLEVEL = 39;
+inline constexpr int MODULE_ID_MONSTER_ATTACK_CITY = 54;
+inline constexpr int MODULE_ID_ACTIVITY_SINGLEBOSS = 56;
+inline constexpr int MODULE_ID_ACTIVITY_DUOBAOQIBING = 57;
+inline constexpr int ACT_SEND_BASECONFIG = 1;
+inline constexpr int ACT_SEND_CHANGEINFO = 2;
+inline constexpr int ACT_HASNEW = 6;
+inline constexpr int ACT_ENTER_ACTIVITY = 7;
+inline constexpr int ACT_QUICK_FINISHED = 8;
+inline constexpr int ACT_YANHUO_ENTER_MAP = 9;
+inline constexpr int ACT_FOCUS_LIST = 10;
+inline constexpr int ACT_LEAVE_DUOBAO = 11;
+inline constexpr int ACT_GOTO = 12;
+inline constexpr int CASTLE_DUOBAO_SEND_BASECONFIG = 21;
+inline constexpr int CASTLE_DUOBAO_SEND_CHANGEINFO = 22;
+inline constexpr int CASTLE_DUOBAO_GOTO = 23;
+inline constexpr int SINGLE_BOSS_SEND_BASECONFIG = 31;
+inline constexpr int SINGLE_BOSS_SEND_CHANGEINFO = 32;
+inline constexpr int SINGLE_BOSS_HOT_INFO = 33;
+inline constexpr int SINGLE_BOSS_OPENWIN = 34;
+inline constexpr int SINGLE_BOSS_ENTER_ACTIVITY = 35;
+inline constexpr int DBQB_SEND_BASECONFIG = 41;
+inline constexpr int DBQB_SEND_CHANGEINFO = 42;
+inline constexpr int DBQB_HOT_INFO = 43;
+inline constexpr int DBQB_ENTER_ACTIVITY = 44;
+inline constexpr int QUESTION_SEND_INFO = 51;
+inline constexpr int QUESTION_START_ANSWER = 52;
+inline constexpr int QUESTION_ANSWER = 53;
+inline constexpr int tranSingleFubenEnding = 3;
+
 } // namespace devserver::codes

@@ -17,6 +17,7 @@ void addRoleSteps(std::vector<TourStep>& steps);
 void addSkillSteps(std::vector<TourStep>& steps);
 void addTitleWingSteps(std::vector<TourStep>& steps);
 void addGemSteps(std::vector<TourStep>& steps);
+void addActivitySteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
 inline void addInGameSteps(std::vector<TourStep>& steps)
@@ -29,6 +30,7 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
     addSkillSteps(steps);
     addTitleWingSteps(steps);
     addGemSteps(steps);
+    addActivitySteps(steps);
 }
 
 } // namespace tour

@@ -73,3 +73,58 @@ namespace GEM_FUNCID {
 NAMED_TABLE(int, GEM_FUNCID_LIST)
 } // namespace GEM_FUNCID
 #undef GEM_FUNCID_LIST
+
+// The activity centre and its activities. The base and change requests of the
+// castle treasure, single boss and treasure raid go out under
+// MODULE_ACTIVITY_FUNCTION; their replies come back under each module's own table.
+// clang-format off
+#define MODULE_ACTIVITY_FUNCTION_LIST(X)                                            \
+    X(SEND_BASECONFIG, 1)                                                           \
+    X(SEND_CHANGEINFO, 2)                                                           \
+    X(HASNEW, 6)                                                                    \
+    X(ENTER_ACTIVITY, 7)                                                            \
+    X(FUNC_ID_QUICK_FINISHED, 8)                                                    \
+    X(YANHUO_ENTER_MAP, 9)                                                          \
+    X(FOCUS_LIST, 10)                                                               \
+    X(LEAVE_DUOBAO, 11)                                                             \
+    X(FUNC_ID_GOTO, 12)
+#define CASTLE_DUOBAO_FUNCID_LIST(X)                                                \
+    X(FUNC_ID_SEND_BASECONFIG, 21)                                                  \
+    X(FUNC_ID_SEND_CHANGEINFO, 22)                                                  \
+    X(FUNC_ID_GOTO, 23)
+#define SINGLE_BOSS_FUNCID_LIST(X)                                                  \
+    X(FUNC_ID_SEND_BASECONFIG, 31)                                                  \
+    X(FUNC_ID_SEND_CHANGEINFO, 32)                                                  \
+    X(FUNC_ID_HOT_INFO, 33)                                                         \
+    X(FUNC_ID_OPENWIN, 34)                                                          \
+    X(FUNC_ID_ENTER_ACTIVITY, 35)
+#define DBQB_FUNCID_LIST(X)                                                         \
+    X(FUNC_ID_SEND_BASECONFIG, 41)                                                  \
+    X(FUNC_ID_SEND_CHANGEINFO, 42)                                                  \
+    X(FUNC_ID_HOT_INFO, 43)                                                         \
+    X(FUNC_ID_ENTER_ACTIVITY, 44)
+#define QUESTIONCOPY_FUNCID_LIST(X)                                                 \
+    X(FUNC_SEND_QUESTION_INFO, 51)                                                  \
+    X(FUNC_START_ANSWER, 52)                                                        \
+    X(FUNC_ANSWER_QUESTION, 53)
+// clang-format on
+namespace MODULE_ACTIVITY_FUNCTION {
+NAMED_TABLE(int, MODULE_ACTIVITY_FUNCTION_LIST)
+} // namespace MODULE_ACTIVITY_FUNCTION
+namespace CASTLE_DUOBAO_FUNCID {
+NAMED_TABLE(int, CASTLE_DUOBAO_FUNCID_LIST)
+} // namespace CASTLE_DUOBAO_FUNCID
+namespace SINGLE_BOSS_FUNCID {
+NAMED_TABLE(int, SINGLE_BOSS_FUNCID_LIST)
+} // namespace SINGLE_BOSS_FUNCID
+namespace DBQB_FUNCID {
+NAMED_TABLE(int, DBQB_FUNCID_LIST)
+} // namespace DBQB_FUNCID
+namespace QUESTIONCOPY_FUNCID {
+NAMED_TABLE(int, QUESTIONCOPY_FUNCID_LIST)
+} // namespace QUESTIONCOPY_FUNCID
+#undef MODULE_ACTIVITY_FUNCTION_LIST
+#undef CASTLE_DUOBAO_FUNCID_LIST
+#undef SINGLE_BOSS_FUNCID_LIST
+#undef DBQB_FUNCID_LIST
+#undef QUESTIONCOPY_FUNCID_LIST

@@ -1415,12 +1415,14 @@ TEST_F(PanelRouterTest, OpenPanelMessagesRouteByIdAndCloseOthersOnlyWhenAsked)
         const std::size_t before = activities().size();
         postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_OPEN_PANEL, c.payload);
         EXPECT_EQ(closes, c.closes) << c.payload.dump();
-        EXPECT_EQ(activities().size() - before, c.opened) << c.payload.dump();
+        // Closing the others closes the open centres too.
+        EXPECT_EQ(activities().size() - (c.closes ? 0 : before), c.opened) << c.payload.dump();
+        if (c.opened && c.payload.contains("frameID"))
+            EXPECT_EQ(activities().back()->getModuleID(), c.payload["frameID"].get<int>());
     }
     ASSERT_FALSE(activities().empty());
-    EXPECT_EQ(activities().front()->getModuleID(), 24);
     EXPECT_EQ(activities().front()->getLocalZOrder(), UIRootZOrder::middleViewZOrder);
-    EXPECT_EQ(activities()[1]->getModuleID(), std::nullopt);
+    EXPECT_EQ(activities().back()->getModuleID(), std::nullopt);
 
     int replaced = 0;
     view->registerGotoViewHandler(PanelID::ActivityPanel, [&](const json&) { ++replaced; });

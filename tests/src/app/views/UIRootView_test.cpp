@@ -343,7 +343,7 @@ TEST_F(UIRootTest, ResultScreensAndTheInputBoxAnswerForThemselves)
     ASSERT_EQ(childrenOf<ActivityFinishView>(ui).size(), 1u);
     EXPECT_EQ(childrenOf<ArenaFinishView>(ui)[0]->getLocalZOrder(), UIRootZOrder::middleViewZOrder);
     advanceSeconds(5.1f);
-    EXPECT_EQ(commits(), (std::vector<std::pair<long long, long long>>{{31, 2}})) << "the sweep waits";
+    EXPECT_EQ(commits(), (std::vector<std::pair<long long, long long>>{{31, 2}, {32, 2}})) << "the sweep leaves too";
     EXPECT_TRUE(childrenOf<ArenaFinishView>(ui).empty());
     EXPECT_EQ(ui->openTransactionCount(), 0u);
 
