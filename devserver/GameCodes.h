@@ -161,4 +161,8 @@ inline constexpr int CI_ID_BindGold = 141;
 // The item that skill training consumes (the client's item table has it).
 inline constexpr int kSkillTrainingItem = 6201;
 
+// The game store and the mystery shop.
+inline constexpr int CI_ID_YB = 142;
+inline constexpr int CI_ID_BindYB = 143;
+
 } // namespace devserver::codes

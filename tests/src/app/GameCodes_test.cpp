@@ -63,6 +63,9 @@ const SharedCode kSharedCodes[] = {
     {"HEFU_ACTIVITY_FUNCID::FUNC_ID_SHOW_ENTERY", HEFU_ACTIVITY_FUNCID::FUNC_ID_SHOW_ENTERY,
      devserver::codes::FUNC_ID_SHOW_ENTERY},
     {"IMPERIAL_RANK_FUNCID::FUN_SHOW_PANEL", IMPERIAL_RANK_FUNCID::FUN_SHOW_PANEL, devserver::codes::FUN_SHOW_PANEL},
+    // The game store and the mystery shop.
+    {"CommonItemID::CI_ID_YB", CommonItemID::CI_ID_YB, devserver::codes::CI_ID_YB},
+    {"CommonItemID::CI_ID_BindYB", CommonItemID::CI_ID_BindYB, devserver::codes::CI_ID_BindYB},
 };
 
 TEST(GameCodes, ClientAndBackendAgree)
