@@ -308,6 +308,9 @@ const std::vector<Panel>& panels()
         {"store", {}, route(PanelID::ShopPanel),
          [] { return tour::findVisible("cell_1", tour::findVisible("Widget_RxItem")) != nullptr; },
          tap("Button_1", "ShopView"), {}},
+        {"mystery shop", {}, route(PanelID::RandomShopPanel),
+         [] { return tour::findVisible("cell_1", tour::findVisible("MysteryShop")) != nullptr; },
+         tap("btn_close", "MysteryShop"), {}},
     };
     return kPanels;
 }

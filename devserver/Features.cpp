@@ -11,6 +11,7 @@
 #include "devserver/features/StorageKeeper.h"
 #include "devserver/features/World.h"
 #include "devserver/features/GameStore.h"
+#include "devserver/features/MysteryShop.h"
 
 namespace devserver {
 
@@ -29,6 +30,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<Tasks>());
     features.push_back(std::make_unique<Skills>());
     features.push_back(std::make_unique<GameStore>());
+    features.push_back(std::make_unique<MysteryShop>());
     return features;
 }
 

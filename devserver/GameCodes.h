@@ -164,5 +164,12 @@ inline constexpr int kSkillTrainingItem = 6201;
 // The game store and the mystery shop.
 inline constexpr int CI_ID_YB = 142;
 inline constexpr int CI_ID_BindYB = 143;
+inline constexpr int CI_ID_JIANGHUN = 452;
+inline constexpr int CI_ID_SHUAXINGLIN = 7323;
+inline constexpr int MODULE_ID_RANDOM_SHOP = 32;
+inline constexpr int FUNC_MYSTERY_SHOP_INFO = 1;
+inline constexpr int FUNC_MYSTERY_REFRESH = 2;
+inline constexpr int FUNC_MYSTERY_BUY = 3;
+inline constexpr int FUNC_MYSTERY_CLOSE_WIN = 4;
 
 } // namespace devserver::codes

@@ -1,6 +1,8 @@
-// The game store on the real client against the real backend: the hot page from the
-// backend's offers, a purchase of three that the counters and the backend's rows show.
+// The game store and the mystery shop on the real client against the real backend:
+// purchases that the counters and the backend's rows show at once.
 #include "core/game/MainPlayerModel.h"
+#include "src/app/Const.h"
+#include "src/app/models/MainPlayerModelEx.h"
 #include "engine/scene/Node.h"
 #include "programs/Taps.h"
 #include "support/GameScenario.h"
@@ -46,6 +48,42 @@ TEST_F(Shops, AStorePurchaseSpendsIngotsThatTheCounterAndTheBackendShow)
     EXPECT_EQ(player()->getYBNum(), ingots - 45);
     EXPECT_EQ(ingotsStored(), std::to_string(ingots - 45));
     EXPECT_EQ(std::stoi(tokensStored()), std::stoi(tokens) + 3);
+}
+
+TEST_F(Shops, AMysteryShopPurchaseShowsInTheCounterAndMarksTheOfferSold)
+{
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor("Button_mysteryShop")) << tree();
+    tap("UIRootView", "Button_mysteryShop");
+    ASSERT_TRUE(waitFor([this] { return shown("cell_6", shown("MysteryShop")) != nullptr; })) << tree();
+    EXPECT_EQ(shown("cell_7", shown("MysteryShop")), nullptr);
+
+    // An offer among the six shown that the character's ingots pay for.
+    const int ingots = player()->getYBNum();
+    const nlohmann::json& info = MainPlayerModelEx::getInstance()->getMysteryConfigInfo();
+    int pick = 0, price = 0;
+    for (int k = 1; k <= 6 && !pick; ++k) {
+        const auto& offer = info["items"][k - 1];
+        if (offer["needid"] == CommonItemID::CI_ID_YB && offer["neednum"].get<int>() <= ingots) {
+            pick = k;
+            price = offer["neednum"].get<int>();
+        }
+    }
+    ASSERT_GT(pick, 0) << info.dump();
+    engine::Node* picked = shown("cell_" + std::to_string(pick), shown("MysteryShop"));
+    ASSERT_NE(picked, nullptr);
+    tour::tapNode(picked);
+    advance(0.1);
+    tap("MysteryShop", "btn_buy");
+    ASSERT_TRUE(waitFor([&] { return textOf("MysteryShop", "text_yb") == std::to_string(ingots - price); }))
+        << textOf("MysteryShop", "text_yb");
+    ASSERT_TRUE(waitFor([&] {
+        engine::Node* cell = shown("cell_" + std::to_string(pick), shown("MysteryShop"));
+        return cell && shown("text_yjm", cell);
+    })) << "the offer is not marked sold\n"
+        << tree();
+    EXPECT_EQ(ingotsStored(), std::to_string(ingots - price));
 }
 
 } // namespace

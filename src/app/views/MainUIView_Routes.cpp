@@ -14,6 +14,7 @@
 #include "src/app/views/roleInfo/RoleInfoView.h"
 #include "src/app/views/roleSkill/SkillInfoView.h"
 #include "src/app/views/roleTask/TaskListView.h"
+#include "src/app/views/shop/MysteryShop.h"
 #include "src/app/views/shop/ShopView.h"
 
 using nlohmann::json;
@@ -94,6 +95,8 @@ void MainUIView::registerPanelRoutes()
         {PanelID::MainPlayerSkillPanel,
          [](const json&) { place([] { return SkillInfoView::create(); }, &UIRootView::addRoleSkillView); }},
         {PanelID::ShopPanel, [](const json&) { place([] { return ShopView::create(); }, &UIRootView::addShopView); }},
+        {PanelID::RandomShopPanel,
+         [](const json&) { place([] { return MysteryShop::create(); }, &UIRootView::addMysteryShopView); }},
         // The activity centre on the activity's page (the frame id is its module id).
         {PanelID::ActivityPanel,
          [](const json& frameID) {

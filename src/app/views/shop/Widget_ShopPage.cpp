@@ -16,8 +16,13 @@
 #include "src/app/views/Widget_ItemIcon.h"
 #include "src/app/views/common/ServerItemInfoView.h"
 #include "src/app/views/shop/ShopView.h"
+#include "src/app/views/shop/ShopWidgets.h"
 
 using engine::Node;
+using shopui::child;
+using shopui::setPicture;
+using shopui::setShown;
+using shopui::setText;
 using engine::RefPtr;
 using engine::ui::ImageView;
 using engine::ui::Text;
@@ -32,26 +37,6 @@ constexpr const char* kCountdownKey = "limitCountdown";
 void playSound(const char* path)
 {
     tolv::AudioManager::getInstance()->playSoundEffect(path);
-}
-
-template <class T = Node> T* child(Node* root, const char* name)
-{
-    return root ? engine::seekChild<T>(root, name) : nullptr;
-}
-
-void setText(Node* root, const char* name, const std::string& text)
-{
-    if (auto* label = child<Text>(root, name)) label->setString(text);
-}
-
-void setPicture(Node* root, const char* name, const std::string& picture)
-{
-    if (auto* image = child<ImageView>(root, name)) image->loadTexture(picture, TextureResType::Plist);
-}
-
-void setShown(Node* root, const char* name, bool shown)
-{
-    if (Node* node = child(root, name)) node->setVisible(shown);
 }
 
 // The item's name in its quality colour, its quality frame, its icon and the pieces per unit.
