@@ -12,6 +12,7 @@
 #include "devserver/features/World.h"
 #include "devserver/features/GameStore.h"
 #include "devserver/features/MysteryShop.h"
+#include "devserver/features/Auction.h"
 
 namespace devserver {
 
@@ -31,6 +32,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<Skills>());
     features.push_back(std::make_unique<GameStore>());
     features.push_back(std::make_unique<MysteryShop>());
+    features.push_back(std::make_unique<Auction>());
     return features;
 }
 

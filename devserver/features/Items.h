@@ -68,6 +68,12 @@ public:
     // values), kept and sent; false for an empty slot.
     bool strengthenWorn(PlayerContext& ctx, int slot);
     const Instance* bagItem(std::int64_t recogId) const;
+    // Takes `count` pieces of a bag item out as an instance of their own (the rest of the
+    // stack stays); none when the bag does not hold that many.
+    std::optional<Instance> takeInstance(PlayerContext& ctx, std::int64_t recogId, int count);
+    // Puts an instance (from a trade) into a free bag cell under a fresh recognition id;
+    // false when there is no room.
+    bool putInstance(PlayerContext& ctx, Instance item);
     int bagCapacity() const { return bagCapacity_; }
     int storageCapacity() const { return storageCapacity_; }
 

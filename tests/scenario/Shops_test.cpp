@@ -1,8 +1,10 @@
-// The game store and the mystery shop on the real client against the real backend:
-// purchases that the counters and the backend's rows show at once.
+// The game store, the mystery shop and the auction's red dot on the real client against
+// the real backend: purchases that the counters and the backend's rows show at once, and
+// the offer a new character finds addressed to it.
 #include "core/game/MainPlayerModel.h"
 #include "src/app/Const.h"
 #include "src/app/models/MainPlayerModelEx.h"
+#include "src/app/views/auction/Model_Auction.h"
 #include "engine/scene/Node.h"
 #include "programs/Taps.h"
 #include "support/GameScenario.h"
@@ -84,6 +86,25 @@ TEST_F(Shops, AMysteryShopPurchaseShowsInTheCounterAndMarksTheOfferSold)
     })) << "the offer is not marked sold\n"
         << tree();
     EXPECT_EQ(ingotsStored(), std::to_string(ingots - price));
+}
+
+TEST_F(Shops, TheOfferAddressedToANewCharacterLightsTheAuctionButtonsDot)
+{
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor("Button_sale")) << tree();
+    ASSERT_TRUE(waitFor([] { return Model_Auction::hasInstance() && Model_Auction::getInstance()->hasNew(4); }))
+        << "no unseen offer at entry";
+    EXPECT_FALSE(Model_Auction::getInstance()->hasNew(3));
+    // The in-game screen evaluates the dots every 5 seconds.
+    ASSERT_TRUE(waitFor([this] {
+        advance(0.5);
+        engine::Node* button = shown("Button_sale");
+        return button && shown("img_hasNew_1", button);
+    })) << tree();
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM auction_listings WHERE buyer_name = (SELECT name FROM characters WHERE id = ?1)",
+                   {characterId()})[0][0],
+              "1");
 }
 
 } // namespace

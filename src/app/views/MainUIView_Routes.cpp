@@ -9,6 +9,7 @@
 #include "src/app/views/MainUIView_Parts.h"
 #include "src/app/views/SmallMap/SmallMapView.h"
 #include "src/app/views/UIRootView.h"
+#include "src/app/views/auction/Model_Auction.h"
 #include "src/app/views/helper/HelperView.h"
 #include "src/app/views/roleBag/RoleBagViewBg.h"
 #include "src/app/views/roleInfo/RoleInfoView.h"
@@ -67,7 +68,10 @@ std::function<bool()> panelDot(int panelID)
         std::function<bool()> hasNew;
     };
     // One row per panel whose red dot its own module answers.
-    static const std::vector<Dot> dots = {};
+    static const std::vector<Dot> dots = {
+        {PanelID::AuctionPanel_ToOther, [] { return Model_Auction::hasInstance() && Model_Auction::getInstance()->hasNew(3); }},
+        {PanelID::AuctionPanel_ToMe, [] { return Model_Auction::hasInstance() && Model_Auction::getInstance()->hasNew(4); }},
+    };
     for (const Dot& dot : dots)
         if (dot.panelID == panelID) return dot.hasNew;
     return [] { return MainUIView::notBuiltYet(); };
