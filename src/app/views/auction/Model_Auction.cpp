@@ -78,6 +78,14 @@ bool Model_Auction::init()
     return true;
 }
 
+Model_Auction::~Model_Auction()
+{
+    // A model released without having been in the scene still has its listeners.
+    if (listened_.empty()) return;
+    auto* center = tolv::MsgCenter::getInstance();
+    for (int id : listened_) center->removeNetMsgListener(id, this);
+}
+
 void Model_Auction::onEnter()
 {
     Layer::onEnter();

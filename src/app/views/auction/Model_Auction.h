@@ -94,6 +94,7 @@ public:
     const std::optional<std::map<long long, int>>& marksToOther() const { return toOther_; }
     const std::optional<std::map<long long, int>>& marksToMe() const { return toMe_; }
 
+    ~Model_Auction() override;
     bool init() override;
     void onEnter() override;
     void onExit() override;
