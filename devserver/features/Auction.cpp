@@ -66,9 +66,9 @@ json itemJson(const Items::Instance& i)
 {
     json abilities = json::array();
     for (const auto& a : i.abilities) abilities.push_back({a.id, a.base, a.soul, a.random});
-    return {{"itemId", i.itemId},          {"count", i.count},         {"quality", i.quality},
-            {"flags", i.flags},            {"strengthLv", i.strengthLv}, {"strengthRealLv", i.strengthRealLv},
-            {"soulLevel", i.soulLevel},    {"suitId", i.suitId},       {"dura", i.dura},
+    return {{"itemId", i.itemId},       {"count", i.count},           {"quality", i.quality},
+            {"flags", i.flags},         {"strengthLv", i.strengthLv}, {"strengthRealLv", i.strengthRealLv},
+            {"soulLevel", i.soulLevel}, {"suitId", i.suitId},         {"dura", i.dura},
             {"abilities", abilities}};
 }
 
@@ -77,7 +77,9 @@ Items::Instance itemOf(const std::string& text)
     Items::Instance i;
     const json j = json::parse(text, nullptr, false);
     if (!j.is_object()) return i;
-    const auto num = [&](const char* key) { return j.value(key, json()).is_number_integer() ? j[key].get<int>() : 0; };
+    const auto num = [&](const char* key) {
+        return j.value(key, json()).is_number_integer() ? j[key].get<int>() : 0;
+    };
     i.itemId = num("itemId");
     i.count = std::max(1, num("count"));
     i.quality = num("quality");
@@ -95,7 +97,8 @@ Items::Instance itemOf(const std::string& text)
     return i;
 }
 
-const char* kColumns = "deal_idx, seller_id, seller_name, buyer_name, item, price, state, expires_at, deal_time";
+const char* kColumns =
+    "deal_idx, seller_id, seller_name, buyer_name, item, price, state, expires_at, deal_time";
 
 Listing readListing(sql::Statement& st)
 {
@@ -150,8 +153,9 @@ std::int64_t insertListing(PlayerContext& ctx, const Listing& l)
     std::int64_t dealIdx = 0;
     if (!ctx.store().ensureTables(kSchema)) return 0;
     ctx.store().withDb([&](sql::Database& db) {
-        auto st = db.prepare("INSERT INTO auction_listings (seller_id, seller_name, buyer_name, item, price, state, "
-                             "expires_at, deal_time) VALUES (?1, ?2, ?3, ?4, ?5, 0, ?6, 0)");
+        auto st = db.prepare(
+            "INSERT INTO auction_listings (seller_id, seller_name, buyer_name, item, price, state, "
+            "expires_at, deal_time) VALUES (?1, ?2, ?3, ?4, ?5, 0, ?6, 0)");
         st.bind(1, l.sellerId).bind(2, l.sellerName).bind(3, l.buyerName).bind(4, itemJson(l.item).dump());
         st.bind(5, l.price).bind(6, l.expiresAt);
         if (!st.run()) return false;
@@ -171,8 +175,12 @@ std::int64_t statusOf(const Listing& l, std::int64_t now)
 
 WireRecord entry(const Listing& l, std::int64_t status)
 {
-    return WireRecord{WireValue(l.dealIdx),  WireValue(l.sellerName), WireValue(l.buyerName),
-                      WireValue(l.price),    WireValue(Items::record(l.item, 0)), WireValue(status),
+    return WireRecord{WireValue(l.dealIdx),
+                      WireValue(l.sellerName),
+                      WireValue(l.buyerName),
+                      WireValue(l.price),
+                      WireValue(Items::record(l.item, 0)),
+                      WireValue(status),
                       WireValue(l.dealTime)};
 }
 
@@ -182,18 +190,30 @@ std::pair<int, int> categoryOf(int itemId)
     const ItemDef* def = findItemDef(itemId);
     if (!def) return {5, 0};
     switch (def->race) {
-    case race::HEALTH: return {1, 1};
-    case race::HEALTHMP: return {1, 2};
-    case race::WEAPON: return {3, 1};
-    case race::DRESS: return {3, 2};
-    case race::NECKLACE: return {3, 3};
-    case race::RING: return {3, 4};
-    case race::ARMRING: return {3, 5};
-    case race::BELT: return {3, 6};
-    case race::BOOT: return {3, 7};
-    case race::HELMET: return {3, 8};
-    case race::HERO4: return {3, 9};
-    default: return def->maxPile > 1 ? std::pair{4, 0} : std::pair{5, 0};
+    case race::HEALTH:
+        return {1, 1};
+    case race::HEALTHMP:
+        return {1, 2};
+    case race::WEAPON:
+        return {3, 1};
+    case race::DRESS:
+        return {3, 2};
+    case race::NECKLACE:
+        return {3, 3};
+    case race::RING:
+        return {3, 4};
+    case race::ARMRING:
+        return {3, 5};
+    case race::BELT:
+        return {3, 6};
+    case race::BOOT:
+        return {3, 7};
+    case race::HELMET:
+        return {3, 8};
+    case race::HERO4:
+        return {3, 9};
+    default:
+        return def->maxPile > 1 ? std::pair{4, 0} : std::pair{5, 0};
     }
 }
 
@@ -204,7 +224,8 @@ void tell(PlayerContext& ctx, const std::string& name, int code, std::int64_t de
     const auto roleId = ctx.world.onlineRoleId(name);
     if (!roleId || *roleId == ctx.player.roleId) return;
     ctx.toCharacter(*roleId, [code, dealIdx](PlayerContext& other) {
-        other.send(serverMessage(id::SM_ACK_UPDATE_TRADING, {{"ResultCode", 0}, {"OperCode", code}, {"DealIdx", dealIdx}}));
+        other.send(serverMessage(id::SM_ACK_UPDATE_TRADING,
+                                 {{"ResultCode", 0}, {"OperCode", code}, {"DealIdx", dealIdx}}));
     });
 }
 
@@ -212,8 +233,9 @@ void addHistory(PlayerContext& ctx, std::int64_t characterId, const Listing& l, 
                 std::int64_t when)
 {
     ctx.store().withDb([&](sql::Database& db) {
-        auto st = db.prepare("INSERT INTO auction_history (character_id, deal_idx, seller_name, buyer_name, item, "
-                             "price, deal_time) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        auto st =
+            db.prepare("INSERT INTO auction_history (character_id, deal_idx, seller_name, buyer_name, item, "
+                       "price, deal_time) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
         st.bind(1, characterId).bind(2, l.dealIdx).bind(3, l.sellerName).bind(4, buyer);
         st.bind(5, itemJson(l.item).dump()).bind(6, l.price).bind(7, when);
         return st.run();
@@ -252,8 +274,9 @@ void Auction::onEnter(PlayerContext& ctx)
     const std::int64_t now = serverSeconds(ctx);
     const bool seeded = ctx.store().withDb([&](sql::Database& db) {
         // The development sellers list anew once nothing of theirs is open to all.
-        auto st = db.prepare("SELECT 1 FROM auction_listings WHERE seller_id = 0 AND buyer_name = '' AND state = 0 "
-                             "AND expires_at > ?1 LIMIT 1");
+        auto st =
+            db.prepare("SELECT 1 FROM auction_listings WHERE seller_id = 0 AND buyer_name = '' AND state = 0 "
+                       "AND expires_at > ?1 LIMIT 1");
         st.bind(1, now);
         return st.step();
     });
@@ -272,17 +295,31 @@ void Auction::onEnter(PlayerContext& ctx)
 bool Auction::onMessage(PlayerContext& ctx, const WireMessage& m)
 {
     switch (m.id) {
-    case id::CM_SEARCH_TRADING: search(ctx, m); return true;
-    case id::CM_QUERY_OWN_TRADING: own(ctx, intField(m, "QueryType")); return true;
-    case id::CM_SUBMIT_TRADING: submit(ctx, m); return true;
-    case id::CM_ACCEPT_TRADING:
-        ctx.send(serverMessage(id::SM_ACK_ACCEPT_TRADING,
-                               {{"ResultCode", accept(ctx, intField(m, "DealIdx"))}, {"DealIdx", intField(m, "DealIdx")}}));
+    case id::CM_SEARCH_TRADING:
+        search(ctx, m);
         return true;
-    case id::CM_REFUSE_TRADING: answer(ctx, id::SM_ACK_REFUSE_TRADING, m, &Auction::refuse); return true;
-    case id::CM_CANCEL_TRADING: answer(ctx, id::SM_ACK_CANCEL_TRADING, m, &Auction::cancel); return true;
-    case id::CM_FETCH_TRADING: answer(ctx, id::SM_ACK_FETCH_TRADING, m, &Auction::fetch); return true;
-    default: return false;
+    case id::CM_QUERY_OWN_TRADING:
+        own(ctx, intField(m, "QueryType"));
+        return true;
+    case id::CM_SUBMIT_TRADING:
+        submit(ctx, m);
+        return true;
+    case id::CM_ACCEPT_TRADING:
+        ctx.send(
+            serverMessage(id::SM_ACK_ACCEPT_TRADING, {{"ResultCode", accept(ctx, intField(m, "DealIdx"))},
+                                                      {"DealIdx", intField(m, "DealIdx")}}));
+        return true;
+    case id::CM_REFUSE_TRADING:
+        answer(ctx, id::SM_ACK_REFUSE_TRADING, m, &Auction::refuse);
+        return true;
+    case id::CM_CANCEL_TRADING:
+        answer(ctx, id::SM_ACK_CANCEL_TRADING, m, &Auction::cancel);
+        return true;
+    case id::CM_FETCH_TRADING:
+        answer(ctx, id::SM_ACK_FETCH_TRADING, m, &Auction::fetch);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -327,20 +364,23 @@ void Auction::own(PlayerContext& ctx, std::int64_t kind)
         for (const Listing& l : listings(ctx, "seller_id = ?1 AND state <> 3", {ctx.player.roleId}))
             found.push_back(entry(l, statusOf(l, now)));
     } else if (kind == 2) {
-        for (const Listing& l : listings(ctx, "buyer_name = ?1 AND state = 0 AND expires_at > ?2", {ctx.player.name, now}))
+        for (const Listing& l :
+             listings(ctx, "buyer_name = ?1 AND state = 0 AND expires_at > ?2", {ctx.player.name, now}))
             found.push_back(entry(l, statusOf(l, now)));
     } else if (kind == 3 && ctx.store().ensureTables(kSchema)) {
         ctx.store().withDb([&](sql::Database& db) {
             // In the columns of a listing, so that one reader serves both.
-            auto st = db.prepare("SELECT deal_idx, 0, seller_name, buyer_name, item, price, 1, 0, deal_time "
-                                 "FROM auction_history WHERE character_id = ?1 ORDER BY deal_time DESC LIMIT 100");
+            auto st =
+                db.prepare("SELECT deal_idx, 0, seller_name, buyer_name, item, price, 1, 0, deal_time "
+                           "FROM auction_history WHERE character_id = ?1 ORDER BY deal_time DESC LIMIT 100");
             st.bind(1, ctx.player.roleId);
             while (st.step()) found.push_back(entry(readListing(st), kStatusSold));
             return true;
         });
     }
     if (found.size() > std::size_t(kMaxLines)) found.resize(kMaxLines);
-    ctx.send(serverMessage(id::SM_ACK_QUERY_OWN_TRADING, {{"PackParam", kind}, {"ConsignTradingList", std::move(found)}}));
+    ctx.send(serverMessage(id::SM_ACK_QUERY_OWN_TRADING,
+                           {{"PackParam", kind}, {"ConsignTradingList", std::move(found)}}));
 }
 
 void Auction::submit(PlayerContext& ctx, const WireMessage& m)
@@ -357,7 +397,8 @@ void Auction::submit(PlayerContext& ctx, const WireMessage& m)
     Items* items = ctx.feature<Items>();
     Wallet* wallet = ctx.feature<Wallet>();
     const Items::Instance* item = items ? items->bagItem(recogId) : nullptr;
-    if (price < 1 || price > kMaxPrice || !item || (item->flags & flag::BIND) || count < 1 || count > item->count)
+    if (price < 1 || price > kMaxPrice || !item || (item->flags & flag::BIND) || count < 1 ||
+        count > item->count)
         return reply(kBadRequest);
     if (operCode == 1) return reply(kOk, 0, feeOf(price), taxOf(price));
     if (operCode != 0) return reply(kBadRequest);

@@ -31,7 +31,8 @@ private:
     int refuse(PlayerContext& ctx, std::int64_t dealIdx);
     int cancel(PlayerContext& ctx, std::int64_t dealIdx);
     int fetch(PlayerContext& ctx, std::int64_t dealIdx);
-    void answer(PlayerContext& ctx, int number, const WireMessage& m, int (Auction::*act)(PlayerContext&, std::int64_t));
+    void answer(PlayerContext& ctx, int number, const WireMessage& m,
+                int (Auction::*act)(PlayerContext&, std::int64_t));
 };
 
 } // namespace devserver

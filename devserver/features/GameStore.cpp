@@ -28,37 +28,32 @@ constexpr int H = GameStore::kPageHot, Y = GameStore::kPageIngot, B = GameStore:
               G = GameStore::kPageGold;
 
 const GameStore::Offer kOffers[] = {
-    {1, 7323, 1, 20, 15, kIngot, H | Y, false},
-    {2, 6002, 1, 50, 40, kIngot, H | Y, false},
-    {3, 6101, 5, 60, 0, kIngot, H, true},
-    {4, 6201, 1, 10, 0, kIngot, Y, false},
-    {5, 406, 10, 30, 0, kIngot, Y, false},
-    {6, 6031, 1, 88, 0, kIngot, Y, false},
-    {7, 6027, 1, 100, 80, kIngot, Y, false},
-    {8, 4001, 1, 25, 0, kIngot, Y, false},
-    {9, 1001, 10, 5, 0, kBindIngot, H | B, false},
-    {10, 1002, 10, 5, 0, kBindIngot, B, false},
-    {11, 3001, 5, 10, 0, kBindIngot, B, false},
-    {12, 4011, 1, 30, 0, kBindIngot, B, false},
-    {13, 7320, 5, 20, 0, kBindIngot, B, false},
-    {14, 6301, 10, 8, 0, kBindIngot, B, false},
-    {15, 1001, 20, 2000, 0, kGold, G, false},
-    {16, 1002, 20, 2000, 0, kGold, G, false},
-    {17, 3001, 1, 500, 0, kGold, G, false},
-    {18, 406, 1, 800, 600, kGold, H | G, false},
-    {19, 6301, 5, 1000, 0, kBindGold, G, false},
-    {20, 7320, 1, 300, 0, kBindGold, G, false},
+    {1, 7323, 1, 20, 15, kIngot, H | Y, false},    {2, 6002, 1, 50, 40, kIngot, H | Y, false},
+    {3, 6101, 5, 60, 0, kIngot, H, true},          {4, 6201, 1, 10, 0, kIngot, Y, false},
+    {5, 406, 10, 30, 0, kIngot, Y, false},         {6, 6031, 1, 88, 0, kIngot, Y, false},
+    {7, 6027, 1, 100, 80, kIngot, Y, false},       {8, 4001, 1, 25, 0, kIngot, Y, false},
+    {9, 1001, 10, 5, 0, kBindIngot, H | B, false}, {10, 1002, 10, 5, 0, kBindIngot, B, false},
+    {11, 3001, 5, 10, 0, kBindIngot, B, false},    {12, 4011, 1, 30, 0, kBindIngot, B, false},
+    {13, 7320, 5, 20, 0, kBindIngot, B, false},    {14, 6301, 10, 8, 0, kBindIngot, B, false},
+    {15, 1001, 20, 2000, 0, kGold, G, false},      {16, 1002, 20, 2000, 0, kGold, G, false},
+    {17, 3001, 1, 500, 0, kGold, G, false},        {18, 406, 1, 800, 600, kGold, H | G, false},
+    {19, 6301, 5, 1000, 0, kBindGold, G, false},   {20, 7320, 1, 300, 0, kBindGold, G, false},
     {21, 452, 10, 50, 0, kCreditPoint, G, false},
 };
 
 std::optional<Wallet::Kind> walletKind(int currency)
 {
     switch (currency) {
-    case kGold: return Wallet::Gold;
-    case kBindGold: return Wallet::BindGold;
-    case kIngot: return Wallet::Ingot;
-    case kBindIngot: return Wallet::BindIngot;
-    default: return std::nullopt;
+    case kGold:
+        return Wallet::Gold;
+    case kBindGold:
+        return Wallet::BindGold;
+    case kIngot:
+        return Wallet::Ingot;
+    case kBindIngot:
+        return Wallet::BindIngot;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -102,11 +97,12 @@ void GameStore::sendOffers(PlayerContext& ctx)
     for (const Offer& offer : kOffers) {
         const ItemDef* def = findItemDef(offer.itemId);
         if (!def) continue;
-        list.push_back(WireRecord{
-            WireValue(offer.storeId), WireValue(offer.itemId), WireValue(offer.itemCount), WireValue(def->name),
-            WireValue(def->quality), WireValue(offer.itemId), // the icon of the item id
-            WireValue(offer.price), WireValue(offer.discountPrice), WireValue(offer.currency),
-            WireValue(offer.limited ? start : 0), WireValue(offer.limited ? end : 0), WireValue(offer.pages)});
+        list.push_back(WireRecord{WireValue(offer.storeId), WireValue(offer.itemId),
+                                  WireValue(offer.itemCount), WireValue(def->name), WireValue(def->quality),
+                                  WireValue(offer.itemId), // the icon of the item id
+                                  WireValue(offer.price), WireValue(offer.discountPrice),
+                                  WireValue(offer.currency), WireValue(offer.limited ? start : 0),
+                                  WireValue(offer.limited ? end : 0), WireValue(offer.pages)});
     }
     ctx.send(serverMessage(id::SM_STORE_DATA, {{"ServerTime", now}, {"StoreItemList", std::move(list)}}));
 }
@@ -117,7 +113,8 @@ bool GameStore::buy(PlayerContext& ctx, std::int64_t storeId, std::int64_t units
     for (const Offer& o : kOffers)
         if (o.storeId == storeId) offer = &o;
     const auto refuse = [&](const char* why) {
-        logInfo("store: character ", ctx.player.roleId, " cannot buy offer ", storeId, " x", units, ": ", why);
+        logInfo("store: character ", ctx.player.roleId, " cannot buy offer ", storeId, " x", units, ": ",
+                why);
         return false;
     };
     if (!offer) return refuse("no such offer");

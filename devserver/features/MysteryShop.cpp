@@ -29,9 +29,9 @@ constexpr int kIngot = codes::CI_ID_YB, kBindIngot = codes::CI_ID_BindYB, kSoul 
 
 // What the rounds draw their offers from.
 constexpr MysteryShop::Offer kPool[] = {
-    {6002, 1, kIngot, 30},     {6031, 1, kIngot, 60},  {6101, 2, kBindIngot, 20}, {6201, 2, kBindIngot, 15},
-    {406, 10, kSoul, 50},      {4002, 1, kSoul, 80},   {7321, 1, kFeather, 10},   {6027, 1, kIngot, 80},
-    {7323, 1, kBindIngot, 25}, {6301, 20, kSoul, 30},  {4011, 1, kFeather, 5},    {1002, 20, kBindIngot, 5},
+    {6002, 1, kIngot, 30},     {6031, 1, kIngot, 60}, {6101, 2, kBindIngot, 20}, {6201, 2, kBindIngot, 15},
+    {406, 10, kSoul, 50},      {4002, 1, kSoul, 80},  {7321, 1, kFeather, 10},   {6027, 1, kIngot, 80},
+    {7323, 1, kBindIngot, 25}, {6301, 20, kSoul, 30}, {4011, 1, kFeather, 5},    {1002, 20, kBindIngot, 5},
 };
 constexpr int kPoolSize = static_cast<int>(std::size(kPool));
 
@@ -72,7 +72,8 @@ std::int64_t nextRenewal(std::int64_t now)
 
 } // namespace
 
-std::array<MysteryShop::Offer, MysteryShop::kOffers> MysteryShop::offersOf(std::int64_t roleId, std::int64_t round)
+std::array<MysteryShop::Offer, MysteryShop::kOffers> MysteryShop::offersOf(std::int64_t roleId,
+                                                                           std::int64_t round)
 {
     std::array<Offer, kOffers> out;
     const std::int64_t start = (roleId * 7 + round * 5) % kPoolSize;
@@ -136,7 +137,8 @@ void MysteryShop::sendInfo(PlayerContext& ctx, const State& s)
                  {{"leftsecond", std::max<std::int64_t>(0, s.renewAt - serverSeconds(ctx))},
                   {"lefttimes", kRefreshesADay - s.refreshesUsed},
                   {"items", items},
-                  {"needitems", json::array({{{"id", kToken}, {"num", 1}}, {{"id", kBindIngot}, {"num", kRefreshIngots}}})}});
+                  {"needitems", json::array({{{"id", kToken}, {"num", 1}},
+                                             {{"id", kBindIngot}, {"num", kRefreshIngots}}})}});
 }
 
 bool MysteryShop::onJson(PlayerContext& ctx, int moduleId, int funcId, const json& request)

@@ -1,6 +1,5 @@
-#include "programs/tour/Steps.h"
-
 #include "engine/scene/Node.h"
+#include "programs/tour/Steps.h"
 
 namespace tour {
 namespace {

@@ -25,9 +25,10 @@ protected:
         devserver::Options o = options();
         o.tcpGameServers = false;
         startBackend(o);
-        seller_ = devtest::enterGame(*backend_.loginServer(), *backend_.gameServer(), guestToken("dev-seller"),
-                                     "Seller", true, &sellerEntry_);
-        buyer_ = devtest::enterGame(*backend_.loginServer(), *backend_.gameServer(), guestToken("dev-buyer"), "Buyer");
+        seller_ = devtest::enterGame(*backend_.loginServer(), *backend_.gameServer(),
+                                     guestToken("dev-seller"), "Seller", true, &sellerEntry_);
+        buyer_ = devtest::enterGame(*backend_.loginServer(), *backend_.gameServer(), guestToken("dev-buyer"),
+                                    "Buyer");
         ASSERT_TRUE(seller_ && buyer_);
     }
 
@@ -43,7 +44,8 @@ protected:
                             devtest::fieldOf("SM_BAGITEM_LIST", item, "Count")};
         return {0, 0, 0};
     }
-    static std::int64_t answer(const std::vector<WireMessage>& mail, int number, const char* field = "ResultCode")
+    static std::int64_t answer(const std::vector<WireMessage>& mail, int number,
+                               const char* field = "ResultCode")
     {
         const WireMessage* m = devtest::findIn(mail, number);
         return m ? devtest::intOf(*m, field) : -100;
@@ -65,7 +67,8 @@ protected:
     static std::map<std::int64_t, std::int64_t> listed(const std::vector<WireMessage>& mail, int number)
     {
         std::map<std::int64_t, std::int64_t> out;
-        const char* name = number == id::SM_ACK_SEARCH_TRADING ? "SM_ACK_SEARCH_TRADING" : "SM_ACK_QUERY_OWN_TRADING";
+        const char* name =
+            number == id::SM_ACK_SEARCH_TRADING ? "SM_ACK_SEARCH_TRADING" : "SM_ACK_QUERY_OWN_TRADING";
         if (const WireMessage* m = devtest::findIn(mail, number))
             for (const WireRecord& e : m->field("ConsignTradingList")->asList())
                 out[devtest::fieldOf(name, e, "DealIdx")] = devtest::fieldOf(name, e, "TradingStatus");
@@ -109,8 +112,9 @@ TEST_F(AuctionTest, AListingIsFoundBoughtAndCollectedLessTheTax)
 
     const devserver::ItemDef* def = devserver::findItemDef(static_cast<int>(itemId));
     ASSERT_TRUE(def);
-    mail = buyer_->send(devtest::clientMessage(id::CM_SEARCH_TRADING, {{"SearchKey", std::string(def->name)},
-                                                                       {"StartLine", 1}, {"LineCount", 100}}));
+    mail = buyer_->send(devtest::clientMessage(
+        id::CM_SEARCH_TRADING,
+        {{"SearchKey", std::string(def->name)}, {"StartLine", 1}, {"LineCount", 100}}));
     ASSERT_TRUE(listed(mail, id::SM_ACK_SEARCH_TRADING).count(deal));
     EXPECT_EQ(listed(mail, id::SM_ACK_SEARCH_TRADING)[deal], Auction::kListingSeconds);
 
@@ -159,7 +163,8 @@ TEST_F(AuctionTest, ARefusalAndATakeDownReturnTheItemAndExpiryFollowsTheClock)
     ASSERT_GT(recog, 0);
     auto mail = seller_->send(submit(recog, 1, 60, 0, "Buyer"));
     const std::int64_t deal = answer(mail, id::SM_ACK_SUBMIT_TRADING, "DealIdx");
-    EXPECT_EQ(answer(seller_->send(deals(id::CM_REFUSE_TRADING, deal)), id::SM_ACK_REFUSE_TRADING), Auction::kNoDeal);
+    EXPECT_EQ(answer(seller_->send(deals(id::CM_REFUSE_TRADING, deal)), id::SM_ACK_REFUSE_TRADING),
+              Auction::kNoDeal);
     EXPECT_EQ(answer(buyer_->send(deals(id::CM_REFUSE_TRADING, deal)), id::SM_ACK_REFUSE_TRADING), 0);
     EXPECT_EQ(listed(own(*seller_, 1), id::SM_ACK_QUERY_OWN_TRADING)[deal], -5);
     mail = seller_->send(deals(id::CM_CANCEL_TRADING, deal));
@@ -185,7 +190,8 @@ TEST_F(AuctionTest, ARefusalAndATakeDownReturnTheItemAndExpiryFollowsTheClock)
 
 TEST_F(AuctionTest, SearchesSeeOpenListingsByCategoryAndEachNewCharacterHasAnOffer)
 {
-    auto mail = buyer_->send(devtest::clientMessage(id::CM_SEARCH_TRADING, {{"ItemRace", 3}, {"ItemSubRace", 8}, {"LineCount", 100}}));
+    auto mail = buyer_->send(devtest::clientMessage(
+        id::CM_SEARCH_TRADING, {{"ItemRace", 3}, {"ItemSubRace", 8}, {"LineCount", 100}}));
     EXPECT_EQ(listed(mail, id::SM_ACK_SEARCH_TRADING).size(), 1u) << "one helmet among the seeds";
     mail = buyer_->send(devtest::clientMessage(id::CM_SEARCH_TRADING, {{"ItemRace", 1}, {"LineCount", 100}}));
     EXPECT_EQ(listed(mail, id::SM_ACK_SEARCH_TRADING).size(), 2u);
@@ -193,7 +199,8 @@ TEST_F(AuctionTest, SearchesSeeOpenListingsByCategoryAndEachNewCharacterHasAnOff
     EXPECT_EQ(listed(mail, id::SM_ACK_SEARCH_TRADING).size(), 2u);
     const auto offers = listed(own(*buyer_, 2), id::SM_ACK_QUERY_OWN_TRADING);
     ASSERT_EQ(offers.size(), 1u);
-    EXPECT_EQ(answer(buyer_->send(devtest::clientMessage(id::CM_ACCEPT_TRADING, {{"DealIdx", offers.begin()->first}})),
+    EXPECT_EQ(answer(buyer_->send(
+                         devtest::clientMessage(id::CM_ACCEPT_TRADING, {{"DealIdx", offers.begin()->first}})),
                      id::SM_ACK_ACCEPT_TRADING),
               0);
     EXPECT_TRUE(listed(own(*buyer_, 2), id::SM_ACK_QUERY_OWN_TRADING).empty());

@@ -29,7 +29,8 @@ protected:
 
     std::vector<WireMessage> buy(std::int64_t storeId, std::int64_t units)
     {
-        return link_->send(devtest::clientMessage(id::CM_STORE_BUY, {{"StoreID", storeId}, {"ItemCount", units}}));
+        return link_->send(
+            devtest::clientMessage(id::CM_STORE_BUY, {{"StoreID", storeId}, {"ItemCount", units}}));
     }
 
     // The last value of each int-value type among the messages.
@@ -90,7 +91,8 @@ TEST_F(GameStoreTest, APurchaseSpendsTheOffersOwnCurrencyAndGivesItsPieces)
 
     const GameStore::Offer& gold = offerIn(codes::CI_ID_Gold, false);
     mail = buy(gold.storeId, 1);
-    EXPECT_EQ(values(mail), (std::map<std::int64_t, std::int64_t>{{codes::INTVALUE_GOLD, 10000 - gold.price}}));
+    EXPECT_EQ(values(mail),
+              (std::map<std::int64_t, std::int64_t>{{codes::INTVALUE_GOLD, 10000 - gold.price}}));
 
     const GameStore::Offer& bindGold = offerIn(codes::CI_ID_BindGold, false);
     mail = buy(bindGold.storeId, 1);

@@ -54,14 +54,16 @@ protected:
                                       {"JsonData", data.is_null() ? std::string() : data.dump()}}));
         if (mail) *mail = got;
         for (const auto& m : got)
-            if (m.id == id::SM_ACK_JSONFUNCTION && devtest::intOf(m, "FuncID") == codes::FUNC_MYSTERY_SHOP_INFO)
+            if (m.id == id::SM_ACK_JSONFUNCTION &&
+                devtest::intOf(m, "FuncID") == codes::FUNC_MYSTERY_SHOP_INFO)
                 return json::parse(m.field("JsonData")->asText(), nullptr, false);
         return nullptr;
     }
     static std::int64_t valueOf(const std::vector<WireMessage>& mail, int type)
     {
         for (const auto& m : mail)
-            if (m.id == id::SM_INTVALUE_CHANGED && devtest::intOf(m, "Type") == type) return devtest::intOf(m, "Value");
+            if (m.id == id::SM_INTVALUE_CHANGED && devtest::intOf(m, "Type") == type)
+                return devtest::intOf(m, "Value");
         return -1;
     }
     std::unique_ptr<devtest::GameLink> link_;
@@ -78,7 +80,9 @@ TEST_F(MysteryShopTest, ARefreshCostsATokenThenBoundIngotsAndTheDayHasThirty)
     EXPECT_LE(shop["leftsecond"].get<long long>(), MysteryShop::kRenewSeconds);
     EXPECT_EQ(shop["needitems"], json::parse(R"([{"id":7323,"num":1},{"id":143,"num":20}])"));
 
-    grant([](devserver::PlayerContext& ctx) { ctx.feature<devserver::Items>()->give(ctx, codes::CI_ID_SHUAXINGLIN, 1); });
+    grant([](devserver::PlayerContext& ctx) {
+        ctx.feature<devserver::Items>()->give(ctx, codes::CI_ID_SHUAXINGLIN, 1);
+    });
     std::vector<WireMessage> mail;
     shop = call(codes::FUNC_MYSTERY_REFRESH, nullptr, &mail);
     EXPECT_EQ(shop["lefttimes"], 29);

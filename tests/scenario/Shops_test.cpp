@@ -2,11 +2,11 @@
 // the real backend: purchases that the counters and the backend's rows show at once, and
 // the offer a new character finds addressed to it.
 #include "core/game/MainPlayerModel.h"
+#include "engine/scene/Node.h"
+#include "programs/Taps.h"
 #include "src/app/Const.h"
 #include "src/app/models/MainPlayerModelEx.h"
 #include "src/app/views/auction/Model_Auction.h"
-#include "engine/scene/Node.h"
-#include "programs/Taps.h"
 #include "support/GameScenario.h"
 
 namespace {
@@ -22,9 +22,9 @@ protected:
     }
     std::string tokensStored()
     {
-        auto found =
-            rows("SELECT COALESCE(SUM(count), 0) FROM items WHERE character_id = ?1 AND item_id = 7323 AND place = 0",
-                 {characterId()});
+        auto found = rows("SELECT COALESCE(SUM(count), 0) FROM items WHERE character_id = ?1 AND item_id = "
+                          "7323 AND place = 0",
+                          {characterId()});
         return found.size() == 1 ? found[0][0] : "(none)";
     }
 };
@@ -93,8 +93,9 @@ TEST_F(Shops, TheOfferAddressedToANewCharacterLightsTheAuctionButtonsDot)
     enterGame();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(waitFor("Button_sale")) << tree();
-    ASSERT_TRUE(waitFor([] { return Model_Auction::hasInstance() && Model_Auction::getInstance()->hasNew(4); }))
-        << "no unseen offer at entry";
+    ASSERT_TRUE(waitFor([] {
+        return Model_Auction::hasInstance() && Model_Auction::getInstance()->hasNew(4);
+    })) << "no unseen offer at entry";
     EXPECT_FALSE(Model_Auction::getInstance()->hasNew(3));
     // The in-game screen evaluates the dots every 5 seconds.
     ASSERT_TRUE(waitFor([this] {
@@ -102,7 +103,8 @@ TEST_F(Shops, TheOfferAddressedToANewCharacterLightsTheAuctionButtonsDot)
         engine::Node* button = shown("Button_sale");
         return button && shown("img_hasNew_1", button);
     })) << tree();
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM auction_listings WHERE buyer_name = (SELECT name FROM characters WHERE id = ?1)",
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM auction_listings WHERE buyer_name = (SELECT name FROM characters "
+                   "WHERE id = ?1)",
                    {characterId()})[0][0],
               "1");
 }

@@ -35,6 +35,12 @@ void place(Make make, Add add)
     if (UIRootView* ui = UIRootView::getInstance()) (ui->*add)(make().get());
 }
 
+// The auction model's unseen marks (tab 3 my listings, tab 4 offers to me); none outside a stay.
+bool auctionHasNew(int tab)
+{
+    return Model_Auction::hasInstance() && Model_Auction::getInstance()->hasNew(tab);
+}
+
 MainUIView::GotoViewHandler roleInfoTab(int tab)
 {
     return [tab](const json&) { place([tab] { return RoleInfoView::create(tab); }, &UIRootView::addRoleInfoView); };
@@ -69,8 +75,8 @@ std::function<bool()> panelDot(int panelID)
     };
     // One row per panel whose red dot its own module answers.
     static const std::vector<Dot> dots = {
-        {PanelID::AuctionPanel_ToOther, [] { return Model_Auction::hasInstance() && Model_Auction::getInstance()->hasNew(3); }},
-        {PanelID::AuctionPanel_ToMe, [] { return Model_Auction::hasInstance() && Model_Auction::getInstance()->hasNew(4); }},
+        {PanelID::AuctionPanel_ToOther, [] { return auctionHasNew(3); }},
+        {PanelID::AuctionPanel_ToMe, [] { return auctionHasNew(4); }},
     };
     for (const Dot& dot : dots)
         if (dot.panelID == panelID) return dot.hasNew;

@@ -40,7 +40,7 @@ std::vector<tolv::ConsignTrading> capped(const std::vector<tolv::ConsignTrading>
 {
     if (entries.size() <= Model_Auction::kMaxEntries) return entries;
     engine::logWarn("Model_Auction: ", what, " with ", entries.size(), " entries; the first ",
-                       Model_Auction::kMaxEntries, " are kept");
+                    Model_Auction::kMaxEntries, " are kept");
     return {entries.begin(), entries.begin() + Model_Auction::kMaxEntries};
 }
 } // namespace
@@ -71,8 +71,9 @@ bool Model_Auction::init()
     };
     listen(NetMsgID::SM_ACK_SEARCH_TRADING, [this](tolv::MsgObject* m) { onSearchReply(m); });
     listen(NetMsgID::SM_ACK_QUERY_OWN_TRADING, [this](tolv::MsgObject* m) { onOwnReply(m); });
-    for (int id : {NetMsgID::SM_ACK_SUBMIT_TRADING, NetMsgID::SM_ACK_ACCEPT_TRADING, NetMsgID::SM_ACK_REFUSE_TRADING,
-                   NetMsgID::SM_ACK_CANCEL_TRADING, NetMsgID::SM_ACK_FETCH_TRADING})
+    for (int id :
+         {NetMsgID::SM_ACK_SUBMIT_TRADING, NetMsgID::SM_ACK_ACCEPT_TRADING, NetMsgID::SM_ACK_REFUSE_TRADING,
+          NetMsgID::SM_ACK_CANCEL_TRADING, NetMsgID::SM_ACK_FETCH_TRADING})
         listen(id, [this, id](tolv::MsgObject* m) { onResult(id, m); });
     listen(NetMsgID::SM_ACK_UPDATE_TRADING, [this](tolv::MsgObject* m) { onUpdate(m); });
     return true;
@@ -191,8 +192,8 @@ void Model_Auction::onGainAuction(const std::vector<long long>& deals)
     sendDealList(NetMsgID::CM_FETCH_TRADING, deals);
 }
 
-void Model_Auction::onSellProps(long long recogID, long long count, long long price, const std::string& buyerName,
-                                bool isQuery)
+void Model_Auction::onSellProps(long long recogID, long long count, long long price,
+                                const std::string& buyerName, bool isQuery)
 {
     auto request = tolv::CM_SubmitTrading::create();
     request->setSellPrice(price);
@@ -228,8 +229,8 @@ template <class Fn> void Model_Auction::notify(Fn fn)
 
 // --- replies
 
-std::vector<TradingRecord> Model_Auction::toRecords(const std::vector<tolv::ConsignTrading>& entries, int kind,
-                                                    const std::string& me)
+std::vector<TradingRecord> Model_Auction::toRecords(const std::vector<tolv::ConsignTrading>& entries,
+                                                    int kind, const std::string& me)
 {
     std::vector<TradingRecord> records;
     records.reserve(entries.size());
@@ -281,8 +282,8 @@ void Model_Auction::onOwnReply(tolv::MsgObject* msg)
         engine::logWarn("Model_Auction: an own-list reply of unknown kind ", kind, " is dropped");
         return;
     }
-    auto records = toRecords(capped(reply->getConsignTradingList(), "an own-list reply"), static_cast<int>(kind),
-                             myName());
+    auto records = toRecords(capped(reply->getConsignTradingList(), "an own-list reply"),
+                             static_cast<int>(kind), myName());
     if (kind == GetMyTradingMode_ToOther) sortMyListings(records);
     notify([&](Auction_NotifyWidget& w) { w.onNotifyMsg(static_cast<int>(kind), records); });
     replies_[kind] = msg;
@@ -366,7 +367,8 @@ void Model_Auction::applyUpdate(int code, long long dealIdx)
     } else if (marks) {
         marks->erase(dealIdx);
     }
-    SceneRootHooks::doAction_autoChangeModule(toMe ? PanelID::AuctionPanel_ToMe : PanelID::AuctionPanel_ToOther);
+    SceneRootHooks::doAction_autoChangeModule(toMe ? PanelID::AuctionPanel_ToMe
+                                                   : PanelID::AuctionPanel_ToOther);
 }
 
 bool Model_Auction::hasNew(int kind) const

@@ -32,16 +32,16 @@
 #include <cstdio>
 
 using engine::Node;
-using shopui::child;
-using shopui::setPicture;
-using shopui::setShown;
-using shopui::setText;
 using engine::RefPtr;
 using engine::ui::ImageView;
 using engine::ui::Text;
 using engine::ui::TextureResType;
 using engine::ui::Widget;
 using nlohmann::json;
+using shopui::child;
+using shopui::setPicture;
+using shopui::setShown;
+using shopui::setText;
 
 namespace {
 const ModuleRegistry::Registrar kModule("app/views/shop/MysteryShop", [] {});
@@ -64,8 +64,9 @@ tolv::MainPlayerModel* mainPlayer()
 
 const tolv::ItemStaticInfo* itemRecord(long long itemID)
 {
-    return itemID > 0 && itemID <= INT_MAX ? tolv::LocalDataManager::getInstance()->lookupItemInfo(static_cast<int>(itemID))
-                                           : nullptr;
+    return itemID > 0 && itemID <= INT_MAX
+               ? tolv::LocalDataManager::getInstance()->lookupItemInfo(static_cast<int>(itemID))
+               : nullptr;
 }
 
 // "ui_itm" and the item's picture id in four digits; "" for an item the table does not know.
@@ -171,7 +172,8 @@ void MysteryShop::onEnter()
     center->addNetMsgListener(NetMsgID::SM_INTVALUE_CHANGED, this,
                               [this](int id, tolv::MsgObject* msg) { intValueChanged(id, msg); });
     for (int id : {LocalMsgID::LM_ADD_BAGITEM, LocalMsgID::LM_BAGITEM_UPDATE})
-        center->addLocalMsgListener(id, this, [this](int id, tolv::MsgObject* msg) { itemInfoChange(id, msg); });
+        center->addLocalMsgListener(id, this,
+                                    [this](int id, tolv::MsgObject* msg) { itemInfoChange(id, msg); });
     NotifyCenter::getInstance()->addObserver(
         this,
         [this](const json&) {
@@ -196,7 +198,8 @@ void MysteryShop::onExit()
     center->removeNetMsgListener(NetMsgID::SM_ACK_JSONFUNCTION, this);
     sendRequest(RANDOM_SHOP_FUNCID::FUNC_CLOSE_WIN);
     center->removeNetMsgListener(NetMsgID::SM_INTVALUE_CHANGED, this);
-    for (int id : {LocalMsgID::LM_ADD_BAGITEM, LocalMsgID::LM_BAGITEM_UPDATE}) center->removeLocalMsgListener(id, this);
+    for (int id : {LocalMsgID::LM_ADD_BAGITEM, LocalMsgID::LM_BAGITEM_UPDATE})
+        center->removeLocalMsgListener(id, this);
     NotifyCenter::getInstance()->removeObserver(this);
     unschedule(kCountdownKey);
     info_ = nullptr;
@@ -267,8 +270,10 @@ void MysteryShop::fillAmounts()
 {
     const tolv::MainPlayerModel* player = mainPlayer();
     setText(layout_.get(), "text_yb", game_convertCount(player_getResCount(player, -CommonItemID::CI_ID_YB)));
-    setText(layout_.get(), "text_by", game_convertCount(player_getResCount(player, CommonItemID::CI_ID_SHUAXINGLIN)));
-    setText(layout_.get(), "text_jb", game_convertCount(player_getResCount(player, CommonItemID::CI_ID_JIANGHUN)));
+    setText(layout_.get(), "text_by",
+            game_convertCount(player_getResCount(player, CommonItemID::CI_ID_SHUAXINGLIN)));
+    setText(layout_.get(), "text_jb",
+            game_convertCount(player_getResCount(player, CommonItemID::CI_ID_JIANGHUN)));
 }
 
 void MysteryShop::commodityInfo(const json& info, long long startSeconds)
@@ -313,7 +318,8 @@ void MysteryShop::commodityInfo(const json& info, long long startSeconds)
         RefPtr<Node> cell = cellTemplate_->clone();
         cell->setName("cell_" + std::to_string(k));
         cell->setAnchorPoint({0, 1});
-        cell->setPosition(kCellPitchX * static_cast<float>(i % 2), top - kCellPitchY * static_cast<float>(i / 2));
+        cell->setPosition(kCellPitchX * static_cast<float>(i % 2),
+                          top - kCellPitchY * static_cast<float>(i / 2));
         grid_->addChild(cell.get());
         cells_.push_back(cell);
         showCommodity(shown[i], cell.get());
@@ -360,7 +366,8 @@ void MysteryShop::showCommodity(const json& offer, Node* cell)
     const long long id = field(offer, "id");
     if (auto* frame = child<Widget>(cell, "itemQ")) {
         frame->setTouchEnabled(true);
-        frame->addClickEventListener([id](engine::Ref*) { ServerItemInfoView::showServerItemInfoView(id, true); });
+        frame->addClickEventListener(
+            [id](engine::Ref*) { ServerItemInfoView::showServerItemInfoView(id, true); });
     }
     Node* priceBox = child(cell, "panel_buy");
     const long long needid = field(offer, "needid"), neednum = field(offer, "neednum");
@@ -384,7 +391,8 @@ void MysteryShop::showSeledShopItemInfo(const json& offer)
 {
     if (!detail_) return;
     showOfferItem(detail_, offer);
-    const long long id = field(offer, "id"), needid = field(offer, "needid"), neednum = field(offer, "neednum");
+    const long long id = field(offer, "id"), needid = field(offer, "needid"),
+                    neednum = field(offer, "neednum");
     const auto* record = itemRecord(id);
     setText(detail_, "text_des", record ? record->getDesEx() : "");
     setPicture(detail_, "need_icon", smallPicture(needid));
@@ -421,7 +429,8 @@ void MysteryShop::currencyNotEnouth(int priceItemID)
     }
     messageBoxInfo box;
     box.text = text;
-    box.buttonsInfo = {{"取  消", nullptr}, {"确  定", [panel](const MessageBoxReply&) { openPanel(panel); }}};
+    box.buttonsInfo = {{"取  消", nullptr},
+                       {"确  定", [panel](const MessageBoxReply&) { openPanel(panel); }}};
     MessageBoxView::showMessageBoxView(std::move(box));
 }
 
@@ -442,7 +451,8 @@ void MysteryShop::intValueChanged(int, tolv::MsgObject* msg)
 {
     auto* change = dynamic_cast<tolv::SM_IntValueChanged*>(msg);
     if (!change || info_.is_null()) return;
-    if (change->getType() == IntValueType::INTVALUE_GAMEGOLD || change->getType() == IntValueType::INTVALUE_BINDGAMEGOLD)
+    if (change->getType() == IntValueType::INTVALUE_GAMEGOLD ||
+        change->getType() == IntValueType::INTVALUE_BINDGAMEGOLD)
         commodityInfo(info_, countdown_);
 }
 
@@ -452,7 +462,8 @@ void MysteryShop::itemInfoChange(int, tolv::MsgObject* msg)
     const tolv::MainPlayerModel* player = mainPlayer();
     const tolv::ItemInfo* item = at && player ? player->getBagItemInfoWithPos(at->getPos()) : nullptr;
     if (!item) return;
-    if (item->getItemID() != CommonItemID::CI_ID_SHUAXINGLIN && item->getItemID() != CommonItemID::CI_ID_JIANGHUN)
+    if (item->getItemID() != CommonItemID::CI_ID_SHUAXINGLIN &&
+        item->getItemID() != CommonItemID::CI_ID_JIANGHUN)
         return;
     fillAmounts();
     if (!info_.is_null()) commodityInfo(info_, countdown_);

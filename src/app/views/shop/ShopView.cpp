@@ -5,9 +5,9 @@
 #include "core/game/MainPlayerModel.h"
 #include "core/msg/MsgCenter.h"
 #include "core/net/NetManager.h"
-#include "engine/scene/Action.h"
 #include "engine/layout/ChildLookup.h"
 #include "engine/layout/LayoutLoader.h"
+#include "engine/scene/Action.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Text.h"
@@ -58,7 +58,8 @@ ShopView::PageLists ShopView::sortOffers(const std::vector<tolv::StoreItem>& off
     for (const tolv::StoreItem& offer : offers) {
         if (tolv::checkPageTypeFlag(offer, PageTypeFlag::STOREPAGEFLAG_HOT)) lists.RXItemTb.push_back(offer);
         if (tolv::checkPageTypeFlag(offer, PageTypeFlag::STOREPAGEFLAG_YB)) lists.YBItemTb.push_back(offer);
-        if (tolv::checkPageTypeFlag(offer, PageTypeFlag::STOREPAGEFLAG_BINDYB)) lists.BYItemTb.push_back(offer);
+        if (tolv::checkPageTypeFlag(offer, PageTypeFlag::STOREPAGEFLAG_BINDYB))
+            lists.BYItemTb.push_back(offer);
         if (tolv::checkPageTypeFlag(offer, PageTypeFlag::STOREPAGEFLAG_GOLD)) lists.JBItemTb.push_back(offer);
     }
     return lists;
@@ -177,11 +178,20 @@ void ShopView::showPage(int tab)
     }
     RefPtr<Node> page;
     switch (tab) {
-    case 1: page = Widget_RxItem::create(lists_.RXItemTb); break;
-    case 2: page = Widget_YBItem::create(lists_.YBItemTb); break;
-    case 3: page = Widget_BYItem::create(lists_.BYItemTb); break;
-    case 4: page = Widget_JBItem::create(lists_.JBItemTb); break;
-    default: return;
+    case 1:
+        page = Widget_RxItem::create(lists_.RXItemTb);
+        break;
+    case 2:
+        page = Widget_YBItem::create(lists_.YBItemTb);
+        break;
+    case 3:
+        page = Widget_BYItem::create(lists_.BYItemTb);
+        break;
+    case 4:
+        page = Widget_JBItem::create(lists_.JBItemTb);
+        break;
+    default:
+        return;
     }
     if (page) nodeInfo_->addChild(page.get(), 0, tab);
 }
@@ -210,11 +220,20 @@ void ShopView::intValueChanged(int, tolv::MsgObject* msg)
     tolv::MainPlayerModel* player = mainPlayer();
     if (!change || !player || change->getObjID() != player->getObjID()) return;
     switch (change->getType()) {
-    case IntValueType::INTVALUE_GAMEGOLD: setAmount(textYb_, change->getValue()); break;
-    case IntValueType::INTVALUE_BINDGAMEGOLD: setAmount(textBy_, change->getValue()); break;
-    case IntValueType::INTVALUE_GOLD: setAmount(textJb_, change->getValue()); break;
-    case IntValueType::INTVALUE_BINDGOLD: setAmount(textBj_, change->getValue()); break;
-    default: break;
+    case IntValueType::INTVALUE_GAMEGOLD:
+        setAmount(textYb_, change->getValue());
+        break;
+    case IntValueType::INTVALUE_BINDGAMEGOLD:
+        setAmount(textBy_, change->getValue());
+        break;
+    case IntValueType::INTVALUE_GOLD:
+        setAmount(textJb_, change->getValue());
+        break;
+    case IntValueType::INTVALUE_BINDGOLD:
+        setAmount(textBj_, change->getValue());
+        break;
+    default:
+        break;
     }
 }
 

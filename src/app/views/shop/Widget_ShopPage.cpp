@@ -19,15 +19,15 @@
 #include "src/app/views/shop/ShopWidgets.h"
 
 using engine::Node;
-using shopui::child;
-using shopui::setPicture;
-using shopui::setShown;
-using shopui::setText;
 using engine::RefPtr;
 using engine::ui::ImageView;
 using engine::ui::Text;
 using engine::ui::TextureResType;
 using engine::ui::Widget;
+using shopui::child;
+using shopui::setPicture;
+using shopui::setShown;
+using shopui::setText;
 
 namespace {
 const ModuleRegistry::Registrar kModule("app/views/shop/Widget_ShopPage", [] {});
@@ -44,7 +44,8 @@ void showOfferItem(Node* root, const tolv::StoreItem& offer)
 {
     const int quality = static_cast<int>(offer.getQuality());
     setPicture(root, "itemQ", Widget_ItemIcon::getEquipQualityTexturePath(quality));
-    setPicture(root, "item_icon", Widget_ItemIcon::getEquipIconTexturePath(static_cast<int>(offer.getIconID())));
+    setPicture(root, "item_icon",
+               Widget_ItemIcon::getEquipIconTexturePath(static_cast<int>(offer.getIconID())));
     if (auto* name = child<Text>(root, "text_name")) {
         name->setString(offer.getName());
         if (auto colour = EquipColor::at(quality + 1)) name->setTextColor(*colour);
@@ -92,11 +93,16 @@ bool Widget_ShopPage::inLimitedWindow(const tolv::StoreItem& offer, long long cl
 std::optional<std::string> Widget_ShopPage::currencyIcon(std::int64_t currencyItemID)
 {
     switch (currencyItemID) {
-    case CommonItemID::CI_ID_Gold: return "bag_money1.png";
-    case CommonItemID::CI_ID_BindGold: return "bag_money2.png";
-    case CommonItemID::CI_ID_YB: return "bag_gold1.png";
-    case CommonItemID::CI_ID_BindYB: return "bag_gold2.png";
-    default: return std::nullopt;
+    case CommonItemID::CI_ID_Gold:
+        return "bag_money1.png";
+    case CommonItemID::CI_ID_BindGold:
+        return "bag_money2.png";
+    case CommonItemID::CI_ID_YB:
+        return "bag_gold1.png";
+    case CommonItemID::CI_ID_BindYB:
+        return "bag_gold2.png";
+    default:
+        return std::nullopt;
     }
 }
 
@@ -109,7 +115,7 @@ engine::Vec2 Widget_ShopPage::cellCorner(int k, float contentHeight)
 // --- the page
 
 #define SHOP_PAGE_CREATE(Name)                                                                               \
-    RefPtr<Name> Name::create(std::vector<tolv::StoreItem> offers)                                          \
+    RefPtr<Name> Name::create(std::vector<tolv::StoreItem> offers)                                           \
     {                                                                                                        \
         auto page = engine::createNode<Name>(std::move(offers));                                             \
         if (page) page->setName(#Name);                                                                      \
@@ -242,7 +248,8 @@ void Widget_ShopPage::showItemInfo(int k)
     const tolv::StoreItem& offer = offers_[k - 1];
     Node* panel = child(layout_.get(), "panel_1");
     showOfferItem(panel, offer);
-    const auto* record = tolv::LocalDataManager::getInstance()->lookupItemInfo(static_cast<int>(offer.getItemID()));
+    const auto* record =
+        tolv::LocalDataManager::getInstance()->lookupItemInfo(static_cast<int>(offer.getItemID()));
     setText(panel, "text_des", record ? record->getDesEx() : "");
     if (auto icon = currencyIcon(offer.getTradeItemID())) setPicture(panel, "need_icon", *icon);
 

@@ -77,7 +77,7 @@ private:
 #define SHOP_PAGE_CLASS(Name)                                                                                \
     class Name final : public Widget_ShopPage {                                                              \
     public:                                                                                                  \
-        static engine::RefPtr<Name> create(std::vector<tolv::StoreItem> offers);                            \
+        static engine::RefPtr<Name> create(std::vector<tolv::StoreItem> offers);                             \
         std::string typeName() const override { return #Name; }                                              \
     };
 SHOP_PAGE_CLASS(Widget_RxItem)

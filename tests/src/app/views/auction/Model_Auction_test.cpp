@@ -31,8 +31,14 @@ tolv::ConsignTrading entry(long long deal, long long status, const std::string& 
 class Listener : public engine::Node, public Auction_NotifyWidget {
 public:
     void onQueryResult(const std::vector<TradingRecord>& records) override { searches.push_back(records); }
-    void onNotifyMsg(int kind, const std::vector<TradingRecord>& records) override { lists.push_back({kind, records}); }
-    void onAction(int mode, long long code, long long dealIdx) override { actions.push_back({mode, code, dealIdx}); }
+    void onNotifyMsg(int kind, const std::vector<TradingRecord>& records) override
+    {
+        lists.push_back({kind, records});
+    }
+    void onAction(int mode, long long code, long long dealIdx) override
+    {
+        actions.push_back({mode, code, dealIdx});
+    }
     std::vector<std::vector<TradingRecord>> searches;
     std::vector<std::pair<int, std::vector<TradingRecord>>> lists;
     std::vector<std::array<long long, 3>> actions;
@@ -108,7 +114,8 @@ TEST_F(ModelAuctionTest, EntryAsksForBothOwnListsAndTheirFirstRepliesLightTheDot
     update(3, 40);
     EXPECT_FALSE(model()->hasNew(4));
     ASSERT_EQ(listener_->actions.size(), 2u);
-    EXPECT_EQ(listener_->actions[0], (std::array<long long, 3>{Model_Auction::DealTradingMode_Update, 1, 40}));
+    EXPECT_EQ(listener_->actions[0],
+              (std::array<long long, 3>{Model_Auction::DealTradingMode_Update, 1, 40}));
 }
 
 TEST_F(ModelAuctionTest, RecordsNameTheOtherPartyByKindAndMyListingsComeInStatusOrder)
@@ -117,8 +124,8 @@ TEST_F(ModelAuctionTest, RecordsNameTheOtherPartyByKindAndMyListingsComeInStatus
     model()->addNotifyWidget(listener_.get());
     // An update before the first kind-1 reply: the first reply adds its sold listings, clearing nothing.
     update(2, 77);
-    own(1, {entry(1, 900, "Growth", "甲"), entry(2, -2, "Growth"), entry(3, 0, "Growth"), entry(4, 300, "Growth"),
-            entry(5, -5, "Growth", "乙")});
+    own(1, {entry(1, 900, "Growth", "甲"), entry(2, -2, "Growth"), entry(3, 0, "Growth"),
+            entry(4, 300, "Growth"), entry(5, -5, "Growth", "乙")});
     ASSERT_EQ(listener_->lists.size(), 1u);
     EXPECT_EQ(statuses(listener_->lists[0].second), (std::vector<long long>{-5, -2, 0, 900, 300}));
     EXPECT_EQ(listener_->lists[0].second[0].playerName, "乙") << "my listings name the buyer";

@@ -17,7 +17,8 @@ constexpr int kBindYB = CommonItemID::CI_ID_BindYB;
 
 json offer(int idx, int needid = CommonItemID::CI_ID_YB, int neednum = 10, bool canbuy = true)
 {
-    return {{"id", 6002}, {"num", 1}, {"needid", needid}, {"neednum", neednum}, {"canbuy", canbuy}, {"idx", idx}};
+    return {{"id", 6002},         {"num", 1},         {"needid", needid},
+            {"neednum", neednum}, {"canbuy", canbuy}, {"idx", idx}};
 }
 
 json info(int offers, long long leftsecond = 600, int lefttimes = 30)
@@ -85,7 +86,8 @@ protected:
 TEST_F(MysteryShopTest, TheRefreshCostIsTheFirstEntryThePlayerCanPay)
 {
     playIn();
-    const json costs = json::array({{{"id", 999999}, {"num", 3}}, {{"id", kToken}, {"num", 1}}, {{"id", kBindYB}, {"num", 20}}});
+    const json costs = json::array(
+        {{{"id", 999999}, {"num", 3}}, {{"id", kToken}, {"num", 1}}, {{"id", kBindYB}, {"num", 20}}});
     auto* player = tolv::MainPlayerModel::getInstance();
     struct Case {
         int tokens;
@@ -96,7 +98,8 @@ TEST_F(MysteryShopTest, TheRefreshCostIsTheFirstEntryThePlayerCanPay)
     };
     for (const Case& c : {Case{1, 0, 0, kToken, 1, true}, Case{0, 20, 5, kBindYB, 20, true},
                           Case{0, 5, 5, kBindYB, 20, false}}) {
-        bag(c.tokens ? std::vector<std::pair<int, int>>{{kToken, c.tokens}} : std::vector<std::pair<int, int>>{});
+        bag(c.tokens ? std::vector<std::pair<int, int>>{{kToken, c.tokens}}
+                     : std::vector<std::pair<int, int>>{});
         ingots(c.unbound, c.bound);
         auto cost = MysteryShop::refreshCost(costs, player);
         ASSERT_TRUE(cost);
@@ -111,7 +114,8 @@ TEST_F(MysteryShopTest, TheCountdownShowsEachSecondThenAsksForOneRenewal)
 {
     playIn();
     ASSERT_NE(open(), nullptr);
-    EXPECT_EQ(sentJson(ModuleID::MODULE_ID_RANDOM_SHOP), (std::vector<long long>{RANDOM_SHOP_FUNCID::FUNC_SHOP_INFO}));
+    EXPECT_EQ(sentJson(ModuleID::MODULE_ID_RANDOM_SHOP),
+              (std::vector<long long>{RANDOM_SHOP_FUNCID::FUNC_SHOP_INFO}));
     shopInfo(info(8, 3, 0));
     EXPECT_EQ(textOf(shop_.get(), "text_time"), "00:00:03");
     EXPECT_EQ(textOf(shop_.get(), "times"), "0/30");
@@ -123,7 +127,8 @@ TEST_F(MysteryShopTest, TheCountdownShowsEachSecondThenAsksForOneRenewal)
         EXPECT_TRUE(sentJson(ModuleID::MODULE_ID_RANDOM_SHOP).empty());
     }
     advanceSeconds(1);
-    EXPECT_EQ(sentJson(ModuleID::MODULE_ID_RANDOM_SHOP), (std::vector<long long>{RANDOM_SHOP_FUNCID::FUNC_REFRESH_SHOP}));
+    EXPECT_EQ(sentJson(ModuleID::MODULE_ID_RANDOM_SHOP),
+              (std::vector<long long>{RANDOM_SHOP_FUNCID::FUNC_REFRESH_SHOP}));
     advanceSeconds(3);
     EXPECT_TRUE(sentJson(ModuleID::MODULE_ID_RANDOM_SHOP).empty());
 
@@ -137,7 +142,8 @@ TEST_F(MysteryShopTest, TheCountdownShowsEachSecondThenAsksForOneRenewal)
     EXPECT_EQ(textOf(shop_.get(), "text_time"), "00:01:00") << "a currency change keeps the countdown";
 
     shop_->removeFromParent();
-    EXPECT_EQ(sentJson(ModuleID::MODULE_ID_RANDOM_SHOP), (std::vector<long long>{RANDOM_SHOP_FUNCID::FUNC_CLOSE_WIN}));
+    EXPECT_EQ(sentJson(ModuleID::MODULE_ID_RANDOM_SHOP),
+              (std::vector<long long>{RANDOM_SHOP_FUNCID::FUNC_CLOSE_WIN}));
 }
 
 TEST_F(MysteryShopTest, SelectionFollowsTheResetFlagAndTheRefreshButtonLocksForTwoSeconds)
@@ -157,16 +163,19 @@ TEST_F(MysteryShopTest, SelectionFollowsTheResetFlagAndTheRefreshButtonLocksForT
     advanceFrames(1);
     sentJson(ModuleID::MODULE_ID_RANDOM_SHOP);
     tapIn(detail(), "btn_buy");
-    EXPECT_EQ(sentJson(ModuleID::MODULE_ID_RANDOM_SHOP), (std::vector<long long>{RANDOM_SHOP_FUNCID::FUNC_BUY_ITEM}));
+    EXPECT_EQ(sentJson(ModuleID::MODULE_ID_RANDOM_SHOP),
+              (std::vector<long long>{RANDOM_SHOP_FUNCID::FUNC_BUY_ITEM}));
     shopInfo(info(6));
     EXPECT_EQ(shop_->selected(), 4) << "a purchase keeps the bought offer selected";
 
     tapIn(shop_.get(), "btn_refresh");
     tapIn(shop_.get(), "btn_refresh");
-    EXPECT_EQ(sentJson(ModuleID::MODULE_ID_RANDOM_SHOP), (std::vector<long long>{RANDOM_SHOP_FUNCID::FUNC_REFRESH_SHOP}));
+    EXPECT_EQ(sentJson(ModuleID::MODULE_ID_RANDOM_SHOP),
+              (std::vector<long long>{RANDOM_SHOP_FUNCID::FUNC_REFRESH_SHOP}));
     advanceSeconds(2.1f);
     tapIn(shop_.get(), "btn_refresh");
-    EXPECT_EQ(sentJson(ModuleID::MODULE_ID_RANDOM_SHOP), (std::vector<long long>{RANDOM_SHOP_FUNCID::FUNC_REFRESH_SHOP}));
+    EXPECT_EQ(sentJson(ModuleID::MODULE_ID_RANDOM_SHOP),
+              (std::vector<long long>{RANDOM_SHOP_FUNCID::FUNC_REFRESH_SHOP}));
     shopInfo(info(6));
     EXPECT_EQ(shop_->selected(), 1) << "a refresh selects the first offer";
 }
@@ -176,7 +185,10 @@ TEST_F(MysteryShopTest, AnOfferThePlayerCannotPayForOpensTheShortfallDialogInste
     playIn();
     ingots(100, 50);
     ASSERT_NE(open(), nullptr);
-    shopInfo({{"leftsecond", 60}, {"lefttimes", 3}, {"items", json::array({offer(7, kBindYB, 100)})}, {"needitems", json::array()}});
+    shopInfo({{"leftsecond", 60},
+              {"lefttimes", 3},
+              {"items", json::array({offer(7, kBindYB, 100)})},
+              {"needitems", json::array()}});
     // The cell weighs all ingots, the detail the bound ones alone.
     EXPECT_EQ(colourOf(cell(1), "needNum"), (engine::Color4B{255, 255, 255, 255}));
     EXPECT_EQ(colourOf(detail(), "text_needNum"), (engine::Color4B{255, 35, 35, 255}));

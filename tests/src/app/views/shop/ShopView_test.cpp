@@ -37,7 +37,8 @@ std::vector<long long> ids(const std::vector<tolv::StoreItem>& list)
 
 TEST(ShopRules, OffersGoToEveryPageOfTheirBitsAndQuantitiesStayWithinRange)
 {
-    const auto lists = ShopView::sortOffers({offer(1, 9, 10), offer(2, 0, 10), offer(3, 4, 10), offer(4, 15, 10)});
+    const auto lists =
+        ShopView::sortOffers({offer(1, 9, 10), offer(2, 0, 10), offer(3, 4, 10), offer(4, 15, 10)});
     EXPECT_EQ(ids(lists.RXItemTb), (std::vector<long long>{1, 4}));
     EXPECT_EQ(ids(lists.YBItemTb), (std::vector<long long>{1, 4}));
     EXPECT_EQ(ids(lists.BYItemTb), (std::vector<long long>{4}));
@@ -94,7 +95,10 @@ protected:
         Node* info = store_ ? engine::seekChild(store_.get(), "node_info") : nullptr;
         return info ? info->getChildByTag(tab) : nullptr;
     }
-    Node* cell(int tab, int k) { return page(tab) ? engine::seekChild(page(tab), "cell_" + std::to_string(k)) : nullptr; }
+    Node* cell(int tab, int k)
+    {
+        return page(tab) ? engine::seekChild(page(tab), "cell_" + std::to_string(k)) : nullptr;
+    }
     Node* detail(int tab) { return page(tab) ? engine::seekChild(page(tab), "panel_1") : nullptr; }
     void tapIn(Node* root, const char* name)
     {
