@@ -206,4 +206,30 @@ TEST_F(AuctionTest, SearchesSeeOpenListingsByCategoryAndEachNewCharacterHasAnOff
     EXPECT_TRUE(listed(own(*buyer_, 2), id::SM_ACK_QUERY_OWN_TRADING).empty());
 }
 
+TEST_F(AuctionTest, AListingIsBoughtAndCollectedAcrossABackendRestart)
+{
+    const auto [recog, itemId, count] = sellable();
+    ASSERT_GT(recog, 0);
+    auto mail = seller_->send(submit(recog, 1, 70, 0));
+    const std::int64_t deal = answer(mail, id::SM_ACK_SUBMIT_TRADING, "DealIdx");
+    ASSERT_GT(deal, 0);
+    seller_.reset();
+    buyer_.reset();
+    restartBackend();
+
+    buyer_ = devtest::enterGame(*backend_.loginServer(), *backend_.gameServer(), guestToken("dev-buyer"),
+                                "Buyer", false);
+    ASSERT_TRUE(buyer_);
+    EXPECT_EQ(answer(buyer_->send(devtest::clientMessage(id::CM_ACCEPT_TRADING, {{"DealIdx", deal}})),
+                     id::SM_ACK_ACCEPT_TRADING),
+              0);
+    seller_ = devtest::enterGame(*backend_.loginServer(), *backend_.gameServer(), guestToken("dev-seller"),
+                                 "Seller", false);
+    ASSERT_TRUE(seller_);
+    EXPECT_EQ(listed(own(*seller_, 1), id::SM_ACK_QUERY_OWN_TRADING)[deal], -2);
+    mail = seller_->send(deals(id::CM_FETCH_TRADING, deal));
+    EXPECT_EQ(answer(mail, id::SM_ACK_FETCH_TRADING), 0);
+    EXPECT_TRUE(devtest::findIn(mail, id::SM_INTVALUE_CHANGED));
+}
+
 } // namespace
