@@ -308,6 +308,12 @@ const std::vector<Panel>& panels()
          tap("Image_1", "BagItemInfoView"), closeBag},
         {"storage deposit tip", openStorage, [] { tour::tapNode(storageBagCell()); }, shows("btn_storageOp"),
          tap("Image_1", "BagItemInfoView"), closeStorage},
+        {"store", {}, route(PanelID::ShopPanel),
+         [] { return tour::findVisible("cell_1", tour::findVisible("Widget_RxItem")) != nullptr; },
+         tap("Button_1", "ShopView"), {}},
+        {"mystery shop", {}, route(PanelID::RandomShopPanel),
+         [] { return tour::findVisible("cell_1", tour::findVisible("MysteryShop")) != nullptr; },
+         tap("btn_close", "MysteryShop"), {}},
     };
     return kPanels;
 }

@@ -12,6 +12,9 @@
 #include "devserver/features/StorageKeeper.h"
 #include "devserver/features/World.h"
 #include "devserver/features/Activities.h"
+#include "devserver/features/GameStore.h"
+#include "devserver/features/MysteryShop.h"
+#include "devserver/features/Auction.h"
 
 namespace devserver {
 
@@ -31,6 +34,9 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<Tasks>());
     features.push_back(std::make_unique<Skills>());
     features.push_back(std::make_unique<Activities>());
+    features.push_back(std::make_unique<GameStore>());
+    features.push_back(std::make_unique<MysteryShop>());
+    features.push_back(std::make_unique<Auction>());
     return features;
 }
 

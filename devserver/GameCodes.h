@@ -201,5 +201,15 @@ inline constexpr int QUESTION_SEND_INFO = 51;
 inline constexpr int QUESTION_START_ANSWER = 52;
 inline constexpr int QUESTION_ANSWER = 53;
 inline constexpr int tranSingleFubenEnding = 3;
+// The game store and the mystery shop.
+inline constexpr int CI_ID_YB = 142;
+inline constexpr int CI_ID_BindYB = 143;
+inline constexpr int CI_ID_JIANGHUN = 452;
+inline constexpr int CI_ID_SHUAXINGLIN = 7323;
+inline constexpr int MODULE_ID_RANDOM_SHOP = 32;
+inline constexpr int FUNC_MYSTERY_SHOP_INFO = 1;
+inline constexpr int FUNC_MYSTERY_REFRESH = 2;
+inline constexpr int FUNC_MYSTERY_BUY = 3;
+inline constexpr int FUNC_MYSTERY_CLOSE_WIN = 4;
 
 } // namespace devserver::codes

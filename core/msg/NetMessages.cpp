@@ -156,4 +156,9 @@ engine::RefPtr<NetMsgObject> createNetMsgObject(wire::Direction direction, const
     return nullptr;
 }
 
+bool checkPageTypeFlag(const StoreItem& item, int flag)
+{
+    return flag != 0 && (item.getPageTypeFlags() & flag) == flag;
+}
+
 } // namespace tolv

@@ -126,4 +126,7 @@ private:                                                                        
 // that has no class.
 engine::RefPtr<NetMsgObject> createNetMsgObject(wire::Direction direction, const wire::WireMessage& message);
 
+// True when the store offer's page bits hold the flag (a PageTypeFlag bit); false for 0.
+bool checkPageTypeFlag(const StoreItem& item, int flag);
+
 } // namespace tolv

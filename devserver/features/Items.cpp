@@ -811,6 +811,34 @@ void Items::split(PlayerContext& ctx, std::int64_t recogId, std::int64_t count)
     save(ctx);
 }
 
+std::optional<Items::Instance> Items::takeInstance(PlayerContext& ctx, std::int64_t recogId, int count)
+{
+    const int pos = bagPos(recogId);
+    if (pos < 0 || count < 1 || count > bag_[std::size_t(pos)]->count) return std::nullopt;
+    Instance& item = *bag_[std::size_t(pos)];
+    Instance part = item;
+    part.count = count;
+    if (count == item.count) {
+        removeFromBag(ctx, pos);
+    } else {
+        item.count -= count;
+        ctx.send(serverMessage(id::SM_ITEM_CHANGE, {{"RecogID", item.recogId}, {"Count", item.count}}));
+    }
+    save(ctx);
+    return part;
+}
+
+bool Items::putInstance(PlayerContext& ctx, Instance item)
+{
+    const int free = freeCell(bag_, bagCapacity_);
+    if (free < 0) return false;
+    item.recogId = nextRecog();
+    bag_[std::size_t(free)] = std::move(item);
+    ctx.send(serverMessage(id::SM_BAGITEM_ADD, {{"Item", record(*bag_[std::size_t(free)], free)}}));
+    save(ctx);
+    return true;
+}
+
 void Items::drop(PlayerContext& ctx, std::int64_t recogId)
 {
     const int pos = bagPos(recogId);

@@ -75,6 +75,12 @@ public:
     const Instance* bagItem(std::int64_t recogId) const;
     // The bag's items in cell order.
     std::vector<const Instance*> bagList() const;
+    // Takes `count` pieces of a bag item out as an instance of their own (the rest of the
+    // stack stays); none when the bag does not hold that many.
+    std::optional<Instance> takeInstance(PlayerContext& ctx, std::int64_t recogId, int count);
+    // Puts an instance (from a trade) into a free bag cell under a fresh recognition id;
+    // false when there is no room.
+    bool putInstance(PlayerContext& ctx, Instance item);
     int bagCapacity() const { return bagCapacity_; }
     int storageCapacity() const { return storageCapacity_; }
 

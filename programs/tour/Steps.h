@@ -18,6 +18,7 @@ void addSkillSteps(std::vector<TourStep>& steps);
 void addTitleWingSteps(std::vector<TourStep>& steps);
 void addGemSteps(std::vector<TourStep>& steps);
 void addActivitySteps(std::vector<TourStep>& steps);
+void addShopSteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
 inline void addInGameSteps(std::vector<TourStep>& steps)
@@ -31,6 +32,7 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
     addTitleWingSteps(steps);
     addGemSteps(steps);
     addActivitySteps(steps);
+    addShopSteps(steps);
 }
 
 } // namespace tour

@@ -229,6 +229,12 @@ def _render(name, pic, size):
         return D.canvas(w, h)  # an empty picture: buttons that only take taps show it
     if re.search(r"(^|_)gold\.png$", base) and w <= 64:
         return D.glyph(D.canvas(w, h), "coin", D.GOLD_HI, (w * 0.1, h * 0.1, w * 0.9, h * 0.9))
+    m = re.match(r"bag_(gold|money)(\d)\.png$", base)
+    if m:  # the currency icons: ingots gold, gold coins silver; the bound kinds paler
+        hue = D.GOLD_HI if m.group(1) == "gold" else (214, 222, 232)
+        if m.group(2) == "2":
+            hue = D.mix(hue, (120, 200, 255), 0.45)
+        return D.glyph(D.canvas(w, h), "coin", hue, (w * 0.1, h * 0.1, w * 0.9, h * 0.9))
     if base == "mingge_xuemai.png":  # from the current level to the next
         return D.glyph(D.canvas(w, h), "right", D.GOLD_HI, (w * 0.2, h * 0.2, w * 0.8, h * 0.8))
     special = _stage_picture(base, w, h)

@@ -144,7 +144,11 @@ NAMED_TABLE(int, LIVENESS_FUNCID_LIST)
 
 // Mystery shop.
 // clang-format off
-#define RANDOM_SHOP_FUNCID_LIST(X) X(FUNC_SHOP_INFO, 1)
+#define RANDOM_SHOP_FUNCID_LIST(X)                                                  \
+    X(FUNC_SHOP_INFO, 1)                                                            \
+    X(FUNC_REFRESH_SHOP, 2)                                                         \
+    X(FUNC_BUY_ITEM, 3)                                                             \
+    X(FUNC_CLOSE_WIN, 4)
 // clang-format on
 namespace RANDOM_SHOP_FUNCID {
 NAMED_TABLE(int, RANDOM_SHOP_FUNCID_LIST)

@@ -11,11 +11,14 @@
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/gem/Gem_Mounting.h"
 #include "src/app/views/gem/Model_Gem_Mountiong.h"
+#include "src/app/views/auction/Model_Auction.h"
 #include "src/app/views/helper/HelperView.h"
 #include "src/app/views/roleBag/RoleBagViewBg.h"
 #include "src/app/views/roleInfo/RoleInfoView.h"
 #include "src/app/views/roleSkill/SkillInfoView.h"
 #include "src/app/views/roleTask/TaskListView.h"
+#include "src/app/views/shop/MysteryShop.h"
+#include "src/app/views/shop/ShopView.h"
 
 using nlohmann::json;
 
@@ -32,6 +35,12 @@ template <class Make, class Add>
 void place(Make make, Add add)
 {
     if (UIRootView* ui = UIRootView::getInstance()) (ui->*add)(make().get());
+}
+
+// The auction model's unseen marks (tab 3 my listings, tab 4 offers to me); none outside a stay.
+bool auctionHasNew(int tab)
+{
+    return Model_Auction::hasInstance() && Model_Auction::getInstance()->hasNew(tab);
 }
 
 MainUIView::GotoViewHandler roleInfoTab(int tab)
@@ -69,6 +78,8 @@ std::function<bool()> panelDot(int panelID)
     // One row per panel whose red dot its own module answers.
     static const std::vector<Dot> dots = {
         {PanelID::GemMountingPanel, [] { return !Model_Gem_Mountiong::hasNew().empty(); }},
+        {PanelID::AuctionPanel_ToOther, [] { return auctionHasNew(3); }},
+        {PanelID::AuctionPanel_ToMe, [] { return auctionHasNew(4); }},
     };
     for (const Dot& dot : dots)
         if (dot.panelID == panelID) return dot.hasNew;
@@ -98,6 +109,9 @@ void MainUIView::registerPanelRoutes()
          [](const json&) { place([] { return SkillInfoView::create(); }, &UIRootView::addRoleSkillView); }},
         {PanelID::GemMountingPanel,
          [](const json&) { place([] { return View_Gem::create(); }, &UIRootView::addGeneralView); }},
+        {PanelID::ShopPanel, [](const json&) { place([] { return ShopView::create(); }, &UIRootView::addShopView); }},
+        {PanelID::RandomShopPanel,
+         [](const json&) { place([] { return MysteryShop::create(); }, &UIRootView::addMysteryShopView); }},
         // The activity centre on the activity's page (the frame id is its module id).
         {PanelID::ActivityPanel,
          [](const json& frameID) {

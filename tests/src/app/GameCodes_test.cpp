@@ -4,6 +4,7 @@
 #include "src/app/Const.h"
 #include "src/app/FunctionIDs.h"
 #include "src/app/views/UIRootView.h"
+#include "src/app/models/MainPlayerModelEx.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,19 @@ const SharedCode kSharedCodes[] = {
     {"QUESTIONCOPY_FUNCID::FUNC_START_ANSWER", QUESTIONCOPY_FUNCID::FUNC_START_ANSWER, devserver::codes::QUESTION_START_ANSWER},
     {"QUESTIONCOPY_FUNCID::FUNC_ANSWER_QUESTION", QUESTIONCOPY_FUNCID::FUNC_ANSWER_QUESTION, devserver::codes::QUESTION_ANSWER},
     {"TranType::tranSingleFubenEnding", TranType::tranSingleFubenEnding, devserver::codes::tranSingleFubenEnding},
+    // The game store and the mystery shop.
+    {"CommonItemID::CI_ID_YB", CommonItemID::CI_ID_YB, devserver::codes::CI_ID_YB},
+    {"CommonItemID::CI_ID_BindYB", CommonItemID::CI_ID_BindYB, devserver::codes::CI_ID_BindYB},
+    {"CommonItemID::CI_ID_JIANGHUN", CommonItemID::CI_ID_JIANGHUN, devserver::codes::CI_ID_JIANGHUN},
+    {"CommonItemID::CI_ID_SHUAXINGLIN", CommonItemID::CI_ID_SHUAXINGLIN, devserver::codes::CI_ID_SHUAXINGLIN},
+    {"MODULE_ID_RANDOM_SHOP", ModuleID::MODULE_ID_RANDOM_SHOP, devserver::codes::MODULE_ID_RANDOM_SHOP},
+    {"RANDOM_SHOP_FUNCID::FUNC_SHOP_INFO", RANDOM_SHOP_FUNCID::FUNC_SHOP_INFO,
+     devserver::codes::FUNC_MYSTERY_SHOP_INFO},
+    {"RANDOM_SHOP_FUNCID::FUNC_REFRESH_SHOP", RANDOM_SHOP_FUNCID::FUNC_REFRESH_SHOP,
+     devserver::codes::FUNC_MYSTERY_REFRESH},
+    {"RANDOM_SHOP_FUNCID::FUNC_BUY_ITEM", RANDOM_SHOP_FUNCID::FUNC_BUY_ITEM, devserver::codes::FUNC_MYSTERY_BUY},
+    {"RANDOM_SHOP_FUNCID::FUNC_CLOSE_WIN", RANDOM_SHOP_FUNCID::FUNC_CLOSE_WIN,
+     devserver::codes::FUNC_MYSTERY_CLOSE_WIN},
 };
 
 TEST(GameCodes, ClientAndBackendAgree)
