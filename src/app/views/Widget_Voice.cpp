@@ -7,6 +7,8 @@
 #include "src/app/models/MainPlayerModelEx.h"
 #include "src/config.h"
 
+#include <algorithm>
+
 namespace {
 
 VoiceServiceCalls& service()
@@ -103,6 +105,40 @@ void Mgr_Voice::logout()
 {
     if (!_instance || !_instance->sdkNode_) return;
     service().sendString(_instance->sdkNode_, "logout");
+}
+
+void Mgr_Voice::bindRecordButton(engine::ui::Widget* button)
+{
+    if (!_instance || !button) return;
+    auto& bound = _instance->list_recordBtns;
+    if (std::find(bound.begin(), bound.end(), button) == bound.end()) bound.push_back(button);
+}
+
+void Mgr_Voice::unbindRecordButton(engine::ui::Widget* button)
+{
+    if (!_instance) return;
+    auto& bound = _instance->list_recordBtns;
+    bound.erase(std::remove(bound.begin(), bound.end(), button), bound.end());
+}
+
+void Mgr_Voice::setAllBindRecordButtonInfo(const std::string& text)
+{
+    if (_instance) _instance->allBindExtInfo = text;
+}
+
+std::string Mgr_Voice::formatVoiceInfo(const std::string& ext, const nlohmann::json& info)
+{
+    std::string prefix = ext;
+    if (!prefix.empty() && prefix[0] == '/') {
+        const std::size_t blank = prefix.find(' ');
+        prefix = blank == std::string::npos ? prefix + " " : prefix.substr(0, blank + 1);
+    }
+    return std::string(1, '\x04') + prefix + info.dump();
+}
+
+void Mgr_Voice::stop()
+{
+    // The service has no playback to stop until voice messages are played.
 }
 
 engine::RefPtr<PopupDialog_Voice_Record> PopupDialog_Voice_Record::create()

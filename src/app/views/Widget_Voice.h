@@ -4,7 +4,13 @@
 #include "engine/scene/Scene.h"
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
+
+namespace engine::ui {
+class Widget;
+} // namespace engine::ui
 
 // The voice service as the manager calls it. Replaceable, so that the service behind
 // it (or a test's recorder) can change; the default keeps a plain node as the service's
@@ -31,6 +37,17 @@ public:
     // Log out of the voice service; nothing without a manager in the scene.
     static void logout();
 
+    // Hold-to-record buttons, each bound once; nothing without a manager.
+    static void bindRecordButton(engine::ui::Widget* button);
+    static void unbindRecordButton(engine::ui::Widget* button);
+    // The prefix handed to the service with every new recording.
+    static void setAllBindRecordButtonInfo(const std::string& text);
+    // The voice chat content: 0x04, the prefix (a whisper set-up cut after its first
+    // blank, or given one), then the record {time, url} as JSON.
+    static std::string formatVoiceInfo(const std::string& ext, const nlohmann::json& info);
+    // Stops playback or a running recording.
+    void stop();
+
     static void setVoiceService(VoiceServiceCalls calls);
     static const VoiceServiceCalls& voiceService();
 
@@ -45,6 +62,8 @@ private:
     void startService();
 
     engine::Node* sdkNode_ = nullptr; // a child
+    std::string allBindExtInfo;
+    std::vector<engine::ui::Widget*> list_recordBtns;
     static Mgr_Voice* _instance;
 };
 
