@@ -31,6 +31,7 @@
 #include "src/app/views/MainUIView.h"
 #include "src/app/views/MainView.h"
 #include "src/app/views/UIRootView.h"
+#include "src/app/views/roleChat/ChatView.h"
 #include "src/main.h"
 
 #include <benchmark/benchmark.h>
@@ -229,6 +230,27 @@ Node* storageBagCell()
     return cell && cell->getChildByName("icon") ? cell : nullptr;
 }
 
+ChatView* chatWindow()
+{
+    return dynamic_cast<ChatView*>(UIRootView::getInstance()->getChatView());
+}
+
+// A hundred lines on every tab of the chat window, once.
+void fillChat()
+{
+    ChatView* chat = chatWindow();
+    if (!chat || chat->lineCount(2) >= ChatView::kMaxLines) return;
+    for (int type : {TextMessageType::MSGTYPE_HORN, TextMessageType::MSGTYPE_GUILD, TextMessageType::MSGTYPE_GROUP,
+                     TextMessageType::MSGTYPE_WHISPER, TextMessageType::MSGTYPE_SERVER})
+        for (int i = 0; i < 100; ++i) {
+            auto line = tolv::SM_TextMessage::create();
+            line->setType(type);
+            line->setMsgSender(type == TextMessageType::MSGTYPE_SERVER ? "" : "云中鹤");
+            line->setMsgContent("第" + std::to_string(i) + "行，今晚一起刷副本吗？#001");
+            chat->showChatMessage(*line);
+        }
+}
+
 struct Panel {
     const char* name;
     std::function<void()> prepare; // untimed: what must be open first
@@ -305,6 +327,8 @@ const std::vector<Panel>& panels()
          tap("Image_1", "BagItemInfoView"), closeBag},
         {"storage deposit tip", openStorage, [] { tour::tapNode(storageBagCell()); }, shows("btn_storageOp"),
          tap("Image_1", "BagItemInfoView"), closeStorage},
+        {"chat window, 100 lines a tab", fillChat, [] { chatWindow()->setVisible(true); }, shows("ListView_1_1"),
+         tap("Button_10", "ChatView"), {}},
     };
     return kPanels;
 }

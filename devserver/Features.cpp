@@ -11,6 +11,7 @@
 #include "devserver/features/StorageKeeper.h"
 #include "devserver/features/World.h"
 #include "devserver/features/Chat.h"
+#include "devserver/features/Teams.h"
 
 namespace devserver {
 
@@ -29,6 +30,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<Tasks>());
     features.push_back(std::make_unique<Skills>());
     features.push_back(std::make_unique<Chat>());
+    features.push_back(std::make_unique<Teams>());
     return features;
 }
 

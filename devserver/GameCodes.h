@@ -178,5 +178,6 @@ inline constexpr int MSGTYPE_SMALL_HORN = 13;
 inline constexpr int STRVALUE_GROUPNAME = 1;
 inline constexpr int MODULE_ID_ROLE_INFO = 55;
 inline constexpr int FUN_ROLE_BRIEF = 1;
+inline constexpr int FUNC_CHG_INFO = 3; // the client's GROUPCOPY_FUNCID, asked after each team change
 
 } // namespace devserver::codes

@@ -4,6 +4,7 @@
 #include "devserver/GameCodes.h"
 #include "devserver/Sqlite.h"
 #include "devserver/features/Cast.h"
+#include "devserver/features/Teams.h"
 #include "devserver/features/Wallet.h"
 
 namespace devserver {
@@ -127,9 +128,19 @@ void Chat::say(PlayerContext& ctx, int type, const std::string& raw)
     case codes::MSGTYPE_GUILD:
         hint(ctx, "你还没有加入行会");
         return;
-    case codes::MSGTYPE_GROUP:
-        hint(ctx, "你还没有加入队伍");
+    case codes::MSGTYPE_GROUP: {
+        if (!starts(body, "!!")) break;
+        body.remove_prefix(2);
+        if (Teams::teamOf(ctx).empty()) {
+            hint(ctx, "你还没有加入队伍");
+            return;
+        }
+        const WireMessage out = line(codes::MSGTYPE_GROUP, me, std::string(body), voice);
+        ctx.send(out);
+        for (std::int64_t role : Teams::onlineMatesOf(ctx))
+            ctx.toCharacter(role, [out](PlayerContext& other) { other.send(out); });
         return;
+    }
     case codes::MSGTYPE_WHISPER:
         whisper(ctx, body, voice);
         return;

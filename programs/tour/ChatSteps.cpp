@@ -26,7 +26,23 @@ void addChatSteps(std::vector<TourStep>& steps)
     steps.push_back({"whisper tab",
                      [] { return !shown("Dlg_SNS_Action") && findVisible("ListView_1_5", findVisible("ChatView")); },
                      [] { tapNamedIn("Button_10", "ChatView"); }});
-    steps.push_back({"chat closed", [] { return !shown("ChatView"); }, {}});
+    steps.push_back({"chat closed", [] { return !shown("ChatView"); }, [] { tapNamed("tab_zudui"); }});
+
+    // The tracker's team tab makes a team, whose window opens; the townsman is invited
+    // and joins; then the team is dismissed and the window closed.
+    auto inWindow = [](const std::string& name) { return findVisible(name, findVisible("Window_SNS_Team")); };
+    steps.push_back({"team tab", [] { return shown("Dlg_SNS_Team") && shown("btn_createTeam"); },
+                     [] { tapNamedIn("btn_createTeam", "Dlg_SNS_Team"); }});
+    steps.push_back({"team made",
+                     [inWindow] { return inWindow("listview_head") && inWindow("btn_right"); },
+                     [] { tapNamedIn("btn_right", "Window_SNS_Team"); }});
+    steps.push_back({"team window", [inWindow] { return inWindow("路人甲") != nullptr; },
+                     [] { tapNamedIn("btn_left", "Window_SNS_Team"); }});
+    steps.push_back({"team dismissed",
+                     [inWindow] { return inWindow("txt_info") && !inWindow("listview_head"); },
+                     [] { tapNamedIn("btn_close", "Window_SNS_Team"); }});
+    steps.push_back({"team window closed", [] { return !shown("Window_SNS_Team"); },
+                     [] { tapNamed("tab_renwu"); }});
 }
 
 } // namespace tour

@@ -10,3 +10,9 @@ namespace StrValueChangeType {
 NAMED_TABLE(int, STR_VALUE_CHANGE_TYPE_LIST)
 } // namespace StrValueChangeType
 #undef STR_VALUE_CHANGE_TYPE_LIST
+
+// The group-copy function the team model asks after every change of the team (the
+// other functions of the module stand in MainUIView.h).
+namespace GROUPCOPY_FUNCID {
+inline constexpr int FUNC_CHG_INFO = 3;
+} // namespace GROUPCOPY_FUNCID

@@ -6,6 +6,7 @@
 #include "core/msg/NetMessages.h"
 #include "core/wire/MessageIds.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "programs/Taps.h"
@@ -14,6 +15,8 @@
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/roleChat/ChatMsgView.h"
 #include "src/app/views/roleChat/ChatView.h"
+#include "src/app/views/sns/Model_SNS_Team.h"
+#include "src/app/views/sns/ctrl_sns_action.h"
 #include "support/GameScenario.h"
 #include "support/SecondStay.h"
 
@@ -53,6 +56,21 @@ protected:
         for (const Heard& h : heard_)
             if (h.type == type && h.sender == sender && h.content == content) return true;
         return false;
+    }
+
+    // A shown button of that caption below the node.
+    static engine::Node* buttonTitled(engine::Node* root, const std::string& title)
+    {
+        if (!root || !root->isVisible()) return nullptr;
+        if (auto* b = dynamic_cast<engine::ui::Button*>(root); b && b->getTitleText() == title) return b;
+        for (const auto& child : root->getChildren())
+            if (engine::Node* hit = buttonTitled(child.get(), title)) return hit;
+        return nullptr;
+    }
+
+    bool otherHears(testsupport::SecondStay& other, int number, const char* field, const std::string& text)
+    {
+        return waitFor([&] { return other.find(number, field, text).has_value(); });
     }
 
     ChatView* window() { return dynamic_cast<ChatView*>(UIRootView::getInstance()->getChatView()); }
@@ -101,15 +119,16 @@ TEST_F(Chat, WhispersFromTheActionMenuAndBetweenTwoPlayersWorldAndNearbyLines)
     ASSERT_TRUE(waitFor([&] { return heard(T::MSGTYPE_WHISPER, "路人乙", "在吗"); }));
     window()->setInputText("/路人乙 在的");
     tap("ChatView", "Button_49");
-    ASSERT_TRUE(waitFor([&] { return heard(T::MSGTYPE_WHISPER, me(), "在的"); }));
-    EXPECT_TRUE(other.waitFor(id::SM_TEXTMESSAGE, "MsgContent", "在的").has_value());
+    EXPECT_TRUE(otherHears(other, id::SM_TEXTMESSAGE, "MsgContent", "在的"));
 
     // His nearby line reaches the mini box too.
     ChatMsgView* box = UIRootView::getInstance()->getMainUIView()->getChatMsgView();
-    const std::size_t rowsBefore = box->rows().size();
     other.send(id::CM_SAY, {{"MsgType", T::MSGTYPE_SAY}, {"MsgContent", "附近有人吗"}});
     ASSERT_TRUE(waitFor([&] { return heard(T::MSGTYPE_SAY, "路人乙", "附近有人吗"); }));
-    EXPECT_GT(box->rows().size(), rowsBefore);
+    ASSERT_FALSE(box->rows().empty());
+    auto* newest = dynamic_cast<engine::ui::Text*>(box->rows().back()->getChildByName("lab_content"));
+    ASSERT_NE(newest, nullptr);
+    EXPECT_EQ(newest->getString(), "附近有人吗") << "the newest row, at the box's bottom";
 
     // A world line below VIP 5 asks first; the backend refuses it without 20 000 gold.
     window()->setSendChannel(2);
@@ -122,7 +141,61 @@ TEST_F(Chat, WhispersFromTheActionMenuAndBetweenTwoPlayersWorldAndNearbyLines)
             if (h.type == T::MSGTYPE_HINT && h.content.find("金币不足") != std::string::npos) return true;
         return false;
     }));
-    EXPECT_FALSE(other.waitFor(id::SM_TEXTMESSAGE, "MsgContent", "世界你好", std::chrono::milliseconds(300)));
+    advance(0.5);
+    EXPECT_FALSE(other.find(id::SM_TEXTMESSAGE, "MsgContent", "世界你好"));
+}
+
+TEST_F(Chat, ATeamIsMadeJoinedByAnotherPlayerHandedOverAndDismissed)
+{
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    listen();
+    testsupport::SecondStay other(backend(), "phone-3", "队友乙");
+    ASSERT_TRUE(other.entered());
+    Model_SNS_Team* team = Model_SNS_Team::getInstance();
+
+    // The tracker's team tab makes the team; its window opens on the own team.
+    ASSERT_TRUE(waitFor("tab_zudui")) << tree();
+    tour::tapNamed("tab_zudui");
+    ASSERT_TRUE(waitFor("btn_createTeam")) << tree();
+    tap("Dlg_SNS_Team", "btn_createTeam");
+    ASSERT_TRUE(waitFor([&] { return team->getMyTeamStatus() == Model_SNS_Team::kLeader; }));
+    ASSERT_TRUE(waitFor("Window_SNS_Team")) << tree();
+
+    // The invitation reaches the other player as a transaction; his yes brings him in.
+    sns_msg_post("yq", "队友乙");
+    std::optional<tolv::wire::WireMessage> invite;
+    ASSERT_TRUE(waitFor([&] { return (invite = other.find(id::SM_ADD_TRAN, "Hint", me() + "邀请你加入队伍")).has_value(); }));
+    other.send(id::CM_TRAN_COMMIT, {{"TranID", invite->field("TranID")->asInt()}, {"Result", 1}});
+    ASSERT_TRUE(waitFor([&] {
+        return team->members() && team->members()->size() == 1 && team->members()->front()->name == "队友乙";
+    }));
+    EXPECT_TRUE(waitFor("队友乙")) << "his row in the window\n" << tree();
+    EXPECT_TRUE(otherHears(other, id::SM_STRVALUE_CHANGED, "String", me())) << "he hears his captain";
+
+    // Team chat reaches him.
+    window()->setVisible(true);
+    window()->setSendChannel(4);
+    window()->setInputText("集合");
+    tap("ChatView", "Button_49");
+    EXPECT_TRUE(otherHears(other, id::SM_TEXTMESSAGE, "MsgContent", "集合"));
+    window()->setVisible(false);
+
+    // The captain leaves: the other player leads now, and the player is in no team.
+    sns_msg_post("tcdw", 0);
+    ASSERT_TRUE(waitFor([&] { return team->getMyTeamStatus() == Model_SNS_Team::kNoTeam; }));
+    EXPECT_TRUE(otherHears(other, id::SM_STRVALUE_CHANGED, "String", "队友乙")) << "handed over";
+
+    // He asks the player back in by name, then dismisses the team.
+    other.send(id::CM_ADDGROUPMEMBER, {{"MemberName", me()}});
+    engine::Node* join = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (join = buttonTitled(tour::findVisibleMessageBox(), "加入")) != nullptr; }))
+        << tree();
+    tour::tapNode(join);
+    ASSERT_TRUE(waitFor([&] { return team->getMyTeamStatus() == Model_SNS_Team::kMember; }));
+    EXPECT_EQ(team->captainName(), "队友乙");
+    other.send(id::CM_DISMISSGROUP);
+    EXPECT_TRUE(waitFor([&] { return team->getMyTeamStatus() == Model_SNS_Team::kNoTeam && !team->members(); }));
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "devserver/Backend.h"
 #include "devserver/GameServerHandler.h"
 
-#include <thread>
 
 namespace testsupport {
 
@@ -22,7 +21,7 @@ WireMessage clientMessage(int number, std::initializer_list<std::pair<const char
     return *message;
 }
 
-const WireMessage* find(const std::vector<WireMessage>& messages, int number)
+const WireMessage* findIn(const std::vector<WireMessage>& messages, int number)
 {
     for (const WireMessage& m : messages)
         if (m.id == number) return &m;
@@ -63,7 +62,7 @@ SecondStay::SecondStay(devserver::Backend& backend, const std::string& device, c
     auto area = backend.loginServer()->openSession(areaBox);
     if (!area) return;
     const auto selected = exchange(area, areaBox, id::CM_SELECT_SERVER, {{"AreaID", std::int64_t{1}}});
-    const WireMessage* where = find(selected, id::SM_SELECT_AREA);
+    const WireMessage* where = findIn(selected, id::SM_SELECT_AREA);
     area->onClosed();
     if (!where) return;
 
@@ -72,11 +71,11 @@ SecondStay::SecondStay(devserver::Backend& backend, const std::string& device, c
     if (!session_) return;
     exchange(session_, box_, id::CM_GAME_CONNECT, {{"SessionID", intIn(*where, "SessionID")}});
     const auto ack = exchange(session_, box_, id::CM_LOGIN, {{"LoginInfo", token + "//" + device + "/0/1/2/0"}});
-    const WireMessage* login = find(ack, id::SM_LOGIN_ACK);
+    const WireMessage* login = findIn(ack, id::SM_LOGIN_ACK);
     if (!login || intIn(*login, "ErrorCode") != 0) return;
     exchange(session_, box_, id::CM_DB_CREATECHR, {{"CreateCharInfo", name + "/1/1"}});
     const auto entered = exchange(session_, box_, id::CM_SELECTCHR, {{"SelectCharInfo", name}});
-    entered_ = find(entered, id::SM_ENTERGAME) != nullptr;
+    entered_ = findIn(entered, id::SM_ENTERGAME) != nullptr;
 }
 
 SecondStay::~SecondStay()
@@ -98,18 +97,16 @@ std::vector<WireMessage> SecondStay::take()
     return all;
 }
 
-std::optional<WireMessage> SecondStay::waitFor(int number, const char* field, const std::string& text,
-                                               std::chrono::milliseconds wait)
+std::optional<WireMessage> SecondStay::find(int number, const char* field, const std::string& text)
 {
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (true) {
-        for (const WireMessage& m : take()) {
-            if (m.id == number && textIn(m, field) == text) return m;
-            seen_.push_back(m);
-        }
-        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::optional<WireMessage> hit;
+    for (WireMessage& m : take()) {
+        if (!hit && m.id == number && textIn(m, field) == text)
+            hit = std::move(m);
+        else
+            seen_.push_back(std::move(m));
     }
+    return hit;
 }
 
 } // namespace testsupport

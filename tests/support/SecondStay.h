@@ -33,10 +33,10 @@ public:
     void send(int number, std::initializer_list<std::pair<const char*, tolv::wire::WireValue>> fields = {});
     // Everything the server sent since the last call.
     std::vector<tolv::wire::WireMessage> take();
-    // Waits (in real time) for a message of the number whose text field `field` holds
-    // `text`, keeping what came meanwhile; none when it does not come.
-    std::optional<tolv::wire::WireMessage> waitFor(int number, const char* field, const std::string& text,
-                                                   std::chrono::milliseconds wait = std::chrono::seconds(10));
+    // The first message so far of the number whose text field `field` holds `text`
+    // (taken; the others are kept); none when it has not come. The client's frames must
+    // run meanwhile for what it sends to arrive: poll this from GameScenario::waitFor.
+    std::optional<tolv::wire::WireMessage> find(int number, const char* field, const std::string& text);
 
 private:
     std::vector<tolv::wire::WireMessage> exchange(const std::shared_ptr<devserver::GameSession>& session,

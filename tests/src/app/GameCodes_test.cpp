@@ -83,6 +83,7 @@ const SharedCode kSharedCodes[] = {
     {"STRVALUE_GROUPNAME", StrValueChangeType::STRVALUE_GROUPNAME, devserver::codes::STRVALUE_GROUPNAME},
     {"MODULE_ID_ROLE_INFO", ModuleID::MODULE_ID_ROLE_INFO, devserver::codes::MODULE_ID_ROLE_INFO},
     {"BLACK_LIST_FUNCID::FUN_ROLE_BRIEF", BLACK_LIST_FUNCID::FUN_ROLE_BRIEF, devserver::codes::FUN_ROLE_BRIEF},
+    {"GROUPCOPY_FUNCID::FUNC_CHG_INFO", GROUPCOPY_FUNCID::FUNC_CHG_INFO, devserver::codes::FUNC_CHG_INFO},
 };
 
 TEST(GameCodes, ClientAndBackendAgree)

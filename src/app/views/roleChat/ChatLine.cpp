@@ -11,8 +11,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBlock.h"
 #include "src/app/Game_UserDefault.h"
+#include "src/app/Game_Helper.h"
 #include "src/app/LocalMsgID.h"
 #include "src/app/views/Game_Common.h"
+#include "src/app/views/Widget_Voice.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -20,12 +22,6 @@
 namespace ChatLine {
 
 namespace {
-
-ChatLine::VoiceImageMaker& voiceImageMaker()
-{
-    static VoiceImageMaker maker;
-    return maker;
-}
 
 std::size_t charBytes(unsigned char lead)
 {
@@ -144,13 +140,6 @@ std::optional<VoiceContent> parseVoiceContent(std::string_view content, bool whi
     return voice;
 }
 
-void tip(const std::string& text)
-{
-    auto info = tolv::LM_TipInfo::create();
-    info->setText(text);
-    tolv::MsgCenter::getInstance()->postLocalMsg(LocalMsgID::LM_TIP_NORMAL, info.get());
-}
-
 bool isBlocked(const std::string& speaker)
 {
     if (speaker.empty()) return false;
@@ -163,11 +152,6 @@ bool isBlocked(const std::string& speaker)
 const std::string& ownName()
 {
     return tolv::GameController::getInstance()->getMainPlayer()->getName();
-}
-
-void setVoiceImageMaker(VoiceImageMaker maker)
-{
-    voiceImageMaker() = std::move(maker);
 }
 
 engine::RefPtr<engine::ui::Widget> buildRow(const tolv::SM_TextMessage& line, const std::string& caption, float width,
@@ -218,7 +202,7 @@ engine::RefPtr<engine::ui::Widget> buildRow(const tolv::SM_TextMessage& line, co
                 left.push_back(word);
                 x += word->getContentSize().width;
             }
-            if (voiceImageMaker()) body = voiceImageMaker()(voice->record);
+            body = Mgr_Voice::createVoiceImage({{"time", voice->record.time}, {"url", voice->record.url}});
             if (!body) body = label("[语音] " + std::to_string((voice->record.time + 500) / 1000) + "\"", colour);
             bubble = true;
         }

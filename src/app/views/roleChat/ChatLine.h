@@ -18,7 +18,6 @@ inline constexpr std::size_t kMaxNameChars = 32;
 inline constexpr int kMaxVoiceMs = 60000;
 inline constexpr std::size_t kMaxVoiceUrlBytes = 1024;
 inline constexpr char kVoiceMark = '\x04';
-inline constexpr const char* kSheet = "res/image/ui/ui_chat.plist";
 inline constexpr float kFontSize = 20;
 inline constexpr const char* kFont = "fonts/msyh.ttf";
 inline constexpr float kNameGap = 5;
@@ -55,17 +54,10 @@ struct VoiceContent {
 std::optional<VoiceContent> parseVoiceContent(std::string_view content, bool whisper);
 std::optional<VoiceRecord> parseVoiceRecord(std::string_view json);
 
-// A floating tip (LM_TIP_NORMAL).
-void tip(const std::string& text);
-
 // The speaker is on the own blacklist (an unreadable list blocks nobody).
 bool isBlocked(const std::string& speaker);
 // The main player's name now.
 const std::string& ownName();
-
-// The voice bubble of a record; the chat views get it from the voice manager.
-using VoiceImageMaker = std::function<engine::RefPtr<engine::Node>(const VoiceRecord&)>;
-void setVoiceImageMaker(VoiceImageMaker maker);
 
 // The row of a line under a caption, as wide as `width`: caption, underlined name and
 // ":" (a tap on it runs onName), then the content. The content's height sets the row's.

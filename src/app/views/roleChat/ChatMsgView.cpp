@@ -76,7 +76,7 @@ void ChatMsgView::onExit()
 
 void ChatMsgView::build()
 {
-    engine::ui::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(ChatLine::kSheet);
+    engine::ui::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kChatSheet);
     layout_ = engine::LayoutLoader::createNode(kLayout);
     if (!layout_) return;
     layout_->setContentSize(engine::Director::getInstance()->getVisibleSize());

@@ -91,7 +91,7 @@ bool ChatView::init()
 void ChatView::onEnter()
 {
     Layer::onEnter();
-    engine::ui::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(ChatLine::kSheet);
+    engine::ui::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kChatSheet);
     auto* center = tolv::MsgCenter::getInstance();
     center->addNetMsgListener(NetMsgID::SM_TEXTMESSAGE, this, [this](int, tolv::MsgObject* msg) {
         if (auto* text = dynamic_cast<tolv::SM_TextMessage*>(msg)) showChatMessage(*text);
@@ -370,7 +370,7 @@ void ChatView::sendInput()
     const std::string text = getInputText();
     if (text.empty()) return;
     if (text.size() > tolv::wire::kMaxTextBytes - 16) {
-        ChatLine::tip(kTooLongTip);
+        postTipNormal(kTooLongTip);
         return;
     }
     if (text[0] == '@') {
@@ -462,7 +462,7 @@ void ChatView::switchAutoPlayOff(bool showTip)
         if (autoFlags_[i]) autoFlags_[i]->setVisible(false);
     }
     seledIndex.reset();
-    if (showTip) ChatLine::tip("语音自动播放功能已关闭！");
+    if (showTip) postTipNormal("语音自动播放功能已关闭！");
 }
 
 void ChatView::onAutoPlay(int n, bool ticked)
@@ -475,7 +475,7 @@ void ChatView::onAutoPlay(int n, bool ticked)
     switchAutoPlayOff(false);
     if (autoBoxes_[n - 1]) autoBoxes_[n - 1]->setSelected(true);
     if (autoFlags_[n - 1]) autoFlags_[n - 1]->setVisible(true);
-    ChatLine::tip("开启本频道的语音自动播放功能！");
+    postTipNormal("开启本频道的语音自动播放功能！");
     seledIndex = n;
 }
 
