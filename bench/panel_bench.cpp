@@ -32,6 +32,7 @@
 #include "src/app/views/MainView.h"
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/roleChat/ChatView.h"
+#include "src/app/views/sns/Model_SNS_Team.h"
 #include "src/main.h"
 
 #include <benchmark/benchmark.h>
@@ -329,6 +330,8 @@ const std::vector<Panel>& panels()
          tap("Image_1", "BagItemInfoView"), closeStorage},
         {"chat window, 100 lines a tab", fillChat, [] { chatWindow()->setVisible(true); }, shows("ListView_1_1"),
          tap("Button_10", "ChatView"), {}},
+        {"team window", {}, [] { Model_SNS_Team::getInstance()->onClick_gotoMyTeam(); }, shows("Window_SNS_Team"),
+         tap("btn_close", "Window_SNS_Team"), {}},
     };
     return kPanels;
 }
