@@ -31,6 +31,8 @@
 #include "src/app/views/MainUIView.h"
 #include "src/app/views/MainView.h"
 #include "src/app/views/UIRootView.h"
+#include "src/app/views/roleChat/ChatView.h"
+#include "src/app/views/sns/Model_SNS_Team.h"
 #include "src/main.h"
 
 #include <benchmark/benchmark.h>
@@ -229,6 +231,27 @@ Node* storageBagCell()
     return cell && cell->getChildByName("icon") ? cell : nullptr;
 }
 
+ChatView* chatWindow()
+{
+    return dynamic_cast<ChatView*>(UIRootView::getInstance()->getChatView());
+}
+
+// A hundred lines on every tab of the chat window, once.
+void fillChat()
+{
+    ChatView* chat = chatWindow();
+    if (!chat || chat->lineCount(2) >= ChatView::kMaxLines) return;
+    for (int type : {TextMessageType::MSGTYPE_HORN, TextMessageType::MSGTYPE_GUILD, TextMessageType::MSGTYPE_GROUP,
+                     TextMessageType::MSGTYPE_WHISPER, TextMessageType::MSGTYPE_SERVER})
+        for (int i = 0; i < 100; ++i) {
+            auto line = tolv::SM_TextMessage::create();
+            line->setType(type);
+            line->setMsgSender(type == TextMessageType::MSGTYPE_SERVER ? "" : "云中鹤");
+            line->setMsgContent("第" + std::to_string(i) + "行，今晚一起刷副本吗？#001");
+            chat->showChatMessage(*line);
+        }
+}
+
 struct Panel {
     const char* name;
     std::function<void()> prepare; // untimed: what must be open first
@@ -314,6 +337,10 @@ const std::vector<Panel>& panels()
         {"mystery shop", {}, route(PanelID::RandomShopPanel),
          [] { return tour::findVisible("cell_1", tour::findVisible("MysteryShop")) != nullptr; },
          tap("btn_close", "MysteryShop"), {}},
+        {"chat window, 100 lines a tab", fillChat, [] { chatWindow()->setVisible(true); }, shows("ListView_1_1"),
+         tap("Button_10", "ChatView"), {}},
+        {"team window", {}, [] { Model_SNS_Team::getInstance()->onClick_gotoMyTeam(); }, shows("Window_SNS_Team"),
+         tap("btn_close", "Window_SNS_Team"), {}},
     };
     return kPanels;
 }

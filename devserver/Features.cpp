@@ -15,6 +15,8 @@
 #include "devserver/features/GameStore.h"
 #include "devserver/features/MysteryShop.h"
 #include "devserver/features/Auction.h"
+#include "devserver/features/Chat.h"
+#include "devserver/features/Teams.h"
 
 namespace devserver {
 
@@ -37,6 +39,8 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<GameStore>());
     features.push_back(std::make_unique<MysteryShop>());
     features.push_back(std::make_unique<Auction>());
+    features.push_back(std::make_unique<Chat>());
+    features.push_back(std::make_unique<Teams>());
     return features;
 }
 

@@ -211,5 +211,23 @@ inline constexpr int FUNC_MYSTERY_SHOP_INFO = 1;
 inline constexpr int FUNC_MYSTERY_REFRESH = 2;
 inline constexpr int FUNC_MYSTERY_BUY = 3;
 inline constexpr int FUNC_MYSTERY_CLOSE_WIN = 4;
+// Chat and teams: text-message kinds (the client's TextMessageType), the text value
+// of a team name (StrValueChangeType), the role brief and the group-copy functions.
+inline constexpr int MSGTYPE_ROLL = 1;
+inline constexpr int MSGTYPE_HINT = 2;
+inline constexpr int MSGTYPE_SAY = 4;
+inline constexpr int MSGTYPE_HORN = 5;
+inline constexpr int MSGTYPE_GUILD = 6;
+inline constexpr int MSGTYPE_GROUP = 7;
+inline constexpr int MSGTYPE_WHISPER = 8;
+inline constexpr int MSGTYPE_SERVER = 9;
+inline constexpr int MSGTYPE_HINT_EX = 10;
+inline constexpr int MSGTYPE_MAP = 11;
+inline constexpr int MSGTYPE_NORMAL = 12;
+inline constexpr int MSGTYPE_SMALL_HORN = 13;
+inline constexpr int STRVALUE_GROUPNAME = 1;
+inline constexpr int MODULE_ID_ROLE_INFO = 55;
+inline constexpr int FUN_ROLE_BRIEF = 1;
+inline constexpr int FUNC_CHG_INFO = 3; // the client's GROUPCOPY_FUNCID, asked after each team change
 
 } // namespace devserver::codes

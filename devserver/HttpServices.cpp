@@ -106,6 +106,27 @@ void configureServer(httplib::Server& server)
     server.set_read_timeout(kReadTimeoutSeconds, 0);
 }
 
+std::optional<std::int64_t> VoiceClips::add(std::string clip)
+{
+    if (clip.empty() || clip.size() > kMaxClipBytes) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    bytes_ += clip.size();
+    clips_.emplace_back(next_, std::move(clip));
+    while (clips_.size() > kMaxClips || bytes_ > kMaxTotalBytes) {
+        bytes_ -= clips_.front().second.size();
+        clips_.pop_front();
+    }
+    return next_++;
+}
+
+std::optional<std::string> VoiceClips::get(std::int64_t number)
+{
+    std::lock_guard lock(mutex_);
+    for (const auto& [n, clip] : clips_)
+        if (n == number) return clip;
+    return std::nullopt;
+}
+
 void HttpServices::install(httplib::Server& server)
 {
     // Paths only: queries carry signatures, tokens and password digests.
@@ -131,6 +152,21 @@ void HttpServices::install(httplib::Server& server)
     });
     server.Get("/oauth/guestbind.html", [this](const httplib::Request& req, httplib::Response& res) {
         res.set_content(accounts_.bindGuest(req.params), kJsonType);
+    });
+
+    // The voice service: a recording in, its address out.
+    server.Post("/voice/upload", [this](const httplib::Request& req, httplib::Response& res) {
+        auto number = voice_.add(req.body);
+        if (!number) return replyJson(res, {{"retCode", 1}}, 413);
+        replyJson(res, {{"retCode", 0}, {"url", settings_.baseUrl + "/voice/clip/" + std::to_string(*number)}});
+    });
+    server.Get(R"(/voice/clip/(\d{1,12}))", [this](const httplib::Request& req, httplib::Response& res) {
+        auto clip = voice_.get(std::stoll(req.matches[1].str()));
+        if (!clip) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(*clip, "audio/amr");
     });
 
     server.Get("/game/getpackmessage", [](const httplib::Request& req, httplib::Response& res) {

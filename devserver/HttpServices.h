@@ -6,6 +6,9 @@
 #include "devserver/Store.h"
 
 #include <atomic>
+#include <deque>
+#include <mutex>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -35,6 +38,25 @@ nlohmann::json clientParameters(const HttpSettings& settings, const ServiceKeys&
 // Workers, time-outs and socket options of the server the services run on; before it binds.
 void configureServer(httplib::Server& server);
 
+// Voice clips kept in memory for the voice service stand-in: each upload gets an
+// address; the oldest clips go once the count or the bytes pass their caps.
+class VoiceClips {
+public:
+    static constexpr std::size_t kMaxClipBytes = 64 * 1024;
+    static constexpr std::size_t kMaxClips = 256;
+    static constexpr std::size_t kMaxTotalBytes = 4 * 1024 * 1024;
+
+    // The new clip's number; none for an empty or oversized clip.
+    std::optional<std::int64_t> add(std::string clip);
+    std::optional<std::string> get(std::int64_t number);
+
+private:
+    std::mutex mutex_;
+    std::deque<std::pair<std::int64_t, std::string>> clips_;
+    std::size_t bytes_ = 0;
+    std::int64_t next_ = 1;
+};
+
 class HttpServices {
 public:
     HttpServices(HttpSettings settings, Store& store, const ServiceKeys& keys);
@@ -46,6 +68,7 @@ private:
     const ServiceKeys& keys_;
     AccountService accounts_;
     std::atomic<int> failedDownloads_{0};
+    VoiceClips voice_;
 };
 
 } // namespace devserver

@@ -23,6 +23,8 @@ public:
     void stop();
     // Where the client asks for its parameters.
     std::string parameterUrl() const;
+    // The running backend (tests reach its servers and world); none before start.
+    devserver::Backend* backend() const { return backend_.get(); }
 
 private:
     struct Bridges;

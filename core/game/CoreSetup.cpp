@@ -10,6 +10,7 @@
 #include "core/game/GameController.h"
 #include "core/game/GameEnums.h"
 #include "core/game/ItemInfo.h"
+#include "core/game/KeyWordFilter.h"
 #include "core/game/LocalDataManager.h"
 #include "core/game/LocalSettingMgr.h"
 #include "core/game/MainPlayerModel.h"
@@ -465,6 +466,7 @@ void setupCore(const CoreSetup& setup)
         LocalDataManager::getInstance()->loadTables(setup.dataFolder);
         LocalSettingMgr::getInstance()->loadConfig(setup.dataFolder);
         MapModel::getInstance()->loadMapData(setup.dataFolder);
+        KeyWordFilter::getInstance()->loadWords(setup.dataFolder);
     }
 
     MsgCenter* mc = MsgCenter::getInstance();

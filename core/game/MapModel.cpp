@@ -183,6 +183,16 @@ void MapModel::clearSelection()
     MsgCenter::getInstance()->postLocalMsg(CoreLocalMsg::LM_HIDE_OBJ_BRIEF_INFO, nullptr);
 }
 
+std::vector<std::string> MapModel::getNearbyPlayers() const
+{
+    std::vector<std::string> players;
+    for (const auto& [id, object] : objects_)
+        if (object.type == ObjType::PLAYER && !object.name.empty())
+            players.push_back(object.name + "|" + std::to_string(object.level) + "|" + std::to_string(object.job) +
+                              "|" + object.guildName);
+    return players;
+}
+
 } // namespace tolv
 
 namespace tolv {
@@ -327,3 +337,4 @@ bool MapModel::isBlockedCell(int x, int y) const
 }
 
 } // namespace tolv
+

@@ -139,6 +139,8 @@ public:
     const MapObject* getObject(int objID) const;
     const std::map<int, MapObject>& getObjects() const { return objects_; }
     void updateObjectHP(int objID, int hp, int maxHP);
+    // The other players in sight, each "name|level|career|guild", in object-id order.
+    std::vector<std::string> getNearbyPlayers() const;
 
     // Posts LM_SHOW_OBJ_BRIEF_INFO; false (and nothing posted) for an object not in sight.
     bool selectObj(int objID);

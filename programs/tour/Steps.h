@@ -19,6 +19,7 @@ void addTitleWingSteps(std::vector<TourStep>& steps);
 void addGemSteps(std::vector<TourStep>& steps);
 void addActivitySteps(std::vector<TourStep>& steps);
 void addShopSteps(std::vector<TourStep>& steps);
+void addChatSteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
 inline void addInGameSteps(std::vector<TourStep>& steps)
@@ -33,6 +34,7 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
     addGemSteps(steps);
     addActivitySteps(steps);
     addShopSteps(steps);
+    addChatSteps(steps);
 }
 
 } // namespace tour

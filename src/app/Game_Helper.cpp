@@ -107,6 +107,13 @@ void postScriptMsg(int id, const nlohmann::json& payload)
     tolv::MsgCenter::getInstance()->postLocalMsg(id, info.get());
 }
 
+void postTipNormal(const std::string& text)
+{
+    auto info = tolv::LM_TipInfo::create();
+    info->setText(text);
+    tolv::MsgCenter::getInstance()->postLocalMsg(LocalMsgID::LM_TIP_NORMAL, info.get());
+}
+
 nlohmann::json recvScriptMsg(int /*id*/, tolv::MsgObject* msg)
 {
     if (!msg) return nlohmann::json::object();

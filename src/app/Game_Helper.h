@@ -41,5 +41,7 @@ void sendTranCommit(long long tranID, int result, const std::optional<std::strin
 // Posts a local message whose payload is the table as JSON in an LM_GeneralInfo;
 // nothing for ids at or below LM_SCRIPT_JSON_MSG_BASEID.
 void postScriptMsg(int id, const nlohmann::json& payload);
+// A floating tip: LM_TIP_NORMAL with the text.
+void postTipNormal(const std::string& text);
 // The decoded payload of such a message.
 nlohmann::json recvScriptMsg(int id, tolv::MsgObject* msg);

@@ -5,4 +5,5 @@ inline constexpr const char* SoldPrompt = "SoldPrompt";
 inline constexpr const char* Decompose = "Decompose";
 inline constexpr const char* mainTaskIsTouched = "mainTaskIsTouched";
 inline constexpr const char* materialGiftBag = "materialGiftBag";
+inline constexpr const char* WorldHorn = "WorldHorn";
 } // namespace UserDefaultKey

@@ -1,5 +1,6 @@
 #include "core/wire/Cipher.h"
 #include "devserver/GameCatalog.h"
+#include "devserver/HttpServices.h"
 #include "devserver/UpdatePackage.h"
 #include "devserver_fixture.h"
 
@@ -243,3 +244,19 @@ TEST_F(BackendTest, StoreAndItsFolderAreOwnerOnlyWhoeverMadeTheFolder)
 }
 
 } // namespace
+
+TEST(VoiceClips, KeepsClipsWithinTheirCapsOldestFirstOut)
+{
+    devserver::VoiceClips clips;
+    EXPECT_FALSE(clips.add(""));
+    EXPECT_FALSE(clips.add(std::string(devserver::VoiceClips::kMaxClipBytes + 1, 'x')));
+    const auto first = clips.add("clip");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(clips.get(*first), "clip");
+    for (std::size_t i = 0; i < devserver::VoiceClips::kMaxClips; ++i) clips.add("more");
+    EXPECT_FALSE(clips.get(*first)) << "the oldest left once the count passed its cap";
+    for (std::size_t i = 0; i < 70; ++i) clips.add(std::string(devserver::VoiceClips::kMaxClipBytes, 'b'));
+    std::size_t kept = 0;
+    for (std::int64_t n = 1; n < 400; ++n) kept += clips.get(n) ? clips.get(n)->size() : 0;
+    EXPECT_LE(kept, devserver::VoiceClips::kMaxTotalBytes);
+}

@@ -71,6 +71,11 @@ void GameScenario::TearDown()
     TestApp::TearDown();
 }
 
+devserver::Backend& GameScenario::backend()
+{
+    return *backend_->backend();
+}
+
 bool GameScenario::inGame()
 {
     return tour::shown("UIRootView") && !tour::shown("LoadingView") && !tour::shown("AutoReconnectView") &&

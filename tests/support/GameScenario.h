@@ -26,6 +26,9 @@
 #include <variant>
 #include <vector>
 
+namespace devserver {
+class Backend;
+}
 namespace engine {
 class Node;
 }
@@ -78,6 +81,8 @@ protected:
                                                const std::vector<SqlValue>& params = {});
     // The store's id of the character in the game (0 when none is).
     std::int64_t characterId();
+    // The running backend, for a second character's stay (support/SecondStay.h).
+    devserver::Backend& backend();
 
 private:
     // What a player does on the login road, whatever screen is up.

@@ -191,7 +191,11 @@ NAMED_TABLE(int, BLACK_LIST_FUNCID_LIST)
     X(GOP_GET_RECRUIT, 4)                                                           \
     X(GOP_ADD_MEMBER_FROMREQ, 5)                                                    \
     X(GOP_REFUSE_REQ, 6)                                                            \
-    X(GOP_CANCEL_REQ, 7)
+    X(GOP_CANCEL_REQ, 7)                                                            \
+    X(GOP_REQ_JOIN, 8)                                                              \
+    X(GOP_LEAVE_GUILD, 9)                                                           \
+    X(GOP_DEL_MEMBER, 10)                                                           \
+    X(GOP_MOVE_MEMBER, 11)
 // clang-format on
 namespace GuildOpCode {
 NAMED_TABLE(int, GUILD_OP_CODE_LIST)
@@ -224,7 +228,8 @@ NAMED_TABLE(int, MEMBER_TITLE_ID_LIST)
     X(FOP_UP_ONLINE, 3)                                                             \
     X(FOP_REQ_ADD, 4)                                                               \
     X(FOP_IGNORE_ADD, 5)                                                            \
-    X(FOP_REQADDFRIEND_LIST, 6)
+    X(FOP_REQADDFRIEND_LIST, 6)                                                     \
+    X(FOP_FRIEND_LIST, 7)
 // clang-format on
 namespace FriendOpCode {
 NAMED_TABLE(int, FRIEND_OP_CODE_LIST)

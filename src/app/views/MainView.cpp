@@ -86,6 +86,12 @@ const bool kSceneRootHooks = [] {
         [](int id) {
             if (MainView* main = MainView::getInstance()) main->doAction_autoChangeModule(id);
         },
+        [](bool visible) {
+            if (MainView* main = MainView::getInstance()) main->setDebugWindowVisible(visible);
+        },
+        [](const std::string& text) {
+            if (MainView* main = MainView::getInstance()) main->setDebugInfo(text);
+        },
     });
     return true;
 }();

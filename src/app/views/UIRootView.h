@@ -97,9 +97,12 @@ NAMED_TABLE(int, TRAN_TYPE_LIST)
 } // namespace TranType
 #undef TRAN_TYPE_LIST
 
-// The server's text-message kinds that the UI root shows; the others are chat.
+// The server's text-message kinds: the UI root shows the first three, chat the others.
 // clang-format off
-#define TEXT_MESSAGE_TYPE_LIST(X) X(MSGTYPE_ROLL, 1) X(MSGTYPE_HINT, 2) X(MSGTYPE_CENTERTIP, 3)
+#define TEXT_MESSAGE_TYPE_LIST(X) X(MSGTYPE_ROLL, 1) X(MSGTYPE_HINT, 2) X(MSGTYPE_CENTERTIP, 3)              \
+    X(MSGTYPE_SAY, 4) X(MSGTYPE_HORN, 5) X(MSGTYPE_GUILD, 6) X(MSGTYPE_GROUP, 7) X(MSGTYPE_WHISPER, 8)       \
+    X(MSGTYPE_SERVER, 9) X(MSGTYPE_HINT_EX, 10) X(MSGTYPE_MAP, 11) X(MSGTYPE_NORMAL, 12)                     \
+    X(MSGTYPE_SMALL_HORN, 13)
 // clang-format on
 namespace TextMessageType {
 NAMED_TABLE(int, TEXT_MESSAGE_TYPE_LIST)

@@ -5,6 +5,9 @@
 #include "src/app/FunctionIDs.h"
 #include "src/app/views/UIRootView.h"
 #include "src/app/models/MainPlayerModelEx.h"
+#include "src/app/SocialCodes.h"
+#include "src/app/models/MainPlayerModelEx.h"
+#include "src/app/views/UIRootView.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,23 @@ const SharedCode kSharedCodes[] = {
     {"RANDOM_SHOP_FUNCID::FUNC_BUY_ITEM", RANDOM_SHOP_FUNCID::FUNC_BUY_ITEM, devserver::codes::FUNC_MYSTERY_BUY},
     {"RANDOM_SHOP_FUNCID::FUNC_CLOSE_WIN", RANDOM_SHOP_FUNCID::FUNC_CLOSE_WIN,
      devserver::codes::FUNC_MYSTERY_CLOSE_WIN},
+    // Chat and teams
+    {"MSGTYPE_ROLL", TextMessageType::MSGTYPE_ROLL, devserver::codes::MSGTYPE_ROLL},
+    {"MSGTYPE_HINT", TextMessageType::MSGTYPE_HINT, devserver::codes::MSGTYPE_HINT},
+    {"MSGTYPE_SAY", TextMessageType::MSGTYPE_SAY, devserver::codes::MSGTYPE_SAY},
+    {"MSGTYPE_HORN", TextMessageType::MSGTYPE_HORN, devserver::codes::MSGTYPE_HORN},
+    {"MSGTYPE_GUILD", TextMessageType::MSGTYPE_GUILD, devserver::codes::MSGTYPE_GUILD},
+    {"MSGTYPE_GROUP", TextMessageType::MSGTYPE_GROUP, devserver::codes::MSGTYPE_GROUP},
+    {"MSGTYPE_WHISPER", TextMessageType::MSGTYPE_WHISPER, devserver::codes::MSGTYPE_WHISPER},
+    {"MSGTYPE_SERVER", TextMessageType::MSGTYPE_SERVER, devserver::codes::MSGTYPE_SERVER},
+    {"MSGTYPE_HINT_EX", TextMessageType::MSGTYPE_HINT_EX, devserver::codes::MSGTYPE_HINT_EX},
+    {"MSGTYPE_MAP", TextMessageType::MSGTYPE_MAP, devserver::codes::MSGTYPE_MAP},
+    {"MSGTYPE_NORMAL", TextMessageType::MSGTYPE_NORMAL, devserver::codes::MSGTYPE_NORMAL},
+    {"MSGTYPE_SMALL_HORN", TextMessageType::MSGTYPE_SMALL_HORN, devserver::codes::MSGTYPE_SMALL_HORN},
+    {"STRVALUE_GROUPNAME", StrValueChangeType::STRVALUE_GROUPNAME, devserver::codes::STRVALUE_GROUPNAME},
+    {"MODULE_ID_ROLE_INFO", ModuleID::MODULE_ID_ROLE_INFO, devserver::codes::MODULE_ID_ROLE_INFO},
+    {"BLACK_LIST_FUNCID::FUN_ROLE_BRIEF", BLACK_LIST_FUNCID::FUN_ROLE_BRIEF, devserver::codes::FUN_ROLE_BRIEF},
+    {"GROUPCOPY_FUNCID::FUNC_CHG_INFO", GROUPCOPY_FUNCID::FUNC_CHG_INFO, devserver::codes::FUNC_CHG_INFO},
 };
 
 TEST(GameCodes, ClientAndBackendAgree)

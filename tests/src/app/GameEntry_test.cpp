@@ -109,8 +109,10 @@ TEST_F(StartupTest, GameEntryResetsTablesAndLoadsByLoginType)
     ASSERT_TRUE(runToMainView());
     ModuleRegistry::add("app/Const", nullptr);
     EXPECT_EQ(g_gameConfCache, json::object());
-    EXPECT_EQ(g_gameData, json::object());
-    EXPECT_EQ(g_gameUiStyle, json::object());
+    // Emptied, then filled again only by the modules that keep their tables there.
+    EXPECT_FALSE(g_gameData.contains("sns_team") && g_gameData["sns_team"] == 1);
+    EXPECT_TRUE(g_gameData.contains("sns_action"));
+    EXPECT_FALSE(g_gameUiStyle.contains("equip_bless"));
     EXPECT_EQ(ModuleRegistry::loadHistory(), GameEntry::moduleLoadOrder(5));
     EXPECT_EQ(seenAtCore.size(), 9u); // a module's hook runs after the ones before it
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getName(), "MainScene");

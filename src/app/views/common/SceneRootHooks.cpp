@@ -38,6 +38,16 @@ void doAction_autoChangeModule(int id)
     if (g_hooks.autoChangeModule) g_hooks.autoChangeModule(id);
 }
 
+void setDebugWindowVisible(bool visible)
+{
+    if (g_hooks.setDebugWindowVisible) g_hooks.setDebugWindowVisible(visible);
+}
+
+void setDebugInfo(const std::string& text)
+{
+    if (g_hooks.setDebugInfo) g_hooks.setDebugInfo(text);
+}
+
 bool switchCommonGroupBtn(bool battleMode)
 {
     return g_switchCommonGroupBtn && g_switchCommonGroupBtn(battleMode);

@@ -4,6 +4,8 @@
 // and the screen install them when their modules are linked in, so a panel reaches
 // them without standing above them; with nothing installed the root is none and the
 // calls do nothing.
+#include <string>
+
 namespace engine {
 class Node;
 } // namespace engine
@@ -15,6 +17,8 @@ struct Hooks {
     void (*registerHotPointWidget)(int id, engine::Node* widget) = nullptr;
     void (*unregisterHotPointWidget)(int id, engine::Node* widget) = nullptr;
     void (*autoChangeModule)(int id) = nullptr;
+    void (*setDebugWindowVisible)(bool visible) = nullptr;
+    void (*setDebugInfo)(const std::string& text) = nullptr;
 };
 
 void install(const Hooks& hooks);
@@ -29,5 +33,8 @@ void unregisterHotPointWidget(int id, engine::Node* widget);
 // MainView::doAction_autoChangeModule: evaluates one panel's red dots again.
 void doAction_autoChangeModule(int id);
 bool switchCommonGroupBtn(bool battleMode);
+// The root's debug window: shown or hidden, and one more line in it.
+void setDebugWindowVisible(bool visible);
+void setDebugInfo(const std::string& text);
 
 } // namespace SceneRootHooks

@@ -1,24 +1,53 @@
 #pragma once
-// The chat preview box of the in-game screen. Until chat is built it is an empty box
-// that slides in and out with the screen's modes.
+// The mini chat box of the in-game screen: the newest lines of every channel, a
+// hold-to-record button, and a tap that opens the chat window on its last tab.
+#include "core/msg/NetMessages.h"
 #include "engine/scene/Scene.h"
 
-class ChatMsgView : public engine::Node {
+#include <deque>
+#include <vector>
+
+namespace engine::ui {
+class Widget;
+} // namespace engine::ui
+
+class ChatMsgView : public engine::Layer {
 public:
     static constexpr float kSlideSeconds = 0.5f;
-    static constexpr float kWidth = 360;
-    static constexpr float kHeight = 110;
+    static constexpr float kHideDrop = 200;
+    // Lines kept before a new one joins, and how high rows may rise above the bottom.
+    static constexpr std::size_t kKeptLines = 10;
+    static constexpr float kMaxRowTop = 208;
+    static constexpr const char* kLayout = "csb/ChatMesBox.csb";
 
     static engine::RefPtr<ChatMsgView> create();
     bool init() override;
 
-    // true slides the box in to its shown place; false slides it out and hides it.
+    // true slides the box in to its shown place; false hides it and moves it down.
     void chatPanelIsShow(bool show);
-    engine::Vec2 getShownPosition() const { return shownPos_; }
-    engine::Vec2 getHiddenPosition() const { return hiddenPos_; }
+    engine::Vec2 getShownPosition() const { return appearPos; }
+    engine::Vec2 getHiddenPosition() const { return disappearPos; }
+    engine::Node* getBoxRoot() const { return boxRoot_; }
+    engine::Node* getLinePanel() const { return linePanel_; }
 
+    void showChatMessage(const tolv::SM_TextMessage& msg);
+    std::size_t lineCount() const { return ComplexTb.size(); }
+    const std::vector<engine::ui::Widget*>& rows() const { return chatMsgTb; }
+
+    void onEnter() override;
+    void onExit() override;
     std::string typeName() const override { return "ChatMsgView"; }
 
 private:
-    engine::Vec2 shownPos_, hiddenPos_;
+    void build();
+    void showMsgInfoView(const tolv::SM_TextMessage& line, const char* caption);
+    void removeMsgOverH();
+
+    std::deque<engine::RefPtr<tolv::SM_TextMessage>> ComplexTb;
+    std::vector<engine::ui::Widget*> chatMsgTb; // rows shown, oldest first
+    engine::RefPtr<engine::Node> layout_;
+    engine::Node* boxRoot_ = nullptr;
+    engine::Node* linePanel_ = nullptr;
+    engine::ui::Widget* recordButton_ = nullptr;
+    engine::Vec2 appearPos, disappearPos;
 };

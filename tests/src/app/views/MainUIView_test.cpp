@@ -10,6 +10,7 @@
 #include "src/app/Game_Helper.h"
 #include "src/app/PanelID.h"
 #include "src/app/views/Activity/ActivityInfoView.h"
+#include "engine/ui/resources/SpriteFrame.h"
 #include "src/app/views/MainUIView.h"
 #include "src/app/views/helper/HelperView.h"
 #include "src/app/views/common/MessageBoxView.h"
@@ -505,12 +506,13 @@ TEST_F(MainUIViewTest, ChatPreviewSlidesWithTheModes)
     EXPECT_FALSE(ui->getChatView()->isVisible());
     tap("btn_switch"); // menu mode: the preview slides out and hides
     advanceSeconds(0.6f);
-    EXPECT_FALSE(chat->isVisible());
-    EXPECT_EQ(chat->getPosition(), chat->getHiddenPosition());
+    ASSERT_NE(chat->getBoxRoot(), nullptr);
+    EXPECT_EQ(chat->getBoxRoot()->getPosition(), chat->getHiddenPosition());
+    EXPECT_FALSE(chat->getBoxRoot()->isVisible());
     tap("btn_switch");
     advanceSeconds(0.6f);
-    EXPECT_TRUE(chat->isVisible());
-    EXPECT_EQ(chat->getPosition(), chat->getShownPosition());
+    EXPECT_TRUE(chat->getBoxRoot()->isVisible());
+    EXPECT_EQ(chat->getBoxRoot()->getPosition(), chat->getShownPosition());
 }
 
 class TargetCardTest : public MainUIViewTest {
@@ -594,6 +596,8 @@ TEST_F(TargetCardTest, SelectingInTheWorldShowsTheCardReusedAndFollowingHP)
 TEST_F(TargetCardTest, ActionMenuObservesChatsAndAddsAFriend)
 {
     playIn();
+    // The menu's buttons are frames of the in-game screen's sheet.
+    engine::ui::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("image/ui/ui_mojie.json");
     appear(900, tolv::ObjType::PLAYER, "Rival", "", 10, 10);
     tolv::MapModel::getInstance()->selectObj(900);
     struct Case {
@@ -615,6 +619,7 @@ TEST_F(TargetCardTest, ActionMenuObservesChatsAndAddsAFriend)
         tap(c.button);
         EXPECT_EQ(find("Dlg_SNS_Action"), nullptr) << "a pick closes the menu";
         EXPECT_EQ(sounds(), std::vector<std::string>{"sound/104.mp3"});
+        ui->getChatView()->setVisible(false); // the whisper opened the chat window over the card
         if (c.sentId) {
             auto sent = take(c.sentId);
             ASSERT_EQ(sent.size(), 1u) << c.button;
