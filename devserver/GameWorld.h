@@ -5,6 +5,7 @@
 #include "devserver/GameServerHandler.h"
 #include "devserver/Store.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -89,6 +90,9 @@ public:
     // false when the character is not in the game.
     bool deliverTo(std::int64_t roleId, Turn fn);
     std::optional<std::int64_t> onlineRoleId(const std::string& name);
+    // A number for an SM_ADD_TRAN that no other feature's transaction has, so that each
+    // CM_TRAN_COMMIT finds the one feature that opened it.
+    std::int64_t newTransactionId() { return ++transactions_; }
     std::vector<std::int64_t> onlineRoles();
 
 private:
@@ -117,6 +121,7 @@ private:
     };
     std::map<std::int64_t, Stay> stays_;
     std::chrono::seconds clockShift_{0};
+    std::atomic<std::int64_t> transactions_{0};
     std::chrono::milliseconds cutAfter_{-1};
     bool cutDone_ = false;
     std::condition_variable_any cutWait_;

@@ -243,7 +243,7 @@ void Activities::play(PlayerContext& ctx, const DailyCopy& copy, bool quick)
             {def ? def->name : "", prize.itemId, prize.count, def ? def->quality : 0}));
     }
     const json hint = {{"Status", 1}, {"QuickFinish", quick}, {"LeftTimes", left - 1}, {"PrizeInfo", prizes}};
-    const std::int64_t tranId = nextTranId_++;
+    const std::int64_t tranId = ctx.world.newTransactionId();
     results_[tranId] = {copy.id, quick};
     ctx.send(serverMessage(id::SM_ADD_TRAN, {{"TranType", std::int64_t{codes::tranSingleFubenEnding}},
                                              {"TranID", tranId},
@@ -544,8 +544,7 @@ bool Activities::onMessage(PlayerContext& ctx, const WireMessage& message)
     if (message.id != id::CM_TRAN_COMMIT) return false;
     auto open = results_.find(intField(message, "TranID"));
     if (open == results_.end()) {
-        logInfo("activities: answer to an unknown transaction ", intField(message, "TranID"));
-        return true;
+        return false; // another feature's transaction
     }
     const OpenResult result = open->second;
     results_.erase(open);

@@ -44,7 +44,6 @@ private:
         bool quick;
     };
     std::map<std::int64_t, OpenResult> results_; // by transaction id
-    std::int64_t nextTranId_ = 1;
 
     struct Quiz {
         int seq = 0; // the question asked; 0 before the start

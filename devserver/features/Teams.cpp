@@ -33,7 +33,6 @@ struct Team {
 struct Book {
     std::mutex mutex;
     std::int64_t nextTeam = 1;
-    std::int64_t nextTran = 1;
     std::map<std::int64_t, Team> teams;
     std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> invites; // tran id -> team id, invitee role
 };
@@ -244,7 +243,7 @@ bool Teams::onMessage(PlayerContext& ctx, const WireMessage& message)
             Chat::hint(ctx, "对方不在线");
             return true;
         }
-        const std::int64_t tran = book.nextTran++;
+        const std::int64_t tran = ctx.world.newTransactionId();
         book.invites[tran] = {team->id, *role};
         const WireMessage invite = serverMessage(id::SM_ADD_TRAN, {{"TranType", std::int64_t{kInviteTran}},
                                                                    {"TranID", tran},
