@@ -5,6 +5,7 @@
 #include "devserver/features/Wallet.h"
 #include "devserver/features/Meridians.h"
 #include "devserver/features/Strength.h"
+#include "devserver/features/Forging.h"
 #include "devserver/features/HudEvents.h"
 #include "devserver/features/LevelGifts.h"
 #include "devserver/features/Skills.h"
@@ -27,6 +28,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<StorageKeeper>());
     features.push_back(std::make_unique<Tasks>());
     features.push_back(std::make_unique<Skills>());
+    features.push_back(std::make_unique<Forging>());
     return features;
 }
 

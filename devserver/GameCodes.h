@@ -161,4 +161,10 @@ inline constexpr int CI_ID_BindGold = 141;
 // The item that skill training consumes (the client's item table has it).
 inline constexpr int kSkillTrainingItem = 6201;
 
+// Forging: the results of a strengthening (SM_ACK_STRENGTHEQUIP's OperCode).
+inline constexpr int kStrengthenRefused = 0;
+inline constexpr int kStrengthenDone = 1;
+inline constexpr int kStrengthenBuyMissing = 101;
+inline constexpr int kStrengthenIngotsShort = 102;
+
 } // namespace devserver::codes

@@ -48,6 +48,7 @@ const ItemDef* findItemDef(int itemId);
 
 // Items that the world refers to by id.
 namespace itemid {
+inline constexpr int kStrengthStone = 406;
 inline constexpr int kHpPotion = 1001;
 inline constexpr int kHpMpPotion = 1002;
 inline constexpr int kBloodStone = 6002;

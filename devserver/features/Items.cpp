@@ -181,6 +181,14 @@ Items::Instance Items::makeInstance(const ItemDef& def, int count)
     return item;
 }
 
+Items::StrengthCost Items::strengthCost(const Instance& item)
+{
+    const ItemDef* def = findItemDef(item.itemId);
+    if (!def || def->race < race::HELMET || def->race > race::WING) return {};
+    return {500 * (item.strengthRealLv + 1), def->race == race::WING ? itemid::kWingFeather : itemid::kStrengthStone,
+            1 + item.strengthRealLv / 2};
+}
+
 WireRecord Items::record(const Instance& item, int pos)
 {
     const ItemDef* def = findItemDef(item.itemId);
@@ -197,9 +205,7 @@ WireRecord Items::record(const Instance& item, int pos)
     if (strengthens)
         for (const Ability& a : item.abilities)
             next.push_back(WireRecord{WireValue(a.id), WireValue(a.base + std::max(1, a.base / 10))});
-    const int needGold = strengthens ? 500 * (item.strengthRealLv + 1) : 0;
-    const int needItem = !strengthens ? 0 : d.race == race::WING ? itemid::kWingFeather : 406;
-    const int needNum = strengthens ? 1 + item.strengthRealLv / 2 : 0;
+    const StrengthCost cost = strengthCost(item);
     const bool equipment = d.race >= race::HELMET && d.race <= race::HERO4;
     return WireRecord{
         WireValue(pos),
@@ -226,9 +232,9 @@ WireRecord Items::record(const Instance& item, int pos)
         WireValue(d.needLevel),
         WireValue(d.needJob),
         WireValue(d.needSex),
-        WireValue(needGold),
-        WireValue(needItem),
-        WireValue(needNum),
+        WireValue(cost.gold),
+        WireValue(cost.itemId),
+        WireValue(cost.count),
         WireValue(std::move(abilities)),
         WireValue(std::move(next)),
     };
@@ -485,6 +491,7 @@ void Items::giveStarterKit(PlayerContext& ctx)
     put(bag_, pos++, itemid::kInnerStrengthPill, 5);
     put(bag_, pos++, itemid::kSkillPill, 20);
     put(bag_, pos++, itemid::kWingFeather, 5);
+    put(bag_, pos++, itemid::kStrengthStone, 3);
     put(storage_, 0, itemid::kHpMpPotion, 20);
     put(storage_, 1, 3401);
     put(storage_, 2, itemid::kAttackGem2, 1);

@@ -71,6 +71,12 @@ public:
     int bagCapacity() const { return bagCapacity_; }
     int storageCapacity() const { return storageCapacity_; }
 
+    // What the next strengthening of an instance costs: gold and pieces of a material
+    // (stones, feathers for a wing); all 0 for an item that does not strengthen.
+    struct StrengthCost {
+        int gold = 0, itemId = 0, count = 0;
+    };
+    static StrengthCost strengthCost(const Instance& item);
     // The record of an instance as the wire carries it, at a position (a cell or a slot).
     static tolv::wire::WireRecord record(const Instance& item, int pos);
     // The tidy order of docs/protocol.md ("Bag and storage order"), step 2.

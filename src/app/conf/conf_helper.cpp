@@ -11,6 +11,7 @@
 #include "src/app/LocalMsgID.h"
 #include "src/app/models/MainPlayerModelEx.h"
 #include "src/app/views/Widget_Common.h"
+#include "src/app/views/equip/Widget_Equip_Strengthen.h"
 #include "src/app/views/wing/Model_Wing_upgrade.h"
 
 #include <nlohmann/json.hpp>
@@ -51,6 +52,13 @@ void walkToMonsters()
 HelperProgress notKeptYet()
 {
     return {std::nullopt, 0};
+}
+
+// The strengthen tab's pair: strengthen levels against the role level per worn piece.
+HelperProgress strengthLoadingData()
+{
+    const auto [current, max] = Widget_Equip_Strengthen::getStrengthLoadingData();
+    return {current, max};
 }
 
 // The meridian controller's pair: opened points against 120.
@@ -103,7 +111,7 @@ std::vector<HelperCategory> buildCatalogue()
                       openPanel("MainPlayerSkillPanel"), "所有已学技能的提升均加战力"),
              progress("称号激活", 11, returnTitleActivationLoadingData, "mainpanel_btn_role_1.png",
                       openPanel("TitlePanel"), "激活称号可获得永久属性加成"),
-             progress("装备强化", 13, notKeptYet, "zhuangbei_1.png", openPanel("StrengthenPanel"),
+             progress("装备强化", 13, strengthLoadingData, "zhuangbei_1.png", openPanel("StrengthenPanel"),
                       "强化穿戴装备，稳定提升战斗力"),
              progress("翅膀升级", 14, Model_Wing_upgrade::getUpgradeLoadingData, "mainpanel_btn_role_1.png", openPanel("WingPanel"),
                       "升级翅膀可获永久数值加成"),

@@ -9,6 +9,8 @@
 #include "src/app/views/MainUIView_Parts.h"
 #include "src/app/views/SmallMap/SmallMapView.h"
 #include "src/app/views/UIRootView.h"
+#include "src/app/views/equip/View_Equip.h"
+#include "src/app/views/equip/Widget_Equip_Strengthen.h"
 #include "src/app/views/helper/HelperView.h"
 #include "src/app/views/roleBag/RoleBagViewBg.h"
 #include "src/app/views/roleInfo/RoleInfoView.h"
@@ -30,6 +32,12 @@ template <class Make, class Add>
 void place(Make make, Add add)
 {
     if (UIRootView* ui = UIRootView::getInstance()) (ui->*add)(make().get());
+}
+
+// The forging window on the tab of the frame id (the first without one).
+void openForging(const json& frameID)
+{
+    place([&] { return View_Equip::create(frameNumber(frameID)); }, &UIRootView::addGeneralView);
 }
 
 MainUIView::GotoViewHandler roleInfoTab(int tab)
@@ -65,7 +73,9 @@ std::function<bool()> panelDot(int panelID)
         std::function<bool()> hasNew;
     };
     // One row per panel whose red dot its own module answers.
-    static const std::vector<Dot> dots = {};
+    static const std::vector<Dot> dots = {
+        {PanelID::StrengthenPanel, [] { return !Widget_Equip_Strengthen::canStrengthenList().empty(); }},
+    };
     for (const Dot& dot : dots)
         if (dot.panelID == panelID) return dot.hasNew;
     return [] { return MainUIView::notBuiltYet(); };
@@ -92,6 +102,10 @@ void MainUIView::registerPanelRoutes()
          [](const json&) { place([] { return RoleBagViewBg::create(); }, &UIRootView::addRoleBagView); }},
         {PanelID::MainPlayerSkillPanel,
          [](const json&) { place([] { return SkillInfoView::create(); }, &UIRootView::addRoleSkillView); }},
+        {PanelID::StrengthenPanel, openForging},
+        {PanelID::EquipPanel, openForging},
+        {PanelID::BlessPanel,
+         [](const json&) { place([] { return View_Equip::create(2); }, &UIRootView::addGeneralView); }},
         // The activity centre on the activity's page (the frame id is its module id).
         {PanelID::ActivityPanel,
          [](const json& frameID) {

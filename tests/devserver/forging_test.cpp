@@ -1,0 +1,137 @@
+// Strengthening worn equipment on the development game server: the price of every level
+// on the way, the offer for what is missing and its purchase, the role level's cap and
+// the refusals, kept for the next stay.
+#include "core/wire/MessageIds.h"
+#include "devserver/GameCodes.h"
+#include "devserver/GameServers.h"
+#include "devserver/features/Forging.h"
+#include "devserver/features/ItemCatalog.h"
+#include "devserver/features/Items.h"
+#include "devserver/features/Strength.h"
+#include "devserver/features/Wallet.h"
+#include "devserver_fixture.h"
+#include "wire_client.h"
+
+namespace {
+
+namespace id = tolv::wire::id;
+namespace codes = devserver::codes;
+using devserver::Items;
+using devserver::Wallet;
+using devtest::clientMessage;
+using devtest::intOf;
+using tolv::wire::WireMessage;
+
+class ForgingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(store->open(dir.path() + "/game.db", &error)) << error;
+        player.roleId = 41;
+        player.level = 5;
+        enter();
+    }
+    // A new stay of the character: its features entered afresh from the store.
+    void enter()
+    {
+        features.clear();
+        features.push_back(std::make_unique<Wallet>());
+        features.push_back(std::make_unique<Items>());
+        features.push_back(std::make_unique<devserver::Forging>());
+        ctx = std::make_unique<devserver::PlayerContext>(devserver::PlayerContext{
+            world, player, state, 1, 1, [this](const WireMessage& m) { sent.push_back(m); }, &features});
+        for (auto& f : features) f->onEnter(*ctx);
+        sent.clear();
+    }
+    // The answer to one request (an empty message when none came).
+    WireMessage strengthen(std::int64_t recog, int target, int operCode)
+    {
+        sent.clear();
+        const WireMessage request = clientMessage(
+            id::CM_REQ_STRENGTHEQUIP, {{"EquipRecogId", recog}, {"StrengthTargLv", target}, {"OperCode", operCode}});
+        for (auto& f : features)
+            if (f->onMessage(*ctx, request)) break;
+        for (const WireMessage& m : sent)
+            if (m.id == id::SM_ACK_STRENGTHEQUIP) return m;
+        return {};
+    }
+    const Items::Instance& weapon() { return *ctx->feature<Items>()->worn(devserver::slot::WEAPON); }
+    std::int64_t stones() { return Items::countIn(*ctx, devserver::itemid::kStrengthStone); }
+    std::int64_t amount(Wallet::Kind kind) { return ctx->feature<Wallet>()->amount(kind); }
+
+    devtest::TempDir dir;
+    std::shared_ptr<devserver::Store> store = std::make_shared<devserver::Store>();
+    devserver::GameWorld world{store, {}, false};
+    devserver::PlayerView player;
+    devserver::CharacterState state;
+    std::vector<WireMessage> sent;
+    std::vector<std::unique_ptr<devserver::GameFeature>> features;
+    std::unique_ptr<devserver::PlayerContext> ctx;
+};
+
+TEST_F(ForgingTest, EveryLevelOnTheWayIsPricedAndWhatIsMissingIsBoughtWithIngots)
+{
+    const std::int64_t recog = weapon().recogId;
+    ASSERT_EQ(weapon().strengthLv, 0);
+    ASSERT_EQ(stones(), 3);
+    const std::int64_t gold = Wallet::goldOf(*ctx), ingots = amount(Wallet::Ingot);
+
+    // Levels 1 to 3 cost 500 + 1000 + 1500 gold and 1 + 1 + 2 stones: one stone short.
+    WireMessage offer = strengthen(recog, 3, 0);
+    EXPECT_EQ(intOf(offer, "OperCode"), codes::kStrengthenBuyMissing);
+    EXPECT_EQ(intOf(offer, "EquipRecogId"), recog);
+    EXPECT_EQ(intOf(offer, "StrengthTargLv"), 3);
+    EXPECT_EQ(intOf(offer, "NeedGoldNum"), 0);
+    EXPECT_EQ(intOf(offer, "NeedStoneNum"), 1);
+    EXPECT_EQ(intOf(offer, "NeedYBNum"), devserver::Strength::ingotPrice(0, 1));
+    EXPECT_EQ(weapon().strengthLv, 0) << "an offer changes nothing";
+
+    EXPECT_EQ(intOf(strengthen(recog, 3, 1), "OperCode"), codes::kStrengthenDone);
+    EXPECT_EQ(weapon().strengthLv, 3);
+    EXPECT_EQ(stones(), 0);
+    EXPECT_EQ(Wallet::goldOf(*ctx), gold - 3000);
+    EXPECT_EQ(amount(Wallet::BindGold), Wallet::kStart[Wallet::BindGold] - 3000) << "bound gold first";
+    EXPECT_EQ(amount(Wallet::Ingot), ingots - devserver::Strength::ingotPrice(0, 1));
+    bool redrawn = false;
+    for (const WireMessage& m : sent) redrawn |= m.id == id::SM_EQUIP_ADD;
+    EXPECT_TRUE(redrawn) << "the new record comes before the answer";
+
+    // A target past the role level stops at it.
+    offer = strengthen(recog, 99, 0);
+    EXPECT_EQ(intOf(offer, "NeedStoneNum"), 2 + 3);
+    EXPECT_EQ(intOf(strengthen(recog, 99, 1), "OperCode"), codes::kStrengthenDone);
+    EXPECT_EQ(weapon().strengthLv, 5);
+
+    enter();
+    EXPECT_EQ(weapon().strengthLv, 5) << "kept for the next stay";
+    EXPECT_EQ(weapon().strengthRealLv, 5);
+}
+
+TEST_F(ForgingTest, RefusalsChangeNothing)
+{
+    const std::int64_t recog = weapon().recogId;
+    const std::int64_t wing = ctx->feature<Items>()->worn(devserver::slot::WING)->recogId;
+    struct Case {
+        const char* what;
+        std::int64_t recog;
+        int level, target, operCode, code;
+    } const cases[] = {
+        {"the wing has its own road", wing, 5, 1, 0, codes::kStrengthenRefused},
+        {"an item not worn", 987654, 5, 1, 0, codes::kStrengthenRefused},
+        {"an unknown operation", recog, 5, 1, 7, codes::kStrengthenRefused},
+        {"at the role level", recog, 0, 1, 0, codes::kStrengthenRefused},
+        {"more ingots than the player has", recog, 60, 60, 1, codes::kStrengthenIngotsShort},
+    };
+    for (const Case& c : cases) {
+        player.level = c.level;
+        const std::int64_t gold = Wallet::goldOf(*ctx), ingots = amount(Wallet::Ingot);
+        EXPECT_EQ(intOf(strengthen(c.recog, c.target, c.operCode), "OperCode"), c.code) << c.what;
+        EXPECT_EQ(weapon().strengthLv, 0) << c.what;
+        EXPECT_EQ(Wallet::goldOf(*ctx), gold) << c.what;
+        EXPECT_EQ(amount(Wallet::Ingot), ingots) << c.what;
+        EXPECT_EQ(stones(), 3) << c.what;
+    }
+}
+
+} // namespace
