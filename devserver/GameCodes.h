@@ -166,5 +166,12 @@ inline constexpr int kStrengthenRefused = 0;
 inline constexpr int kStrengthenDone = 1;
 inline constexpr int kStrengthenBuyMissing = 101;
 inline constexpr int kStrengthenIngotsShort = 102;
+// The results of a blessing (SM_ACK_ADDLUCK's RetCode).
+inline constexpr int kBlessDone = 1;
+inline constexpr int kBlessFailedKept = 0;
+inline constexpr int kBlessFailedLowered = -1;
+inline constexpr int kBlessNoWeapon = -2;
+inline constexpr int kBlessNoOil = -3;
+inline constexpr int kBlessAtMax = -4;
 
 } // namespace devserver::codes

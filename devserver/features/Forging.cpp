@@ -12,14 +12,79 @@
 namespace devserver {
 namespace {
 namespace id = tolv::wire::id;
+
+int luckOf(const Items::Instance& weapon)
+{
+    for (const Items::Ability& a : weapon.abilities)
+        if (a.id == ability::kLuck) return a.base;
+    return 0;
+}
 } // namespace
+
+int Forging::blessRate(int luck, bool withLuckItem)
+{
+    const int base = luck <= 0 ? 100 : std::max(20, 100 - 10 * luck);
+    return std::min(100, base + (withLuckItem ? 20 : 0));
+}
+
+void Forging::onEnter(PlayerContext& ctx)
+{
+    dice_.seed(static_cast<std::uint32_t>(ctx.player.roleId) + 1);
+}
 
 bool Forging::onMessage(PlayerContext& ctx, const WireMessage& message)
 {
-    if (message.id != id::CM_REQ_STRENGTHEQUIP) return false;
-    strengthen(ctx, intField(message, "EquipRecogId"), intField(message, "StrengthTargLv"),
-               intField(message, "OperCode"));
+    if (message.id == id::CM_REQ_STRENGTHEQUIP) {
+        strengthen(ctx, intField(message, "EquipRecogId"), intField(message, "StrengthTargLv"),
+                   intField(message, "OperCode"));
+    } else if (message.id == id::CM_REQ_ADDLUCKPROP) {
+        const Items* items = ctx.feature<Items>();
+        const Items::Instance* weapon = items ? items->worn(slot::WEAPON) : nullptr;
+        const BlessItems held = heldOf(ctx, message);
+        const int rate = weapon && held.oil ? blessRate(luckOf(*weapon), held.luck) : 0;
+        ctx.send(serverMessage(id::SM_ACK_ADDLUCKPROP, {{"SuccessProp", std::int64_t{rate}}}));
+    } else if (message.id == id::CM_REQ_ADDLUCK) {
+        ctx.send(serverMessage(id::SM_ACK_ADDLUCK, {{"RetCode", std::int64_t{bless(ctx, heldOf(ctx, message))}}}));
+    } else {
+        return false;
+    }
     return true;
+}
+
+Forging::BlessItems Forging::heldOf(PlayerContext& ctx, const WireMessage& message)
+{
+    auto held = [&](const char* field, int itemId) {
+        return intField(message, field) > 0 && Items::countIn(ctx, itemId) > 0;
+    };
+    return {held("OilItemNum", itemid::kBlessingOil), held("AddLuckItemNum", itemid::kLuckItem),
+            held("ProtectUnluckItemNum", itemid::kProtectItem)};
+}
+
+int Forging::bless(PlayerContext& ctx, const BlessItems& held)
+{
+    Items* items = ctx.feature<Items>();
+    const Items::Instance* weapon = items ? items->worn(slot::WEAPON) : nullptr;
+    if (!weapon) return codes::kBlessNoWeapon;
+    if (!held.oil) return codes::kBlessNoOil;
+    const int luck = luckOf(*weapon);
+    if (luck >= kMaxLuck) return codes::kBlessAtMax;
+    const bool paid = Items::takeFrom(ctx, itemid::kBlessingOil, 1) &&
+                      (!held.luck || Items::takeFrom(ctx, itemid::kLuckItem, 1)) &&
+                      (!held.protect || Items::takeFrom(ctx, itemid::kProtectItem, 1));
+    if (!paid) return codes::kBlessNoOil;
+    const bool success = static_cast<int>(dice_() % 100) < blessRate(luck, held.luck);
+    const int result = success ? codes::kBlessDone : held.protect ? codes::kBlessFailedKept : codes::kBlessFailedLowered;
+    const int next = success ? luck + 1 : held.protect ? luck : std::max(kMinLuck, luck - 1);
+    if (next != luck)
+        items->changeWorn(ctx, slot::WEAPON, [next](Items::Instance& item) {
+            for (Items::Ability& a : item.abilities)
+                if (a.id == ability::kLuck) {
+                    a.base = next;
+                    return;
+                }
+            item.abilities.push_back({ability::kLuck, next, 0, 0});
+        });
+    return result;
 }
 
 void Forging::strengthen(PlayerContext& ctx, std::int64_t recogId, std::int64_t targetLv, std::int64_t operCode)

@@ -162,6 +162,13 @@ int cellsOf(Items::Place place)
                                    : Items::kStorageCells;
 }
 
+// A base value after one more strengthening: a tenth more, at least 1. Luck is the
+// blessing's and does not grow with the level.
+int strengthenedBase(const Items::Ability& a)
+{
+    return a.id == ability::kLuck ? a.base : a.base + std::max(1, a.base / 10);
+}
+
 } // namespace
 
 Items::Instance Items::makeInstance(const ItemDef& def, int count)
@@ -204,7 +211,7 @@ WireRecord Items::record(const Instance& item, int pos)
     WireList next;
     if (strengthens)
         for (const Ability& a : item.abilities)
-            next.push_back(WireRecord{WireValue(a.id), WireValue(a.base + std::max(1, a.base / 10))});
+            next.push_back(WireRecord{WireValue(a.id), WireValue(strengthenedBase(a))});
     const StrengthCost cost = strengthCost(item);
     const bool equipment = d.race >= race::HELMET && d.race <= race::HERO4;
     return WireRecord{
@@ -492,6 +499,9 @@ void Items::giveStarterKit(PlayerContext& ctx)
     put(bag_, pos++, itemid::kSkillPill, 20);
     put(bag_, pos++, itemid::kWingFeather, 5);
     put(bag_, pos++, itemid::kStrengthStone, 3);
+    put(bag_, pos++, itemid::kBlessingOil, 10);
+    put(bag_, pos++, itemid::kLuckItem, 3);
+    put(bag_, pos++, itemid::kProtectItem, 3);
     put(storage_, 0, itemid::kHpMpPotion, 20);
     put(storage_, 1, 3401);
     put(storage_, 2, itemid::kAttackGem2, 1);
@@ -574,12 +584,23 @@ int Items::count(int itemId) const
 
 bool Items::strengthenWorn(PlayerContext& ctx, int slotPos)
 {
+    return changeWorn(ctx, slotPos, [](Instance& item) {
+        // What the record's next-level values promised.
+        for (Ability& a : item.abilities) a.base = strengthenedBase(a);
+        ++item.strengthLv;
+        ++item.strengthRealLv;
+    });
+}
+
+bool Items::changeWorn(PlayerContext& ctx, int slotPos, const std::function<void(Instance&)>& edit)
+{
     if (slotPos < 0 || slotPos >= slot::kCount || !equip_[std::size_t(slotPos)]) return false;
     Instance& item = *equip_[std::size_t(slotPos)];
-    // What the record's next-level values promised.
-    for (Ability& a : item.abilities) a.base += std::max(1, a.base / 10);
-    ++item.strengthLv;
-    ++item.strengthRealLv;
+    const std::int64_t recogId = item.recogId;
+    const int itemId = item.itemId;
+    edit(item);
+    item.recogId = recogId;
+    item.itemId = itemId;
     save(ctx);
     ctx.send(serverMessage(id::SM_EQUIP_ADD, {{"Item", record(item, slotPos)}}));
     return true;

@@ -8,6 +8,7 @@
 #include "devserver/features/ItemCatalog.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace devserver {
@@ -67,6 +68,9 @@ public:
     // One strengthening of the worn item of a slot (its level, real level and base
     // values), kept and sent; false for an empty slot.
     bool strengthenWorn(PlayerContext& ctx, int slot);
+    // Changes the worn item of a slot (the edit may not change its identity), then keeps
+    // and sends it; false for an empty slot.
+    bool changeWorn(PlayerContext& ctx, int slot, const std::function<void(Instance&)>& edit);
     const Instance* bagItem(std::int64_t recogId) const;
     int bagCapacity() const { return bagCapacity_; }
     int storageCapacity() const { return storageCapacity_; }

@@ -20,6 +20,9 @@ void addForgingSteps(std::vector<TourStep>& steps)
                              road->opened = tapNamed("Button_zb");
                          return shown("Widget_Equip_Strengthen") && shown("equipItem_1") && settled("View_Equip");
                      },
+                     [] { tapNamedIn("tab_addLuck", "View_Equip"); }});
+    steps.push_back({"forging bless",
+                     [] { return shown("Widget_Equip_Bless") && shown("btn_bless") && shown("panel_weapon"); },
                      [] {
                          tapNamedIn("Button_1", "View_Equip");
                          tapNamed("btn_switch");

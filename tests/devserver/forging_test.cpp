@@ -57,6 +57,34 @@ protected:
         return {};
     }
     const Items::Instance& weapon() { return *ctx->feature<Items>()->worn(devserver::slot::WEAPON); }
+    int luck()
+    {
+        for (const Items::Ability& a : weapon().abilities)
+            if (a.id == devserver::ability::kLuck) return a.base;
+        return 0;
+    }
+    void setLuck(int value)
+    {
+        ctx->feature<Items>()->changeWorn(*ctx, devserver::slot::WEAPON, [value](Items::Instance& item) {
+            std::erase_if(item.abilities, [](const Items::Ability& a) { return a.id == devserver::ability::kLuck; });
+            item.abilities.push_back({devserver::ability::kLuck, value, 0, 0});
+        });
+    }
+    // The answer's value of a rate query (number 1266) or a blessing (1267).
+    std::int64_t bless(int number, int oil, int luckItems, int protect)
+    {
+        sent.clear();
+        const WireMessage request =
+            clientMessage(number, {{"OilItemNum", oil}, {"AddLuckItemNum", luckItems}, {"ProtectUnluckItemNum", protect}});
+        for (auto& f : features)
+            if (f->onMessage(*ctx, request)) break;
+        for (const WireMessage& m : sent) {
+            if (m.id == id::SM_ACK_ADDLUCKPROP) return intOf(m, "SuccessProp");
+            if (m.id == id::SM_ACK_ADDLUCK) return intOf(m, "RetCode");
+        }
+        return -100;
+    }
+    std::int64_t held(int itemId) { return Items::countIn(*ctx, itemId); }
     std::int64_t stones() { return Items::countIn(*ctx, devserver::itemid::kStrengthStone); }
     std::int64_t amount(Wallet::Kind kind) { return ctx->feature<Wallet>()->amount(kind); }
 
@@ -132,6 +160,46 @@ TEST_F(ForgingTest, RefusalsChangeNothing)
         EXPECT_EQ(amount(Wallet::Ingot), ingots) << c.what;
         EXPECT_EQ(stones(), 3) << c.what;
     }
+}
+
+TEST_F(ForgingTest, BlessingSpendsOilTheLuckItemRaisesTheRateAndProtectionKeepsTheLuck)
+{
+    using devserver::Forging;
+    namespace item = devserver::itemid;
+    ASSERT_EQ(luck(), 0);
+    ASSERT_EQ(held(item::kBlessingOil), 10);
+    EXPECT_EQ(bless(id::CM_REQ_ADDLUCKPROP, 1, 0, 0), 100);
+    EXPECT_EQ(bless(id::CM_REQ_ADDLUCKPROP, 0, 1, 1), 0) << "no oil, no chance";
+    EXPECT_EQ(bless(id::CM_REQ_ADDLUCK, 1, 0, 0), codes::kBlessDone) << "sure at luck 0";
+    EXPECT_EQ(luck(), 1);
+    EXPECT_EQ(held(item::kBlessingOil), 9);
+    EXPECT_EQ(held(item::kLuckItem), 3) << "only what is put in is spent";
+
+    setLuck(8);
+    EXPECT_EQ(bless(id::CM_REQ_ADDLUCKPROP, 1, 0, 0), Forging::blessRate(8, false));
+    EXPECT_EQ(bless(id::CM_REQ_ADDLUCKPROP, 1, 1, 0), Forging::blessRate(8, true));
+    EXPECT_LT(Forging::blessRate(8, false), Forging::blessRate(8, true));
+    // Protected, a failure keeps the luck; the first unprotected failure lowers it.
+    std::int64_t code = codes::kBlessDone;
+    for (int i = 0; i < 30 && code == codes::kBlessDone && luck() == 8; ++i) code = bless(id::CM_REQ_ADDLUCK, 1, 0, 1);
+    if (code == codes::kBlessFailedKept) EXPECT_EQ(luck(), 8);
+    setLuck(8);
+    code = codes::kBlessDone;
+    for (int i = 0; i < 30 && luck() >= 8 && luck() < 9; ++i) code = bless(id::CM_REQ_ADDLUCK, 1, 0, 0);
+    EXPECT_TRUE((code == codes::kBlessDone && luck() == 9) || (code == codes::kBlessFailedLowered && luck() == 7))
+        << code << " " << luck();
+
+    setLuck(9);
+    const std::int64_t oil = held(item::kBlessingOil);
+    EXPECT_EQ(bless(id::CM_REQ_ADDLUCK, 1, 1, 1), codes::kBlessAtMax);
+    EXPECT_EQ(held(item::kBlessingOil), oil) << "a refusal spends nothing";
+    EXPECT_EQ(bless(id::CM_REQ_ADDLUCK, 0, 1, 0), codes::kBlessNoOil);
+
+    setLuck(-3);
+    EXPECT_EQ(bless(id::CM_REQ_ADDLUCK, 1, 0, 0), codes::kBlessDone);
+    EXPECT_EQ(luck(), -2) << "a curse is lifted one step at a time";
+    enter();
+    EXPECT_EQ(luck(), -2) << "kept for the next stay";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "src/app/LocalMsgID.h"
 #include "src/app/models/MainPlayerModelEx.h"
 #include "src/app/views/Widget_Common.h"
+#include "src/app/views/equip/Widget_Equip_Bless.h"
 #include "src/app/views/equip/Widget_Equip_Strengthen.h"
 #include "src/app/views/wing/Model_Wing_upgrade.h"
 
@@ -59,6 +60,13 @@ HelperProgress strengthLoadingData()
 {
     const auto [current, max] = Widget_Equip_Strengthen::getStrengthLoadingData();
     return {current, max};
+}
+
+// The bless tab's pair: the weapon's luck against 9; a curse is an empty bar.
+HelperProgress blessLoadingData()
+{
+    const auto [current, max] = Widget_Equip_Bless::getBlessLoadingData();
+    return {std::max(current, 0), max};
 }
 
 // The meridian controller's pair: opened points against 120.
@@ -115,7 +123,7 @@ std::vector<HelperCategory> buildCatalogue()
                       "强化穿戴装备，稳定提升战斗力"),
              progress("翅膀升级", 14, Model_Wing_upgrade::getUpgradeLoadingData, "mainpanel_btn_role_1.png", openPanel("WingPanel"),
                       "升级翅膀可获永久数值加成"),
-             progress("武器祝福", 15, notKeptYet, "zhuangbei_1.png", openPanel("BlessPanel"),
+             progress("武器祝福", 15, blessLoadingData, "zhuangbei_1.png", openPanel("BlessPanel"),
                       "提升武器幸运，保证输出最大化"),
              progress("英雄升级", 16, returnHeroLvUpLoadingData, "hero_1.png", openPanel("HeroPanel"),
                       "及时提升英雄等级稳步提升战力"),

@@ -10,6 +10,7 @@
 #include "src/app/views/SmallMap/SmallMapView.h"
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/equip/View_Equip.h"
+#include "src/app/views/equip/Widget_Equip_Bless.h"
 #include "src/app/views/equip/Widget_Equip_Strengthen.h"
 #include "src/app/views/helper/HelperView.h"
 #include "src/app/views/roleBag/RoleBagViewBg.h"
@@ -75,6 +76,7 @@ std::function<bool()> panelDot(int panelID)
     // One row per panel whose red dot its own module answers.
     static const std::vector<Dot> dots = {
         {PanelID::StrengthenPanel, [] { return !Widget_Equip_Strengthen::canStrengthenList().empty(); }},
+        {PanelID::BlessPanel, [] { return Widget_Equip_Bless::canBless(); }},
     };
     for (const Dot& dot : dots)
         if (dot.panelID == panelID) return dot.hasNew;

@@ -110,7 +110,9 @@ TEST_F(StartupTest, GameEntryResetsTablesAndLoadsByLoginType)
     ModuleRegistry::add("app/Const", nullptr);
     EXPECT_EQ(g_gameConfCache, json::object());
     EXPECT_EQ(g_gameData, json::object());
-    EXPECT_EQ(g_gameUiStyle, json::object());
+    // Emptied, then the bless tab's module writes its colours afresh.
+    EXPECT_EQ(g_gameUiStyle.size(), 1u);
+    EXPECT_TRUE(g_gameUiStyle["equip_bless"].is_object());
     EXPECT_EQ(ModuleRegistry::loadHistory(), GameEntry::moduleLoadOrder(5));
     EXPECT_EQ(seenAtCore.size(), 9u); // a module's hook runs after the ones before it
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getName(), "MainScene");

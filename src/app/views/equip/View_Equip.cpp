@@ -14,6 +14,7 @@
 #include "src/app/views/Widget_Common.h"
 #include "src/app/views/common/CentredLayout.h"
 #include "src/app/views/common/SceneRootHooks.h"
+#include "src/app/views/equip/Widget_Equip_Bless.h"
 #include "src/app/views/equip/Widget_Equip_Strengthen.h"
 #include "src/app/views/guide/Model_ModuleSwitch.h"
 #include "src/app/views/guide/View_guide.h"
@@ -41,7 +42,7 @@ struct TabClass {
 // Tabs 1 to 5; a tab without a widget yet shows an empty content area.
 const TabClass kTabClasses[View_Equip::kTabCount] = {
     {nullptr, [] { return RefPtr<Node>(Widget_Equip_Strengthen::create()); }},
-    {nullptr, [] { return RefPtr<Node>(); }},
+    {nullptr, [] { return RefPtr<Node>(Widget_Equip_Bless::create()); }},
     {"app/views/equip/Widget_Equip_Shengxing", [] { return RefPtr<Node>(); }},
     {nullptr, [] { return RefPtr<Node>(); }},
     {"app/views/equip/Widget_Equip_Zhuling", [] { return RefPtr<Node>(); }},
@@ -84,6 +85,7 @@ void View_Equip::onExit()
 {
     preloaded_.clear();
     if (tabStrengthen_) SceneRootHooks::unregisterHotPointWidget(PanelID::StrengthenPanel, tabStrengthen_);
+    if (tabBless_) SceneRootHooks::unregisterHotPointWidget(PanelID::BlessPanel, tabBless_);
     if (tabZhuling_) SceneRootHooks::unregisterHotPointWidget(PanelID::WeaponSoulPanel, tabZhuling_);
     for (std::size_t i = 0; i < equip_SwitchIDs.size(); ++i) {
         Model_ModuleSwitch::unregisterModuleButton(equip_SwitchIDs[i]);
@@ -169,8 +171,11 @@ void View_Equip::build()
     onSwitch(_selTab);
 
     tabStrengthen_ = tabs.size() >= 1 ? tabs[0] : nullptr;
+    tabBless_ = tabs.size() >= 2 ? tabs[1] : nullptr;
     tabZhuling_ = tabs.size() >= 5 ? tabs[4] : nullptr;
     if (tabStrengthen_) SceneRootHooks::registerHotPointWidget(PanelID::StrengthenPanel, tabStrengthen_);
+    // The bless tab's dot follows the bless rule the in-game screen registers for its id.
+    if (tabBless_) SceneRootHooks::registerHotPointWidget(PanelID::BlessPanel, tabBless_);
     if (tabZhuling_) SceneRootHooks::registerHotPointWidget(PanelID::WeaponSoulPanel, tabZhuling_);
 }
 

@@ -50,6 +50,7 @@ private:
     engine::Node* _uiLayout = nullptr;
     engine::Node* content_ = nullptr;
     engine::ui::Widget* tabStrengthen_ = nullptr;
+    engine::ui::Widget* tabBless_ = nullptr;
     engine::ui::Widget* tabZhuling_ = nullptr;
     std::array<int, kTabCount> equip_SwitchIDs{};
     // What the switches were bound to before the tabs took them (the in-game forging button).

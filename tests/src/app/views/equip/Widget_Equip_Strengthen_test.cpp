@@ -1,90 +1,21 @@
 // The forging window and its strengthen tab on the in-game screen: the tab a window opens
 // on, the red-dot rule and the helper's figure, the levels a press asks for, the offer
 // for what is missing and the redraws after equipment messages.
-#include "../GrowthTabsFixture.h"
-#include "core/game/ItemInfo.h"
-#include "engine/ui/Button.h"
+#include "ForgingFixture.h"
 #include "engine/ui/ListView.h"
-#include "src/app/views/Widget_Common.h"
-#include "src/app/views/equip/View_Equip.h"
 #include "src/app/views/equip/Widget_Equip_Strengthen.h"
-
-#include <optional>
 
 namespace mainscenetest {
 namespace {
 
 using engine::Node;
 
-constexpr unsigned kStrengthenSwitch = 1u << (Module_Switch_ID::EQUIPSTRENGTH - 1);
-
-// A worn piece: slot, strengthen level and the price of its next level.
-struct Piece {
-    int pos, level, gold = 100, stones = 1;
-};
-
-class ForgingTest : public GrowthTabsTest {
+class StrengthenTest : public ForgingTest {
 protected:
-    void wear(const std::vector<Piece>& pieces)
-    {
-        std::vector<tolv::BagItem> items;
-        for (const Piece& p : pieces) {
-            tolv::BagItem item;
-            item.setPos(p.pos);
-            item.setItemID(2001 + p.pos);
-            item.setIconID(2001);
-            item.setRecogID(500 + p.pos);
-            item.setName("piece" + std::to_string(p.pos));
-            item.setRace(p.pos == tolv::EquipPos::EQUIPPOS_WING ? 10 : 2);
-            item.setStrengthLv(p.level);
-            item.setStrengthNeedGold(p.gold);
-            item.setStrengthNeedItemID(Widget_Equip_Strengthen::kStone);
-            item.setStrengthNeedItemNum(p.stones);
-            items.push_back(item);
-        }
-        auto list = tolv::SM_EquipList::create();
-        list->setItems(items);
-        push(*list);
-    }
-    View_Equip* open(std::optional<int> tab)
-    {
-        auto window = View_Equip::create(tab);
-        ui->addGeneralView(window.get());
-        advanceFrames(2);
-        return window->getParent() ? window.get() : nullptr;
-    }
-    Widget_Equip_Strengthen* strengthenTab(View_Equip* window)
-    {
-        return window ? dynamic_cast<Widget_Equip_Strengthen*>(window->tabWidget()) : nullptr;
-    }
-    struct Sent {
-        long long recog, target, oper;
-        bool operator==(const Sent&) const = default;
-    };
-    std::vector<Sent> sentStrengthen()
-    {
-        std::vector<Sent> out;
-        for (const auto& m : take(NetMsgID::CM_REQ_STRENGTHEQUIP)) {
-            auto req = tolv::CM_ReqStrengthEquip::fromWire(m);
-            out.push_back({req->getEquipRecogId(), req->getStrengthTargLv(), req->getOperCode()});
-        }
-        return out;
-    }
-    void answer(long long recog, int code, long long target, long long gold = 0, long long stones = 0,
-                long long ingots = 0)
-    {
-        auto ack = tolv::SM_AckStrengthEquip::create();
-        ack->setEquipRecogId(recog);
-        ack->setOperCode(code);
-        ack->setStrengthTargLv(target);
-        ack->setNeedGoldNum(gold);
-        ack->setNeedStoneNum(stones);
-        ack->setNeedYBNum(ingots);
-        push(*ack);
-    }
+    Widget_Equip_Strengthen* strengthenTab(View_Equip* window) { return tabOf<Widget_Equip_Strengthen>(window); }
 };
 
-TEST_F(ForgingTest, TheWindowOpensOnTheAskedTabAndNoneAboveFive)
+TEST_F(StrengthenTest, TheWindowOpensOnTheAskedTabAndNoneAboveFive)
 {
     playIn(30, 1000, 0);
     wear({{tolv::EquipPos::EQUIPPOS_WEAPON, 0}});
@@ -121,7 +52,7 @@ TEST_F(ForgingTest, TheWindowOpensOnTheAskedTabAndNoneAboveFive)
     EXPECT_EQ(strengthenTab(window)->view_equip, window);
 }
 
-TEST_F(ForgingTest, TheRedDotRuleMeasuresEachPieceAgainstAllTheMoneyAndStones)
+TEST_F(StrengthenTest, TheRedDotRuleMeasuresEachPieceAgainstAllTheMoneyAndStones)
 {
     playIn(20, 100, 50, kStrengthenSwitch);
     bag({{Widget_Equip_Strengthen::kStone, 1}});
@@ -142,7 +73,7 @@ TEST_F(ForgingTest, TheRedDotRuleMeasuresEachPieceAgainstAllTheMoneyAndStones)
     EXPECT_EQ(Widget_Equip_Strengthen::getStrengthLoadingData(), (std::pair<int, int>{0, 0}));
 }
 
-TEST_F(ForgingTest, APressAsksForTheNextOrTheRoleLevelAndTheOfferBuysOnlyWhatIsMissing)
+TEST_F(StrengthenTest, APressAsksForTheNextOrTheRoleLevelAndTheOfferBuysOnlyWhatIsMissing)
 {
     playIn(30, 1000, 0);
     wear({{tolv::EquipPos::EQUIPPOS_WEAPON, 10}, {tolv::EquipPos::EQUIPPOS_DRESS, 30}});
@@ -185,7 +116,7 @@ TEST_F(ForgingTest, APressAsksForTheNextOrTheRoleLevelAndTheOfferBuysOnlyWhatIsM
     EXPECT_EQ(tips, (std::vector<std::string>{"请提升角色等级后再来强化哦！"}));
 }
 
-TEST_F(ForgingTest, AStrengthenedPieceIsRedrawnInPlaceAndAnotherPieceRebuildsTheList)
+TEST_F(StrengthenTest, AStrengthenedPieceIsRedrawnInPlaceAndAnotherPieceRebuildsTheList)
 {
     playIn(30, 1000, 0);
     wear({{tolv::EquipPos::EQUIPPOS_HELMET, 1}, {tolv::EquipPos::EQUIPPOS_WEAPON, 2}});
