@@ -173,5 +173,10 @@ inline constexpr int kBlessFailedLowered = -1;
 inline constexpr int kBlessNoWeapon = -2;
 inline constexpr int kBlessNoOil = -3;
 inline constexpr int kBlessAtMax = -4;
+// Weapon-soul infusion (the client's EQUIP_ZHULING_FUNCID).
+inline constexpr int MODULE_ID_EQUIP_ZHULING = 47;
+inline constexpr int FUNC_ZHULING_QUERY = 1;
+inline constexpr int FUNC_ZHULING_UPGRADE = 2;
+inline constexpr int FUNC_ZHULING_RECYCLE = 3;
 
 } // namespace devserver::codes

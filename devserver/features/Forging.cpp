@@ -13,6 +13,22 @@ namespace devserver {
 namespace {
 namespace id = tolv::wire::id;
 
+using nlohmann::json;
+
+// Ingots per spirit stone bought; gold and ingots per soul level recycled.
+constexpr int kIngotsPerStone = 5;
+constexpr int kRecycleGoldPerLevel = 1000;
+constexpr int kRecycleIngotsPerLevel = 10;
+// Levels at which the weapon shows a new effect.
+constexpr int kShowLevels[] = {5, 10};
+
+// 0 or 1 from a request's "opertype"; -1 for anything else.
+int opertypeOf(const json& request)
+{
+    const json type = request.is_object() ? request.value("opertype", json()) : json();
+    return type.is_number_integer() && (type == 0 || type == 1) ? type.get<int>() : -1;
+}
+
 int luckOf(const Items::Instance& weapon)
 {
     for (const Items::Ability& a : weapon.abilities)
@@ -25,6 +41,13 @@ int Forging::blessRate(int luck, bool withLuckItem)
 {
     const int base = luck <= 0 ? 100 : std::max(20, 100 - 10 * luck);
     return std::min(100, base + (withLuckItem ? 20 : 0));
+}
+
+int Forging::soulStonesUpTo(int level)
+{
+    int stones = 0;
+    for (int l = 0; l < level; ++l) stones += soulStones(l);
+    return stones;
 }
 
 void Forging::onEnter(PlayerContext& ctx)
@@ -132,6 +155,88 @@ void Forging::strengthen(PlayerContext& ctx, std::int64_t recogId, std::int64_t 
     }
     for (int i = 0; i < levels; ++i) items->strengthenWorn(ctx, slotPos);
     answer(codes::kStrengthenDone);
+}
+
+bool Forging::onJson(PlayerContext& ctx, int moduleId, int funcId, const json& request)
+{
+    if (moduleId != codes::MODULE_ID_EQUIP_ZHULING) return false;
+    if (funcId == codes::FUNC_ZHULING_QUERY)
+        ctx.sendJson(moduleId, funcId, soulInfo(ctx));
+    else if (funcId == codes::FUNC_ZHULING_UPGRADE)
+        ctx.sendJson(moduleId, funcId, infuse(ctx, opertypeOf(request)));
+    else if (funcId == codes::FUNC_ZHULING_RECYCLE)
+        ctx.sendJson(moduleId, funcId, {{"retCode", recycle(ctx, opertypeOf(request))}});
+    else
+        return false;
+    return true;
+}
+
+json Forging::soulInfo(PlayerContext& ctx) const
+{
+    const Items* items = ctx.feature<Items>();
+    const Items::Instance* weapon = items ? items->worn(slot::WEAPON) : nullptr;
+    const int cur = weapon ? weapon->soulLevel : 0;
+    const int max = weapon ? Items::maxSoulLevel(*weapon) : 0;
+    const int next = std::min(cur + 1, max);
+    int showLv = 0;
+    for (int level : kShowLevels)
+        if (!showLv && level > cur && level <= max) showLv = level;
+    return {{"curLv", cur},
+            {"maxLv", max},
+            {"nextLv", next},
+            {"nextChangeShowLv", showLv},
+            {"curAbility", json::array({{{"value", kSoulBonusPerLevel * cur}}})},
+            {"nextAbility", json::array({{{"value", kSoulBonusPerLevel * next}}})},
+            {"nextNeedItemID", itemid::kSpiritStone},
+            {"nextNeedItemNum", soulStones(cur)},
+            {"recycleNeedGold", kRecycleGoldPerLevel * cur},
+            {"recycleNeedYB", kRecycleIngotsPerLevel * cur},
+            {"recycleStoneNum", soulStonesUpTo(cur)}};
+}
+
+json Forging::infuse(PlayerContext& ctx, int opertype)
+{
+    Items* items = ctx.feature<Items>();
+    Wallet* wallet = ctx.feature<Wallet>();
+    const Items::Instance* weapon = items ? items->worn(slot::WEAPON) : nullptr;
+    if (!weapon || !wallet || opertype < 0) return {{"retCode", 0}};
+    if (weapon->soulLevel >= Items::maxSoulLevel(*weapon)) return {{"retCode", -2}};
+    const int need = soulStones(weapon->soulLevel);
+    const int missing = std::max(0, need - items->count(itemid::kSpiritStone));
+    if (missing > 0) {
+        const int price = kIngotsPerStone * missing;
+        if (opertype == 0)
+            return {{"retCode", -3},
+                    {"nextNeedItemID", itemid::kSpiritStone},
+                    {"nextNeedBuyItemNum", missing},
+                    {"needYB", price}};
+        if (!wallet->spend(ctx, Wallet::Ingot, price)) return {{"retCode", -4}};
+    }
+    if (!Items::takeFrom(ctx, itemid::kSpiritStone, need - missing)) return {{"retCode", 0}};
+    items->changeWorn(ctx, slot::WEAPON, [](Items::Instance& item) { ++item.soulLevel; });
+    return {{"retCode", 1}};
+}
+
+int Forging::recycle(PlayerContext& ctx, int opertype)
+{
+    Items* items = ctx.feature<Items>();
+    Wallet* wallet = ctx.feature<Wallet>();
+    if (!items || !wallet || opertype < 0) return 0;
+    const Items::Instance* weapon = items->worn(slot::WEAPON);
+    if (!weapon) return -1;
+    const int level = weapon->soulLevel;
+    if (level <= 0) return -2;
+    const int all = soulStonesUpTo(level);
+    const int back = opertype == 0 ? all * 7 / 10 : all;
+    if (opertype == 0 && Wallet::goldOf(ctx) < std::int64_t{kRecycleGoldPerLevel} * level) return -4;
+    if (opertype == 1 && wallet->amount(Wallet::Ingot) < std::int64_t{kRecycleIngotsPerLevel} * level) return -5;
+    if (back > 0 && !items->give(ctx, itemid::kSpiritStone, back)) return -3;
+    if (opertype == 0)
+        wallet->spendGoldPreferBound(ctx, std::int64_t{kRecycleGoldPerLevel} * level);
+    else
+        wallet->spend(ctx, Wallet::Ingot, std::int64_t{kRecycleIngotsPerLevel} * level);
+    items->changeWorn(ctx, slot::WEAPON, [](Items::Instance& item) { item.soulLevel = 0; });
+    return 1;
 }
 
 } // namespace devserver

@@ -56,6 +56,7 @@ inline constexpr int kBlessingOil = 137;
 inline constexpr int kStrengthStone = 406;
 inline constexpr int kLuckItem = 6000;
 inline constexpr int kProtectItem = 6001;
+inline constexpr int kSpiritStone = 8013;
 inline constexpr int kHpPotion = 1001;
 inline constexpr int kHpMpPotion = 1002;
 inline constexpr int kBloodStone = 6002;

@@ -196,6 +196,12 @@ Items::StrengthCost Items::strengthCost(const Instance& item)
             1 + item.strengthRealLv / 2};
 }
 
+int Items::maxSoulLevel(const Instance& item)
+{
+    const ItemDef* def = findItemDef(item.itemId);
+    return def && def->race == race::WEAPON ? 10 : 0;
+}
+
 WireRecord Items::record(const Instance& item, int pos)
 {
     const ItemDef* def = findItemDef(item.itemId);
@@ -233,7 +239,7 @@ WireRecord Items::record(const Instance& item, int pos)
         WireValue(item.dura),
         WireValue(d.maxDura),
         WireValue(item.soulLevel),
-        WireValue(d.race == race::WEAPON ? 10 : 0), // MaxSoulLevel
+        WireValue(maxSoulLevel(item)),
         WireValue(item.strengthRealLv),
         WireValue(item.suitId),
         WireValue(d.needLevel),
@@ -502,6 +508,7 @@ void Items::giveStarterKit(PlayerContext& ctx)
     put(bag_, pos++, itemid::kBlessingOil, 10);
     put(bag_, pos++, itemid::kLuckItem, 3);
     put(bag_, pos++, itemid::kProtectItem, 3);
+    put(bag_, pos++, itemid::kSpiritStone, 5);
     put(storage_, 0, itemid::kHpMpPotion, 20);
     put(storage_, 1, 3401);
     put(storage_, 2, itemid::kAttackGem2, 1);

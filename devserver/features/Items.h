@@ -81,6 +81,8 @@ public:
         int gold = 0, itemId = 0, count = 0;
     };
     static StrengthCost strengthCost(const Instance& item);
+    // The highest soul level of an instance: a weapon's 10, 0 for anything else.
+    static int maxSoulLevel(const Instance& item);
     // The record of an instance as the wire carries it, at a position (a cell or a slot).
     static tolv::wire::WireRecord record(const Instance& item, int pos);
     // The tidy order of docs/protocol.md ("Bag and storage order"), step 2.

@@ -23,6 +23,9 @@ void addForgingSteps(std::vector<TourStep>& steps)
                      [] { tapNamedIn("tab_addLuck", "View_Equip"); }});
     steps.push_back({"forging bless",
                      [] { return shown("Widget_Equip_Bless") && shown("btn_bless") && shown("panel_weapon"); },
+                     [] { tapNamedIn("tab_zhuling", "View_Equip"); }});
+    steps.push_back({"forging infusion",
+                     [] { return shown("Widget_Equip_Zhuling") && shown("btn_zhuling") && shown("panel_weapon"); },
                      [] {
                          tapNamedIn("Button_1", "View_Equip");
                          tapNamed("btn_switch");

@@ -85,6 +85,16 @@ protected:
         return -100;
     }
     std::int64_t held(int itemId) { return Items::countIn(*ctx, itemId); }
+    // The JSON answer of an infusion function.
+    nlohmann::json soul(int func, const nlohmann::json& request = nlohmann::json::object())
+    {
+        sent.clear();
+        for (auto& f : features)
+            if (f->onJson(*ctx, codes::MODULE_ID_EQUIP_ZHULING, func, request)) break;
+        for (const WireMessage& m : sent)
+            if (m.id == id::SM_ACK_JSONFUNCTION) return nlohmann::json::parse(devtest::textOf(m, "JsonData"));
+        return nullptr;
+    }
     std::int64_t stones() { return Items::countIn(*ctx, devserver::itemid::kStrengthStone); }
     std::int64_t amount(Wallet::Kind kind) { return ctx->feature<Wallet>()->amount(kind); }
 
@@ -200,6 +210,44 @@ TEST_F(ForgingTest, BlessingSpendsOilTheLuckItemRaisesTheRateAndProtectionKeepsT
     EXPECT_EQ(luck(), -2) << "a curse is lifted one step at a time";
     enter();
     EXPECT_EQ(luck(), -2) << "kept for the next stay";
+}
+
+TEST_F(ForgingTest, InfusionRaisesTheSoulWithStonesAndRecyclingGivesThemBack)
+{
+    using devserver::Forging;
+    const int stone = devserver::itemid::kSpiritStone;
+    ASSERT_EQ(held(stone), 5);
+    nlohmann::json info = soul(codes::FUNC_ZHULING_QUERY);
+    EXPECT_EQ(info.value("curLv", -1), 0);
+    EXPECT_EQ(info.value("maxLv", -1), 10);
+    EXPECT_EQ(info.value("nextChangeShowLv", -1), 5);
+    EXPECT_EQ(info["nextAbility"][0].value("value", -1), Forging::kSoulBonusPerLevel);
+
+    // Levels 1 to 4 take 1 + 1 + 1 + 2 stones; the fifth finds 2 missing and buys them.
+    for (int level = 1; level <= 4; ++level)
+        EXPECT_EQ(soul(codes::FUNC_ZHULING_UPGRADE, {{"opertype", 0}}).value("retCode", 0), 1) << level;
+    EXPECT_EQ(weapon().soulLevel, 4);
+    EXPECT_EQ(held(stone), 0);
+    const nlohmann::json offer = soul(codes::FUNC_ZHULING_UPGRADE, {{"opertype", 0}});
+    EXPECT_EQ(offer.value("retCode", 0), -3);
+    EXPECT_EQ(offer.value("nextNeedBuyItemNum", 0), 2);
+    EXPECT_EQ(offer.value("needYB", 0), 10);
+    EXPECT_EQ(soul(codes::FUNC_ZHULING_UPGRADE, {{"opertype", "1"}}).value("retCode", 1), 0) << "text is no operation";
+    EXPECT_EQ(soul(codes::FUNC_ZHULING_UPGRADE, {{"opertype", 1}}).value("retCode", 0), 1);
+    EXPECT_EQ(weapon().soulLevel, 5);
+    EXPECT_EQ(soul(codes::FUNC_ZHULING_QUERY).value("recycleStoneNum", 0), Forging::soulStonesUpTo(5));
+
+    // Gold gives 70 % of the 7 stones back, and the soul starts again from 0.
+    const std::int64_t gold = Wallet::goldOf(*ctx);
+    EXPECT_EQ(soul(codes::FUNC_ZHULING_RECYCLE, {{"opertype", 0}}).value("retCode", 0), 1);
+    EXPECT_EQ(weapon().soulLevel, 0);
+    EXPECT_EQ(held(stone), 7 * 7 / 10);
+    EXPECT_EQ(Wallet::goldOf(*ctx), gold - 5000);
+    EXPECT_EQ(soul(codes::FUNC_ZHULING_RECYCLE, {{"opertype", 1}}).value("retCode", 0), -2);
+    EXPECT_EQ(soul(codes::FUNC_ZHULING_RECYCLE, {{"opertype", 2}}).value("retCode", 1), 0);
+    enter();
+    EXPECT_EQ(weapon().soulLevel, 0);
+    EXPECT_EQ(held(stone), 4);
 }
 
 } // namespace

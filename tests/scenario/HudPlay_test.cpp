@@ -10,6 +10,7 @@
 #include "engine/ui/ProgressTimer.h"
 #include "programs/Taps.h"
 #include "src/app/views/Widget_ItemIcon.h"
+#include "src/app/views/roleBag/RoleBagView.h"
 #include "support/GameScenario.h"
 
 #include <chrono>
@@ -156,7 +157,9 @@ TEST_F(HudPlay, TheMainTaskWalksToTheVeteranKillsItsMonstersAndPaysIntoTheBag)
             pos = tolv::MainPlayerModel::getInstance()->getBagItemPosWithRecogID(newest);
         }
     ASSERT_GE(pos, 0);
-    engine::Node* cell = shown("node_" + std::to_string(pos + 1), shown("RoleBagViewBg"));
+    // The starter bag fills more than the first page: the grid's cell of the position.
+    auto* grid = shown<RoleBagView>("RoleBagView", shown("RoleBagViewBg"));
+    engine::Node* cell = grid ? grid->getCell(pos) : nullptr;
     ASSERT_NE(cell, nullptr) << "bag position " << pos;
     bool icon = false;
     for (const auto& child : cell->getChildren())

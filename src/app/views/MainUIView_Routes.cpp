@@ -12,6 +12,7 @@
 #include "src/app/views/equip/View_Equip.h"
 #include "src/app/views/equip/Widget_Equip_Bless.h"
 #include "src/app/views/equip/Widget_Equip_Strengthen.h"
+#include "src/app/views/equip/Widget_Equip_Zhuling.h"
 #include "src/app/views/helper/HelperView.h"
 #include "src/app/views/roleBag/RoleBagViewBg.h"
 #include "src/app/views/roleInfo/RoleInfoView.h"
@@ -77,6 +78,7 @@ std::function<bool()> panelDot(int panelID)
     static const std::vector<Dot> dots = {
         {PanelID::StrengthenPanel, [] { return !Widget_Equip_Strengthen::canStrengthenList().empty(); }},
         {PanelID::BlessPanel, [] { return Widget_Equip_Bless::canBless(); }},
+        {PanelID::WeaponSoulPanel, [] { return Widget_Equip_Zhuling::canZhuling(); }},
     };
     for (const Dot& dot : dots)
         if (dot.panelID == panelID) return dot.hasNew;

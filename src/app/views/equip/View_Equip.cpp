@@ -16,6 +16,7 @@
 #include "src/app/views/common/SceneRootHooks.h"
 #include "src/app/views/equip/Widget_Equip_Bless.h"
 #include "src/app/views/equip/Widget_Equip_Strengthen.h"
+#include "src/app/views/equip/Widget_Equip_Zhuling.h"
 #include "src/app/views/guide/Model_ModuleSwitch.h"
 #include "src/app/views/guide/View_guide.h"
 
@@ -45,7 +46,7 @@ const TabClass kTabClasses[View_Equip::kTabCount] = {
     {nullptr, [] { return RefPtr<Node>(Widget_Equip_Bless::create()); }},
     {"app/views/equip/Widget_Equip_Shengxing", [] { return RefPtr<Node>(); }},
     {nullptr, [] { return RefPtr<Node>(); }},
-    {"app/views/equip/Widget_Equip_Zhuling", [] { return RefPtr<Node>(); }},
+    {"app/views/equip/Widget_Equip_Zhuling", [] { return RefPtr<Node>(Widget_Equip_Zhuling::create()); }},
 };
 } // namespace
 

@@ -39,7 +39,6 @@ namespace {
 const ModuleRegistry::Registrar kModule("app/views/equip/Widget_Equip_Bless", [] { Widget_Equip_Bless::publishStyle(); });
 
 constexpr int kBlockerDepth = 500;
-constexpr int kAnimationDepth = 200;
 constexpr float kBlockSeconds = 2.f;
 constexpr int kIdle = 0, kSingle = 1, kAuto = 2, kStopped = 3;
 
@@ -47,8 +46,6 @@ const engine::Color4B kBlessNormal{228, 52, 182, 255};
 const engine::Color4B kBlessMax{233, 168, 31, 255};
 const engine::Color4B kRateNormal{255, 255, 255, 255};
 const engine::Color4B kRateHelp{51, 204, 51, 255};
-const engine::Color4B kPlain{230, 211, 180, 255};
-const engine::Color4B kWhite{255, 255, 255, 255};
 
 tolv::MainPlayerModel* mainPlayer()
 {
@@ -58,24 +55,6 @@ tolv::MainPlayerModel* mainPlayer()
 void playSound(const char* path)
 {
     tolv::AudioManager::getInstance()->playSoundEffect(path);
-}
-
-void setText(Node* node, const std::string& text, std::optional<engine::Color4B> colour = std::nullopt)
-{
-    auto* label = dynamic_cast<Text*>(node);
-    if (!label) return;
-    label->setString(text);
-    if (colour) label->setTextColor(*colour);
-}
-
-void showInHolder(Node* holder, const RefPtr<Node>& picture)
-{
-    if (!holder) return;
-    holder->removeAllChildren();
-    if (!picture) return;
-    const engine::Size s = holder->getContentSize();
-    picture->setPosition(s.width / 2, s.height / 2);
-    holder->addChild(picture.get());
 }
 
 nlohmann::json rgb(const engine::Color4B& c)
@@ -238,23 +217,7 @@ void Widget_Equip_Bless::reLoadData()
         drawnOnce_ = true;
         _equip = now;
         lastEquipID = icon;
-        const tolv::ItemInfo* item = now ? now->getItemInfo() : nullptr;
-        if (Node* name = engine::seekChild(_uiLayout, "weapon_name")) {
-            std::vector<ColorSegment> segments = {{"当前武器：", kPlain}};
-            if (item)
-                segments.push_back({item->getName(), EquipColor::at(item->getQuality() + 1).value_or(kPlain)});
-            else
-                segments.push_back({"无", kWhite});
-            Label_setColorString(name, segments);
-        }
-        if (Node* lv = engine::seekChild(_uiLayout, "weapon_lv")) {
-            lv->setVisible(item != nullptr);
-            if (item) Label_setColorString(lv, {{"强化等级：", kPlain}, {std::to_string(item->getStrengthLv()), kWhite}});
-        }
-        if (Node* note = engine::seekChild(_uiLayout, "noEquip_Info")) note->setVisible(!item);
-        if (Node* panel = engine::seekChild(_uiLayout, "panel_weapon")) panel->setVisible(item != nullptr);
-        if (Node* holder = engine::seekChild(_uiLayout, "equip_icon"))
-            showInHolder(holder, item ? getWeaponAnimation(item->getIconID()) : RefPtr<Node>());
+        drawWeapon(_uiLayout, now ? now->getItemInfo() : nullptr);
     }
     onRefresh();
 }
@@ -440,15 +403,7 @@ void Widget_Equip_Bless::postMsg_bless(bool withBlocker)
         self->fillCounts(*request);
         tolv::NetManager::getInstance()->sendMsgToGameServer(NetMsgID::CM_REQ_ADDLUCK, request.get());
     };
-    Node* updir = _uiLayout ? engine::seekChild(_uiLayout, "img_updir") : nullptr;
-    RefPtr<Node> burst = updir ? createTimeline_autoRmoveSelf(kBurstLayout, send) : RefPtr<Node>();
-    if (burst) {
-        const engine::Size s = updir->getContentSize();
-        burst->setPosition(s.width / 2, s.height / 2);
-        updir->addChild(burst.get(), kAnimationDepth);
-    } else {
-        send();
-    }
+    playIn(_uiLayout ? engine::seekChild(_uiLayout, "img_updir") : nullptr, kBurstLayout, send);
     if (withBlocker && _swallowTouchLayer) _swallowTouchLayer->setCanTouchTime(kBlockSeconds);
 }
 
@@ -459,12 +414,7 @@ void Widget_Equip_Bless::onBlessResult(long long code)
     if (_swallowTouchLayer) _swallowTouchLayer->hideMe();
     if (blessMode_ == kAuto) postMsg_bless(false);
     const char* animation = code > 0 ? kSuccessLayout : code == 0 || code == -1 ? kFailureLayout : nullptr;
-    if (animation)
-        if (RefPtr<Node> played = createTimeline_autoRmoveSelf(animation)) {
-            const engine::Size s = getContentSize();
-            played->setPosition(s.width / 2, s.height / 2);
-            addChild(played.get(), kAnimationDepth);
-        }
+    if (animation) playIn(this, animation);
     SceneRootHooks::doAction_autoChangeModule(PanelID::BlessPanel);
 }
 

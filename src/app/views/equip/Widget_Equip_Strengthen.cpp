@@ -41,7 +41,6 @@ namespace {
 const ModuleRegistry::Registrar kModule("app/views/equip/Widget_Equip_Strengthen", [] {});
 
 constexpr int kBlockerDepth = 500;
-constexpr int kAnimationDepth = 200;
 constexpr float kBlockSeconds = 2.f;
 constexpr int kStrengthened = 1;
 constexpr int kStrengthenedToo = 2;
@@ -51,19 +50,6 @@ constexpr int kIngotsMissing = 102;
 tolv::MainPlayerModel* mainPlayer()
 {
     return tolv::MainPlayerModel::getInstance();
-}
-
-void setText(Node* node, const std::string& text)
-{
-    if (auto* label = dynamic_cast<Text*>(node)) label->setString(text);
-}
-
-void setText(Node* node, const std::string& text, const engine::Color4B& colour)
-{
-    if (auto* label = dynamic_cast<Text*>(node)) {
-        label->setString(text);
-        label->setTextColor(colour);
-    }
 }
 
 // The name in its quality colour (a quality outside 0..5 keeps the label's colour).
@@ -78,28 +64,17 @@ void showName(Node* node, const tolv::ItemInfo& item)
 // The picture of the item with its quality frame and stars, centred in the holder.
 void showIcon(Node* holder, const tolv::ItemInfo& item)
 {
-    if (!holder) return;
-    holder->removeAllChildren();
-    auto icon = game_getEquipIcon(&item, true);
-    if (!icon) return;
-    const engine::Size s = holder->getContentSize();
-    icon->setPosition(s.width / 2, s.height / 2);
-    holder->addChild(icon.get());
+    EquipTab::showInHolder(holder, game_getEquipIcon(&item, true));
 }
 
 void showPicture(Node* holder, int itemID)
 {
-    if (!holder) return;
-    holder->removeAllChildren();
     const tolv::ItemStaticInfo* info = tolv::LocalDataManager::getInstance()->lookupItemInfo(itemID);
     char name[32];
     std::snprintf(name, sizeof name, "ui_itm%04d.png", info ? info->getPicID() : itemID);
     auto sprite = game_getSprite(name, true);
     if (!sprite) sprite = game_getSprite(name, false);
-    if (!sprite) return;
-    const engine::Size s = holder->getContentSize();
-    sprite->setPosition(s.width / 2, s.height / 2);
-    holder->addChild(sprite.get());
+    EquipTab::showInHolder(holder, sprite);
 }
 
 long long goldOf(const tolv::MainPlayerModel& player)
@@ -436,15 +411,7 @@ void Widget_Equip_Strengthen::recvtMsg_strengthen(int, tolv::MsgObject* msg)
     if (code == kStrengthened || code == kStrengthenedToo) {
         RefPtr<Widget_Equip_Strengthen> self(this);
         auto done = [self, recogID] { self->playSuccess(recogID); };
-        Node* updir = _uiLayout ? engine::seekChild(_uiLayout, "img_updir") : nullptr;
-        auto burst = updir ? createTimeline_autoRmoveSelf(kBurstLayout, done) : RefPtr<Node>();
-        if (burst) {
-            const engine::Size s = updir->getContentSize();
-            burst->setPosition(s.width / 2, s.height / 2);
-            updir->addChild(burst.get(), kAnimationDepth);
-        } else {
-            done();
-        }
+        playIn(_uiLayout ? engine::seekChild(_uiLayout, "img_updir") : nullptr, kBurstLayout, done);
     } else if (code == kBuyMissing) {
         std::vector<std::pair<int, long long>> missing;
         if (ack->getNeedGoldNum() > 0) missing.emplace_back(CommonItemID::CI_ID_Gold, ack->getNeedGoldNum());
@@ -472,15 +439,7 @@ void Widget_Equip_Strengthen::playSuccess(long long recogID)
         if (index == _selIndex) refreshEquipDetailInfo(*_equip[i]);
     }
     onUpdate_hasNew();
-    auto success = createTimeline_autoRmoveSelf(
-        kSuccessLayout, [] { View_Guide::postGuideEvent("guide_strongthen", "endStrongthenAni"); });
-    if (!success) {
-        View_Guide::postGuideEvent("guide_strongthen", "endStrongthenAni");
-        return;
-    }
-    const engine::Size s = getContentSize();
-    success->setPosition(s.width / 2, s.height / 2);
-    addChild(success.get(), kAnimationDepth);
+    playIn(this, kSuccessLayout, [] { View_Guide::postGuideEvent("guide_strongthen", "endStrongthenAni"); });
 }
 
 void Widget_Equip_Strengthen::onUpdate_hasNew()

@@ -14,9 +14,9 @@ namespace mainscenetest {
 
 constexpr unsigned kStrengthenSwitch = 1u << (Module_Switch_ID::EQUIPSTRENGTH - 1);
 
-// A worn piece: slot, strengthen level, the price of its next level and its luck.
+// A worn piece: slot, strengthen level, the price of its next level, luck and soul.
 struct Piece {
-    int pos, level, gold = 100, stones = 1, luck = 0;
+    int pos, level, gold = 100, stones = 1, luck = 0, soul = 0, maxSoul = 10;
 };
 
 class ForgingTest : public GrowthTabsTest {
@@ -36,6 +36,8 @@ protected:
             item.setStrengthNeedGold(p.gold);
             item.setStrengthNeedItemID(Widget_Equip_Strengthen::kStone);
             item.setStrengthNeedItemNum(p.stones);
+            item.setSoulLevel(p.soul);
+            item.setMaxSoulLevel(p.maxSoul);
             if (p.luck != 0) {
                 tolv::ItemAbility luck;
                 luck.setID(AllTAbility::ABILITY_LUCK);
