@@ -4,6 +4,8 @@
 #include "ForgingFixture.h"
 #include "engine/ui/ListView.h"
 #include "src/app/views/equip/Widget_Equip_Strengthen.h"
+#include "src/app/views/guide/Model_ModuleSwitch.h"
+#include "src/config.h"
 
 namespace mainscenetest {
 namespace {
@@ -50,6 +52,28 @@ TEST_F(StrengthenTest, TheWindowOpensOnTheAskedTabAndNoneAboveFive)
     window->onSwitch(1);
     EXPECT_NE(strengthenTab(window), first);
     EXPECT_EQ(strengthenTab(window)->view_equip, window);
+}
+
+TEST_F(StrengthenTest, TheTabsBorrowTheForgingButtonsSwitchesAndGiveThemBack)
+{
+    playIn(30, 1000, 0);
+    const bool switches = GAME_OPEN_SWITCH;
+    GAME_OPEN_SWITCH = true;
+    const int ids[] = {Module_Switch_ID::EQUIPSTRENGTH, Module_Switch_ID::ADDLUCK, Module_Switch_ID::Equip_ShengXing,
+                       Module_Switch_ID::EQUIP_RANDOM_ABILITY, Module_Switch_ID::WEAPON_SOUL};
+    auto forgingButton = engine::createNode<engine::Node>();
+    for (int id : ids) Model_ModuleSwitch::registerModuleButton(id, forgingButton.get(), true);
+    View_Equip* window = open(1);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Model_ModuleSwitch::boundButton(Module_Switch_ID::WEAPON_SOUL).first.get(),
+              engine::seekChild(window->uiLayout(), "tab_zhuling"));
+    window->removeFromParent();
+    for (int id : ids) {
+        EXPECT_EQ(Model_ModuleSwitch::boundButton(id).first.get(), forgingButton.get()) << id;
+        EXPECT_TRUE(Model_ModuleSwitch::boundButton(id).second) << "with its relayout";
+        Model_ModuleSwitch::unregisterModuleButton(id);
+    }
+    GAME_OPEN_SWITCH = switches;
 }
 
 TEST_F(StrengthenTest, TheRedDotRuleMeasuresEachPieceAgainstAllTheMoneyAndStones)
