@@ -305,6 +305,9 @@ const std::vector<Panel>& panels()
              framesUntil(shows("SkillInfoView"), 3);
          },
          tap("CheckBox_2", "SkillInfoView"), shows("SkillSetView"), tap("btn_close", "SkillInfoView"), {}},
+        {"forging, strengthen", {}, route(PanelID::StrengthenPanel), shows("equipItem_1"),
+         tap("Button_1", "View_Equip"), {}},
+        {"forging, bless", {}, route(PanelID::BlessPanel), shows("panel_weapon"), tap("Button_1", "View_Equip"), {}},
         {"small map", {}, tap("Button_SmallMap"), shows("SmallMapPicture"), tap("Button_Close", "SmallMapView"), {}},
         {"world map",
          [] {

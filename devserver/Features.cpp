@@ -6,6 +6,7 @@
 #include "devserver/features/Wallet.h"
 #include "devserver/features/Meridians.h"
 #include "devserver/features/Strength.h"
+#include "devserver/features/Forging.h"
 #include "devserver/features/HudEvents.h"
 #include "devserver/features/LevelGifts.h"
 #include "devserver/features/Skills.h"
@@ -41,6 +42,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<Auction>());
     features.push_back(std::make_unique<Chat>());
     features.push_back(std::make_unique<Teams>());
+    features.push_back(std::make_unique<Forging>());
     return features;
 }
 

@@ -229,5 +229,22 @@ inline constexpr int STRVALUE_GROUPNAME = 1;
 inline constexpr int MODULE_ID_ROLE_INFO = 55;
 inline constexpr int FUN_ROLE_BRIEF = 1;
 inline constexpr int FUNC_CHG_INFO = 3; // the client's GROUPCOPY_FUNCID, asked after each team change
+// Forging: the results of a strengthening (SM_ACK_STRENGTHEQUIP's OperCode).
+inline constexpr int kStrengthenRefused = 0;
+inline constexpr int kStrengthenDone = 1;
+inline constexpr int kStrengthenBuyMissing = 101;
+inline constexpr int kStrengthenIngotsShort = 102;
+// The results of a blessing (SM_ACK_ADDLUCK's RetCode).
+inline constexpr int kBlessDone = 1;
+inline constexpr int kBlessFailedKept = 0;
+inline constexpr int kBlessFailedLowered = -1;
+inline constexpr int kBlessNoWeapon = -2;
+inline constexpr int kBlessNoOil = -3;
+inline constexpr int kBlessAtMax = -4;
+// Weapon-soul infusion (the client's EQUIP_ZHULING_FUNCID).
+inline constexpr int MODULE_ID_EQUIP_ZHULING = 47;
+inline constexpr int FUNC_ZHULING_QUERY = 1;
+inline constexpr int FUNC_ZHULING_UPGRADE = 2;
+inline constexpr int FUNC_ZHULING_RECYCLE = 3;
 
 } // namespace devserver::codes

@@ -67,7 +67,8 @@ private:
     X(IsAutoPickUpOtherItem, "autoPickUpOther", false)                  \
     X(IsAutoUseHPDrug, "autoUseHPDrug", true)                           \
     X(IsAutoUseMPDrug, "autoUseMPDrug", true)                           \
-    X(IsAutoUseTeleportItem, "autoUseTeleportItem", false)
+    X(IsAutoUseTeleportItem, "autoUseTeleportItem", false)              \
+    X(IsAutoFillInSecureAndLuckyItem, "autoFillInSecureAndLuckyItem", false)
 #define TOLV_INT_SETTINGS(X)                                            \
     X(AutoPickUpEquipLevel, "autoPickUpEquipLevel", 0)                  \
     X(AutoPickUpEquipDropDownListIndex, "autoPickUpEquipIndex", 0)      \

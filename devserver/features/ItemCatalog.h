@@ -47,7 +47,16 @@ std::span<const ItemDef> itemCatalog();
 const ItemDef* findItemDef(int itemId);
 
 // Items that the world refers to by id.
+namespace ability {
+inline constexpr int kLuck = 13; // a weapon's luck, negative under a curse
+} // namespace ability
+
 namespace itemid {
+inline constexpr int kBlessingOil = 137;
+inline constexpr int kStrengthStone = 406;
+inline constexpr int kLuckItem = 6000;
+inline constexpr int kProtectItem = 6001;
+inline constexpr int kSpiritStone = 8013;
 inline constexpr int kHpPotion = 1001;
 inline constexpr int kHpMpPotion = 1002;
 inline constexpr int kBloodStone = 6002;

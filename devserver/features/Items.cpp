@@ -162,6 +162,13 @@ int cellsOf(Items::Place place)
                                    : Items::kStorageCells;
 }
 
+// A base value after one more strengthening: a tenth more, at least 1. Luck is the
+// blessing's and does not grow with the level.
+int strengthenedBase(const Items::Ability& a)
+{
+    return a.id == ability::kLuck ? a.base : a.base + std::max(1, a.base / 10);
+}
+
 } // namespace
 
 Items::Instance Items::makeInstance(const ItemDef& def, int count)
@@ -181,6 +188,20 @@ Items::Instance Items::makeInstance(const ItemDef& def, int count)
     return item;
 }
 
+Items::StrengthCost Items::strengthCost(const Instance& item)
+{
+    const ItemDef* def = findItemDef(item.itemId);
+    if (!def || def->race < race::HELMET || def->race > race::WING) return {};
+    return {500 * (item.strengthRealLv + 1), def->race == race::WING ? itemid::kWingFeather : itemid::kStrengthStone,
+            1 + item.strengthRealLv / 2};
+}
+
+int Items::maxSoulLevel(const Instance& item)
+{
+    const ItemDef* def = findItemDef(item.itemId);
+    return def && def->race == race::WEAPON ? 10 : 0;
+}
+
 WireRecord Items::record(const Instance& item, int pos)
 {
     const ItemDef* def = findItemDef(item.itemId);
@@ -196,10 +217,8 @@ WireRecord Items::record(const Instance& item, int pos)
     WireList next;
     if (strengthens)
         for (const Ability& a : item.abilities)
-            next.push_back(WireRecord{WireValue(a.id), WireValue(a.base + std::max(1, a.base / 10))});
-    const int needGold = strengthens ? 500 * (item.strengthRealLv + 1) : 0;
-    const int needItem = !strengthens ? 0 : d.race == race::WING ? itemid::kWingFeather : 406;
-    const int needNum = strengthens ? 1 + item.strengthRealLv / 2 : 0;
+            next.push_back(WireRecord{WireValue(a.id), WireValue(strengthenedBase(a))});
+    const StrengthCost cost = strengthCost(item);
     const bool equipment = d.race >= race::HELMET && d.race <= race::HERO4;
     return WireRecord{
         WireValue(pos),
@@ -220,15 +239,15 @@ WireRecord Items::record(const Instance& item, int pos)
         WireValue(item.dura),
         WireValue(d.maxDura),
         WireValue(item.soulLevel),
-        WireValue(d.race == race::WEAPON ? 10 : 0), // MaxSoulLevel
+        WireValue(maxSoulLevel(item)),
         WireValue(item.strengthRealLv),
         WireValue(item.suitId),
         WireValue(d.needLevel),
         WireValue(d.needJob),
         WireValue(d.needSex),
-        WireValue(needGold),
-        WireValue(needItem),
-        WireValue(needNum),
+        WireValue(cost.gold),
+        WireValue(cost.itemId),
+        WireValue(cost.count),
         WireValue(std::move(abilities)),
         WireValue(std::move(next)),
     };
@@ -495,6 +514,11 @@ void Items::giveStarterKit(PlayerContext& ctx)
                           Gems{4012, 1, true}, Gems{4021, 5, false}, Gems{4022, 1, false}, Gems{4031, 5, true},
                           Gems{4033, 1, false}})
         put(bag_, pos++, g.itemId, g.count, g.bound);
+    put(bag_, pos++, itemid::kStrengthStone, 3);
+    put(bag_, pos++, itemid::kBlessingOil, 10);
+    put(bag_, pos++, itemid::kLuckItem, 3);
+    put(bag_, pos++, itemid::kProtectItem, 3);
+    put(bag_, pos++, itemid::kSpiritStone, 5);
     put(storage_, 0, itemid::kHpMpPotion, 20);
     put(storage_, 1, 3401);
     put(storage_, 2, itemid::kAttackGem2, 1);
@@ -610,12 +634,23 @@ int Items::count(int itemId) const
 
 bool Items::strengthenWorn(PlayerContext& ctx, int slotPos)
 {
+    return changeWorn(ctx, slotPos, [](Instance& item) {
+        // What the record's next-level values promised.
+        for (Ability& a : item.abilities) a.base = strengthenedBase(a);
+        ++item.strengthLv;
+        ++item.strengthRealLv;
+    });
+}
+
+bool Items::changeWorn(PlayerContext& ctx, int slotPos, const std::function<void(Instance&)>& edit)
+{
     if (slotPos < 0 || slotPos >= slot::kCount || !equip_[std::size_t(slotPos)]) return false;
     Instance& item = *equip_[std::size_t(slotPos)];
-    // What the record's next-level values promised.
-    for (Ability& a : item.abilities) a.base += std::max(1, a.base / 10);
-    ++item.strengthLv;
-    ++item.strengthRealLv;
+    const std::int64_t recogId = item.recogId;
+    const int itemId = item.itemId;
+    edit(item);
+    item.recogId = recogId;
+    item.itemId = itemId;
     save(ctx);
     ctx.send(serverMessage(id::SM_EQUIP_ADD, {{"Item", record(item, slotPos)}}));
     return true;

@@ -8,6 +8,7 @@
 #include "devserver/features/ItemCatalog.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace devserver {
@@ -72,6 +73,9 @@ public:
     // One strengthening of the worn item of a slot (its level, real level and base
     // values), kept and sent; false for an empty slot.
     bool strengthenWorn(PlayerContext& ctx, int slot);
+    // Changes the worn item of a slot (the edit may not change its identity), then keeps
+    // and sends it; false for an empty slot.
+    bool changeWorn(PlayerContext& ctx, int slot, const std::function<void(Instance&)>& edit);
     const Instance* bagItem(std::int64_t recogId) const;
     // The bag's items in cell order.
     std::vector<const Instance*> bagList() const;
@@ -84,6 +88,14 @@ public:
     int bagCapacity() const { return bagCapacity_; }
     int storageCapacity() const { return storageCapacity_; }
 
+    // What the next strengthening of an instance costs: gold and pieces of a material
+    // (stones, feathers for a wing); all 0 for an item that does not strengthen.
+    struct StrengthCost {
+        int gold = 0, itemId = 0, count = 0;
+    };
+    static StrengthCost strengthCost(const Instance& item);
+    // The highest soul level of an instance: a weapon's 10, 0 for anything else.
+    static int maxSoulLevel(const Instance& item);
     // The record of an instance as the wire carries it, at a position (a cell or a slot).
     static tolv::wire::WireRecord record(const Instance& item, int pos);
     // The tidy order of docs/protocol.md ("Bag and storage order"), step 2.

@@ -20,6 +20,7 @@ void addGemSteps(std::vector<TourStep>& steps);
 void addActivitySteps(std::vector<TourStep>& steps);
 void addShopSteps(std::vector<TourStep>& steps);
 void addChatSteps(std::vector<TourStep>& steps);
+void addForgingSteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
 inline void addInGameSteps(std::vector<TourStep>& steps)
@@ -35,6 +36,7 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
     addActivitySteps(steps);
     addShopSteps(steps);
     addChatSteps(steps);
+    addForgingSteps(steps);
 }
 
 } // namespace tour

@@ -128,3 +128,14 @@ NAMED_TABLE(int, QUESTIONCOPY_FUNCID_LIST)
 #undef SINGLE_BOSS_FUNCID_LIST
 #undef DBQB_FUNCID_LIST
 #undef QUESTIONCOPY_FUNCID_LIST
+// Weapon-soul infusion: the soul state, one more level, recycling.
+// clang-format off
+#define EQUIP_ZHULING_FUNCID_LIST(X)                                                \
+    X(FUNC_QUERY, 1)                                                                \
+    X(FUNC_UPGRADE, 2)                                                              \
+    X(FUNC_RECYCLE, 3)
+// clang-format on
+namespace EQUIP_ZHULING_FUNCID {
+NAMED_TABLE(int, EQUIP_ZHULING_FUNCID_LIST)
+} // namespace EQUIP_ZHULING_FUNCID
+#undef EQUIP_ZHULING_FUNCID_LIST

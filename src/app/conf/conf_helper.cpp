@@ -12,6 +12,8 @@
 #include "src/app/models/MainPlayerModelEx.h"
 #include "src/app/views/Widget_Common.h"
 #include "src/app/views/gem/Model_Gem_Mountiong.h"
+#include "src/app/views/equip/Widget_Equip_Bless.h"
+#include "src/app/views/equip/Widget_Equip_Strengthen.h"
 #include "src/app/views/wing/Model_Wing_upgrade.h"
 
 #include <nlohmann/json.hpp>
@@ -52,6 +54,20 @@ void walkToMonsters()
 HelperProgress notKeptYet()
 {
     return {std::nullopt, 0};
+}
+
+// The strengthen tab's pair: strengthen levels against the role level per worn piece.
+HelperProgress strengthLoadingData()
+{
+    const auto [current, max] = Widget_Equip_Strengthen::getStrengthLoadingData();
+    return {current, max};
+}
+
+// The bless tab's pair: the weapon's luck against 9; a curse is an empty bar.
+HelperProgress blessLoadingData()
+{
+    const auto [current, max] = Widget_Equip_Bless::getBlessLoadingData();
+    return {std::max(current, 0), max};
 }
 
 // The meridian controller's pair: opened points against 120.
@@ -111,11 +127,11 @@ std::vector<HelperCategory> buildCatalogue()
                       openPanel("MainPlayerSkillPanel"), "所有已学技能的提升均加战力"),
              progress("称号激活", 11, returnTitleActivationLoadingData, "mainpanel_btn_role_1.png",
                       openPanel("TitlePanel"), "激活称号可获得永久属性加成"),
-             progress("装备强化", 13, notKeptYet, "zhuangbei_1.png", openPanel("StrengthenPanel"),
+             progress("装备强化", 13, strengthLoadingData, "zhuangbei_1.png", openPanel("StrengthenPanel"),
                       "强化穿戴装备，稳定提升战斗力"),
              progress("翅膀升级", 14, Model_Wing_upgrade::getUpgradeLoadingData, "mainpanel_btn_role_1.png", openPanel("WingPanel"),
                       "升级翅膀可获永久数值加成"),
-             progress("武器祝福", 15, notKeptYet, "zhuangbei_1.png", openPanel("BlessPanel"),
+             progress("武器祝福", 15, blessLoadingData, "zhuangbei_1.png", openPanel("BlessPanel"),
                       "提升武器幸运，保证输出最大化"),
              progress("英雄升级", 16, returnHeroLvUpLoadingData, "hero_1.png", openPanel("HeroPanel"),
                       "及时提升英雄等级稳步提升战力"),

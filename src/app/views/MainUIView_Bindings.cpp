@@ -155,6 +155,7 @@ void MainUIView::bindFeatureButtons()
             {PanelID::HeroPanel, {"btn_switch", "Button_hero"}, ofPanel(PanelID::HeroPanel)},
             {PanelID::StrengthenPanel, {"btn_switch", "Button_zb"}, ofPanel(PanelID::StrengthenPanel)},
             {PanelID::WeaponSoulPanel, {"btn_switch", "Button_zb"}, ofPanel(PanelID::WeaponSoulPanel)},
+            {PanelID::BlessPanel, {"btn_switch", "Button_zb"}, ofPanel(PanelID::BlessPanel)},
             {PanelID::MainPlayerSkillPanel, {"btn_switch", "Button_Martial"}, [] { return SkillInfoView::showRedPoint(); }},
             {PanelID::MainPlayerBagPanel, {"Button_Package"}, none},
             {PanelID::GemMountingPanel, {"btn_gem"}, ofPanel(PanelID::GemMountingPanel)},

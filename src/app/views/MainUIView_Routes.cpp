@@ -12,6 +12,10 @@
 #include "src/app/views/gem/Gem_Mounting.h"
 #include "src/app/views/gem/Model_Gem_Mountiong.h"
 #include "src/app/views/auction/Model_Auction.h"
+#include "src/app/views/equip/View_Equip.h"
+#include "src/app/views/equip/Widget_Equip_Bless.h"
+#include "src/app/views/equip/Widget_Equip_Strengthen.h"
+#include "src/app/views/equip/Widget_Equip_Zhuling.h"
 #include "src/app/views/helper/HelperView.h"
 #include "src/app/views/roleBag/RoleBagViewBg.h"
 #include "src/app/views/roleInfo/RoleInfoView.h"
@@ -41,6 +45,10 @@ void place(Make make, Add add)
 bool auctionHasNew(int tab)
 {
     return Model_Auction::hasInstance() && Model_Auction::getInstance()->hasNew(tab);
+// The forging window on the tab of the frame id (the first without one).
+void openForging(const json& frameID)
+{
+    place([&] { return View_Equip::create(frameNumber(frameID)); }, &UIRootView::addGeneralView);
 }
 
 MainUIView::GotoViewHandler roleInfoTab(int tab)
@@ -80,6 +88,9 @@ std::function<bool()> panelDot(int panelID)
         {PanelID::GemMountingPanel, [] { return !Model_Gem_Mountiong::hasNew().empty(); }},
         {PanelID::AuctionPanel_ToOther, [] { return auctionHasNew(3); }},
         {PanelID::AuctionPanel_ToMe, [] { return auctionHasNew(4); }},
+        {PanelID::StrengthenPanel, [] { return !Widget_Equip_Strengthen::canStrengthenList().empty(); }},
+        {PanelID::BlessPanel, [] { return Widget_Equip_Bless::canBless(); }},
+        {PanelID::WeaponSoulPanel, [] { return Widget_Equip_Zhuling::canZhuling(); }},
     };
     for (const Dot& dot : dots)
         if (dot.panelID == panelID) return dot.hasNew;
@@ -112,6 +123,10 @@ void MainUIView::registerPanelRoutes()
         {PanelID::ShopPanel, [](const json&) { place([] { return ShopView::create(); }, &UIRootView::addShopView); }},
         {PanelID::RandomShopPanel,
          [](const json&) { place([] { return MysteryShop::create(); }, &UIRootView::addMysteryShopView); }},
+        {PanelID::StrengthenPanel, openForging},
+        {PanelID::EquipPanel, openForging},
+        {PanelID::BlessPanel,
+         [](const json&) { place([] { return View_Equip::create(2); }, &UIRootView::addGeneralView); }},
         // The activity centre on the activity's page (the frame id is its module id).
         {PanelID::ActivityPanel,
          [](const json& frameID) {

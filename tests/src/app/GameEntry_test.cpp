@@ -112,7 +112,9 @@ TEST_F(StartupTest, GameEntryResetsTablesAndLoadsByLoginType)
     // Emptied, then filled again only by the modules that keep their tables there.
     EXPECT_FALSE(g_gameData.contains("sns_team") && g_gameData["sns_team"] == 1);
     EXPECT_TRUE(g_gameData.contains("sns_action"));
-    EXPECT_FALSE(g_gameUiStyle.contains("equip_bless"));
+    // The bless tab's module writes its colours afresh.
+    EXPECT_EQ(g_gameUiStyle.size(), 1u);
+    EXPECT_TRUE(g_gameUiStyle["equip_bless"].is_object());
     EXPECT_EQ(ModuleRegistry::loadHistory(), GameEntry::moduleLoadOrder(5));
     EXPECT_EQ(seenAtCore.size(), 9u); // a module's hook runs after the ones before it
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getName(), "MainScene");

@@ -107,6 +107,14 @@ void Model_ModuleSwitch::unregisterModuleButton(int switchID)
     if (held()) held()->_listBtns.erase(switchID);
 }
 
+std::pair<engine::RefPtr<engine::Node>, bool> Model_ModuleSwitch::boundButton(int switchID)
+{
+    if (!held()) return {};
+    auto it = held()->_listBtns.find(switchID);
+    if (it == held()->_listBtns.end()) return {};
+    return {it->second.target, it->second.relayout};
+}
+
 bool Model_ModuleSwitch::queryHasNew(int panelID, bool ask)
 {
     if (!GAME_OPEN_SWITCH) return false;

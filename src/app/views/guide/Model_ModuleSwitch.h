@@ -7,6 +7,7 @@
 #include "src/app/NamedTable.h"
 
 #include <map>
+#include <utility>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
     static void registerModuleButton(int switchID, engine::Node* widget, bool relayout = false);
     // Forgets the binding; the widget keeps its visibility.
     static void unregisterModuleButton(int switchID);
+    // The widget bound to the switch and its relayout flag; none when unbound.
+    static std::pair<engine::RefPtr<engine::Node>, bool> boundButton(int switchID);
     // The cached flag of the panel (true when non-zero); with ask also sends the query,
     // whose reply updates the cache later. False without GAME_OPEN_SWITCH.
     static bool queryHasNew(int panelID, bool ask);

@@ -1,0 +1,32 @@
+#pragma once
+// What the forging window knows of the widget of a tab: created with no arguments,
+// added as the only child of the window's content area, then told its window. With
+// the drawing that several tabs share.
+#include "engine/scene/Scene.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tolv {
+class ItemInfo;
+} // namespace tolv
+class View_Equip;
+
+class EquipTab : public engine::Layer {
+public:
+    // Set after the widget entered: a tab reads it only in later handlers.
+    View_Equip* view_equip = nullptr;
+
+    // Sets a text widget's text, and its colour when one is given; other nodes are left alone.
+    static void setText(engine::Node* label, const std::string& text,
+                        std::optional<engine::Color4B> colour = std::nullopt);
+    // Replaces what the holder shows by the node, centred in it (emptied without one).
+    static void showInHolder(engine::Node* holder, const engine::RefPtr<engine::Node>& node);
+    // Plays the animation layout once in the middle of the holder (depth 200), then
+    // onEnd; without the holder or the layout onEnd runs at once.
+    static void playIn(engine::Node* holder, const std::string& layout, std::function<void()> onEnd = {});
+    // The worn weapon's area: "当前武器：" and its name in its quality colour (or "无"), its
+    // strengthen level, the no-weapon note and the weapon's picture or animation.
+    static void drawWeapon(engine::Node* layout, const tolv::ItemInfo* weapon);
+};
