@@ -7,6 +7,7 @@
 #include "devserver/features/Strength.h"
 #include "devserver/features/HudEvents.h"
 #include "devserver/features/LevelGifts.h"
+#include "devserver/features/Recharge.h"
 #include "devserver/features/Skills.h"
 #include "devserver/features/StorageKeeper.h"
 #include "devserver/features/World.h"
@@ -27,6 +28,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<StorageKeeper>());
     features.push_back(std::make_unique<Tasks>());
     features.push_back(std::make_unique<Skills>());
+    features.push_back(std::make_unique<Recharge>());
     return features;
 }
 

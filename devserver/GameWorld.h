@@ -64,6 +64,9 @@ public:
     // The storage keeper's development button is shown after each entry.
     void setStorageKeeper(bool on) { storageKeeper_ = on; }
     bool storageKeeper() const { return storageKeeper_; }
+    // The desktop build's recharge by item id credits at once (development only).
+    void setDevRecharge(bool on) { devRecharge_ = on; }
+    bool devRecharge() const { return devRecharge_; }
     // Called on each entry into the game; closes that link later when the cut is still due.
     void onEnteredGame(std::weak_ptr<SessionLink> link);
 
@@ -106,6 +109,7 @@ private:
     bool warRuleWindow_;
     bool devEventsAtEntry_ = false;
     bool storageKeeper_ = false;
+    bool devRecharge_ = false;
     std::mutex mutex_;
     std::unordered_map<std::int64_t, PendingSession> sessions_;
     std::deque<std::pair<std::int64_t, std::chrono::steady_clock::time_point>> issued_; // in issue order

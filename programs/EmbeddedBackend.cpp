@@ -119,6 +119,7 @@ bool EmbeddedBackend::start(const std::string& dataDir, const std::string& resou
     o.tcpGameServers = false;
     o.devEventsAtEntry = devEvents;
     o.storageKeeper = storageKeeper;
+    o.devRecharge = true;
     std::string error;
     if (!backend_->start(o, &error)) {
         engine::logError("embedded backend: ", error);

@@ -10,6 +10,7 @@
 #include "src/app/views/SmallMap/SmallMapView.h"
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/helper/HelperView.h"
+#include "src/app/views/recharge/RechargeView.h"
 #include "src/app/views/roleBag/RoleBagViewBg.h"
 #include "src/app/views/roleInfo/RoleInfoView.h"
 #include "src/app/views/roleSkill/SkillInfoView.h"
@@ -92,6 +93,8 @@ void MainUIView::registerPanelRoutes()
          [](const json&) { place([] { return RoleBagViewBg::create(); }, &UIRootView::addRoleBagView); }},
         {PanelID::MainPlayerSkillPanel,
          [](const json&) { place([] { return SkillInfoView::create(); }, &UIRootView::addRoleSkillView); }},
+        {PanelID::RechargePanel,
+         [](const json&) { place([] { return RechargeView::create(); }, &UIRootView::addRechargeView); }},
         // The activity centre on the activity's page (the frame id is its module id).
         {PanelID::ActivityPanel,
          [](const json& frameID) {

@@ -1,0 +1,35 @@
+#include "programs/tour/Steps.h"
+
+#include "engine/scene/Node.h"
+#include "engine/ui/Text.h"
+
+#include <memory>
+
+namespace tour {
+
+namespace {
+// The text a label of the view shows; "" when it is not shown.
+std::string textIn(const std::string& view, const std::string& name)
+{
+    auto* text = dynamic_cast<engine::ui::Text*>(findVisible(name, findVisible(view)));
+    return text ? text->getString() : "";
+}
+} // namespace
+
+// The recharge panel from the HUD's recharge button, with the server's products and the
+// player's VIP progress, closed again.
+void addRechargeSteps(std::vector<TourStep>& steps)
+{
+    auto opened = std::make_shared<bool>(false);
+    steps.push_back({"recharge",
+                     [opened] {
+                         if (!*opened && shown("Button_recharge") && !shown("RechargeView"))
+                             *opened = tapNamed("Button_recharge");
+                         // The products and the change record have come.
+                         return !textIn("RechargeView", "text_ybNum").empty() &&
+                                textIn("RechargeView", "text_needRecharge") != "再充值200元可成为";
+                     },
+                     [] { tapNamedIn("Button_close", "RechargeView"); }});
+}
+
+} // namespace tour

@@ -1,0 +1,69 @@
+// Recharge on the real client against the real backend, as an Android phone: the
+// recharge panel's product bought through the order service, paid by the host's
+// payment stand-in at the vendor's cashier, and credited once by the vendor's notice.
+#include "core/game/MainPlayerModel.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "programs/Taps.h"
+#include "src/app/models/IAPManagerModel.h"
+#include "support/GameScenario.h"
+
+namespace {
+
+class Recharge : public testsupport::GameScenario {
+protected:
+    tolv::MainPlayerModel* player() { return tolv::MainPlayerModel::getInstance(); }
+
+    // The product cells of the open recharge panel, in grid order.
+    std::vector<engine::Node*> cells()
+    {
+        std::vector<engine::Node*> found;
+        if (auto* grid = shown<engine::ui::ScrollView>("ScrollView_1", shown("RechargeView")))
+            for (const auto& child : grid->getChildren()) found.push_back(child.get());
+        return found;
+    }
+
+    std::string creditedOrders()
+    {
+        auto found = rows("SELECT count(*) FROM recharge_orders WHERE character_id = ?1 AND state = 'credited'",
+                          {characterId()});
+        return found.empty() ? "" : found[0][0];
+    }
+};
+
+TEST_F(Recharge, AProductBoughtOnAnAndroidPhoneIsPaidByTheHostAndCreditedOnce)
+{
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    engine::Application::getInstance().setTargetPlatform(engine::Platform::Android);
+    const auto ingotsBefore = player()->getYBNum();
+    ASSERT_EQ(player()->getVipLevel(), 0);
+
+    tap("UIRootView", "Button_recharge");
+    ASSERT_TRUE(waitFor([this] { return cells().size() == 6; })) << tree();
+    auto* bar = shown<engine::ui::LoadingBar>("LoadingBar_1", shown("RechargeView"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(waitFor([&] { return textOf("RechargeView", "text_needRecharge") == "再充值6元可成为"; }))
+        << textOf("RechargeView", "text_needRecharge");
+    EXPECT_EQ(textOf("RechargeView", "text_des").rfind("限购一次，可额外获得60", 0), 0u)
+        << textOf("RechargeView", "text_des");
+
+    tour::tapNode(cells()[0]);
+    // Paid and noticed: 60 ingots, the first purchase's 60 bound ingots, VIP 1.
+    ASSERT_TRUE(waitFor([&] { return player()->getYBNum() == ingotsBefore + 60; })) << tree();
+    EXPECT_TRUE(waitFor([&] { return player()->getVipLevel() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return textOf("RechargeView", "text_needRecharge") == "再充值54元可成为"; }))
+        << textOf("RechargeView", "text_needRecharge");
+    EXPECT_NEAR(bar->getPercent(), 10.0f, 0.01f);
+    EXPECT_FALSE(IAPManagerModel::getInstance()->isOrdering());
+    EXPECT_EQ(shown("MaskView"), nullptr);
+
+    // The vendor hears "success" once; nothing is credited again.
+    advance(5);
+    EXPECT_EQ(player()->getYBNum(), ingotsBefore + 60);
+    EXPECT_EQ(creditedOrders(), "1");
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+// The payment model: the order text, its signature and address, the road a created
+// order takes, and the order exchange with its failures and time-out.
+#include "src/app/models/IAPManagerModel.h"
+
+#include "core/wire/Cipher.h"
+#include "src/ServerParametor.h"
+#include "src/app/views/MainSceneFixture.h"
+#include "src/config.h"
+
+namespace {
+
+using nlohmann::json;
+
+iap::OrderFields sixYuanTimesThree()
+{
+    iap::OrderFields f;
+    f.time = 1700000000;
+    f.userID = "100001";
+    f.payType = 1;
+    f.clientKind = 2;
+    f.moneyFen = iap::moneyFen(6, 3);
+    f.count = 3;
+    f.productNo = "dev.tolv.recharge.1";
+    f.channelID = 2;
+    f.roleName = "勇士";
+    f.serverID = "1";
+    return f;
+}
+
+TEST(OrderText, HoldsTheTwelveFieldsInOrderWithMoneyWrittenExactly)
+{
+    EXPECT_EQ(iap::orderText(sixYuanTimesThree()),
+              "Action=CreatedOrder&_time=1700000000&KindID=2&UserID=100001&PayType=1&ClientKind=2&Money=18&"
+              "Num=3&ProductNo=dev.tolv.recharge.1&ChannelID=2&RoleName=勇士&ServerID=1");
+    const std::pair<std::int64_t, const char*> money[] = {
+        {iap::moneyFen(0.1, 3), "0.3"}, {iap::moneyFen(6.5, 1), "6.5"}, {iap::moneyFen(6, 3), "18"},
+        {iap::moneyFen(0.05, 1), "0.05"}, {iap::moneyFen(328, 10), "3280"}};
+    for (auto [fen, text] : money) EXPECT_EQ(iap::moneyText(fen), text) << fen;
+}
+
+TEST(OrderText, AValueThatWouldChangeTheTextIsNotSent)
+{
+    for (const char* name : {"勇&士", "勇=士", "勇\n士", std::string("勇\x7f士").c_str()}) {
+        iap::OrderFields f = sixYuanTimesThree();
+        f.roleName = name;
+        std::string refused;
+        EXPECT_FALSE(iap::orderText(f, &refused)) << name;
+        EXPECT_EQ(refused, "RoleName");
+    }
+}
+
+TEST(OrderText, SignatureAndAddressAreWhatTheServiceChecks)
+{
+    const std::string text = "Action=CreatedOrder&Num=1";
+    EXPECT_EQ(iap::signCode(text, "fixture-key"),
+              tolv::cipher::md5Hex(tolv::cipher::md5Hex(text) + "fixture-key"));
+    // A "+" or "/" of the Base64 pack is percent-encoded, so the service reads it back.
+    EXPECT_EQ(iap::orderURL("https://pay.example", "ab+c/d==", "0f"),
+              "https://pay.example/index?pack=ab%2Bc%2Fd%3D%3D&SignCode=0f");
+    for (auto [base, allowed] : {std::pair{"https://pay.example", true}, {"http://127.0.0.1:18080", true},
+                                 {"http://pay.example", false}, {"ftp://127.0.0.1", false}, {"", false}})
+        EXPECT_EQ(iap::isOrderServiceAllowed(base), allowed) << base;
+}
+
+TEST(OrderRoad, ByPlatformPayTypeAndWebPage)
+{
+    using engine::Platform;
+    using iap::Road;
+    struct Case {
+        Platform platform;
+        int payType;
+        bool web;
+        Road road;
+    } cases[] = {
+        {Platform::IOS, PayType::AppStore, false, Road::Store},  {Platform::IOS, PayType::AliPay, false, Road::Host},
+        {Platform::IOS, PayType::AppStore, true, Road::WebPage}, {Platform::Android, PayType::AppStore, false, Road::Host},
+        {Platform::Android, PayType::WeChat, true, Road::WebPage}, {Platform::Windows, PayType::AliPay, false, Road::None},
+        {Platform::Linux, PayType::AliPay, true, Road::WebPage},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(iap::roadFor(c.platform, c.payType, c.web), c.road)
+            << static_cast<int>(c.platform) << " " << c.payType << " " << c.web;
+}
+
+class PaymentModel : public mainscenetest::MainSceneTest {
+protected:
+    static constexpr const char* kDesKey = "Ab3dEf7h";
+    static constexpr const char* kOrders = "http://127.0.0.1:9/index";
+
+    void SetUp() override
+    {
+        MainSceneTest::SetUp();
+        IAP_SERVER_URL = "http://127.0.0.1:9";
+        CreateOrderDataDESKey = kDesKey;
+        CreateOrderSignCodeMD5Key = "sign-key";
+        DEBUG = 2;
+        showMain();
+        enterGame();
+        tolv::MsgCenter::getInstance()->addLocalMsgListener(
+            LocalMsgID::LM_TIP_NORMAL, listener.get(), [this](int, tolv::MsgObject* msg) {
+                if (auto* tip = tolv::msgCast<tolv::LM_TipInfo>(msg)) tips.push_back(tip->getText());
+            });
+    }
+    void TearDown() override
+    {
+        tolv::MsgCenter::getInstance()->removeAllListeners(listener.get());
+        DEBUG = 0;
+        MainSceneTest::TearDown();
+    }
+
+    IAPManagerModel* model() { return IAPManagerModel::getInstance(); }
+    bool masked() { return child(ViewTag::MaskViewTag) != nullptr; }
+    // An order reply of the service with the record enciphered.
+    static std::string created(const json& record)
+    {
+        return json{{"status", 1}, {"data", tolv::cipher::encodeWithDesAndBase64(record.dump(), kDesKey)}}.dump();
+    }
+    std::size_t payCalls() { return host->callsTo("recvGameMsg_script").size(); }
+
+    std::vector<std::string> tips;
+    engine::RefPtr<engine::Node> listener = engine::createNode<engine::Node>();
+};
+
+TEST_F(PaymentModel, AnUnknownPayTypeSellsNothing)
+{
+    model()->purchaseProduct("dev.tolv.recharge.1", 6, 1, PayType::Unknown, ClientKind::Android);
+    advanceFrames(2);
+    EXPECT_FALSE(masked());
+    EXPECT_TRUE(http->requestsTo(kOrders).empty());
+    EXPECT_TRUE(tips.empty());
+}
+
+TEST_F(PaymentModel, ACreatedOrderGoesToTheHostWholeAndTheMaskComesDown)
+{
+    const json record = {{"PayType", "1"}, {"OrderNo", "D1"}, {"Num", 1}, {"devpay", "http://127.0.0.1:9/x"}};
+    http->route("POST", kOrders, {200, created(record)});
+    model()->purchaseProduct("dev.tolv.recharge.1", 6, 1, PayType::AliPay, ClientKind::Android);
+    EXPECT_TRUE(masked());
+    advanceFrames(3);
+    ASSERT_EQ(http->requestsTo(kOrders).size(), 1u);
+    EXPECT_EQ(http->requestsTo(kOrders)[0].method, "POST");
+    ASSERT_EQ(payCalls(), 1u);
+    json envelope = json::parse(host->callsTo("recvGameMsg_script")[0].arg, nullptr, false);
+    EXPECT_EQ(envelope.value("func", ""), "pay");
+    EXPECT_EQ(json::parse(envelope.value("data", ""), nullptr, false), record);
+    EXPECT_FALSE(masked());
+    EXPECT_FALSE(model()->isOrdering());
+}
+
+TEST_F(PaymentModel, FailuresBringTheMaskDownWithTheirTips)
+{
+    const std::pair<testsupport::FakeHttp::Reply, std::vector<std::string>> cases[] = {
+        {{500, "oops"}, {"请求支付订单失败"}},
+        {{0, ""}, {"请求支付订单失败"}},
+        {{200, "not json"}, {"请求支付订单失败"}},
+        {{200, json{{"status", 0}, {"msg", "money"}}.dump()}, {}},
+        {{200, json{{"status", 1}, {"data", "undecodable"}}.dump()}, {"请求支付订单失败"}},
+    };
+    for (const auto& [reply, expected] : cases) {
+        tips.clear();
+        http->clearRoutes();
+        http->route("POST", kOrders, reply);
+        model()->purchaseProduct("dev.tolv.recharge.1", 6, 1, PayType::AliPay, ClientKind::Android);
+        advanceFrames(3);
+        EXPECT_FALSE(masked()) << reply.body;
+        EXPECT_EQ(tips, expected) << reply.body;
+    }
+    EXPECT_EQ(payCalls(), 0u);
+}
+
+TEST_F(PaymentModel, AReplyAfterTheTimeOutIsNeverHandled)
+{
+    http->route("POST", kOrders, {200, created({{"PayType", 1}, {"OrderNo", "D1"}}), 60 * 130});
+    model()->purchaseProduct("dev.tolv.recharge.1", 6, 1, PayType::AliPay, ClientKind::Android);
+    advanceSeconds(iap::kOrderTimeoutSeconds + 1);
+    EXPECT_EQ(tips, std::vector<std::string>{"请求支付订单超时"});
+    EXPECT_FALSE(masked());
+    advanceSeconds(20);
+    EXPECT_EQ(payCalls(), 0u);
+    EXPECT_EQ(tips.size(), 1u);
+}
+
+TEST_F(PaymentModel, ANewPurchaseAbandonsTheOrderUnderWay)
+{
+    int answered = 0;
+    http->route([](const auto& r) { return r.path() == kOrders; },
+                [&](const auto&) {
+                    ++answered;
+                    return testsupport::FakeHttp::Reply{200, created({{"PayType", 1}, {"OrderNo", "D" + std::to_string(answered)}}), 5};
+                });
+    model()->purchaseProduct("dev.tolv.recharge.1", 6, 1, PayType::AliPay, ClientKind::Android);
+    model()->purchaseProduct("dev.tolv.recharge.2", 30, 1, PayType::AliPay, ClientKind::Android);
+    advanceFrames(10);
+    ASSERT_EQ(payCalls(), 1u);
+    json envelope = json::parse(host->callsTo("recvGameMsg_script")[0].arg, nullptr, false);
+    EXPECT_EQ(json::parse(envelope.value("data", ""), nullptr, false).value("OrderNo", ""), "D2");
+    EXPECT_FALSE(masked());
+}
+
+} // namespace
