@@ -133,6 +133,7 @@ bool Backend::start(const Options& options, std::string* error)
     world->setDevEventsAtEntry(options.devEventsAtEntry);
     world->setStorageKeeper(options.storageKeeper);
     world->setDevRecharge(options.devRecharge);
+    world->setStoreReceiptKey(run->keys.storeReceiptKey);
     run->world = world;
     run->gateway = makeGateway(world);
     run->login = makeLoginServer(world);

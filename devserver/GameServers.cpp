@@ -398,7 +398,7 @@ private:
             return;
         }
         stage_ = Stage::InGame;
-        player_ = {character->id, character->created, character->name, character->level};
+        player_ = {character->id, character->created, character->name, character->level, *accountId_};
         state_ = world_->store().characterState(character->id);
         // The main player as the stay begins; a development character starts modestly equipped.
         const DevBody body = devBody(character->level);

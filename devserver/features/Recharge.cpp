@@ -1,8 +1,10 @@
 #include "devserver/features/Recharge.h"
 
 #include "devserver/Crypto.h"
+#include "core/wire/MessageIds.h"
 #include "devserver/GameCodes.h"
 #include "devserver/Log.h"
+#include "devserver/PayServices.h"
 #include "devserver/features/Items.h"
 #include "devserver/features/Wallet.h"
 
@@ -27,6 +29,10 @@ CREATE TABLE IF NOT EXISTS recharge_orders (
     state TEXT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS recharge_orders_character ON recharge_orders (character_id, state);
+CREATE TABLE IF NOT EXISTS store_transactions (
+    transaction_id TEXT PRIMARY KEY,
+    order_no TEXT NOT NULL
+);
 )sql";
 
 // The first-recharge rewards: {item, count, shine}.
@@ -208,6 +214,62 @@ bool Recharge::creditOrder(PlayerContext& ctx, const Order& o)
     else
         logWarn("recharge: order ", o.orderNo, " not credited now");
     return credited;
+}
+
+bool Recharge::onMessage(PlayerContext& ctx, const WireMessage& message)
+{
+    if (message.id != tolv::wire::id::CM_RECHARGE_VERIFY) return false;
+    const std::string orderNo = textField(message, "OrderID");
+    const int code = verifyReceipt(ctx, orderNo, textField(message, "Receipt"));
+    logInfo("recharge: receipt of order ", orderNo, " answered ", code);
+    ctx.send(serverMessage(tolv::wire::id::SM_RECHARGE_VERIFY_RSP,
+                           {{"OrderID", orderNo}, {"ErrorCode", std::int64_t{code}}}));
+    return true;
+}
+
+int Recharge::verifyReceipt(PlayerContext& ctx, const std::string& orderNo, const std::string& receipt)
+{
+    auto checked = pay::checkStoreReceipt(receipt, ctx.world.storeReceiptKey());
+    if (!checked || checked->orderNo != orderNo) return codes::RECHARGE_VERIFY_BAD_RECEIPT;
+    auto o = order(ctx.store(), orderNo);
+    if (!o) return codes::RECHARGE_VERIFY_UNKNOWN_ORDER;
+    if (o->accountId != ctx.player.accountId || o->characterId != ctx.player.roleId)
+        return codes::RECHARGE_VERIFY_OTHERS_ORDER;
+    if (checked->productId != o->productId || checked->quantity != o->count) return codes::RECHARGE_VERIFY_BAD_RECEIPT;
+    if (!ensureTables(ctx.store())) return codes::RECHARGE_VERIFY_TRY_LATER;
+    // The transaction is kept with the payment, in one unit: a receipt pays one order once.
+    const std::string state = ctx.store().withDb([&](sql::Database& db) {
+        std::string result = "refused";
+        db.atomically([&] {
+            auto used = db.prepare("SELECT order_no FROM store_transactions WHERE transaction_id = ?1");
+            used.bind(1, checked->transaction);
+            if (used.step()) {
+                result = used.textAt(0) == orderNo && o->state != "open" ? "again" : "refused";
+                return false;
+            }
+            if (o->state != "open") {
+                result = "again";
+                return false;
+            }
+            auto keep = db.prepare("INSERT INTO store_transactions (transaction_id, order_no) VALUES (?1, ?2)");
+            keep.bind(1, checked->transaction).bind(2, orderNo);
+            auto paid = db.prepare("UPDATE recharge_orders SET state = 'paid' WHERE order_no = ?1 AND state = 'open'");
+            paid.bind(1, orderNo);
+            if (!keep.run() || !paid.run() || db.changes() != 1) {
+                result = "later";
+                return false;
+            }
+            result = "paid";
+            return true;
+        });
+        return result;
+    });
+    if (state == "again") return codes::RECHARGE_VERIFY_ALREADY;
+    if (state == "later") return codes::RECHARGE_VERIFY_TRY_LATER;
+    if (state != "paid") return codes::RECHARGE_VERIFY_BAD_RECEIPT;
+    creditPaidOrders(ctx);
+    auto after = order(ctx.store(), orderNo);
+    return after && after->state == "credited" ? codes::RECHARGE_VERIFY_CREDITED : codes::RECHARGE_VERIFY_TRY_LATER;
 }
 
 bool Recharge::onJson(PlayerContext& ctx, int moduleId, int funcId, const json& request)

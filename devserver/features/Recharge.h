@@ -57,6 +57,8 @@ public:
     static bool markPaid(Store& store, const std::string& orderNo, std::int64_t paidAt);
 
     void onEnter(PlayerContext& ctx) override;
+    // CM_RECHARGE_VERIFY: a store receipt of the character's account's order.
+    bool onMessage(PlayerContext& ctx, const WireMessage& message) override;
     bool onJson(PlayerContext& ctx, int moduleId, int funcId, const nlohmann::json& request) override;
 
     // Credits every paid order of the character not yet credited, then sends the change record.
@@ -65,6 +67,9 @@ public:
     static nlohmann::json rechargeList();
 
     static bool ensureTables(Store& store);
+
+    // The answer code of a receipt's verification (crediting it when it is good).
+    int verifyReceipt(PlayerContext& ctx, const std::string& orderNo, const std::string& receipt);
 
 private:
     bool creditOrder(PlayerContext& ctx, const Order& order);

@@ -3,7 +3,10 @@
 #include "core/wire/Cipher.h"
 #include "devserver/PayServices.h"
 #include "devserver/features/Recharge.h"
+#include "devserver/features/Wallet.h"
 #include "devserver_fixture.h"
+#include "core/wire/MessageIds.h"
+#include "wire_client.h"
 
 #include <chrono>
 #include <thread>
@@ -235,6 +238,89 @@ TEST(PayText, YuanAreReadExactlyAndNothingElse)
     EXPECT_EQ(parseYuan("0.35"), 35);
     for (const char* bad : {"", ".", "6.", ".5", "-6", "+6", "6.555", "6,5", "1e3", " 6"})
         EXPECT_FALSE(parseYuan(bad)) << bad;
+}
+
+// Receipts of the development store, verified on the game link of the order's account.
+class StoreReceipts : public BackendTest {
+protected:
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        link_ = devtest::enterGame(*backend_.loginServer(), *backend_.gameServer(), guestToken("store-device"),
+                                   "买家");
+        ASSERT_TRUE(link_);
+        auto& store = backend_.world()->store();
+        auto account = store.guestAccount("store-device");
+        ASSERT_TRUE(account);
+        accountId_ = account->id;
+        auto characters = store.characters(accountId_, 1);
+        ASSERT_EQ(characters.size(), 1u);
+        roleId_ = characters[0].id;
+    }
+    void TearDown() override
+    {
+        link_.reset();
+        BackendTest::TearDown();
+    }
+
+    std::string order(std::int64_t accountId, std::int64_t roleId, int count = 1)
+    {
+        return devserver::Recharge::createOrder(backend_.world()->store(), accountId, roleId,
+                                                devserver::Recharge::kProducts[0], count, 0)
+            .value_or("");
+    }
+    std::string receipt(const std::string& transaction, const std::string& orderNo, int quantity = 1,
+                        const std::string& product = "dev.tolv.recharge.1", const std::string& key = "")
+    {
+        return devserver::pay::storeReceipt(transaction, product, quantity, orderNo,
+                                            key.empty() ? backend_.keys().storeReceiptKey : key);
+    }
+    // The verification's answer code; -1 without one.
+    std::int64_t verify(const std::string& orderNo, const std::string& text)
+    {
+        namespace id = tolv::wire::id;
+        auto replies = link_->send(
+            devtest::clientMessage(id::CM_RECHARGE_VERIFY, {{"OrderID", orderNo}, {"Receipt", text}}));
+        const auto* answer = devtest::findIn(replies, id::SM_RECHARGE_VERIFY_RSP);
+        return answer ? devtest::intOf(*answer, "ErrorCode") : -1;
+    }
+    std::int64_t ingots()
+    {
+        return devserver::Wallet::load(backend_.world()->store(), roleId_)[devserver::Wallet::Ingot];
+    }
+
+    std::unique_ptr<devtest::GameLink> link_;
+    std::int64_t accountId_ = 0, roleId_ = 0;
+};
+
+TEST_F(StoreReceipts, AGoodReceiptCreditsItsOrderOnceAndBadOnesNothing)
+{
+    const auto before = ingots();
+    const std::string mine = order(accountId_, roleId_);
+    const std::string two = order(accountId_, roleId_, 2);
+    const std::string another = order(accountId_ + 1000, roleId_ + 1000);
+    struct Case {
+        const char* what;
+        std::string orderNo, text;
+        int code;
+    } cases[] = {
+        {"forged", mine, receipt("T1", mine, 1, "dev.tolv.recharge.1", "forged-key"), 2},
+        {"for another order", mine, receipt("T1", two), 2},
+        {"another quantity", two, receipt("T1", two, 1), 2},
+        {"another product", mine, receipt("T1", mine, 1, "dev.tolv.recharge.2"), 2},
+        {"not a receipt", mine, "{}", 2},
+        {"unknown order", "Dnone", receipt("T1", "Dnone"), 4},
+        {"another account's order", another, receipt("T1", another), 3},
+    };
+    for (const Case& c : cases) EXPECT_EQ(verify(c.orderNo, c.text), c.code) << c.what;
+    EXPECT_EQ(ingots(), before);
+
+    EXPECT_EQ(verify(mine, receipt("T1", mine)), 0);
+    EXPECT_EQ(ingots(), before + 60);
+    EXPECT_EQ(verify(mine, receipt("T1", mine)), 1) << "the same receipt again";
+    EXPECT_EQ(verify(mine, receipt("T2", mine)), 1) << "a second receipt of a paid order";
+    EXPECT_EQ(verify(two, receipt("T1", two, 2)), 2) << "a used transaction on another order";
+    EXPECT_EQ(ingots(), before + 60);
 }
 
 } // namespace

@@ -66,4 +66,34 @@ TEST_F(Recharge, AProductBoughtOnAnAndroidPhoneIsPaidByTheHostAndCreditedOnce)
     EXPECT_EQ(creditedOrders(), "1");
 }
 
+class StoreRecharge : public Recharge {
+protected:
+    void SetUp() override
+    {
+        backendPayType = 3;
+        Recharge::SetUp();
+    }
+};
+
+TEST_F(StoreRecharge, AnIphoneBuysAtTheAppStoreAndTheGameServerCreditsTheVerifiedReceipt)
+{
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    engine::Application::getInstance().setTargetPlatform(engine::Platform::IOS);
+    const auto ingotsBefore = player()->getYBNum();
+
+    tap("UIRootView", "Button_recharge");
+    ASSERT_TRUE(waitFor([this] { return cells().size() == 6; })) << tree();
+    ASSERT_TRUE(waitFor([&] { return textOf("RechargeView", "text_needRecharge") == "再充值6元可成为"; }));
+    tour::tapNode(cells()[0]);
+    ASSERT_TRUE(waitFor([&] { return player()->getYBNum() == ingotsBefore + 60; })) << tree();
+    EXPECT_TRUE(waitFor([&] { return player()->getVipLevel() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return IAPManagerModel::getInstance()->pendingReceipts().empty(); }));
+    EXPECT_TRUE(waitFor([&] { return shown("MaskView") == nullptr; }));
+    EXPECT_EQ(creditedOrders(), "1");
+    auto used = rows("SELECT count(*) FROM store_transactions");
+    ASSERT_FALSE(used.empty());
+    EXPECT_EQ(used[0][0], "1");
+}
+
 } // namespace

@@ -56,6 +56,7 @@ void GameScenario::SetUp()
         [](const std::string& name) { return engine::FileUtils::getInstance().fullPathForFilename(name); });
 
     backend_ = std::make_unique<EmbeddedBackend>();
+    backend_->setPayType(backendPayType);
     // The storage keeper's button stands in for the keeper's dialogue.
     ASSERT_TRUE(backend_->start(backendDir(writableDir()), root, false, true));
     setStartupOptions({"", backend_->parameterUrl(), 0});

@@ -79,6 +79,9 @@ protected:
     // The store's id of the character in the game (0 when none is).
     std::int64_t characterId();
 
+    // The road the backend's order service names (set before SetUp; 1 the host's SDK, 3 the app store).
+    int backendPayType = 1;
+
 private:
     // What a player does on the login road, whatever screen is up.
     void reactOnLoginRoad();

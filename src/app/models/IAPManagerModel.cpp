@@ -2,6 +2,11 @@
 
 #include "core/base/Numbers.h"
 #include "core/game/GameController.h"
+#include "core/game/IAPManager.h"
+#include "core/msg/NetMessages.h"
+#include "core/net/NetManager.h"
+#include "engine/platform/UserDefault.h"
+#include "src/app/views/MainView_IAP.h"
 #include "core/msg/LocalMessages.h"
 #include "core/msg/MsgCenter.h"
 #include "engine/base/Log.h"
@@ -143,13 +148,21 @@ void showPaymentFailureTip(const char* debugTip)
 
 IAPManagerModel::IAPManagerModel()
 {
-    tolv::MsgCenter::getInstance()->addNetMsgListener(NetMsgID::SM_RECHARGE_VERIFY_RSP, this,
-                                                      [](int, tolv::MsgObject*) {});
+    tolv::IAPManager::getInstance()->registerScriptHandler(
+        this, [this](int event, int, int, const std::string& receipt) { onIAPEvent(event, receipt); });
+    tolv::MsgCenter::getInstance()->addNetMsgListener(
+        NetMsgID::SM_RECHARGE_VERIFY_RSP, this, [this](int, tolv::MsgObject* msg) { onRechargeVerifyResponse(msg); });
+    loadPendingPaymentVerifyOrderInfo();
+    requestPendingPaymentVerify();
 }
 
 IAPManagerModel::~IAPManagerModel()
 {
+    tolv::IAPManager::getInstance()->unregisterScriptHandler(this);
     tolv::MsgCenter::getInstance()->removeAllListeners(this);
+    savePendingPaymentVerifyOrderInfo();
+    cancelTimer(paymentVerifyTimeOutEntry);
+    cancelTimer(pendingPaymentVerifyTimeOutEntry);
     clearCreateOrderTimeOutCallback();
     clearHttpRequestHandler();
 }
@@ -271,9 +284,8 @@ void IAPManagerModel::onHttpRequestStateChanged(engine::HttpRequest& request)
     case iap::Road::Store:
         curPurchasingProductID = JsonMsg_text(order, "ProductNo");
         curPurchasingOrderID = JsonMsg_text(order, "OrderNo");
-        curPurchasingProductCount = static_cast<int>(JsonMsg_int(order, "Num").value_or(1));
-        // The app store is not reachable from this build: the purchase ends here.
-        hideMask();
+        curPurchasingProductCount = tolv::clampInt(JsonMsg_int(order, "Num").value_or(1));
+        startStorePurchase();
         return;
     case iap::Road::Host:
         postMsgToPlat_pay(orderText);
@@ -307,4 +319,152 @@ void IAPManagerModel::clearHttpRequestHandler()
     xhr->clearOnReadyStateChange();
     xhr->abort();
     xhr.reset();
+}
+
+// --- the store road
+
+void IAPManagerModel::cancelTimer(engine::Scheduler::Handle& entry)
+{
+    if (entry) scheduler().unschedule(entry);
+    entry = 0;
+}
+
+void IAPManagerModel::restartTimer(engine::Scheduler::Handle& entry, void (IAPManagerModel::*fire)())
+{
+    cancelTimer(entry);
+    entry = scheduler().scheduleOnce(
+        [this, &entry, fire](float) {
+            entry = 0;
+            (this->*fire)();
+        },
+        nullptr, iap::kVerifyTimeoutSeconds);
+}
+
+void IAPManagerModel::startStorePurchase()
+{
+    auto* store = tolv::IAPManager::getInstance();
+    // The development store stands beside the order service.
+    store->setStoreAddress(IAP_SERVER_URL);
+    // One time-out covers the store stage and the verification: the mask always comes down.
+    restartTimer(paymentVerifyTimeOutEntry, &IAPManagerModel::onPaymentVerifyTimeOut);
+    if (store->isHaveProducts()) {
+        store->purchaseProduct(curPurchasingProductID, curPurchasingProductCount, curPurchasingOrderID);
+    } else if (!g_iapProductInfoVec.empty()) {
+        store->requestProducts(g_iapProductInfoVec);
+    } else {
+        cancelTimer(paymentVerifyTimeOutEntry);
+        hideMask();
+    }
+}
+
+void IAPManagerModel::onIAPEvent(int event, const std::string& receipt)
+{
+    engine::RefPtr<IAPManagerModel> keep(this);
+    auto storeEnds = [this](const char* debugTip) {
+        cancelTimer(paymentVerifyTimeOutEntry);
+        hideMask();
+        if (debugTip) showPaymentFailureTip(debugTip);
+    };
+    switch (event) {
+    case IAPEvent::REQUEST_FAILED:
+        return storeEnds("请求商品信息失败");
+    case IAPEvent::REQUEST_FINISHED:
+        if (!curPurchasingProductID.empty())
+            tolv::IAPManager::getInstance()->purchaseProduct(curPurchasingProductID, curPurchasingProductCount,
+                                                             curPurchasingOrderID);
+        return;
+    case IAPEvent::PAYMENT_FAILED:
+        return storeEnds("支付失败");
+    case IAPEvent::PRODUCT_NOT_EXIST:
+        return storeEnds("请求的商品不存在");
+    case IAPEvent::PAYMENT_PURCHAED: {
+        if (receipt.empty()) return storeEnds("支付失败");
+        // A payment the store delivers again after a restart has no current order: its
+        // receipt names the order it paid.
+        std::string orderNo = curPurchasingOrderID;
+        if (orderNo.empty()) orderNo = JsonMsg_text(json::parse(receipt, nullptr, false), "order");
+        auto tip = tolv::LM_TipInfo::create();
+        tip->setText("支付成功");
+        tolv::MsgCenter::getInstance()->postLocalMsg(LocalMsgID::LM_TIP_NORMAL, tip.get());
+        if (orderNo.empty()) return storeEnds(nullptr);
+        return verifyReceipt(orderNo, receipt);
+    }
+    default:
+        return;
+    }
+}
+
+void IAPManagerModel::verifyReceipt(const std::string& orderNo, const std::string& receipt)
+{
+    pendingPaymentOrderInfoTable[orderNo] = receipt;
+    savePendingPaymentVerifyOrderInfo();
+    auto request = tolv::CM_RechargeVerify::create();
+    request->setOrderID(orderNo);
+    request->setReceipt(receipt);
+    tolv::NetManager::getInstance()->sendMsgToGameServer(NetMsgID::CM_RECHARGE_VERIFY, request.get());
+    if (orderNo == curPurchasingOrderID)
+        restartTimer(paymentVerifyTimeOutEntry, &IAPManagerModel::onPaymentVerifyTimeOut);
+}
+
+void IAPManagerModel::onRechargeVerifyResponse(tolv::MsgObject* msg)
+{
+    auto* answer = tolv::msgCast<tolv::SM_RechargeVerifyRsp>(msg);
+    if (!answer) return;
+    engine::RefPtr<IAPManagerModel> keep(this);
+    const std::string& orderNo = answer->getOrderID();
+    const int code = tolv::clampInt(answer->getErrorCode());
+    engine::logInfo("payment: verification of order ", orderNo, " answered ", code);
+    if (!orderNo.empty() && orderNo == curPurchasingOrderID) {
+        hideMask();
+        cancelTimer(paymentVerifyTimeOutEntry);
+    }
+    // Another account's order and "try later" stay pending, so that no paid order is lost.
+    if (!keepsReceipt(code)) pendingPaymentOrderInfoTable.erase(orderNo);
+    savePendingPaymentVerifyOrderInfo();
+}
+
+void IAPManagerModel::onPaymentVerifyTimeOut()
+{
+    cancelTimer(pendingPaymentVerifyTimeOutEntry);
+    cancelTimer(paymentVerifyTimeOutEntry);
+    requestPendingPaymentVerify();
+    hideMask();
+    curPurchasingProductID.clear();
+    curPurchasingOrderID.clear();
+    curPurchasingProductCount = 0;
+}
+
+void IAPManagerModel::requestPendingPaymentVerify()
+{
+    if (pendingPaymentOrderInfoTable.empty()) return;
+    restartTimer(pendingPaymentVerifyTimeOutEntry, &IAPManagerModel::onPendingPaymentVerifyTimeOut);
+    for (const auto& [orderNo, receipt] : pendingPaymentOrderInfoTable) {
+        auto request = tolv::CM_RechargeVerify::create();
+        request->setOrderID(orderNo);
+        request->setReceipt(receipt);
+        tolv::NetManager::getInstance()->sendMsgToGameServer(NetMsgID::CM_RECHARGE_VERIFY, request.get());
+    }
+}
+
+void IAPManagerModel::onPendingPaymentVerifyTimeOut()
+{
+    cancelTimer(pendingPaymentVerifyTimeOutEntry);
+    requestPendingPaymentVerify();
+}
+
+void IAPManagerModel::loadPendingPaymentVerifyOrderInfo()
+{
+    pendingPaymentOrderInfoTable.clear();
+    const json stored =
+        json::parse(engine::UserDefault::getInstance().getStringForKey(kPendingRecordKey, "{}"), nullptr, false);
+    if (!stored.is_object()) return;
+    for (const auto& [orderNo, receipt] : stored.items())
+        if (receipt.is_string() && !orderNo.empty()) pendingPaymentOrderInfoTable[orderNo] = receipt.get<std::string>();
+}
+
+void IAPManagerModel::savePendingPaymentVerifyOrderInfo()
+{
+    auto& store = engine::UserDefault::getInstance();
+    store.setStringForKey(kPendingRecordKey, json(pendingPaymentOrderInfoTable).dump());
+    if (!store.flush()) engine::logWarn("payment: the pending receipts could not be kept");
 }

@@ -100,8 +100,26 @@ public:
     bool isOrdering() const { return xhr != nullptr; }
     const std::map<std::string, std::string>& pendingReceipts() const { return pendingPaymentOrderInfoTable; }
 
+    // The stored record of the receipts whose verification the server has not answered.
+    static constexpr const char* kPendingRecordKey = "PendingPaymentOrder";
+    // Answers that leave a receipt pending: another account's order, "try later".
+    static bool keepsReceipt(int errorCode) { return errorCode == 3 || errorCode == 9; }
+
 private:
     IAPManagerModel();
+
+    // The store road (app-store purchases and receipt verification).
+    void startStorePurchase();
+    void onIAPEvent(int event, const std::string& receipt);
+    void verifyReceipt(const std::string& orderNo, const std::string& receipt);
+    void onRechargeVerifyResponse(tolv::MsgObject* msg);
+    void onPaymentVerifyTimeOut();
+    void requestPendingPaymentVerify();
+    void onPendingPaymentVerifyTimeOut();
+    void loadPendingPaymentVerifyOrderInfo();
+    void savePendingPaymentVerifyOrderInfo();
+    void restartTimer(engine::Scheduler::Handle& entry, void (IAPManagerModel::*fire)());
+    void cancelTimer(engine::Scheduler::Handle& entry);
 
     void onHttpRequestStateChanged(engine::HttpRequest& request);
     void onCreateOrderTimeOut();
@@ -119,6 +137,8 @@ private:
     std::string curPurchasingOrderID;
     int curPurchasingProductCount = 0;
     std::map<std::string, std::string> pendingPaymentOrderInfoTable;
+    engine::Scheduler::Handle paymentVerifyTimeOutEntry = 0;
+    engine::Scheduler::Handle pendingPaymentVerifyTimeOutEntry = 0;
 };
 
 // A floating tip: the named failure when DEBUG is not 0, else "支付失败".

@@ -2,7 +2,10 @@
 // order takes, and the order exchange with its failures and time-out.
 #include "src/app/models/IAPManagerModel.h"
 
+#include "core/game/IAPManager.h"
 #include "core/wire/Cipher.h"
+#include "engine/platform/UserDefault.h"
+#include "src/app/views/MainView_IAP.h"
 #include "src/ServerParametor.h"
 #include "src/app/views/MainSceneFixture.h"
 #include "src/config.h"
@@ -195,6 +198,153 @@ TEST_F(PaymentModel, ANewPurchaseAbandonsTheOrderUnderWay)
     json envelope = json::parse(host->callsTo("recvGameMsg_script")[0].arg, nullptr, false);
     EXPECT_EQ(json::parse(envelope.value("data", ""), nullptr, false).value("OrderNo", ""), "D2");
     EXPECT_FALSE(masked());
+}
+
+// The store road on iOS: the order names the app store, the store pays and its receipt
+// is verified by the game server.
+class StorePurchase : public PaymentModel {
+protected:
+    static constexpr const char* kStore = "http://127.0.0.1:9/devstore/purchase";
+
+    void SetUp() override
+    {
+        PaymentModel::SetUp();
+        engine::Application::getInstance().setTargetPlatform(engine::Platform::IOS);
+        g_iapProductInfoVec = {"dev.tolv.recharge.1"};
+        storeAnswers("R-");
+    }
+    void TearDown() override
+    {
+        g_iapProductInfoVec.clear();
+        PaymentModel::TearDown();
+    }
+    // Every order gets the next number; every store purchase a receipt naming it.
+    void storeAnswers(const std::string& receiptPrefix)
+    {
+        http->route([](const auto& r) { return r.path() == kOrders; },
+                    [this](const auto&) {
+                        ++orders;
+                        return testsupport::FakeHttp::Reply{
+                            200, created({{"PayType", 3}, {"OrderNo", "D" + std::to_string(orders)},
+                                          {"ProductNo", "dev.tolv.recharge.1"}, {"Num", 1}})};
+                    });
+        http->route([](const auto& r) { return r.path() == kStore; },
+                    [receiptPrefix](const auto& r) {
+                        const auto at = r.body.find("order=");
+                        const std::string order = at == std::string::npos ? "" : r.body.substr(at + 6);
+                        return testsupport::FakeHttp::Reply{
+                            200, json{{"receipt", json{{"order", order}, {"r", receiptPrefix + order}}.dump()}}.dump()};
+                    });
+    }
+    void buy()
+    {
+        model()->purchaseProduct("dev.tolv.recharge.1", 6, 1, PayType::AppStore, ClientKind::IOS);
+        advanceFrames(6);
+    }
+    void answer(const std::string& orderNo, int code)
+    {
+        auto rsp = tolv::SM_RechargeVerifyRsp::create();
+        rsp->setOrderID(orderNo);
+        rsp->setErrorCode(code);
+        push(*rsp);
+    }
+    std::vector<std::string> verified()
+    {
+        std::vector<std::string> orders;
+        for (const auto& m : take(NetMsgID::CM_RECHARGE_VERIFY)) orders.push_back(m.field("OrderID")->asText());
+        return orders;
+    }
+    json stored() { return json::parse(engine::UserDefault::getInstance().getStringForKey("PendingPaymentOrder", "{}")); }
+
+    int orders = 0;
+};
+
+TEST_F(StorePurchase, APaidReceiptIsKeptSentAndTheMaskWaitsForTheAnswer)
+{
+    buy();
+    EXPECT_EQ(verified(), std::vector<std::string>{"D1"});
+    EXPECT_TRUE(stored().contains("D1"));
+    EXPECT_TRUE(masked());
+    EXPECT_EQ(tips, std::vector<std::string>{"支付成功"});
+    answer("D1", 0);
+    EXPECT_FALSE(masked());
+    EXPECT_EQ(stored(), json::object());
+    EXPECT_EQ(tips.size(), 1u);
+}
+
+TEST_F(StorePurchase, StoreFailuresBringTheMaskDownWithTheirTips)
+{
+    const std::pair<tolv::IAPManager::Outcome, const char*> cases[] = {
+        {tolv::IAPManager::Outcome::Fail, "支付失败"},
+        {tolv::IAPManager::Outcome::NoProduct, "请求的商品不存在"},
+    };
+    for (auto [outcome, tip] : cases) {
+        tips.clear();
+        tolv::IAPManager::getInstance()->setOutcome(outcome);
+        buy();
+        EXPECT_FALSE(masked()) << tip;
+        EXPECT_EQ(tips, std::vector<std::string>{tip});
+    }
+    EXPECT_TRUE(verified().empty());
+    // A silent store: the one time-out of the store stage brings the mask down.
+    tolv::IAPManager::getInstance()->setOutcome(tolv::IAPManager::Outcome::Silent);
+    buy();
+    EXPECT_TRUE(masked());
+    advanceSeconds(iap::kVerifyTimeoutSeconds + 1);
+    EXPECT_FALSE(masked());
+}
+
+TEST_F(StorePurchase, AnEmptyReceiptIsAFailureAndKeepsNothing)
+{
+    http->route([](const auto& r) { return r.path() == kStore; },
+                [](const auto&) { return testsupport::FakeHttp::Reply{200, json{{"receipt", ""}}.dump()}; });
+    buy();
+    EXPECT_FALSE(masked());
+    EXPECT_EQ(tips, std::vector<std::string>{"支付失败"});
+    EXPECT_TRUE(verified().empty());
+    EXPECT_EQ(stored(), json::object());
+}
+
+TEST_F(StorePurchase, OnlyAnswersThatSettleAReceiptRemoveIt)
+{
+    for (int code : {0, 1, 2, 3, 4, 9}) {
+        buy();
+        const std::string orderNo = "D" + std::to_string(orders);
+        answer(orderNo, code);
+        EXPECT_EQ(stored().contains(orderNo), IAPManagerModel::keepsReceipt(code)) << code;
+        EXPECT_FALSE(masked()) << code;
+    }
+    EXPECT_FALSE(IAPManagerModel::keepsReceipt(0));
+    EXPECT_TRUE(IAPManagerModel::keepsReceipt(9));
+}
+
+TEST_F(StorePurchase, TwoOrdersPaidBeforeEitherAnswerAreBothPending)
+{
+    buy();
+    buy();
+    EXPECT_EQ(verified(), (std::vector<std::string>{"D1", "D2"}));
+    EXPECT_TRUE(stored().contains("D1") && stored().contains("D2"));
+    answer("D1", 0);
+    EXPECT_TRUE(masked()) << "only the current purchase's answer lowers the mask";
+    EXPECT_FALSE(stored().contains("D1"));
+    answer("D2", 0);
+    EXPECT_FALSE(masked());
+    EXPECT_EQ(stored(), json::object());
+}
+
+TEST_F(StorePurchase, AReceiptPendingAtExitIsSentAtTheNextEntryAndEvery180Seconds)
+{
+    buy();
+    ASSERT_EQ(verified(), std::vector<std::string>{"D1"});
+    IAPManagerModel::destroyInstance();
+    EXPECT_FALSE(masked());
+    IAPManagerModel::getInstance();
+    EXPECT_EQ(verified(), std::vector<std::string>{"D1"}) << "at once, before any purchase";
+    advanceSeconds(iap::kVerifyTimeoutSeconds + 1);
+    EXPECT_EQ(verified(), std::vector<std::string>{"D1"}) << "again after the time-out";
+    answer("D1", 1);
+    advanceSeconds(iap::kVerifyTimeoutSeconds + 1);
+    EXPECT_TRUE(verified().empty());
 }
 
 } // namespace
