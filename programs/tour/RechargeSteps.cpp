@@ -17,7 +17,7 @@ std::string textIn(const std::string& view, const std::string& name)
 } // namespace
 
 // The recharge panel from the HUD's recharge button, with the server's products and the
-// player's VIP progress, closed again.
+// player's VIP progress, and the first-recharge panel from its button, each closed again.
 void addRechargeSteps(std::vector<TourStep>& steps)
 {
     auto opened = std::make_shared<bool>(false);
@@ -30,6 +30,15 @@ void addRechargeSteps(std::vector<TourStep>& steps)
                                 textIn("RechargeView", "text_needRecharge") != "再充值200元可成为";
                      },
                      [] { tapNamedIn("Button_close", "RechargeView"); }});
+    auto firstOpened = std::make_shared<bool>(false);
+    steps.push_back({"first recharge",
+                     [firstOpened] {
+                         if (!*firstOpened && !shown("RechargeView") && shown("btn_sc"))
+                             *firstOpened = tapNamed("btn_sc");
+                         return findVisible("btn_cz", findVisible("FirstRechargeView")) ||
+                                findVisible("btn_lq", findVisible("FirstRechargeView"));
+                     },
+                     [] { tapNamedIn("btn_close", "FirstRechargeView"); }});
 }
 
 } // namespace tour

@@ -96,4 +96,38 @@ TEST_F(StoreRecharge, AnIphoneBuysAtTheAppStoreAndTheGameServerCreditsTheVerifie
     EXPECT_EQ(used[0][0], "1");
 }
 
+TEST_F(Recharge, TheFirstRechargeSendsToRechargeThenItsRewardsAreClaimedOnce)
+{
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    // The Windows build recharges by the JSON request, which the embedded backend credits.
+    engine::Application::getInstance().setTargetPlatform(engine::Platform::Windows);
+    tap("UIRootView", "btn_sc");
+    ASSERT_TRUE(waitFor("btn_cz")) << tree();
+    EXPECT_EQ(shown("btn_lq"), nullptr);
+    // Four rewards, counts other than 1 labelled.
+    EXPECT_EQ(textOf("FirstRechargeView", "text_count"), "100");
+
+    tap("FirstRechargeView", "btn_cz");
+    ASSERT_TRUE(waitFor([this] { return cells().size() == 6 && !shown("FirstRechargeView"); })) << tree();
+    ASSERT_TRUE(waitFor([&] { return textOf("RechargeView", "text_needRecharge") == "再充值6元可成为"; }));
+    tour::tapNode(cells()[0]);
+    ASSERT_TRUE(waitFor([&] { return player()->getVipLevel() == 1; })) << tree();
+    tap("RechargeView", "Button_close");
+
+    tap("UIRootView", "btn_sc");
+    ASSERT_TRUE(waitFor("btn_lq")) << tree();
+    EXPECT_EQ(shown("btn_cz"), nullptr);
+    const auto itemsBefore = rows("SELECT count(*) FROM items WHERE character_id = ?1", {characterId()});
+    tap("FirstRechargeView", "btn_lq");
+    ASSERT_TRUE(waitFor([this] { return !shown("FirstRechargeView"); })) << tree();
+    EXPECT_NE(rows("SELECT count(*) FROM items WHERE character_id = ?1", {characterId()}), itemsBefore);
+    auto state = rows("SELECT first_state FROM recharge_totals WHERE character_id = ?1", {characterId()});
+    ASSERT_EQ(state.size(), 1u);
+    EXPECT_EQ(state[0][0], "2");
+    // Claimed: the panel closes again as soon as it hears the state.
+    tap("UIRootView", "btn_sc");
+    EXPECT_TRUE(waitFor([this] { return !shown("FirstRechargeView"); }));
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "src/app/views/SmallMap/SmallMapView.h"
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/helper/HelperView.h"
+#include "src/app/views/recharge/FirstRechargeView.h"
 #include "src/app/views/recharge/RechargeView.h"
 #include "src/app/views/roleBag/RoleBagViewBg.h"
 #include "src/app/views/roleInfo/RoleInfoView.h"
@@ -93,6 +94,8 @@ void MainUIView::registerPanelRoutes()
          [](const json&) { place([] { return RoleBagViewBg::create(); }, &UIRootView::addRoleBagView); }},
         {PanelID::MainPlayerSkillPanel,
          [](const json&) { place([] { return SkillInfoView::create(); }, &UIRootView::addRoleSkillView); }},
+        {PanelID::FirstRechargePanel,
+         [](const json&) { place([] { return FirstRechargeView::create(); }, &UIRootView::addFirstRechargeView); }},
         {PanelID::RechargePanel,
          [](const json&) { place([] { return RechargeView::create(); }, &UIRootView::addRechargeView); }},
         // The activity centre on the activity's page (the frame id is its module id).
