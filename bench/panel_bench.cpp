@@ -281,6 +281,10 @@ const std::vector<Panel>& panels()
              framesUntil(shows("SkillInfoView"), 3);
          },
          tap("CheckBox_2", "SkillInfoView"), shows("SkillSetView"), tap("btn_close", "SkillInfoView"), {}},
+        {"recharge", {}, route(PanelID::RechargePanel), shows("RechargeView"), tap("Button_close", "RechargeView"), {}},
+        {"first recharge", {}, route(PanelID::FirstRechargePanel), shows("FirstRechargeView"),
+         tap("btn_close", "FirstRechargeView"), {}},
+        {"vip", {}, route(PanelID::VIPPanel), shows("VipView"), tap("btn_close", "VipView"), {}},
         {"small map", {}, tap("Button_SmallMap"), shows("SmallMapPicture"), tap("Button_Close", "SmallMapView"), {}},
         {"world map",
          [] {

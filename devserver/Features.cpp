@@ -1,6 +1,7 @@
 #include "devserver/Feature.h"
 #include "devserver/features/Tasks.h"
 #include "devserver/features/TitlesWings.h"
+#include "devserver/features/Vip.h"
 #include "devserver/features/Items.h"
 #include "devserver/features/Wallet.h"
 #include "devserver/features/Meridians.h"
@@ -29,6 +30,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<Tasks>());
     features.push_back(std::make_unique<Skills>());
     features.push_back(std::make_unique<Recharge>());
+    features.push_back(std::make_unique<Vip>());
     return features;
 }
 

@@ -17,7 +17,8 @@ std::string textIn(const std::string& view, const std::string& name)
 } // namespace
 
 // The recharge panel from the HUD's recharge button, with the server's products and the
-// player's VIP progress, and the first-recharge panel from its button, each closed again.
+// player's VIP progress, the first-recharge panel and the VIP panel from their buttons,
+// each closed again.
 void addRechargeSteps(std::vector<TourStep>& steps)
 {
     auto opened = std::make_shared<bool>(false);
@@ -39,6 +40,15 @@ void addRechargeSteps(std::vector<TourStep>& steps)
                                 findVisible("btn_lq", findVisible("FirstRechargeView"));
                      },
                      [] { tapNamedIn("btn_close", "FirstRechargeView"); }});
+    auto vipOpened = std::make_shared<bool>(false);
+    steps.push_back({"vip",
+                     [vipOpened] {
+                         if (!*vipOpened && !shown("FirstRechargeView") && shown("btn_vip"))
+                             *vipOpened = tapNamed("btn_vip");
+                         // The rows and the first change record have come.
+                         return !textIn("VipView", "Text_1").empty() && findVisible("img_quality", findVisible("VipView"));
+                     },
+                     [] { tapNamedIn("btn_close", "VipView"); }});
 }
 
 } // namespace tour

@@ -12,6 +12,7 @@
 #include "src/app/views/helper/HelperView.h"
 #include "src/app/views/recharge/FirstRechargeView.h"
 #include "src/app/views/recharge/RechargeView.h"
+#include "src/app/views/recharge/VipView.h"
 #include "src/app/views/roleBag/RoleBagViewBg.h"
 #include "src/app/views/roleInfo/RoleInfoView.h"
 #include "src/app/views/roleSkill/SkillInfoView.h"
@@ -94,6 +95,8 @@ void MainUIView::registerPanelRoutes()
          [](const json&) { place([] { return RoleBagViewBg::create(); }, &UIRootView::addRoleBagView); }},
         {PanelID::MainPlayerSkillPanel,
          [](const json&) { place([] { return SkillInfoView::create(); }, &UIRootView::addRoleSkillView); }},
+        {PanelID::VIPPanel,
+         [](const json&) { place([] { return VipView::create(); }, &UIRootView::addVipView); }},
         {PanelID::FirstRechargePanel,
          [](const json&) { place([] { return FirstRechargeView::create(); }, &UIRootView::addFirstRechargeView); }},
         {PanelID::RechargePanel,

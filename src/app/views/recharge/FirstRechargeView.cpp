@@ -27,10 +27,6 @@ using nlohmann::json;
 namespace {
 const ModuleRegistry::Registrar kModule("app/views/recharge/FirstRechargeView", [] {});
 
-void playSound(const char* path)
-{
-    tolv::AudioManager::getInstance()->playSoundEffect(path);
-}
 } // namespace
 
 RefPtr<FirstRechargeView> FirstRechargeView::create()
@@ -48,12 +44,7 @@ bool FirstRechargeView::init()
 void FirstRechargeView::onEnter()
 {
     Layer::onEnter();
-    if (View_Guide::isGuide()) return close();
-    NotifyCenter::getInstance()->addObserver(
-        this, [this](const json&) { close(); }, NotifyTag::GOTO_MAINSCENE);
-    tolv::MsgCenter::getInstance()->addNetMsgListener(NetMsgID::SM_ACK_JSONFUNCTION, this,
-                                                      [this](int, tolv::MsgObject* msg) { onJsonReply(msg); });
-    if (built_) return;
+    if (!enterPanel(ModuleID::MODULE_ID_RECHARGE) || built_) return;
     build();
     const MainPlayerModelEx* cache = MainPlayerModelEx::getInstance();
     if (cache && !cache->getFristRechargeConfigInfo().is_null())
@@ -65,26 +56,18 @@ void FirstRechargeView::onEnter()
 
 void FirstRechargeView::onExit()
 {
-    tolv::MsgCenter::getInstance()->removeAllListeners(this);
-    NotifyCenter::getInstance()->removeObserver(this);
+    exitPanel();
     Layer::onExit();
-}
-
-void FirstRechargeView::close()
-{
-    RefPtr<Node> keep(this);
-    removeFromParent();
 }
 
 void FirstRechargeView::build()
 {
     built_ = true;
-    setPosition(screenCentre());
-    RefPtr<Node> layout = loadCentredLayout(this, kLayout);
+    Node* layout = loadPanelLayout(kLayout);
     if (!layout) return;
-    if (Node* cover = engine::childOf(layout.get(), "layout"))
+    if (Node* cover = engine::childOf(layout, "layout"))
         cover->setContentSize(engine::Director::getInstance()->getVisibleSize());
-    bg_ = engine::childOf(layout.get(), "bg");
+    bg_ = engine::childOf(layout, "bg");
     if (!bg_) return;
     if (auto* closeButton = engine::seekChild<engine::ui::Widget>(bg_, "btn_close"))
         closeButton->addClickEventListener([this](engine::Ref*) {
@@ -111,15 +94,12 @@ void FirstRechargeView::build()
     }
 }
 
-void FirstRechargeView::onJsonReply(tolv::MsgObject* msg)
+void FirstRechargeView::onModuleReply(int funcId, const json& data)
 {
-    auto* reply = tolv::msgCast<tolv::SM_AckJsonFunction>(msg);
-    if (!reply || reply->getModuleID() != ModuleID::MODULE_ID_RECHARGE) return;
-    RefPtr<Node> keep(this);
-    if (reply->getFuncID() == RECHARGE_FUNCID::FIRST_RECHARGE_BASE_INFO)
-        showRewards(JsonMsg_decode(reply->getJsonData()));
-    else if (reply->getFuncID() == RECHARGE_FUNCID::FIRST_RECHARGE_CHG_INFO)
-        showState(JsonMsg_decode(reply->getJsonData()));
+    if (funcId == RECHARGE_FUNCID::FIRST_RECHARGE_BASE_INFO)
+        showRewards(data);
+    else if (funcId == RECHARGE_FUNCID::FIRST_RECHARGE_CHG_INFO)
+        showState(data);
 }
 
 void FirstRechargeView::showRewards(const json& list)

@@ -2,7 +2,7 @@
 // The first-recharge panel: the rewards of the first recharge and one button that
 // follows the server's state: go and recharge, or claim. Once the rewards are taken
 // the panel closes itself. Registered under the class name "FirstFirstRechargeView".
-#include "engine/scene/Scene.h"
+#include "src/app/views/recharge/RechargePanel.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,7 +10,7 @@ namespace tolv {
 class MsgObject;
 }
 
-class FirstRechargeView : public engine::Layer {
+class FirstRechargeView : public RechargePanel {
 public:
     static constexpr const char* kLayout = "recharge/firstRecharge";
     static constexpr const char* kClassName = "FirstFirstRechargeView";
@@ -27,8 +27,7 @@ public:
 
 private:
     void build();
-    void onJsonReply(tolv::MsgObject* msg);
-    void close();
+    void onModuleReply(int funcId, const nlohmann::json& data) override;
 
     bool built_ = false;
     engine::Node* bg_ = nullptr;

@@ -42,11 +42,6 @@ using nlohmann::json;
 namespace {
 const ModuleRegistry::Registrar kModule("app/views/recharge/RechargeView", [] {});
 
-void playSound(const char* path)
-{
-    tolv::AudioManager::getInstance()->playSoundEffect(path);
-}
-
 int vipLevel()
 {
     const tolv::MainPlayerModel* player = tolv::MainPlayerModel::getInstance();
@@ -88,16 +83,7 @@ bool RechargeView::init()
 void RechargeView::onEnter()
 {
     Layer::onEnter();
-    if (View_Guide::isGuide()) {
-        RefPtr<Node> keep(this);
-        removeFromParent();
-        return;
-    }
-    tolv::MsgCenter::getInstance()->addNetMsgListener(NetMsgID::SM_ACK_JSONFUNCTION, this,
-                                                      [this](int, tolv::MsgObject* msg) { onJsonReply(msg); });
-    NotifyCenter::getInstance()->addObserver(
-        this, [this](const json&) { close(); }, NotifyTag::GOTO_MAINSCENE);
-    if (built_) return;
+    if (!enterPanel(ModuleID::MODULE_ID_RECHARGE) || built_) return;
     build();
     const MainPlayerModelEx* cache = MainPlayerModelEx::getInstance();
     if (cache && !cache->getRechargeConfigInfo().is_null())
@@ -110,25 +96,15 @@ void RechargeView::onEnter()
 
 void RechargeView::onExit()
 {
-    tolv::MsgCenter::getInstance()->removeAllListeners(this);
-    NotifyCenter::getInstance()->removeObserver(this);
+    exitPanel();
     Layer::onExit();
-}
-
-void RechargeView::close()
-{
-    RefPtr<Node> keep(this);
-    removeFromParent();
 }
 
 void RechargeView::build()
 {
     built_ = true;
-    engine::ui::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(recharge::kRechargeAtlas);
-    setPosition(screenCentre());
-    RefPtr<Node> layout = loadCentredLayout(this, kLayout);
-    if (!layout) return;
-    layout_ = layout.get();
+    layout_ = loadPanelLayout(kLayout);
+    if (!layout_) return;
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     if (Node* panel = engine::childOf(layout_, "panel"))
         panel->setContentSize({visible.width + 200, visible.height + 200});
@@ -170,15 +146,12 @@ void RechargeView::showVipBlock(int level)
     recharge::showVipDigits(vipNext_, level + 1);
 }
 
-void RechargeView::onJsonReply(tolv::MsgObject* msg)
+void RechargeView::onModuleReply(int funcId, const json& data)
 {
-    auto* reply = tolv::msgCast<tolv::SM_AckJsonFunction>(msg);
-    if (!reply || reply->getModuleID() != ModuleID::MODULE_ID_RECHARGE) return;
-    RefPtr<Node> keep(this);
-    if (reply->getFuncID() == RECHARGE_FUNCID::RECHARGE_CONFIG)
-        showRechargeList(JsonMsg_decode(reply->getJsonData()));
-    else if (reply->getFuncID() == RECHARGE_FUNCID::RECHARGE_CHANGE)
-        showChangeRecord(JsonMsg_decode(reply->getJsonData()));
+    if (funcId == RECHARGE_FUNCID::RECHARGE_CONFIG)
+        showRechargeList(data);
+    else if (funcId == RECHARGE_FUNCID::RECHARGE_CHANGE)
+        showChangeRecord(data);
 }
 
 void RechargeView::showRechargeList(const json& list)

@@ -4,7 +4,7 @@
 // A tap buys: on phones through the payment model, on the Windows build by the JSON
 // recharge request. Every recharge list and change record that arrives while it is
 // open is shown, whoever asked for it.
-#include "engine/scene/Scene.h"
+#include "src/app/views/recharge/RechargePanel.h"
 
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -18,7 +18,7 @@ namespace tolv {
 class MsgObject;
 }
 
-class RechargeView : public engine::Layer {
+class RechargeView : public RechargePanel {
 public:
     static constexpr const char* kLayout = "recharge/rechargeView";
     static constexpr const char* kCellLayout = "recharge/singleRecharge";
@@ -47,11 +47,10 @@ private:
         nlohmann::json record;
     };
     void build();
-    void onJsonReply(tolv::MsgObject* msg);
+    void onModuleReply(int funcId, const nlohmann::json& data) override;
     void onCellTap(std::size_t index);
     void buy(const nlohmann::json& record);
     void showVipBlock(int vipLevel);
-    void close();
 
     bool built_ = false;
     engine::Node* layout_ = nullptr;
