@@ -22,6 +22,11 @@ IAPManager* IAPManager::getInstance()
     return held().get();
 }
 
+IAPManager* IAPManager::instanceIfAny()
+{
+    return held().get();
+}
+
 void IAPManager::destroyInstance()
 {
     held().reset();

@@ -30,6 +30,8 @@ public:
     static constexpr double kStoreTimeoutSeconds = 20;
 
     static IAPManager* getInstance();
+    // The instance when there is one (never makes one).
+    static IAPManager* instanceIfAny();
     static void destroyInstance();
     ~IAPManager();
 

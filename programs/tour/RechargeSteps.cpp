@@ -16,11 +16,18 @@ std::string textIn(const std::string& view, const std::string& name)
 }
 } // namespace
 
-// The recharge panel from the HUD's recharge button, with the server's products and the
-// player's VIP progress, the first-recharge panel and the VIP panel from their buttons,
-// each closed again.
+// The material gift bag of the entry, put off for the day; the recharge panel from the
+// HUD's recharge button, with the server's products and the player's VIP progress; the
+// first-recharge, VIP and level-pack windows from their buttons; each closed again.
 void addRechargeSteps(std::vector<TourStep>& steps)
 {
+    // The material gift bag the backend offers at every entry, put off for the day.
+    steps.push_back({"material gift bag",
+                     [] { return findVisible("btn_close", findVisible("Widget_MaterialGiftBag")) != nullptr; },
+                     [] {
+                         tapNamedIn("CheckBox_Prompt", "Widget_MaterialGiftBag");
+                         tapNamedIn("btn_close", "Widget_MaterialGiftBag");
+                     }});
     auto opened = std::make_shared<bool>(false);
     steps.push_back({"recharge",
                      [opened] {
@@ -49,6 +56,15 @@ void addRechargeSteps(std::vector<TourStep>& steps)
                          return !textIn("VipView", "Text_1").empty() && findVisible("img_quality", findVisible("VipView"));
                      },
                      [] { tapNamedIn("btn_close", "VipView"); }});
+    // The level packs from the reward group's button, the second tab picked.
+    auto packsOpened = std::make_shared<bool>(false);
+    steps.push_back({"level packs",
+                     [packsOpened] {
+                         if (!*packsOpened && !shown("VipView") && shown("LevelBuy"))
+                             *packsOpened = tapNamed("LevelBuy");
+                         return !textIn("Widget_LevelBuy", "texlAtlas_price").empty();
+                     },
+                     [] { tapNamedIn("btn_close", "Widget_LevelBuy"); }});
 }
 
 } // namespace tour

@@ -21,6 +21,7 @@ void addRechargeSteps(std::vector<TourStep>& steps);
 // Every feature's steps, in the order a player meets them.
 inline void addInGameSteps(std::vector<TourStep>& steps)
 {
+    addRechargeSteps(steps);
     addHudSteps(steps);
     addWorldSteps(steps);
     addTaskSteps(steps);
@@ -28,7 +29,6 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
     addRoleSteps(steps);
     addSkillSteps(steps);
     addTitleWingSteps(steps);
-    addRechargeSteps(steps);
 }
 
 } // namespace tour

@@ -92,6 +92,9 @@ void GameScenario::enterGame()
     hasCharacter_ = true;
     // The entry's own windows and announcements come in the first frames.
     advance(1);
+    // The material gift bag offered at every entry covers the screen: the player closes it.
+    if (waitFor([this] { return shown("Widget_MaterialGiftBag") != nullptr; }, 3))
+        tap("Widget_MaterialGiftBag", "btn_close");
 }
 
 void GameScenario::signOut()

@@ -41,8 +41,8 @@ protected:
     void TearDown() override;
 
     // Logs this device's guest in and enters the game: on the first call with a new
-    // character, after a sign-out with the one selected. Fails the test when the game
-    // is not reached.
+    // character, after a sign-out with the one selected, and closes the material gift
+    // bag the entry offers. Fails the test when the game is not reached.
     void enterGame();
     // Signs out of the game, back on the login screen.
     void signOut();

@@ -158,7 +158,7 @@ IAPManagerModel::IAPManagerModel()
 
 IAPManagerModel::~IAPManagerModel()
 {
-    tolv::IAPManager::getInstance()->unregisterScriptHandler(this);
+    if (auto* store = tolv::IAPManager::instanceIfAny()) store->unregisterScriptHandler(this);
     tolv::MsgCenter::getInstance()->removeAllListeners(this);
     savePendingPaymentVerifyOrderInfo();
     cancelTimer(paymentVerifyTimeOutEntry);
