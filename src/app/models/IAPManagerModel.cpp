@@ -12,6 +12,11 @@
 #include "engine/base/Log.h"
 #include "engine/network/Url.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/WebView.h"
 #include "src/ServerParametor.h"
 #include "src/app/Const.h"
 #include "src/app/Game_Helper.h"
@@ -21,6 +26,7 @@
 #include "src/app/views/common/MaskView.h"
 #include "src/config.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -127,6 +133,85 @@ bool isOrderServiceAllowed(const std::string& base)
     const engine::UrlParts parts = engine::splitUrl(base);
     if (parts.scheme == "https") return !parts.host.empty();
     return parts.scheme == "http" && (parts.host == "127.0.0.1" || parts.host == "localhost");
+}
+
+PageAction pageHook(const std::string& url, int payType, const std::string& intentPackage)
+{
+    if (url.rfind("tolv://", 0) == 0) return PageAction::Close;
+    const bool webService =
+        payType == PayType::Huifubao || payType == PayType::DomaryH5 || payType == PayType::VeltrisH5;
+    if (!webService) return PageAction::Load;
+    if (url.rfind("alipays://", 0) == 0 || url.rfind("alipay://", 0) == 0) return PageAction::StartAlipay;
+    // An intent starts the payment app only when it names the configured package.
+    if (url.rfind("intent://", 0) == 0 && url.find("alipay") != std::string::npos)
+        return !intentPackage.empty() && url.find("package=" + intentPackage + ";") != std::string::npos
+                   ? PageAction::StartAlipay
+                   : PageAction::Refuse;
+    if (url.rfind("weixin://wap/pay", 0) == 0) return PageAction::StartWeixin;
+    return PageAction::Load;
+}
+
+bool isPageAllowed(const std::string& url, const std::vector<std::string>& hosts)
+{
+    const engine::UrlParts parts = engine::splitUrl(url);
+    if (parts.scheme != "https" && parts.scheme != "http") return false;
+    return std::find(hosts.begin(), hosts.end(), std::string(parts.host)) != hosts.end();
+}
+
+void openWebPayPage(const std::string& url, int payType)
+{
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    if (!isPageAllowed(url, config::paymentSettings().pageHosts)) {
+        engine::logWarn("payment: a payment page from a host not allowed: ", engine::urlForLog(url));
+        return showPaymentFailureTip("请求支付订单失败");
+    }
+    const engine::Size size = engine::Director::getInstance()->getVisibleSize();
+    auto page = engine::Layer::create();
+    page->setName("WebPayPage");
+    auto cover = engine::ui::Layout::create();
+    cover->setContentSize(size);
+    cover->setTouchEnabled(true);
+    cover->setSwallowTouches(true);
+    page->addChild(cover.get());
+    auto background = engine::ui::Scale9Sprite::create("image/ui/WebView/webview_background.png");
+    background->setContentSize(size);
+    background->setPosition(size.width / 2, size.height / 2);
+    page->addChild(background.get());
+    engine::Node* raw = page.get();
+    auto closeButton = engine::ui::Button::create("image/ui/WebView/webview_close.png");
+    closeButton->setName("btn_webClose");
+    closeButton->setPosition({size.width - 40, 40});
+    closeButton->addClickEventListener([raw](engine::Ref*) { raw->removeFromParent(); });
+    page->addChild(closeButton.get());
+    auto web = engine::ui::WebView::create();
+    web->setContentSize({size.width, size.height - 80});
+    web->setAnchorPoint({0.5f, 0.5f});
+    web->setPosition(size.width / 2, size.height / 2 + 40);
+    web->setScalesPageToFit(true);
+    const bool ios = engine::Application::getInstance().getTargetPlatform() == engine::Platform::IOS;
+    const bool android = engine::Application::getInstance().getTargetPlatform() == engine::Platform::Android;
+    web->setOnShouldStartLoading([raw, payType, ios, android](engine::ui::WebView*, const std::string& address) {
+        const config::PaymentSettings& settings = config::paymentSettings();
+        const PageAction action = pageHook(address, payType, settings.intentPackage);
+        if (action == PageAction::Load) return true;
+        if (action == PageAction::Refuse) return false;
+        if (action != PageAction::Close) {
+            const bool alipay = action == PageAction::StartAlipay;
+            const std::string download = alipay ? (ios ? settings.alipayIos : android ? settings.alipayAndroid : "")
+                                                : (ios ? settings.weixinIos : android ? settings.weixinAndroid : "");
+            postSystemCmd("startApp", {{"tips", alipay ? "没有安装支付宝，是否前往下载安装?" : "没有安装微信，是否前往下载安装?"},
+                                       {"url", address},
+                                       {"dl", download}});
+        }
+        // Removed after the hook has returned, since the web view asking belongs to the page.
+        engine::RefPtr<engine::Node> keep(raw);
+        engine::Director::getInstance()->getScheduler().performNextFrame([keep] { keep->removeFromParent(); });
+        return false;
+    });
+    page->addChild(web.get());
+    scene->addChild(page.get(), 100);
+    web->loadURL(url);
 }
 
 Road roadFor(engine::Platform platform, int payType, bool hasWebPage)
@@ -292,6 +377,9 @@ void IAPManagerModel::onHttpRequestStateChanged(engine::HttpRequest& request)
         hideMask();
         return;
     case iap::Road::WebPage:
+        iap::openWebPayPage(webPage, payType);
+        hideMask();
+        return;
     case iap::Road::None:
         hideMask();
         return;

@@ -75,6 +75,14 @@ std::string orderURL(const std::string& base, const std::string& pack, const std
 // Orders go over https, or plain http to this machine (development).
 bool isOrderServiceAllowed(const std::string& base);
 
+// What the web payment page's hook does with an address.
+enum class PageAction { Load, Refuse, Close, StartAlipay, StartWeixin };
+PageAction pageHook(const std::string& url, int payType, const std::string& intentPackage);
+// A web payment page may come only from an allowed host, over http or https.
+bool isPageAllowed(const std::string& url, const std::vector<std::string>& hosts);
+// Opens the web payment page on the running scene (it belongs to the scene, not the model).
+void openWebPayPage(const std::string& url, int payType);
+
 enum class Road { Store, Host, WebPage, None };
 // Where a created order goes, by the platform, the pay type and whether the order names
 // a web page.

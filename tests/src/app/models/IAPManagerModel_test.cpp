@@ -10,6 +10,8 @@
 #include "src/app/views/MainSceneFixture.h"
 #include "src/config.h"
 
+#include <fstream>
+
 namespace {
 
 using nlohmann::json;
@@ -83,6 +85,36 @@ TEST(OrderRoad, ByPlatformPayTypeAndWebPage)
     for (const Case& c : cases)
         EXPECT_EQ(iap::roadFor(c.platform, c.payType, c.web), c.road)
             << static_cast<int>(c.platform) << " " << c.payType << " " << c.web;
+}
+
+TEST(PaymentPage, TheHookClosesStartsAppsOrLoads)
+{
+    using iap::PageAction;
+    const std::string pkg = "dev.pay.alipay";
+    struct Case {
+        const char* url;
+        int payType;
+        PageAction action;
+    } cases[] = {
+        {"tolv://paid", PayType::AliPay, PageAction::Close},
+        {"tolv://paid", PayType::DomaryH5, PageAction::Close},
+        {"alipays://platformapi/startapp", PayType::Huifubao, PageAction::StartAlipay},
+        {"alipay://x", PayType::VeltrisH5, PageAction::StartAlipay},
+        {"weixin://wap/pay?prepay=1", PayType::DomaryH5, PageAction::StartWeixin},
+        {"intent://pay#Intent;scheme=alipays;package=dev.pay.alipay;end", PayType::Huifubao, PageAction::StartAlipay},
+        {"intent://pay#Intent;scheme=alipays;package=other.alipay;end", PayType::Huifubao, PageAction::Refuse},
+        {"intent://pay#Intent;scheme=other;end", PayType::Huifubao, PageAction::Load},
+        // Other pay types load every address but the way back.
+        {"alipays://platformapi/startapp", PayType::AliPayH5, PageAction::Load},
+        {"weixin://wap/pay?prepay=1", PayType::AliPay, PageAction::Load},
+        {"https://pay.example/next", PayType::Huifubao, PageAction::Load},
+    };
+    for (const Case& c : cases) EXPECT_EQ(iap::pageHook(c.url, c.payType, pkg), c.action) << c.url << " " << c.payType;
+    const std::vector<std::string> hosts = {"127.0.0.1", "pay.example"};
+    for (auto [url, allowed] : {std::pair{"https://pay.example/p", true}, {"http://127.0.0.1:9/p", true},
+                                {"https://evil.example/p", false}, {"javascript:alert(1)", false},
+                                {"https://pay.example.evil.example/p", false}})
+        EXPECT_EQ(iap::isPageAllowed(url, hosts), allowed) << url;
 }
 
 class PaymentModel : public mainscenetest::MainSceneTest {
@@ -181,6 +213,29 @@ TEST_F(PaymentModel, AReplyAfterTheTimeOutIsNeverHandled)
     advanceSeconds(20);
     EXPECT_EQ(payCalls(), 0u);
     EXPECT_EQ(tips.size(), 1u);
+}
+
+TEST_F(PaymentModel, AWebPageWinsOverTheStoreAndComesOnlyFromAnAllowedHost)
+{
+    std::ifstream in(std::string(TEST_RES_DIR) + "/settings/build.json");
+    ASSERT_TRUE(config::loadClientSettings(json::parse(in, nullptr, false)));
+    engine::Application::getInstance().setTargetPlatform(engine::Platform::IOS);
+    http->route("POST", kOrders, {200, created({{"PayType", 3}, {"OrderNo", "D1"}, {"wapurl", "http://127.0.0.1:9/page"}})});
+    model()->purchaseProduct("dev.tolv.recharge.1", 6, 1, PayType::AppStore, ClientKind::IOS);
+    advanceFrames(3);
+    ASSERT_NE(find("WebPayPage"), nullptr);
+    EXPECT_FALSE(masked());
+    EXPECT_EQ(payCalls(), 0u);
+    tap(find("btn_webClose"));
+    EXPECT_EQ(find("WebPayPage"), nullptr);
+
+    http->clearRoutes();
+    http->route("POST", kOrders, {200, created({{"PayType", 3}, {"OrderNo", "D2"}, {"wapurl", "https://evil.example/page"}})});
+    model()->purchaseProduct("dev.tolv.recharge.1", 6, 1, PayType::AppStore, ClientKind::IOS);
+    advanceFrames(3);
+    EXPECT_EQ(find("WebPayPage"), nullptr);
+    EXPECT_EQ(tips, std::vector<std::string>{"请求支付订单失败"});
+    EXPECT_FALSE(masked());
 }
 
 TEST_F(PaymentModel, ANewPurchaseAbandonsTheOrderUnderWay)
