@@ -308,6 +308,10 @@ const std::vector<Panel>& panels()
         {"forging, strengthen", {}, route(PanelID::StrengthenPanel), shows("equipItem_1"),
          tap("Button_1", "View_Equip"), {}},
         {"forging, bless", {}, route(PanelID::BlessPanel), shows("panel_weapon"), tap("Button_1", "View_Equip"), {}},
+        {"recharge", {}, route(PanelID::RechargePanel), shows("RechargeView"), tap("Button_close", "RechargeView"), {}},
+        {"first recharge", {}, route(PanelID::FirstRechargePanel), shows("FirstRechargeView"),
+         tap("btn_close", "FirstRechargeView"), {}},
+        {"vip", {}, route(PanelID::VIPPanel), shows("VipView"), tap("btn_close", "VipView"), {}},
         {"small map", {}, tap("Button_SmallMap"), shows("SmallMapPicture"), tap("Button_Close", "SmallMapView"), {}},
         {"world map",
          [] {

@@ -2,6 +2,7 @@
 
 #include "devserver/GameServers.h"
 #include "devserver/HttpServices.h"
+#include "devserver/PayServices.h"
 #include "devserver/Log.h"
 #include "devserver/Store.h"
 #include "devserver/TcpServers.h"
@@ -40,6 +41,7 @@ struct Backend::Running {
     TcpServers tcp;
     httplib::Server http;
     std::unique_ptr<HttpServices> services;
+    std::unique_ptr<PayServices> pay;
     std::thread httpThread;
     std::atomic<bool> listenEnded{false};
 
@@ -130,6 +132,8 @@ bool Backend::start(const Options& options, std::string* error)
         world->setCutFirstGameLink(std::chrono::milliseconds(static_cast<long long>(options.cutFirstGameLink * 1000)));
     world->setDevEventsAtEntry(options.devEventsAtEntry);
     world->setStorageKeeper(options.storageKeeper);
+    world->setDevRecharge(options.devRecharge);
+    world->setStoreReceiptKey(run->keys.storeReceiptKey);
     run->world = world;
     run->gateway = makeGateway(world);
     run->login = makeLoginServer(world);
@@ -145,8 +149,11 @@ bool Backend::start(const Options& options, std::string* error)
     settings.updateRoot = resDir;
     settings.failPackageDownloads = options.failPackageDownloads;
     settings.wrongSignKey = options.wrongSignKey;
+    settings.payType = options.payType;
     run->services = std::make_unique<HttpServices>(settings, *store, run->keys);
     run->services->install(run->http);
+    run->pay = std::make_unique<PayServices>(world, run->keys, settings.baseUrl, options.payType);
+    run->pay->install(run->http);
     if (!run->startHttp()) return fail(error, "the web services did not start");
 
     // The store lives on with the world for in-process sessions that outlast a stop.

@@ -46,6 +46,11 @@ struct Options {
     // A development button ("仓库") on the in-game screen opens the storage window, as
     // a storage keeper's dialogue would.
     bool storageKeeper = false;
+    // Function 10 of the recharge module credits a recharge at once, without payment.
+    bool devRecharge = false;
+    // The road the order service names (1 the host's payment SDK, 3 the app store);
+    // also the client's "paytype" parameter.
+    int payType = 1;
 
     // Faults, for the end-to-end tests of the client.
     int failPackageDownloads = 0;  // the first N package downloads answer 503

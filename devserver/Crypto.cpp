@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <nettle/hmac.h>
 #include <nettle/pbkdf2.h>
 #include <nettle/sha2.h>
 #include <random>
@@ -71,6 +72,16 @@ std::string sha256Hex(std::string_view text)
     sha256_update(&ctx, text.size(), reinterpret_cast<const std::uint8_t*>(text.data()));
     std::array<std::uint8_t, SHA256_DIGEST_SIZE> digest{};
     sha256_digest(&ctx, digest.size(), digest.data());
+    return toHex(digest.data(), digest.size());
+}
+
+std::string hmacSha256Hex(std::string_view key, std::string_view text)
+{
+    hmac_sha256_ctx ctx;
+    hmac_sha256_set_key(&ctx, key.size(), reinterpret_cast<const std::uint8_t*>(key.data()));
+    hmac_sha256_update(&ctx, text.size(), reinterpret_cast<const std::uint8_t*>(text.data()));
+    std::array<std::uint8_t, SHA256_DIGEST_SIZE> digest{};
+    hmac_sha256_digest(&ctx, digest.size(), digest.data());
     return toHex(digest.data(), digest.size());
 }
 

@@ -16,6 +16,8 @@ std::uint32_t randomNumber();
 std::string randomAlnum(std::size_t length);
 
 std::string sha256Hex(std::string_view text);
+// HMAC-SHA256 of the text under the key, as lower-case hex.
+std::string hmacSha256Hex(std::string_view key, std::string_view text);
 // A slow salted digest for stored passwords.
 std::string passwordHash(std::string_view password, std::string_view saltHex);
 

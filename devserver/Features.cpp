@@ -1,6 +1,7 @@
 #include "devserver/Feature.h"
 #include "devserver/features/Tasks.h"
 #include "devserver/features/TitlesWings.h"
+#include "devserver/features/Vip.h"
 #include "devserver/features/Items.h"
 #include "devserver/features/Gems.h"
 #include "devserver/features/Wallet.h"
@@ -9,6 +10,7 @@
 #include "devserver/features/Forging.h"
 #include "devserver/features/HudEvents.h"
 #include "devserver/features/LevelGifts.h"
+#include "devserver/features/Recharge.h"
 #include "devserver/features/Skills.h"
 #include "devserver/features/StorageKeeper.h"
 #include "devserver/features/World.h"
@@ -43,6 +45,8 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<Chat>());
     features.push_back(std::make_unique<Teams>());
     features.push_back(std::make_unique<Forging>());
+    features.push_back(std::make_unique<Recharge>());
+    features.push_back(std::make_unique<Vip>());
     return features;
 }
 

@@ -32,6 +32,7 @@ struct PlayerView {
     std::int64_t createTime = 0; // seconds
     std::string name;
     int level = 1;
+    std::int64_t accountId = 0;
 };
 
 struct JsonReply {

@@ -246,5 +246,28 @@ inline constexpr int MODULE_ID_EQUIP_ZHULING = 47;
 inline constexpr int FUNC_ZHULING_QUERY = 1;
 inline constexpr int FUNC_ZHULING_UPGRADE = 2;
 inline constexpr int FUNC_ZHULING_RECYCLE = 3;
+// Payment and recharge: VIP level, modules 12 (VIP) and 16 (recharge), the
+// claim states (the client's BtnState) and the receipt answers.
+inline constexpr int INTVALUE_VIP_LEVEL = 30;
+inline constexpr int MODULE_ID_VIP = 12;
+inline constexpr int MODULE_ID_RECHARGE = 16;
+inline constexpr int RECHARGE_CONFIG = 1;
+inline constexpr int RECHARGE_CHANGE = 2;
+inline constexpr int FIRST_RECHARGE_BASE_INFO = 3;
+inline constexpr int FIRST_RECHARGE_CHG_INFO = 5;
+inline constexpr int DRAW_FIRST_RECHARGE = 6;
+inline constexpr int RECHARGE_DEV_CREDIT = 10; // the desktop build's recharge by item id
+inline constexpr int VIP_BASE_INFO = 3;
+inline constexpr int VIP_CHANGE_INFO = 4;
+inline constexpr int VIP_GET_REWARD = 5;
+inline constexpr int STATUS_NOT_DRAW = 0;
+inline constexpr int STATUS_CAN_DRAW = 1;
+inline constexpr int STATUS_HAVE_DRAW = 2;
+inline constexpr int RECHARGE_VERIFY_CREDITED = 0;
+inline constexpr int RECHARGE_VERIFY_ALREADY = 1;
+inline constexpr int RECHARGE_VERIFY_BAD_RECEIPT = 2;
+inline constexpr int RECHARGE_VERIFY_OTHERS_ORDER = 3;
+inline constexpr int RECHARGE_VERIFY_UNKNOWN_ORDER = 4;
+inline constexpr int RECHARGE_VERIFY_TRY_LATER = 9;
 
 } // namespace devserver::codes

@@ -398,11 +398,12 @@ private:
             return;
         }
         stage_ = Stage::InGame;
-        player_ = {character->id, character->created, character->name, character->level};
+        player_ = {character->id, character->created, character->name, character->level, *accountId_};
         state_ = world_->store().characterState(character->id);
         // The main player as the stay begins; a development character starts modestly equipped.
         const DevBody body = devBody(character->level);
         const auto purse = Wallet::load(world_->store(), character->id);
+        const auto recharged = Wallet::loadRecharge(world_->store(), character->id);
         link_->send(serverMessage(id::SM_ENTERGAME, {{"ObjID", character->id},
                                                      {"Name", character->name},
                                                      {"Level", std::int64_t{character->level}},
@@ -410,8 +411,11 @@ private:
                                                      {"Career", std::int64_t{character->career}},
                                                      {"HP", body.maxHp},
                                                      {"MaxHP", body.maxHp},
+                                                     {"VipLevel", std::int64_t{recharged.vipLevel}},
                                                      {"GoldNum", purse[Wallet::Gold]},
+                                                     {"BindGoldNum", purse[Wallet::BindGold]},
                                                      {"YBNum", purse[Wallet::Ingot]},
+                                                     {"BindYBNum", purse[Wallet::BindIngot]},
                                                      {"BagCapacity", std::int64_t{40}},
                                                      {"StorageCapacity", std::int64_t{40}},
                                                      {"HairID", std::int64_t{character->sex}}}));

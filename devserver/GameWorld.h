@@ -65,6 +65,12 @@ public:
     // The storage keeper's development button is shown after each entry.
     void setStorageKeeper(bool on) { storageKeeper_ = on; }
     bool storageKeeper() const { return storageKeeper_; }
+    // The desktop build's recharge by item id credits at once (development only).
+    void setDevRecharge(bool on) { devRecharge_ = on; }
+    bool devRecharge() const { return devRecharge_; }
+    // The key the development store signs its receipts with (backend only).
+    void setStoreReceiptKey(std::string key) { storeReceiptKey_ = std::move(key); }
+    const std::string& storeReceiptKey() const { return storeReceiptKey_; }
     // Called on each entry into the game; closes that link later when the cut is still due.
     void onEnteredGame(std::weak_ptr<SessionLink> link);
 
@@ -110,6 +116,8 @@ private:
     bool warRuleWindow_;
     bool devEventsAtEntry_ = false;
     bool storageKeeper_ = false;
+    bool devRecharge_ = false;
+    std::string storeReceiptKey_;
     std::mutex mutex_;
     std::unordered_map<std::int64_t, PendingSession> sessions_;
     std::deque<std::pair<std::int64_t, std::chrono::steady_clock::time_point>> issued_; // in issue order

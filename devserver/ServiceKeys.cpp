@@ -30,6 +30,8 @@ constexpr KeySpec kKeys[] = {
     {"authappkey", &ServiceKeys::appSecret, 24, false},
     {"createorderdeskey", &ServiceKeys::orderDesKey, 8, true},
     {"createordermd5key", &ServiceKeys::orderSignKey, 24, false},
+    {"vendornotifykey", &ServiceKeys::vendorNotifyKey, 32, false},
+    {"storereceiptkey", &ServiceKeys::storeReceiptKey, 32, false},
 };
 
 bool usable(const std::string& value, const KeySpec& schema)

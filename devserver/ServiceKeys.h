@@ -15,6 +15,10 @@ struct ServiceKeys {
     std::string appSecret;      // "authappkey"
     std::string orderDesKey;    // "createorderdeskey", 8 characters
     std::string orderSignKey;   // "createordermd5key"
+    // Backend only, never handed out: the payment vendor's notification key and the
+    // development store's receipt key.
+    std::string vendorNotifyKey; // "vendornotifykey"
+    std::string storeReceiptKey; // "storereceiptkey"
 };
 
 // Reads "<dataDir>/service-keys.json", making and saving any key that is

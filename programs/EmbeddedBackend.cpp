@@ -119,6 +119,8 @@ bool EmbeddedBackend::start(const std::string& dataDir, const std::string& resou
     o.tcpGameServers = false;
     o.devEventsAtEntry = devEvents;
     o.storageKeeper = storageKeeper;
+    o.devRecharge = true;
+    o.payType = payType_;
     std::string error;
     if (!backend_->start(o, &error)) {
         engine::logError("embedded backend: ", error);

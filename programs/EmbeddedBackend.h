@@ -21,6 +21,8 @@ public:
     bool start(const std::string& dataDir, const std::string& resourceRoot, bool devEvents = false,
                bool storageKeeper = false, int httpPort = 0);
     void stop();
+    // The road the order service names from the next start (1 the host's payment SDK, 3 the app store).
+    void setPayType(int payType) { payType_ = payType; }
     // Where the client asks for its parameters.
     std::string parameterUrl() const;
     // The running backend (tests reach its servers and world); none before start.
@@ -30,4 +32,5 @@ private:
     struct Bridges;
     std::unique_ptr<devserver::Backend> backend_;
     std::unique_ptr<Bridges> bridges_;
+    int payType_ = 1;
 };

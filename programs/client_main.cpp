@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "core/game/CoreSetup.h"
+#include "core/game/IAPManager.h"
 #include "engine/base/IoPoll.h"
 #include "engine/base/Log.h"
 #include "engine/host/HostApplication.h"
@@ -25,6 +26,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "src/config.h"
+#include "src/app/models/IAPManagerModel.h"
 #include "src/main.h"
 #include "engine/network/Url.h"
 #include "EmbeddedBackend.h"
@@ -209,10 +211,14 @@ bool parse(int argc, char** argv, Options& o)
 }
 
 // Ends the run in one known order on every road out of main, before static
-// destruction: the scene tree, then the host, then whatever I/O source is left.
+// destruction: the payment model of a stay still in the game (it saves its pending
+// receipts and stops its timers), the scene tree, then the host, then whatever I/O
+// source is left.
 struct Teardown {
     ~Teardown()
     {
+        IAPManagerModel::destroyInstance();
+        tolv::IAPManager::destroyInstance();
         engine::Director::reset();
         engine::HostApplication::setCurrent(nullptr);
         engine::io::shutdown();

@@ -31,6 +31,8 @@ void printUsage(const char* program)
         "  --cut-game-link S       the server closes the first game link S seconds after its entry\n"
         "  --wrong-sign-key        the parameters hand out a sign key that the account service refuses\n"
         "  --dev-events            every development event is sent right after each entry into the game\n"
+        "  --pay-type N            the road the order service names: 1 the host's payment SDK\n"
+        "                          (default) or 3 the app store\n"
         "  --storage-keeper        a development button on the in-game screen opens the storage\n"
         "  --help                  this text\n"
         "Everything listens on 127.0.0.1 only.\n",
@@ -117,6 +119,9 @@ int main(int argc, char** argv)
             options.installCheckKey = value;
         else if (arg == "--update-version")
             options.updateVersion = value;
+        else if (arg == "--pay-type")
+            ok = parseCount(value, options.payType) &&
+                 (options.payType == 1 || options.payType == 3);
         else if (arg == "--fail-downloads")
             ok = parseCount(value, options.failPackageDownloads);
         else if (arg == "--cut-game-link")

@@ -38,6 +38,7 @@ AppSettings g_appSettings;
 HttpSettings g_httpSettings;
 std::string g_desktopBundleId;
 std::vector<std::string> g_newAppUrlSchemes{"http", "https"};
+PaymentSettings g_paymentSettings;
 
 // Reads typed settings of one group and remembers the first problem, so that a
 // group is taken whole or not at all.
@@ -169,6 +170,11 @@ const AppSettings& appSettings()
 const std::string& desktopBundleId()
 {
     return g_desktopBundleId;
+}
+
+const PaymentSettings& paymentSettings()
+{
+    return g_paymentSettings;
 }
 
 const std::vector<std::string>& newAppUrlSchemes()
@@ -367,6 +373,26 @@ bool loadClientSettings(const json& doc)
         else
             r.fail("newAppUrlSchemes", "is not a list of scheme names");
     }
+    PaymentSettings payment;
+    if (auto it = doc.find("client"); it != doc.end() && it->is_object() && it->contains("payment")) {
+        const json& p = (*it)["payment"];
+        auto text = [](const json& o, const char* a, const char* b) -> std::optional<std::string> {
+            if (!o.is_object() || !o.contains(a) || !o[a].is_object() || !o[a].contains(b) || !o[a][b].is_string())
+                return std::nullopt;
+            return o[a][b].get<std::string>();
+        };
+        const json hosts = p.is_object() ? p.value("pageHosts", json()) : json();
+        const json pages = p.is_object() ? p.value("downloadPages", json()) : json();
+        auto ai = text(pages, "ios", "alipay"), wi = text(pages, "ios", "weixin");
+        auto aa = text(pages, "android", "alipay"), wa = text(pages, "android", "weixin");
+        const bool hostsOk = hosts.is_array() && std::all_of(hosts.begin(), hosts.end(), [](const json& h) {
+                                 return h.is_string() && !h.get<std::string>().empty();
+                             });
+        if (!hostsOk || !ai || !wi || !aa || !wa || !p.value("intentPackage", json()).is_string())
+            r.fail("payment", "needs pageHosts, the four downloadPages and intentPackage");
+        else
+            payment = {hosts.get<std::vector<std::string>>(), *ai, *wi, *aa, *wa, p["intentPackage"].get<std::string>()};
+    }
     std::string url = parametorUrlForMode(mode, production, sandbox);
     if (r.ok() && url.empty()) r.fail("LOGIN_SERVER_MODE", "is not one of -1, 0, 1, 2");
     if (!report(r)) return false;
@@ -380,6 +406,7 @@ bool loadClientSettings(const json& doc)
     ClientAppInfo = appInfo;
     g_desktopBundleId = bundleId;
     g_newAppUrlSchemes = std::move(schemes);
+    g_paymentSettings = std::move(payment);
     return true;
 }
 

@@ -92,6 +92,16 @@ bool loadLinkSettings(const nlohmann::json& doc);
 // control characters. The reason never quotes the address's query.
 std::string urlFault(const std::string& url, const std::vector<std::string>& schemes = {"http", "https"});
 
+// The web payment page's settings ("payment" of the client group, optional): the hosts a
+// page may come from, the download pages of the two payment apps by platform, and the
+// package an "intent://" address must name to start the payment app.
+struct PaymentSettings {
+    std::vector<std::string> pageHosts;
+    std::string alipayIos, weixinIos, alipayAndroid, weixinAndroid;
+    std::string intentPackage;
+};
+const PaymentSettings& paymentSettings();
+
 // Schemes the new-application address may have (setting "newAppUrlSchemes", default http and https).
 const std::vector<std::string>& newAppUrlSchemes();
 

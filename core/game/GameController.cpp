@@ -85,6 +85,11 @@ std::string GameController::decodeWithBase64AndDes(const std::string& text, cons
     return cipher::decodeWithBase64AndDes(text, key);
 }
 
+std::string GameController::encodeWithDesAndBase64(const std::string& text, const std::string& key)
+{
+    return cipher::encodeWithDesAndBase64(text, key);
+}
+
 std::string GameController::getMD5String(const std::string& text)
 {
     return cipher::md5Hex(text);

@@ -45,6 +45,8 @@ public:
     // The plain text of a Base64 text of DES-enciphered data (see Cipher.h for the mode);
     // "" when the text or the key (8 characters) is bad.
     static std::string decodeWithBase64AndDes(const std::string& text, const std::string& key);
+    // The reverse: DES under the key, then Base64 ("" when the key is not usable).
+    static std::string encodeWithDesAndBase64(const std::string& text, const std::string& key);
     // MD5 as 32 lower-case hexadecimal digits.
     static std::string getMD5String(const std::string& text);
 

@@ -2,6 +2,7 @@
 
 #include "devserver/GameCodes.h"
 #include "devserver/Log.h"
+#include "devserver/features/Items.h"
 #include "devserver/features/Wallet.h"
 
 namespace devserver {
@@ -23,13 +24,8 @@ CREATE TABLE IF NOT EXISTS bought_packs (
 constexpr int kLevel = codes::MODULE_ID_LEVEL_BUY;
 constexpr int kMaterial = codes::MODULE_ID_RESOURCE_GIFT;
 
-json record(const LevelGifts::Pack& pack)
-{
-    return {{"id", pack.id}, {"rankid", pack.rankid}, {"name", pack.name}, {"price", pack.price}};
-}
-
 // The pack of a request's "id"; none for anything else.
-const LevelGifts::Pack* levelPack(const json& request)
+const LevelGifts::Offer* levelPack(const json& request)
 {
     const json id = request.is_object() ? request.value("id", json()) : json();
     if (!id.is_number_integer()) return nullptr;
@@ -39,6 +35,24 @@ const LevelGifts::Pack* levelPack(const json& request)
 }
 
 } // namespace
+
+json LevelGifts::record(const Offer& pack)
+{
+    json items = json::array();
+    for (std::size_t k = 0; k < pack.itemCount; ++k) {
+        const Item& item = pack.items[k];
+        items.push_back({{"id", item.id}, {"num", item.num}, {"strengthlv", item.strengthlv}, {"hot", item.hot ? 1 : 0}});
+    }
+    return {{"id", pack.id},
+            {"rankid", pack.rankid},
+            {"name", pack.name},
+            {"needyb", pack.price},
+            {"oldneedyb", pack.oldPrice},
+            {"discount", pack.discount},
+            {"tipinfo", pack.tipinfo},
+            {"tishi", "是否花费" + std::to_string(pack.price) + "元宝购买" + pack.name + "？"},
+            {"buygifts", items}};
+}
 
 bool LevelGifts::isBought(Store& store, std::int64_t characterId, int kind, int packId)
 {
@@ -60,7 +74,7 @@ void LevelGifts::onEnter(PlayerContext& ctx)
 void LevelGifts::offerLevelPacks(PlayerContext& ctx, bool needTip)
 {
     json offered = json::array();
-    for (const Pack& pack : kLevelPacks)
+    for (const Offer& pack : kLevelPacks)
         if (!isBought(ctx.store(), ctx.player.roleId, kLevel, pack.id)) offered.push_back({{"id", pack.id}});
     // Nothing left: the client hides its gift button.
     if (offered.empty()) offered.push_back({{"id", 0}});
@@ -80,14 +94,14 @@ bool LevelGifts::onJson(PlayerContext& ctx, int moduleId, int funcId, const json
 {
     if (moduleId == codes::MODULE_ID_LEVEL_BUY && funcId == codes::FUN_QUERY_GIFT) {
         // One record for the pack asked; an unknown pack gets an empty list, which the client ignores.
-        const Pack* pack = levelPack(request);
+        const Offer* pack = levelPack(request);
         ctx.sendJson(moduleId, funcId, pack ? json::array({record(*pack)}) : json::array());
         return true;
     }
     if (moduleId == codes::MODULE_ID_LEVEL_BUY && funcId == codes::FUN_BUY_GIFT) {
-        const Pack* pack = levelPack(request);
+        const Offer* pack = levelPack(request);
         const int result = pack ? buy(ctx, kLevel, *pack) : kNotOffered;
-        ctx.sendJson(moduleId, funcId, {{"result", result}, {"id", pack ? pack->id : 0}});
+        ctx.sendJson(moduleId, funcId, {{"retcode", result}, {"id", pack ? pack->id : 0}});
         if (result == kBought) offerLevelPacks(ctx, false);
         return true;
     }
@@ -95,13 +109,13 @@ bool LevelGifts::onJson(PlayerContext& ctx, int moduleId, int funcId, const json
         const json id = request.is_object() ? request.value("id", json()) : json();
         const bool known = id.is_number_integer() && id == kMaterialGift.id;
         const int result = known ? buy(ctx, kMaterial, kMaterialGift) : kNotOffered;
-        ctx.sendJson(moduleId, funcId, {{"result", result}, {"id", known ? kMaterialGift.id : 0}});
+        ctx.sendJson(moduleId, funcId, {{"retcode", result}, {"id", known ? kMaterialGift.id : 0}});
         return true;
     }
     return false;
 }
 
-int LevelGifts::buy(PlayerContext& ctx, int kind, const Pack& pack)
+int LevelGifts::buy(PlayerContext& ctx, int kind, const Offer& pack)
 {
     Wallet* wallet = ctx.feature<Wallet>();
     if (!wallet || isBought(ctx.store(), ctx.player.roleId, kind, pack.id)) return kNotOffered;
@@ -117,6 +131,10 @@ int LevelGifts::buy(PlayerContext& ctx, int kind, const Pack& pack)
         wallet->give(ctx, Wallet::Ingot, pack.price);
         return kNotOffered;
     }
+    if (Items* items = ctx.feature<Items>())
+        for (std::size_t k = 0; k < pack.itemCount; ++k)
+            if (!items->give(ctx, pack.items[k].id, pack.items[k].num))
+                logWarn("level gifts: item ", pack.items[k].id, " of pack ", pack.id, " did not fit the bag");
     logInfo("level gifts: character ", ctx.player.roleId, " bought pack ", pack.id);
     return kBought;
 }

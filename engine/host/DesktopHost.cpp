@@ -1,6 +1,7 @@
 #include "engine/host/DesktopHost.h"
 
 #include "engine/base/Log.h"
+#include "engine/network/HttpRequest.h"
 #include "engine/platform/FileUtils.h"
 
 #include <cstdio>
@@ -71,9 +72,68 @@ json envelopeData(const json& envelope)
     return *it;
 }
 
+// The development cashier is reached on this machine only.
+bool isLoopbackAddress(const std::string& url)
+{
+    return url.rfind("http://127.0.0.1:", 0) == 0;
+}
+
+bool isPlainId(const std::string& text)
+{
+    if (text.empty() || text.size() > 64) return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    return true;
+}
+
 } // namespace
 
 DesktopHost::DesktopHost() : DesktopHost(Settings{}) {}
+
+bool DesktopHost::command(const json& envelope)
+{
+    if (!envelope.is_object()) return false;
+    const std::string func = textField(envelope, "func");
+    if (func == "pay") {
+        pay(envelopeData(envelope));
+        return true;
+    }
+    if (func == "startApp") {
+        startApps_.push_back(envelopeData(envelope));
+        return true;
+    }
+    return false;
+}
+
+void DesktopHost::postPayResult(const std::string& orderNo, bool paid)
+{
+    postToGame(json{{"type", "pay"}, {"func", "onPayResult"}, {"data", {{"OrderNo", orderNo}, {"result", paid ? "success" : "fail"}}}}
+                   .dump());
+}
+
+void DesktopHost::pay(const json& order)
+{
+    const std::string orderNo = textField(order, "OrderNo");
+    const std::string cashier = textField(order, "devpay");
+    const json money = order.is_object() ? order.value("Money", json()) : json();
+    if (!isPlainId(orderNo) || !isLoopbackAddress(cashier) || !money.is_number_integer() || money.get<long long>() <= 0) {
+        logWarn("desktop host: a payment without a usable order or cashier is declined");
+        return postPayResult(isPlainId(orderNo) ? orderNo : "", false);
+    }
+    logInfo("desktop host: payment of order ", orderNo, " (", static_cast<int>(settings_.payOutcome), ")");
+    if (settings_.payOutcome == PayOutcome::Silent) return;
+    if (settings_.payOutcome == PayOutcome::Decline) return postPayResult(orderNo, false);
+    auto request = HttpRequest::create();
+    if (!request->open("POST", cashier)) return postPayResult(orderNo, false);
+    request->setRequestHeader("Content-Type", "application/x-www-form-urlencoded");
+    request->setTimeout(kPayTimeoutSeconds);
+    std::weak_ptr<bool> alive = alive_;
+    request->setOnReadyStateChange([this, alive, orderNo](HttpRequest& done) {
+        if (alive.expired()) return;
+        postPayResult(orderNo, done.getStatus() == 200);
+    });
+    request->send("order_no=" + orderNo + "&amount=" + std::to_string(money.get<long long>()));
+}
 
 DesktopHost::DesktopHost(Settings settings) : settings_(std::move(settings))
 {
@@ -81,9 +141,9 @@ DesktopHost::DesktopHost(Settings settings) : settings_(std::move(settings))
 }
 
 HostCallResult DesktopHost::callStaticVoid(const std::string&, const std::string& method, const std::string&,
-                                           const std::string&)
+                                           const std::string& arg)
 {
-    logDebug("desktop host: ", method, " is not sent anywhere");
+    if (!command(json::parse(arg, nullptr, false))) logDebug("desktop host: ", method, " is not sent anywhere");
     return {true, "", ""};
 }
 
@@ -101,12 +161,17 @@ HostCallResult DesktopHost::callStaticString(const std::string&, const std::stri
     } else if (func == "getAppConfig") {
         answer["value"] =
             getAppConfig(textField(data, "mode"), textField(data, "key"), textField(data, "value"));
+    } else {
+        command(envelope);
     }
     return {true, answer.dump(), ""};
 }
 
-HostValueResult DesktopHost::callClassMethod(const std::string&, const std::string& method, const json&)
+HostValueResult DesktopHost::callClassMethod(const std::string&, const std::string& method, const json& args)
 {
+    // The iOS road's envelope comes as the argument table's "info" text.
+    if (args.is_object() && args.contains("info") && command(json::parse(textField(args, "info"), nullptr, false)))
+        return {true, nullptr, ""};
     if (method == "getPhoneID") return {true, getPhoneId(), ""};
     if (method == "getNetState") return {true, getNetState(), ""};
     if (method == "getBatteryLevel") return {true, getBatteryLevel(), ""};

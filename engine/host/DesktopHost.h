@@ -1,7 +1,12 @@
 #pragma once
-// The host of a desktop run: no shell and no SDK behind it. Commands go nowhere; device
-// queries, on either road, are answered from this machine and the settings.
+// The host of a desktop run: no shell behind it. Device queries, on either road, are
+// answered from this machine and the settings. Of the commands, "pay" goes to a payment-SDK
+// stand-in that pays the order at the development cashier the order names (loopback only)
+// and posts its result as a host does; "startApp" is recorded; the others go nowhere.
 #include "engine/host/HostApplication.h"
+
+#include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -10,11 +15,15 @@ public:
     static constexpr const char* kIdFileName = "host_phone_id";
     static constexpr int kNetStateWifi = 2; // the state a phone on wifi reports
     static constexpr int kBatteryFull = 100;
+    // What the payment stand-in does with an order: pay it, refuse it, or never answer.
+    enum class PayOutcome { Approve, Decline, Silent };
+    static constexpr double kPayTimeoutSeconds = 10;
 
     struct Settings {
         std::string folder;                                  // holds the phone id; "" = the writable folder
         nlohmann::json appInfo;                              // application record; null = none
         nlohmann::json appConfig = nlohmann::json::object(); // mode -> key -> text value
+        PayOutcome payOutcome = PayOutcome::Approve;
     };
 
     DesktopHost();
@@ -41,11 +50,22 @@ public:
     std::string getAppConfig(const std::string& mode, const std::string& key,
                              const std::string& fallback) override;
 
+    void setPayOutcome(PayOutcome outcome) { settings_.payOutcome = outcome; }
+    // The data of every "startApp" command, in arrival order.
+    const std::vector<nlohmann::json>& startAppRequests() const { return startApps_; }
+
 private:
     nlohmann::json systemInfo(const std::string& key);
+    // A command envelope of either road; true when it was one this host acts on.
+    bool command(const nlohmann::json& envelope);
+    void pay(const nlohmann::json& order);
+    void postPayResult(const std::string& orderNo, bool paid);
 
     Settings settings_;
     std::string phoneId_;
+    std::vector<nlohmann::json> startApps_;
+    // Cleared when the host goes: a payment answering later posts nothing.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace engine

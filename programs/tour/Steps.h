@@ -21,10 +21,12 @@ void addActivitySteps(std::vector<TourStep>& steps);
 void addShopSteps(std::vector<TourStep>& steps);
 void addChatSteps(std::vector<TourStep>& steps);
 void addForgingSteps(std::vector<TourStep>& steps);
+void addRechargeSteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
 inline void addInGameSteps(std::vector<TourStep>& steps)
 {
+    addRechargeSteps(steps);
     addHudSteps(steps);
     addWorldSteps(steps);
     addTaskSteps(steps);

@@ -511,7 +511,7 @@ TEST_F(GameServersTest, PacksAreBoughtWithIngotsOnceAndNotOfferedAgain)
                 for (const json& e : r["data"].value("Info", json::array())) ids.push_back(e.value("id", -1));
         return ids;
     };
-    auto result = [](const Seen& seen) { return seen.replies.back()["data"].value("result", 99); };
+    auto result = [](const Seen& seen) { return seen.replies.back()["data"].value("retcode", 99); };
     auto ingots = [](const Seen& seen) {
         std::int64_t last = -1;
         for (auto [type, value] : seen.intValues)
@@ -528,7 +528,8 @@ TEST_F(GameServersTest, PacksAreBoughtWithIngotsOnceAndNotOfferedAgain)
 
         Seen record = ask(game, codes::MODULE_ID_LEVEL_BUY, codes::FUN_QUERY_GIFT, {{"id", 502}});
         ASSERT_EQ(record.replies.back()["data"].size(), 1u);
-        EXPECT_EQ(record.replies.back()["data"][0].value("price", 0), 80);
+        EXPECT_EQ(record.replies.back()["data"][0].value("needyb", 0), 80);
+        EXPECT_EQ(record.replies.back()["data"][0].value("buygifts", json::array()).size(), 6u);
         EXPECT_TRUE(ask(game, codes::MODULE_ID_LEVEL_BUY, codes::FUN_QUERY_GIFT, {{"id", "502"}})
                         .replies.back()["data"]
                         .empty());

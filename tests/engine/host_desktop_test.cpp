@@ -1,4 +1,5 @@
 #include "engine/host/DesktopHost.h"
+#include "engine/base/IoPoll.h"
 #include "engine/platform/FileUtils.h"
 #include "platform_temp_folder.h"
 
@@ -126,6 +127,61 @@ TEST_F(DesktopHostTest, IosQueriesAnswerAndCommandsGoNowhere)
     EXPECT_TRUE(sent.ok);
     EXPECT_TRUE(sent.value.is_null());
     EXPECT_TRUE(host.callStaticVoid(kHelper, "recvGameMsg_script", "(Ljava/lang/String;)V", "{}").ok);
+}
+
+TEST_F(DesktopHostTest, PaymentsAreAnsweredThroughTheGameCallbackAndStartAppIsRecorded)
+{
+    DesktopHost host;
+    std::vector<json> heard;
+    host.registerGameCallback([&](const std::string& text) { heard.push_back(json::parse(text, nullptr, false)); });
+    auto payEnvelope = [](const json& order) {
+        return json{{"cls", ""}, {"func", "pay"}, {"type", "pay"}, {"data", order.dump()}}.dump();
+    };
+    const json order = {{"OrderNo", "D1"}, {"Money", 600}, {"devpay", "http://127.0.0.1:9/devpay/cashier"}};
+    auto with = [&](const char* key, const char* value) {
+        json changed = order;
+        changed[key] = value;
+        return changed;
+    };
+    struct Case {
+        DesktopHost::PayOutcome outcome;
+        json order;
+        const char* result; // nullptr: no answer
+    } cases[] = {
+        {DesktopHost::PayOutcome::Decline, order, "fail"},
+        {DesktopHost::PayOutcome::Silent, order, nullptr},
+        // Approving pays at a cashier on this machine only.
+        {DesktopHost::PayOutcome::Approve, with("devpay", "http://pay.example/cashier"), "fail"},
+        {DesktopHost::PayOutcome::Approve, with("OrderNo", "D1&amount=1"), "fail"},
+    };
+    for (const Case& c : cases) {
+        heard.clear();
+        host.setPayOutcome(c.outcome);
+        host.callStaticVoid(kHelper, "recvGameMsg_script", "(Ljava/lang/String;)V", payEnvelope(c.order));
+        EXPECT_TRUE(heard.empty()) << "never inside the call";
+        engine::io::pollAll();
+        if (!c.result) {
+            EXPECT_TRUE(heard.empty()) << c.order.dump();
+            continue;
+        }
+        ASSERT_EQ(heard.size(), 1u) << c.order.dump();
+        EXPECT_EQ(heard[0]["data"].value("result", ""), c.result) << c.order.dump();
+    }
+    // The same on the iOS road.
+    heard.clear();
+    host.setPayOutcome(DesktopHost::PayOutcome::Decline);
+    host.callClassMethod("AppController", "recvGameMsg_script", {{"info", payEnvelope(order)}});
+    engine::io::pollAll();
+    EXPECT_EQ(heard.size(), 1u);
+
+    const json app = {{"url", "alipays://pay?x=1"}, {"dl", ""}, {"tips", "?"}};
+    host.callStaticString(kHelper, "recvGameMsg_script_sync", kSyncSig,
+                          json{{"cls", "SystemInfo"}, {"func", "startApp"}, {"type", "system"}, {"data", app.dump()}}.dump());
+    host.callClassMethod("AppController", "recvGameMsg_script",
+                         {{"info", json{{"cls", "SystemInfo"}, {"func", "startApp"}, {"data", app}}.dump()}});
+    ASSERT_EQ(host.startAppRequests().size(), 2u);
+    EXPECT_EQ(host.startAppRequests()[0], app);
+    EXPECT_EQ(host.startAppRequests()[1], app);
 }
 
 } // namespace

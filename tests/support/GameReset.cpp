@@ -9,6 +9,7 @@
 #include "core/msg/MsgCenter.h"
 #include "core/net/Loopback.h"
 #include "core/net/NetManager.h"
+#include "core/game/IAPManager.h"
 #include "engine/host/HostApplication.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -37,6 +38,7 @@ void resetGameServices()
     Model_Gem_Mountiong::releaseInstance();
     Model_Auction::releaseInstance();
     IAPManagerModel::destroyInstance();
+    tolv::IAPManager::destroyInstance();
     MainPlayerModelEx::destroyInstance();
     NotifyCenter::releaseInstance();
     LoadingView::resetLoadingTips();

@@ -56,6 +56,7 @@ void GameScenario::SetUp()
         [](const std::string& name) { return engine::FileUtils::getInstance().fullPathForFilename(name); });
 
     backend_ = std::make_unique<EmbeddedBackend>();
+    backend_->setPayType(backendPayType);
     // The storage keeper's button stands in for the keeper's dialogue.
     ASSERT_TRUE(backend_->start(backendDir(writableDir()), root, false, true));
     setStartupOptions({"", backend_->parameterUrl(), 0});
@@ -96,6 +97,9 @@ void GameScenario::enterGame()
     hasCharacter_ = true;
     // The entry's own windows and announcements come in the first frames.
     advance(1);
+    // The material gift bag offered at every entry covers the screen: the player closes it.
+    if (waitFor([this] { return shown("Widget_MaterialGiftBag") != nullptr; }, 3))
+        tap("Widget_MaterialGiftBag", "btn_close");
 }
 
 void GameScenario::signOut()

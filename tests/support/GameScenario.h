@@ -44,8 +44,8 @@ protected:
     void TearDown() override;
 
     // Logs this device's guest in and enters the game: on the first call with a new
-    // character, after a sign-out with the one selected. Fails the test when the game
-    // is not reached.
+    // character, after a sign-out with the one selected, and closes the material gift
+    // bag the entry offers. Fails the test when the game is not reached.
     void enterGame();
     // Signs out of the game, back on the login screen.
     void signOut();
@@ -83,6 +83,9 @@ protected:
     std::int64_t characterId();
     // The running backend, for a second character's stay (support/SecondStay.h).
     devserver::Backend& backend();
+
+    // The road the backend's order service names (set before SetUp; 1 the host's SDK, 3 the app store).
+    int backendPayType = 1;
 
 private:
     // What a player does on the login road, whatever screen is up.

@@ -89,7 +89,12 @@ NAMED_TABLE(int, CHALLENGE_FUNCID_LIST)
 
 // VIP rewards.
 // clang-format off
-#define VIP_FUNCID_LIST(X) X(VIP_REWARD_BASE_INFO, 1) X(VIP_REWARD_CHANGE_INFO, 2)
+#define VIP_FUNCID_LIST(X)                                                          \
+    X(VIP_REWARD_BASE_INFO, 1)                                                      \
+    X(VIP_REWARD_CHANGE_INFO, 2)                                                    \
+    X(VIP_BASE_INFO, 3)                                                             \
+    X(VIP_CHANGE_INFO, 4)                                                           \
+    X(VIP_GET_REWARD, 5)
 // clang-format on
 namespace VIP_FUNCID {
 NAMED_TABLE(int, VIP_FUNCID_LIST)
@@ -102,12 +107,23 @@ NAMED_TABLE(int, VIP_FUNCID_LIST)
     X(RECHARGE_CONFIG, 1)                                                           \
     X(RECHARGE_CHANGE, 2)                                                           \
     X(FIRST_RECHARGE_BASE_INFO, 3)                                                  \
-    X(FUN_GET_RECHARGE_MODE, 4)
+    X(FUN_GET_RECHARGE_MODE, 4)                                                     \
+    X(FIRST_RECHARGE_CHG_INFO, 5)                                                   \
+    X(DRAW_FIRST_RECHARGE, 6)
 // clang-format on
 namespace RECHARGE_FUNCID {
 NAMED_TABLE(int, RECHARGE_FUNCID_LIST)
 } // namespace RECHARGE_FUNCID
 #undef RECHARGE_FUNCID_LIST
+
+// Claim states of first recharge and the VIP packs (the game server's).
+// clang-format off
+#define BTN_STATE_LIST(X) X(STATUS_NOT_DRAW, 0) X(STATUS_CAN_DRAW, 1) X(STATUS_HAVE_DRAW, 2)
+// clang-format on
+namespace BtnState {
+NAMED_TABLE(int, BTN_STATE_LIST)
+} // namespace BtnState
+#undef BTN_STATE_LIST
 
 // Bag and storage extension.
 // clang-format off

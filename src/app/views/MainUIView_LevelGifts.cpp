@@ -4,7 +4,6 @@
 #include "engine/base/Log.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/Widget.h"
 #include "src/app/Const.h"
@@ -13,19 +12,16 @@
 #include "src/app/GameEntry_Modules.h"
 #include "src/app/Game_UserDefault.h"
 #include "src/app/LocalMsgID.h"
-#include "src/app/UserDefaultKey.h"
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/MainUIView.h"
 #include "src/app/views/MainUIView_Parts.h"
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/Widget_Common.h"
+#include "src/app/views/common/PackItemCells.h"
 #include "src/app/views/reward/Widget_Button_Reward.h"
-#include "src/app/views/shop/Widget_LevelBuy.h"
-#include "src/app/views/shop/Widget_MaterialGiftBag.h"
+#include "src/app/views/Widget_LevelBuy.h"
+#include "src/app/views/Widget_MaterialGiftBag.h"
 
-#include <algorithm>
-#include <ctime>
-#include <vector>
 
 using engine::Node;
 using engine::RefPtr;
@@ -195,18 +191,7 @@ void MainUIView::onClick_LevelBuy()
 {
     if (!g_gameConfCache.is_object() || !g_gameConfCache.contains("levelBuy")) return;
     setLevelBuyFlag(0);
-    const json& cache = levelBuyCache();
-    std::vector<json> packs;
-    for (const json& entry : curInfoOf(cache)) {
-        const json id = entry.is_object() ? entry.value("id", json()) : json();
-        auto it = id.is_null() ? cache.end() : cache.find(packKey(id));
-        if (it != cache.end()) packs.push_back(*it);
-    }
-    auto rank = [](const json& p) {
-        const json r = p.is_object() ? p.value("rankid", json(0)) : json(0);
-        return r.is_number() ? r.get<double>() : 0.0;
-    };
-    std::stable_sort(packs.begin(), packs.end(), [&](const json& a, const json& b) { return rank(a) > rank(b); });
+    const json packs = Widget_LevelBuy::packsOnOffer();
     showNewLibao();
     if (packs.empty()) return;
     if (UIRootView* uiRoot = UIRootView::getInstance()) uiRoot->addGeneralView(Widget_LevelBuy::create(packs).get());
@@ -221,12 +206,8 @@ void MainUIView::onMaterialGiftMsg(int funcID, const json& data)
     }
     const tolv::MainPlayerModel* player = tolv::MainPlayerModel::getInstance();
     if (data.empty() || !player) return;
-    const std::string key = player->getName() + UserDefaultKey::materialGiftBag + JsonMsg_text(data[0], "id", "1");
-    const std::time_t now = static_cast<std::time_t>(engine::Application::getInstance().getTime());
-    std::tm local{};
-    char today[64] = {};
-    if (localtime_r(&now, &local)) std::strftime(today, sizeof today, "%x", &local);
+    const std::string key = Widget_MaterialGiftBag::dayRecordKey(player->getName(), JsonMsg_text(data[0], "id", "1"));
     // At most once a day when the player asked not to see it again today.
-    if (engine::UserDefault::getInstance().getStringForKey(key) == today) return;
+    if (engine::UserDefault::getInstance().getStringForKey(key) == packcells::todayText()) return;
     if (UIRootView* uiRoot = UIRootView::getInstance()) uiRoot->addGeneralView(Widget_MaterialGiftBag::create(data).get());
 }

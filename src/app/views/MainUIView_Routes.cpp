@@ -17,6 +17,9 @@
 #include "src/app/views/equip/Widget_Equip_Strengthen.h"
 #include "src/app/views/equip/Widget_Equip_Zhuling.h"
 #include "src/app/views/helper/HelperView.h"
+#include "src/app/views/recharge/FirstRechargeView.h"
+#include "src/app/views/recharge/RechargeView.h"
+#include "src/app/views/recharge/VipView.h"
 #include "src/app/views/roleBag/RoleBagViewBg.h"
 #include "src/app/views/roleInfo/RoleInfoView.h"
 #include "src/app/views/roleSkill/SkillInfoView.h"
@@ -127,6 +130,12 @@ void MainUIView::registerPanelRoutes()
         {PanelID::EquipPanel, openForging},
         {PanelID::BlessPanel,
          [](const json&) { place([] { return View_Equip::create(2); }, &UIRootView::addGeneralView); }},
+        {PanelID::VIPPanel,
+         [](const json&) { place([] { return VipView::create(); }, &UIRootView::addVipView); }},
+        {PanelID::FirstRechargePanel,
+         [](const json&) { place([] { return FirstRechargeView::create(); }, &UIRootView::addFirstRechargeView); }},
+        {PanelID::RechargePanel,
+         [](const json&) { place([] { return RechargeView::create(); }, &UIRootView::addRechargeView); }},
         // The activity centre on the activity's page (the frame id is its module id).
         {PanelID::ActivityPanel,
          [](const json& frameID) {

@@ -8,6 +8,8 @@
 #include "src/app/SocialCodes.h"
 #include "src/app/models/MainPlayerModelEx.h"
 #include "src/app/views/UIRootView.h"
+#include "src/app/models/MainPlayerModelEx.h"
+#include "src/app/views/recharge/RechargeView.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,25 @@ const SharedCode kSharedCodes[] = {
     {"EQUIP_ZHULING_FUNCID::FUNC_QUERY", EQUIP_ZHULING_FUNCID::FUNC_QUERY, devserver::codes::FUNC_ZHULING_QUERY},
     {"EQUIP_ZHULING_FUNCID::FUNC_UPGRADE", EQUIP_ZHULING_FUNCID::FUNC_UPGRADE, devserver::codes::FUNC_ZHULING_UPGRADE},
     {"EQUIP_ZHULING_FUNCID::FUNC_RECYCLE", EQUIP_ZHULING_FUNCID::FUNC_RECYCLE, devserver::codes::FUNC_ZHULING_RECYCLE},
+    // Payment and recharge.
+    {"IntValueType::INTVALUE_VIP_LEVEL", IntValueType::INTVALUE_VIP_LEVEL, devserver::codes::INTVALUE_VIP_LEVEL},
+    {"MODULE_ID_VIP", ModuleID::MODULE_ID_VIP, devserver::codes::MODULE_ID_VIP},
+    {"MODULE_ID_RECHARGE", ModuleID::MODULE_ID_RECHARGE, devserver::codes::MODULE_ID_RECHARGE},
+    {"RECHARGE_FUNCID::RECHARGE_CONFIG", RECHARGE_FUNCID::RECHARGE_CONFIG, devserver::codes::RECHARGE_CONFIG},
+    {"RECHARGE_FUNCID::RECHARGE_CHANGE", RECHARGE_FUNCID::RECHARGE_CHANGE, devserver::codes::RECHARGE_CHANGE},
+    {"RECHARGE_FUNCID::FIRST_RECHARGE_BASE_INFO", RECHARGE_FUNCID::FIRST_RECHARGE_BASE_INFO,
+     devserver::codes::FIRST_RECHARGE_BASE_INFO},
+    {"RECHARGE_FUNCID::FIRST_RECHARGE_CHG_INFO", RECHARGE_FUNCID::FIRST_RECHARGE_CHG_INFO,
+     devserver::codes::FIRST_RECHARGE_CHG_INFO},
+    {"RECHARGE_FUNCID::DRAW_FIRST_RECHARGE", RECHARGE_FUNCID::DRAW_FIRST_RECHARGE,
+     devserver::codes::DRAW_FIRST_RECHARGE},
+    {"RechargeView::kDesktopRechargeFunc", RechargeView::kDesktopRechargeFunc, devserver::codes::RECHARGE_DEV_CREDIT},
+    {"VIP_FUNCID::VIP_BASE_INFO", VIP_FUNCID::VIP_BASE_INFO, devserver::codes::VIP_BASE_INFO},
+    {"VIP_FUNCID::VIP_CHANGE_INFO", VIP_FUNCID::VIP_CHANGE_INFO, devserver::codes::VIP_CHANGE_INFO},
+    {"VIP_FUNCID::VIP_GET_REWARD", VIP_FUNCID::VIP_GET_REWARD, devserver::codes::VIP_GET_REWARD},
+    {"BtnState::STATUS_NOT_DRAW", BtnState::STATUS_NOT_DRAW, devserver::codes::STATUS_NOT_DRAW},
+    {"BtnState::STATUS_CAN_DRAW", BtnState::STATUS_CAN_DRAW, devserver::codes::STATUS_CAN_DRAW},
+    {"BtnState::STATUS_HAVE_DRAW", BtnState::STATUS_HAVE_DRAW, devserver::codes::STATUS_HAVE_DRAW},
 };
 
 TEST(GameCodes, ClientAndBackendAgree)

@@ -19,8 +19,8 @@
 #include "src/app/views/common/ScrollNumLabel.h"
 #include "src/app/views/objBriefInfoView/ObjBriefInfoView.h"
 #include "src/app/views/setting/SettingView.h"
-#include "src/app/views/shop/Widget_LevelBuy.h"
-#include "src/app/views/shop/Widget_MaterialGiftBag.h"
+#include "src/app/views/Widget_LevelBuy.h"
+#include "src/app/views/Widget_MaterialGiftBag.h"
 #include "src/app/UserDefaultKey.h"
 #include "src/app/views/Activity/HeFuActivityInfoView.h"
 #include "src/app/models/MainPlayerModelEx.h"
@@ -1554,6 +1554,8 @@ protected:
         }
         for (auto& f : features) f->onEnter(*context);
         deliver();
+        // The material gift bag of the entry covers the screen: the player closes it.
+        if (Node* bag = find("Widget_MaterialGiftBag")) bag->removeFromParent();
     }
     // Hands what the backend sent to the screen until neither side has more to say.
     void deliver()

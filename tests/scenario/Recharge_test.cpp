@@ -1,0 +1,133 @@
+// Recharge on the real client against the real backend, as an Android phone: the
+// recharge panel's product bought through the order service, paid by the host's
+// payment stand-in at the vendor's cashier, and credited once by the vendor's notice.
+#include "core/game/MainPlayerModel.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "programs/Taps.h"
+#include "src/app/models/IAPManagerModel.h"
+#include "support/GameScenario.h"
+
+namespace {
+
+class Recharge : public testsupport::GameScenario {
+protected:
+    tolv::MainPlayerModel* player() { return tolv::MainPlayerModel::getInstance(); }
+
+    // The product cells of the open recharge panel, in grid order.
+    std::vector<engine::Node*> cells()
+    {
+        std::vector<engine::Node*> found;
+        if (auto* grid = shown<engine::ui::ScrollView>("ScrollView_1", shown("RechargeView")))
+            for (const auto& child : grid->getChildren()) found.push_back(child.get());
+        return found;
+    }
+
+    std::string creditedOrders()
+    {
+        auto found = rows("SELECT count(*) FROM recharge_orders WHERE character_id = ?1 AND state = 'credited'",
+                          {characterId()});
+        return found.empty() ? "" : found[0][0];
+    }
+};
+
+TEST_F(Recharge, AProductBoughtOnAnAndroidPhoneIsPaidByTheHostAndCreditedOnce)
+{
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    engine::Application::getInstance().setTargetPlatform(engine::Platform::Android);
+    const auto ingotsBefore = player()->getYBNum();
+    ASSERT_EQ(player()->getVipLevel(), 0);
+
+    tap("UIRootView", "Button_recharge");
+    ASSERT_TRUE(waitFor([this] { return cells().size() == 6; })) << tree();
+    auto* bar = shown<engine::ui::LoadingBar>("LoadingBar_1", shown("RechargeView"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(waitFor([&] { return textOf("RechargeView", "text_needRecharge") == "再充值6元可成为"; }))
+        << textOf("RechargeView", "text_needRecharge");
+    EXPECT_EQ(textOf("RechargeView", "text_des").rfind("限购一次，可额外获得60", 0), 0u)
+        << textOf("RechargeView", "text_des");
+
+    tour::tapNode(cells()[0]);
+    // Paid and noticed: 60 ingots, the first purchase's 60 bound ingots, VIP 1.
+    ASSERT_TRUE(waitFor([&] { return player()->getYBNum() == ingotsBefore + 60; })) << tree();
+    EXPECT_TRUE(waitFor([&] { return player()->getVipLevel() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return textOf("RechargeView", "text_needRecharge") == "再充值54元可成为"; }))
+        << textOf("RechargeView", "text_needRecharge");
+    EXPECT_NEAR(bar->getPercent(), 10.0f, 0.01f);
+    EXPECT_FALSE(IAPManagerModel::getInstance()->isOrdering());
+    EXPECT_EQ(shown("MaskView"), nullptr);
+
+    // The vendor hears "success" once; nothing is credited again.
+    advance(5);
+    EXPECT_EQ(player()->getYBNum(), ingotsBefore + 60);
+    EXPECT_EQ(creditedOrders(), "1");
+}
+
+class StoreRecharge : public Recharge {
+protected:
+    void SetUp() override
+    {
+        backendPayType = 3;
+        Recharge::SetUp();
+    }
+};
+
+TEST_F(StoreRecharge, AnIphoneBuysAtTheAppStoreAndTheGameServerCreditsTheVerifiedReceipt)
+{
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    engine::Application::getInstance().setTargetPlatform(engine::Platform::IOS);
+    const auto ingotsBefore = player()->getYBNum();
+
+    tap("UIRootView", "Button_recharge");
+    ASSERT_TRUE(waitFor([this] { return cells().size() == 6; })) << tree();
+    ASSERT_TRUE(waitFor([&] { return textOf("RechargeView", "text_needRecharge") == "再充值6元可成为"; }));
+    tour::tapNode(cells()[0]);
+    ASSERT_TRUE(waitFor([&] { return player()->getYBNum() == ingotsBefore + 60; })) << tree();
+    EXPECT_TRUE(waitFor([&] { return player()->getVipLevel() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return IAPManagerModel::getInstance()->pendingReceipts().empty(); }));
+    EXPECT_TRUE(waitFor([&] { return shown("MaskView") == nullptr; }));
+    EXPECT_EQ(creditedOrders(), "1");
+    auto used = rows("SELECT count(*) FROM store_transactions");
+    ASSERT_FALSE(used.empty());
+    EXPECT_EQ(used[0][0], "1");
+}
+
+TEST_F(Recharge, TheFirstRechargeSendsToRechargeThenItsRewardsAreClaimedOnce)
+{
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    // The Windows build recharges by the JSON request, which the embedded backend credits.
+    engine::Application::getInstance().setTargetPlatform(engine::Platform::Windows);
+    tap("UIRootView", "btn_sc");
+    ASSERT_TRUE(waitFor("btn_cz")) << tree();
+    EXPECT_EQ(shown("btn_lq"), nullptr);
+    // Four rewards, counts other than 1 labelled.
+    EXPECT_EQ(textOf("FirstRechargeView", "text_count"), "100");
+
+    tap("FirstRechargeView", "btn_cz");
+    ASSERT_TRUE(waitFor([this] { return cells().size() == 6 && !shown("FirstRechargeView"); })) << tree();
+    ASSERT_TRUE(waitFor([&] { return textOf("RechargeView", "text_needRecharge") == "再充值6元可成为"; }));
+    tour::tapNode(cells()[0]);
+    ASSERT_TRUE(waitFor([&] { return player()->getVipLevel() == 1; })) << tree();
+    tap("RechargeView", "Button_close");
+
+    tap("UIRootView", "btn_sc");
+    ASSERT_TRUE(waitFor("btn_lq")) << tree();
+    EXPECT_EQ(shown("btn_cz"), nullptr);
+    const auto itemsBefore = rows("SELECT count(*) FROM items WHERE character_id = ?1", {characterId()});
+    tap("FirstRechargeView", "btn_lq");
+    ASSERT_TRUE(waitFor([this] { return !shown("FirstRechargeView"); })) << tree();
+    EXPECT_NE(rows("SELECT count(*) FROM items WHERE character_id = ?1", {characterId()}), itemsBefore);
+    auto state = rows("SELECT first_state FROM recharge_totals WHERE character_id = ?1", {characterId()});
+    ASSERT_EQ(state.size(), 1u);
+    EXPECT_EQ(state[0][0], "2");
+    // Claimed: the panel closes again as soon as it hears the state.
+    tap("UIRootView", "btn_sc");
+    EXPECT_TRUE(waitFor([this] { return !shown("FirstRechargeView"); }));
+}
+
+} // namespace
