@@ -1,6 +1,7 @@
 #include "engine/render/SdlRenderer.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/SdlBackdrops.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/SdlTexts.h"
 #include "engine/render/SdlTextures.h"
@@ -153,6 +154,8 @@ struct SdlRenderer::Impl {
     std::vector<SDL_Rect> coversAbove; // room for dropCovered, kept between frames
     std::vector<Cmd> uncovered;
     std::vector<SDL_Rect> damage; // of the frame being finished
+    std::vector<SDL_Rect> drawn, lastDrawn; // the rectangles drawn and presented, this frame and the last
+    Backdrops backdrops;
     uint64_t pixelsPresented = 0;
     // Lives as long as the SDL renderer: a cached picture freed later has gone with it.
     std::shared_ptr<int> alive = std::make_shared<int>(0);
@@ -181,6 +184,14 @@ struct SdlRenderer::Impl {
     bool opaqueImage = false; // the picture being drawn hides what it is drawn over
     void findDamage();
     void draw(const Cmd& c, const SDL_Rect* area);
+    // Draws the damaged `area` of a target that keeps its pixels; the rectangle drawn.
+    SDL_Rect drawArea(const SDL_Rect& area);
+    void clearArea(const SDL_Rect& area);
+    // The pixels drawn into, when they are in memory (off-screen, or a software window).
+    SDL_Surface* memoryFrame() const
+    {
+        return frame ? frame.get() : softwareWindow ? SDL_GetWindowSurface(window.get()) : nullptr;
+    }
     void present();
     bool createWindowRenderer();
     bool openOffscreen();
@@ -542,17 +553,17 @@ void SdlRenderer::endFrame()
         SDL_SetRenderDrawColor(m.renderer.get(), m.clearColor.r, m.clearColor.g, m.clearColor.b, 255);
         SDL_RenderClear(m.renderer.get());
     }
+    std::swap(m.lastDrawn, m.drawn);
+    m.drawn.clear();
     for (const SDL_Rect& area : m.damage) {
         if (m.keepsPixels) {
-            SDL_RenderSetClipRect(m.renderer.get(), &area);
-            SDL_SetRenderDrawBlendMode(m.renderer.get(), SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(m.renderer.get(), m.clearColor.r, m.clearColor.g, m.clearColor.b, 255);
-            SDL_RenderFillRect(m.renderer.get(), &area);
-            SDL_SetRenderDrawBlendMode(m.renderer.get(), SDL_BLENDMODE_BLEND);
+            m.drawn.push_back(m.drawArea(area));
+            continue;
         }
         for (const Impl::Cmd& c : m.cmds)
-            if (SDL_HasIntersection(&c.bounds, &area)) m.draw(c, m.keepsPixels ? &area : nullptr);
+            if (SDL_HasIntersection(&c.bounds, &area)) m.draw(c, nullptr);
     }
+    if (!m.keepsPixels) m.drawn = m.damage;
     m.fullNext = false;
     std::swap(m.last, m.cmds); // both keep their room for the next frame
     m.lastClear = m.clearColor;
@@ -586,10 +597,47 @@ void SdlRenderer::endFrame()
     m.present();
 }
 
+void SdlRenderer::Impl::clearArea(const SDL_Rect& area)
+{
+    SDL_RenderSetClipRect(renderer.get(), &area);
+    SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer.get(), clearColor.r, clearColor.g, clearColor.b, 255);
+    SDL_RenderFillRect(renderer.get(), &area);
+    SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
+}
+
+SDL_Rect SdlRenderer::Impl::drawArea(const SDL_Rect& area)
+{
+    const SDL_Rect whole{0, 0, int(pixels.width), int(pixels.height)};
+    SDL_Surface* memory = memoryFrame();
+    SDL_Rect at = area;
+    size_t from = 0; // the first command to draw
+    if (memory && !SDL_RectEquals(&area, &whole)) {
+        // Pixels are written into the frame directly: what was queued lands first.
+        SDL_RenderFlush(renderer.get());
+        if (std::optional<size_t> below = backdrops.restore(memory, area)) {
+            from = *below;
+        } else if (std::optional<SDL_Rect> keep = backdrops.worthKeeping(area, lastDrawn, whole)) {
+            at = *keep;
+            const size_t below = backdrops.firstChangeIn(at, cmds.size());
+            clearArea(at);
+            for (size_t i = 0; i < below; ++i)
+                if (SDL_HasIntersection(&cmds[i].bounds, &at)) draw(cmds[i], &at);
+            SDL_RenderFlush(renderer.get());
+            backdrops.keep(memory, at, below);
+            from = below;
+        }
+    }
+    if (from == 0) clearArea(at);
+    for (size_t i = from; i < cmds.size(); ++i)
+        if (SDL_HasIntersection(&cmds[i].bounds, &at)) draw(cmds[i], &at);
+    return at;
+}
+
 void SdlRenderer::Impl::present()
 {
     uint64_t pixelsNow = 0;
-    for (const SDL_Rect& r : damage) pixelsNow += uint64_t(r.w) * uint64_t(r.h);
+    for (const SDL_Rect& r : drawn) pixelsNow += uint64_t(r.w) * uint64_t(r.h);
     pixelsPresented += pixelsNow;
     if (!window) return;
     if (!softwareWindow) {
@@ -597,7 +645,7 @@ void SdlRenderer::Impl::present()
         return;
     }
     // Only what changed goes to the display.
-    if (!damage.empty()) SDL_UpdateWindowSurfaceRects(window.get(), damage.data(), int(damage.size()));
+    if (!drawn.empty()) SDL_UpdateWindowSurfaceRects(window.get(), drawn.data(), int(drawn.size()));
 }
 
 bool SdlRenderer::wantsFrame() const
@@ -793,14 +841,17 @@ void SdlRenderer::Impl::findDamage()
 {
     const SDL_Rect whole{0, 0, int(pixels.width), int(pixels.height)};
     damage.clear();
+    backdrops.beginFrame();
     const bool full = fullNext || cmds.size() != last.size() || clearColor.r != lastClear.r ||
                       clearColor.g != lastClear.g || clearColor.b != lastClear.b;
     if (full) {
+        backdrops.clear();
         damage.push_back(whole);
         return;
     }
     for (size_t i = 0; i < cmds.size(); ++i) {
         if (cmds[i].sameAs(last[i])) continue;
+        backdrops.changed(i, last[i].bounds, cmds[i].bounds);
         for (const SDL_Rect* r : {&cmds[i].bounds, &last[i].bounds}) {
             SDL_Rect in{};
             if (SDL_IntersectRect(r, &whole, &in)) addDamage(damage, in);
