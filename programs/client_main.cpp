@@ -15,6 +15,7 @@
 #include "core/game/IAPManager.h"
 #include "engine/base/IoPoll.h"
 #include "engine/base/Log.h"
+#include "engine/base/Memory.h"
 #include "engine/host/HostApplication.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -324,6 +325,7 @@ void runFrames(const Options& opt, bool windowed, tour::Tour* tour, FrameReport&
 
 int main(int argc, char** argv)
 {
+    engine::holdLittleFreeMemory();
     Options opt;
     if (!parse(argc, argv, opt)) return 2;
     if (std::string why = config::urlFault(opt.paramUrl); !opt.paramUrl.empty() && !why.empty()) {

@@ -1,6 +1,7 @@
 #include "engine/render/SdlRenderer.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/SdlBackdrops.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/SdlTexts.h"
 #include "engine/render/SdlTextures.h"
@@ -128,6 +129,7 @@ struct SdlRenderer::Impl {
         SDL_Rect bounds{}; // pixels it may touch
         bool copy = false; // a plain copy of `src` to `dst` (the vertices still tell it apart)
         SDL_Rect src{}, dst{};
+        size_t order = 0; // its place among the frame's commands as recorded
         bool sameAs(const Cmd& o) const
         {
             return texture == o.texture && identity == o.identity && count == o.count && clipped == o.clipped &&
@@ -151,8 +153,14 @@ struct SdlRenderer::Impl {
     std::vector<Cmd> cmds, last;
     std::vector<Cover> covers;
     std::vector<SDL_Rect> coversAbove; // room for dropCovered, kept between frames
-    std::vector<Cmd> uncovered;
+    // The frame's commands as recorded, before dropCovered, and the last frame's.
+    std::vector<Cmd> recorded, lastRecorded;
+    // A frame that only added commands over the last one draws just those, over the
+    // pixels already there: the recorded commands from this one on (none: not such a frame).
+    size_t overlayFrom = SIZE_MAX;
     std::vector<SDL_Rect> damage; // of the frame being finished
+    std::vector<SDL_Rect> drawn, lastDrawn; // the rectangles drawn and presented, this frame and the last
+    Backdrops backdrops;
     uint64_t pixelsPresented = 0;
     // Lives as long as the SDL renderer: a cached picture freed later has gone with it.
     std::shared_ptr<int> alive = std::make_shared<int>(0);
@@ -181,6 +189,14 @@ struct SdlRenderer::Impl {
     bool opaqueImage = false; // the picture being drawn hides what it is drawn over
     void findDamage();
     void draw(const Cmd& c, const SDL_Rect* area);
+    // Draws the damaged `area` of a target that keeps its pixels; the rectangle drawn.
+    SDL_Rect drawArea(const SDL_Rect& area);
+    void clearArea(const SDL_Rect& area);
+    // The pixels drawn into, when they are in memory (off-screen, or a software window).
+    SDL_Surface* memoryFrame() const
+    {
+        return frame ? frame.get() : softwareWindow ? SDL_GetWindowSurface(window.get()) : nullptr;
+    }
     void present();
     bool createWindowRenderer();
     bool openOffscreen();
@@ -520,6 +536,38 @@ void SdlRenderer::drawCached(CachedDrawing& cache, uint64_t version, const Affin
     m.emit(pic->texture.get(), v, 4, &src, &at);
 }
 
+namespace {
+
+int64_t area(const SDL_Rect& r)
+{
+    return int64_t(r.w) * r.h;
+}
+
+// Separate changes stay separate rectangles: two merge only when their union is
+// not much larger than the two apart, and too many at once become their union.
+void addDamage(std::vector<SDL_Rect>& rects, SDL_Rect r)
+{
+    constexpr size_t kMostRects = 16;
+    for (size_t i = 0; i < rects.size();) {
+        SDL_Rect u{};
+        SDL_UnionRect(&rects[i], &r, &u);
+        if (4 * area(u) <= 5 * (area(rects[i]) + area(r))) {
+            r = u;
+            rects.erase(rects.begin() + std::ptrdiff_t(i));
+            i = 0; // the larger one may now take in another
+        } else {
+            ++i;
+        }
+    }
+    rects.push_back(r);
+    if (rects.size() <= kMostRects) return;
+    SDL_Rect all = rects.front();
+    for (const SDL_Rect& x : rects) SDL_UnionRect(&all, &x, &all);
+    rects.assign(1, all);
+}
+
+} // namespace
+
 void SdlRenderer::endFrame()
 {
     Impl& m = *impl_;
@@ -542,19 +590,29 @@ void SdlRenderer::endFrame()
         SDL_SetRenderDrawColor(m.renderer.get(), m.clearColor.r, m.clearColor.g, m.clearColor.b, 255);
         SDL_RenderClear(m.renderer.get());
     }
+    std::swap(m.lastDrawn, m.drawn);
+    m.drawn.clear();
+    if (m.overlayFrom != SIZE_MAX) {
+        // Over everything, then what changed beneath is drawn again whole, the new commands with it.
+        for (const Impl::Cmd& c : m.cmds) {
+            SDL_Rect in{};
+            if (c.order < m.overlayFrom || !SDL_IntersectRect(&c.bounds, &whole, &in)) continue;
+            m.draw(c, nullptr);
+            addDamage(m.drawn, in);
+        }
+    }
     for (const SDL_Rect& area : m.damage) {
         if (m.keepsPixels) {
-            SDL_RenderSetClipRect(m.renderer.get(), &area);
-            SDL_SetRenderDrawBlendMode(m.renderer.get(), SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(m.renderer.get(), m.clearColor.r, m.clearColor.g, m.clearColor.b, 255);
-            SDL_RenderFillRect(m.renderer.get(), &area);
-            SDL_SetRenderDrawBlendMode(m.renderer.get(), SDL_BLENDMODE_BLEND);
+            m.drawn.push_back(m.drawArea(area));
+            continue;
         }
         for (const Impl::Cmd& c : m.cmds)
-            if (SDL_HasIntersection(&c.bounds, &area)) m.draw(c, m.keepsPixels ? &area : nullptr);
+            if (SDL_HasIntersection(&c.bounds, &area)) m.draw(c, nullptr);
     }
+    if (!m.keepsPixels) m.drawn = m.damage;
     m.fullNext = false;
     std::swap(m.last, m.cmds); // both keep their room for the next frame
+    std::swap(m.lastRecorded, m.recorded);
     m.lastClear = m.clearColor;
     // The frame report's text figures come from the text cache's own counters.
     const TextCacheStats t = m.texts->stats();
@@ -586,10 +644,47 @@ void SdlRenderer::endFrame()
     m.present();
 }
 
+void SdlRenderer::Impl::clearArea(const SDL_Rect& area)
+{
+    SDL_RenderSetClipRect(renderer.get(), &area);
+    SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer.get(), clearColor.r, clearColor.g, clearColor.b, 255);
+    SDL_RenderFillRect(renderer.get(), &area);
+    SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
+}
+
+SDL_Rect SdlRenderer::Impl::drawArea(const SDL_Rect& area)
+{
+    const SDL_Rect whole{0, 0, int(pixels.width), int(pixels.height)};
+    SDL_Surface* memory = memoryFrame();
+    SDL_Rect at = area;
+    size_t from = 0; // the first command to draw
+    if (memory && overlayFrom == SIZE_MAX && !SDL_RectEquals(&area, &whole)) {
+        // Pixels are written into the frame directly: what was queued lands first.
+        SDL_RenderFlush(renderer.get());
+        if (std::optional<size_t> below = backdrops.restore(memory, area)) {
+            from = *below;
+        } else if (std::optional<SDL_Rect> keep = backdrops.worthKeeping(area, lastDrawn, whole)) {
+            at = *keep;
+            const size_t below = backdrops.firstChangeIn(at, cmds.size());
+            clearArea(at);
+            for (size_t i = 0; i < below; ++i)
+                if (SDL_HasIntersection(&cmds[i].bounds, &at)) draw(cmds[i], &at);
+            SDL_RenderFlush(renderer.get());
+            backdrops.keep(memory, at, below);
+            from = below;
+        }
+    }
+    if (from == 0) clearArea(at);
+    for (size_t i = from; i < cmds.size(); ++i)
+        if (SDL_HasIntersection(&cmds[i].bounds, &at)) draw(cmds[i], &at);
+    return at;
+}
+
 void SdlRenderer::Impl::present()
 {
     uint64_t pixelsNow = 0;
-    for (const SDL_Rect& r : damage) pixelsNow += uint64_t(r.w) * uint64_t(r.h);
+    for (const SDL_Rect& r : drawn) pixelsNow += uint64_t(r.w) * uint64_t(r.h);
     pixelsPresented += pixelsNow;
     if (!window) return;
     if (!softwareWindow) {
@@ -597,7 +692,7 @@ void SdlRenderer::Impl::present()
         return;
     }
     // Only what changed goes to the display.
-    if (!damage.empty()) SDL_UpdateWindowSurfaceRects(window.get(), damage.data(), int(damage.size()));
+    if (!drawn.empty()) SDL_UpdateWindowSurfaceRects(window.get(), drawn.data(), int(drawn.size()));
 }
 
 bool SdlRenderer::wantsFrame() const
@@ -675,6 +770,7 @@ void SdlRenderer::Impl::emit(SDL_Texture* texture, const SDL_Vertex* v, int coun
     c.texture = texture;
     c.identity = texture ? identity : 0;
     c.count = count;
+    c.order = cmds.size();
     std::memcpy(c.v, v, sizeof(SDL_Vertex) * size_t(count));
     float minX = kFar, maxX = -kFar, minY = kFar, maxY = -kFar;
     for (int i = 0; i < count; ++i) {
@@ -738,73 +834,71 @@ void SdlRenderer::Impl::draw(const Cmd& c, const SDL_Rect* area)
 
 void SdlRenderer::Impl::dropCovered()
 {
+    // What was recorded stays for the next frame to compare with; cmds keeps what shows.
+    recorded.assign(cmds.begin(), cmds.end());
     if (covers.empty()) return;
     // Walking back from the last command, the covers recorded after it are the ones in force.
     size_t cover = covers.size();
     std::vector<SDL_Rect>& above = coversAbove;
-    std::vector<Cmd>& kept = uncovered;
     above.clear();
-    kept.clear();
-    for (size_t i = cmds.size(); i-- > 0;) {
+    cmds.clear();
+    for (size_t i = recorded.size(); i-- > 0;) {
         while (cover > 0 && covers[cover - 1].before > i) above.push_back(covers[--cover].rect);
-        const SDL_Rect& b = cmds[i].bounds;
+        const SDL_Rect& b = recorded[i].bounds;
         const bool hidden = std::any_of(above.begin(), above.end(), [&](const SDL_Rect& r) {
             return b.x >= r.x && b.y >= r.y && b.x + b.w <= r.x + r.w && b.y + b.h <= r.y + r.h;
         });
-        if (!hidden) kept.push_back(cmds[i]);
+        if (!hidden) cmds.push_back(recorded[i]);
     }
-    std::reverse(kept.begin(), kept.end());
-    std::swap(cmds, kept); // both keep their room for the next frame
+    std::reverse(cmds.begin(), cmds.end());
 }
 
-namespace {
-
-int64_t area(const SDL_Rect& r)
-{
-    return int64_t(r.w) * r.h;
-}
-
-// Separate changes stay separate rectangles: two merge only when their union is
-// not much larger than the two apart, and too many at once become their union.
-void addDamage(std::vector<SDL_Rect>& rects, SDL_Rect r)
-{
-    constexpr size_t kMostRects = 16;
-    for (size_t i = 0; i < rects.size();) {
-        SDL_Rect u{};
-        SDL_UnionRect(&rects[i], &r, &u);
-        if (4 * area(u) <= 5 * (area(rects[i]) + area(r))) {
-            r = u;
-            rects.erase(rects.begin() + std::ptrdiff_t(i));
-            i = 0; // the larger one may now take in another
-        } else {
-            ++i;
-        }
-    }
-    rects.push_back(r);
-    if (rects.size() <= kMostRects) return;
-    SDL_Rect all = rects.front();
-    for (const SDL_Rect& x : rects) SDL_UnionRect(&all, &x, &all);
-    rects.assign(1, all);
-}
-
-} // namespace
 
 void SdlRenderer::Impl::findDamage()
 {
     const SDL_Rect whole{0, 0, int(pixels.width), int(pixels.height)};
     damage.clear();
-    const bool full = fullNext || cmds.size() != last.size() || clearColor.r != lastClear.r ||
-                      clearColor.g != lastClear.g || clearColor.b != lastClear.b;
+    backdrops.beginFrame();
+    overlayFrom = SIZE_MAX;
+    auto damaged = [&](const SDL_Rect& r) {
+        SDL_Rect in{};
+        if (SDL_IntersectRect(&r, &whole, &in)) addDamage(damage, in);
+    };
+    const bool full = fullNext || clearColor.r != lastClear.r || clearColor.g != lastClear.g ||
+                      clearColor.b != lastClear.b;
     if (full) {
+        backdrops.clear();
         damage.push_back(whole);
         return;
     }
-    for (size_t i = 0; i < cmds.size(); ++i) {
-        if (cmds[i].sameAs(last[i])) continue;
-        for (const SDL_Rect* r : {&cmds[i].bounds, &last[i].bounds}) {
-            SDL_Rect in{};
-            if (SDL_IntersectRect(r, &whole, &in)) addDamage(damage, in);
+    // Added on top (a panel opened): the pixels outside what changed beneath already
+    // show what lies beneath, and the new commands are drawn over them.
+    if (recorded.size() > lastRecorded.size()) {
+        for (size_t i = 0; i < lastRecorded.size(); ++i)
+            if (!recorded[i].sameAs(lastRecorded[i])) {
+                damaged(lastRecorded[i].bounds);
+                damaged(recorded[i].bounds);
+            }
+        int64_t total = 0;
+        for (const SDL_Rect& r : damage) total += area(r);
+        if (2 * total <= area(whole)) {
+            overlayFrom = lastRecorded.size();
+            backdrops.clear(); // their commands may have moved in the list
+            return;
         }
+        damage.clear();
+    }
+    // Where a command differs from the one in its place last frame, or has none, the
+    // pixels change; elsewhere every pixel is drawn by the same commands as before.
+    const SDL_Rect none{};
+    const size_t common = std::min(cmds.size(), last.size());
+    for (size_t i = 0; i < std::max(cmds.size(), last.size()); ++i) {
+        if (i < common && cmds[i].sameAs(last[i])) continue;
+        const SDL_Rect& was = i < last.size() ? last[i].bounds : none;
+        const SDL_Rect& now = i < cmds.size() ? cmds[i].bounds : none;
+        backdrops.changed(i, was, now);
+        damaged(was);
+        damaged(now);
     }
     int64_t total = 0;
     for (const SDL_Rect& r : damage) total += area(r);

@@ -75,16 +75,29 @@ void TextCache::endFrame()
 TTF_Font* TextCache::font(const FontFile& file, int px, int outlinePx)
 {
     if (!ttfReady_ || file.path.empty()) return nullptr;
-    const std::string key = fontKey(file, px, outlinePx);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
-    FontPtr f(TTF_OpenFontIndex(file.path.c_str(), px, file.faceIndex));
-    if (f) {
-        if (file.bold) TTF_SetFontStyle(f.get(), TTF_STYLE_BOLD);
-        if (outlinePx > 0) TTF_SetFontOutline(f.get(), outlinePx);
-    } else {
-        logWarn("text: cannot open font ", file.path, ": ", TTF_GetError());
+    // One face of a file for all sizes: each face holds its own copy of the
+    // font's tables, a large share of memory for a CJK font.
+    const std::string key = fontKey(file, 0, outlinePx);
+    auto it = fonts_.find(key);
+    if (it == fonts_.end()) {
+        FontPtr f(TTF_OpenFontIndex(file.path.c_str(), px, file.faceIndex));
+        if (f) {
+            if (file.bold) TTF_SetFontStyle(f.get(), TTF_STYLE_BOLD);
+            if (outlinePx > 0) TTF_SetFontOutline(f.get(), outlinePx);
+        } else {
+            logWarn("text: cannot open font ", file.path, ": ", TTF_GetError());
+        }
+        it = fonts_.emplace(key, OpenFont{std::move(f), px}).first;
     }
-    return fonts_.emplace(key, std::move(f)).first->second.get();
+    OpenFont& open = it->second;
+    if (open.font && open.px != px) {
+        if (TTF_SetFontSize(open.font.get(), px) != 0) {
+            logWarn("text: cannot size font ", file.path, " to ", px, " px: ", TTF_GetError());
+            return nullptr;
+        }
+        open.px = px;
+    }
+    return open.font.get();
 }
 
 TextCache::Raster TextCache::rasterFor(const std::string& utf8, const TextStyle& style, float pxPerUnit)

@@ -57,7 +57,11 @@ private:
     size_t bytes_ = 0;
     uint64_t hits_ = 0, misses_ = 0, rendered_ = 0;
     bool ttfReady_ = false;
-    std::map<std::string, FontPtr> fonts_; // a null font = could not be opened
+    struct OpenFont {
+        FontPtr font; // null: could not be opened
+        int px = 0;   // the size it is set to now
+    };
+    std::map<std::string, OpenFont> fonts_;
     struct Entry {
         std::string key;
         TexturePtr texture;

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/base/IoPoll.h"
+#include "engine/base/Memory.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Action.h"
 #include "engine/scene/EventDispatcher.h"
@@ -14,6 +15,12 @@ namespace engine {
 
 namespace {
 Director* g_director = nullptr;
+
+// Freed memory goes back to the system this long after a screen change (its
+// first seconds load pictures and data and free what the loading needed), and
+// then at this interval: panels opened and closed leave holes too.
+constexpr double kReleaseAfterScreenChange = 3;
+constexpr double kReleaseInterval = 10;
 
 double now()
 {
@@ -90,6 +97,7 @@ void Director::setNextScene()
     }
     running_->enterTree();
     requestDraw();
+    releaseAt_ = totalTime_ + kReleaseAfterScreenChange;
 }
 
 void Director::tick(float dt)
@@ -103,6 +111,10 @@ void Director::tick(float dt)
     setNextScene();
     scheduler_->update(dt);
     actions_->update(dt);
+    if (totalTime_ >= releaseAt_) {
+        releaseAt_ = totalTime_ + kReleaseInterval;
+        releaseFreeMemory();
+    }
     // What an action does between its setters (a timeline, a custom step) is drawn too.
     if (actions_->steppedLastUpdate() > 0) requestDraw();
     if (collectStats_) stats_.addUpdate(now() - start);
@@ -117,6 +129,7 @@ double Director::timeUntilWork() const
 {
     if (next_ || actions_->hasRunning()) return 0;
     if (drawEveryFrame_ && (DrawRequest::pending || (renderer_ && renderer_->wantsFrame()))) return 0;
+    // Releasing memory is no reason to wake: it waits for the next tick.
     return scheduler_->timeUntilNextDue();
 }
 

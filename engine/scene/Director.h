@@ -108,6 +108,8 @@ private:
     Vec2 frameScale_{1, 1};
     float lastDt_ = 0;
     double totalTime_ = 0;
+    // When freed memory goes back to the system next.
+    double releaseAt_ = 0;
     uint64_t frames_ = 0;
     bool displayStats_ = false;
     bool ended_ = false;

@@ -457,6 +457,85 @@ TEST_F(SdlOffscreen, AFrameDrawnWhereItChangedEqualsOneDrawnWhole)
     EXPECT_TRUE(near(partial->at(540, 640 - 130), kBackground)) << "the moved box is gone from its old place";
 }
 
+// A panel opened on top is drawn over the pixels already there, and closing it
+// draws again only where it was; both frames equal ones drawn whole.
+TEST_F(SdlOffscreen, APanelOpenedAndClosedDrawsAsAWholeFrameDoes)
+{
+    addBackground();
+    auto layer = [&](Node* parent, Color4B c, float x, float y, float w, float h) {
+        auto l = LayerColor::create(c, w, h);
+        l->setPosition(x, y);
+        parent->addChild(l.get());
+        return l.get();
+    };
+    layer(scene(), {0, 120, 0, 255}, 80, 80, 300, 200);
+    layer(scene(), {200, 0, 0, 255}, 500, 300, 100, 100);
+    auto compare = [&](const char* what) {
+        const auto partial = shoot("partial.png");
+        useRenderer({});
+        const auto whole = shoot("whole.png");
+        ASSERT_TRUE(partial->valid() && whole->valid());
+        int differing = 0;
+        for (int y = 0; y < whole->height(); ++y)
+            for (int x = 0; x < whole->width(); ++x) differing += near(partial->at(x, y), whole->at(x, y), 0) ? 0 : 1;
+        EXPECT_EQ(differing, 0) << what;
+    };
+    advanceFrames(2);
+    auto panel = Node::create();
+    scene()->addChild(panel.get());
+    layer(panel.get(), {0, 0, 0, 120}, 0, 0, 960, 640); // the mask
+    Node* frame = layer(panel.get(), {90, 60, 30, 255}, 100, 100, 400, 300);
+    frame->setOpaque(true); // hides the green box where it lies over it
+    layer(panel.get(), {250, 250, 250, 128}, 150, 150, 100, 50);
+    compare("the panel opened");
+    advanceFrames(1);
+    panel->removeFromParent();
+    compare("the panel closed");
+}
+
+// A spot that changes every frame keeps what lies beneath it; the frames still
+// equal ones drawn whole, also after a layer beneath changes under the spot.
+TEST_F(SdlOffscreen, ALoopOverLayersDrawsAsAWholeFrameDoes)
+{
+    addBackground();
+    auto layer = [&](Color4B c, float x, float y, float w, float h) {
+        auto l = LayerColor::create(c, w, h);
+        l->setPosition(x, y);
+        scene()->addChild(l.get());
+        return l.get();
+    };
+    layer({0, 120, 0, 255}, 80, 80, 200, 200);
+    layer({120, 0, 120, 160}, 120, 120, 60, 60);
+    Node* beneath = layer({200, 90, 0, 255}, 150, 150, 8, 8);
+    Node* pulse = layer({250, 250, 250, 100}, 140, 140, 30, 30);
+    layer({0, 0, 200, 128}, 150, 100, 20, 120); // over the spot
+    int step = 0;
+    auto pulseFrames = [&](int frames) {
+        for (int i = 0; i < frames; ++i, ++step) {
+            pulse->setOpacity(uint8_t(100 + 10 * (step % 12)));
+            pulse->setScale(1.f + 0.1f * float(step % 3));
+            advanceFrames(1);
+        }
+    };
+    // The last frame drawn in part, against a fresh renderer's whole first frame.
+    auto compare = [&](const char* what) {
+        const auto partial = shoot("partial.png");
+        useRenderer({});
+        const auto whole = shoot("whole.png");
+        ASSERT_TRUE(partial->valid() && whole->valid());
+        int differing = 0;
+        for (int y = 0; y < whole->height(); ++y)
+            for (int x = 0; x < whole->width(); ++x) differing += near(partial->at(x, y), whole->at(x, y), 0) ? 0 : 1;
+        EXPECT_EQ(differing, 0) << what;
+    };
+    pulseFrames(6);
+    compare("the spot over kept layers");
+    pulseFrames(6);
+    beneath->setColor({200, 200, 0}); // inside what the spot keeps
+    pulseFrames(1);
+    compare("a layer beneath the spot changed");
+}
+
 TEST_F(SdlOffscreen, MeasuresTextWithTheFont)
 {
     TextStyle style;

@@ -1,0 +1,121 @@
+#include "engine/render/SdlBackdrops.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine::sdl {
+
+namespace {
+
+// Few and small: a screen's looping animations, not its panels.
+constexpr size_t kMostBackdrops = 8;
+constexpr int64_t kScreenShare = 8; // a backdrop holds at most this share of the screen
+constexpr int kMargin = 12;         // pixels kept around a changing spot
+
+int64_t pixelCount(const SDL_Rect& r)
+{
+    return int64_t(r.w) * r.h;
+}
+
+bool inside(const SDL_Rect& inner, const SDL_Rect& outer)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Copies the rows of `part` between the frame and a buffer holding `whole`.
+void copyRows(SDL_Surface* frame, const SDL_Rect& whole, const SDL_Rect& part, uint8_t* buffer, bool toFrame)
+{
+    const bool lock = SDL_MUSTLOCK(frame);
+    if (lock && SDL_LockSurface(frame) != 0) return;
+    const int bpp = frame->format->BytesPerPixel;
+    const size_t row = size_t(part.w) * size_t(bpp);
+    for (int y = part.y; y < part.y + part.h; ++y) {
+        uint8_t* onFrame = static_cast<uint8_t*>(frame->pixels) + ptrdiff_t(y) * frame->pitch + ptrdiff_t(part.x) * bpp;
+        uint8_t* kept = buffer + (size_t(y - whole.y) * size_t(whole.w) + size_t(part.x - whole.x)) * size_t(bpp);
+        if (toFrame) std::memcpy(onFrame, kept, row);
+        else std::memcpy(kept, onFrame, row);
+    }
+    if (lock) SDL_UnlockSurface(frame);
+}
+
+} // namespace
+
+void Backdrops::clear()
+{
+    kept_.clear();
+    changes_.clear();
+}
+
+void Backdrops::beginFrame()
+{
+    changes_.clear();
+    ++frame_;
+}
+
+void Backdrops::changed(size_t index, const SDL_Rect& was, const SDL_Rect& now)
+{
+    changes_.push_back({index, was, now});
+    std::erase_if(kept_, [&](const Backdrop& b) {
+        return index < b.below && (SDL_HasIntersection(&was, &b.rect) || SDL_HasIntersection(&now, &b.rect));
+    });
+}
+
+std::optional<size_t> Backdrops::restore(SDL_Surface* frame, const SDL_Rect& area)
+{
+    for (Backdrop& b : kept_) {
+        if (!inside(area, b.rect)) continue;
+        copyRows(frame, b.rect, area, b.pixels.data(), true);
+        b.used = frame_;
+        return b.below;
+    }
+    return std::nullopt;
+}
+
+std::optional<SDL_Rect> Backdrops::worthKeeping(const SDL_Rect& area, const std::vector<SDL_Rect>& lastDamage,
+                                                const SDL_Rect& screen) const
+{
+    const bool busy = std::any_of(lastDamage.begin(), lastDamage.end(),
+                                  [&](const SDL_Rect& r) { return SDL_HasIntersection(&r, &area); });
+    if (!busy) return std::nullopt;
+    SDL_Rect rect{area.x - kMargin, area.y - kMargin, area.w + 2 * kMargin, area.h + 2 * kMargin};
+    // A spot that outgrew its backdrop takes the old one in.
+    for (const Backdrop& b : kept_)
+        if (SDL_HasIntersection(&b.rect, &rect)) SDL_UnionRect(&b.rect, &rect, &rect);
+    if (!SDL_IntersectRect(&rect, &screen, &rect) || kScreenShare * pixelCount(rect) > pixelCount(screen)) return std::nullopt;
+    return rect;
+}
+
+size_t Backdrops::firstChangeIn(const SDL_Rect& rect, size_t commands) const
+{
+    size_t first = commands;
+    for (const Change& c : changes_)
+        if (c.index < first && (SDL_HasIntersection(&c.was, &rect) || SDL_HasIntersection(&c.now, &rect)))
+            first = c.index;
+    return first;
+}
+
+void Backdrops::keep(SDL_Surface* frame, const SDL_Rect& rect, size_t below)
+{
+    if (below == 0) return; // nothing beneath
+    std::erase_if(kept_, [&](const Backdrop& b) { return SDL_HasIntersection(&b.rect, &rect); });
+    if (kept_.size() >= kMostBackdrops)
+        kept_.erase(std::min_element(kept_.begin(), kept_.end(),
+                                     [](const Backdrop& a, const Backdrop& b) { return a.used < b.used; }));
+    Backdrop b;
+    b.rect = rect;
+    b.below = below;
+    b.used = frame_;
+    b.pixels.resize(size_t(pixelCount(rect)) * frame->format->BytesPerPixel);
+    copyRows(frame, rect, rect, b.pixels.data(), false);
+    kept_.push_back(std::move(b));
+}
+
+size_t Backdrops::bytes() const
+{
+    size_t n = 0;
+    for (const Backdrop& b : kept_) n += b.pixels.size();
+    return n;
+}
+
+} // namespace engine::sdl
