@@ -305,6 +305,8 @@ const std::vector<Panel>& panels()
          tap("Image_1", "BagItemInfoView"), closeBag},
         {"storage deposit tip", openStorage, [] { tour::tapNode(storageBagCell()); }, shows("btn_storageOp"),
          tap("Image_1", "BagItemInfoView"), closeStorage},
+        {"gold fortune", {}, route(PanelID::LotteryGoldPanel), shows("free_btn"), tap("btn_close", "LotteryGoldView"),
+         {}},
     };
     return kPanels;
 }

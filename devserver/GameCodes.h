@@ -161,4 +161,21 @@ inline constexpr int CI_ID_BindGold = 141;
 // The item that skill training consumes (the client's item table has it).
 inline constexpr int kSkillTrainingItem = 6201;
 
+
+// Lucky draws: the gold fortune and the lucky wheel.
+inline constexpr int MODULE_ID_DRAW_GOLD = 14;
+namespace LOTTERY_GOLD_FUNCID {
+inline constexpr int Require_BaseConfig = 1;
+inline constexpr int Return_ChangeData = 2;
+inline constexpr int Free_Lottery_Gold = 3;
+inline constexpr int YB_Lottery_Gold = 4;
+} // namespace LOTTERY_GOLD_FUNCID
+inline constexpr int MODULE_ID_TURNTABLE = 29;
+namespace TURNTABLE_FUNCID {
+inline constexpr int FUN_BASE_INFO = 1;
+inline constexpr int FUN_CHG_INFO = 2;
+inline constexpr int FUN_START_TURN = 3;
+inline constexpr int FUN_DRAW_ITEMS = 4;
+} // namespace TURNTABLE_FUNCID
+
 } // namespace devserver::codes

@@ -10,6 +10,7 @@
 #include "src/app/views/SmallMap/SmallMapView.h"
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/helper/HelperView.h"
+#include "src/app/views/lottery/LotteryGoldView.h"
 #include "src/app/views/roleBag/RoleBagViewBg.h"
 #include "src/app/views/roleInfo/RoleInfoView.h"
 #include "src/app/views/roleSkill/SkillInfoView.h"
@@ -97,6 +98,8 @@ void MainUIView::registerPanelRoutes()
          [](const json& frameID) {
              place([&] { return ActivityInfoView::create(frameNumber(frameID)); }, &UIRootView::addGeneralView);
          }},
+        {PanelID::LotteryGoldPanel,
+         [](const json&) { place([] { return LotteryGoldView::create(); }, &UIRootView::addLotteryGoldView); }},
         // The game helper on the category of the frame id (the first without one).
         {PanelID::GameHelpPanel,
          [](const json& frameID) {
