@@ -27,7 +27,7 @@ CREATE TABLE IF NOT EXISTS turn_table (
 )sql";
 
 constexpr std::uint64_t kSalt = codes::MODULE_ID_TURNTABLE;
-constexpr const char* kDiscountInfo = "<font color='#ffd014'>今日首次元宝转盘仅需40元宝</font>";
+constexpr const char* kDiscountInfo = "<font color='0xFFFFD014'>今日首次元宝转盘仅需40元宝</font>";
 
 std::int64_t epochSeconds(GameWorld& world)
 {

@@ -46,7 +46,8 @@ struct TreasureRoad {
 };
 } // namespace
 
-// The draws of the treasure menu: the gold fortune after a free draw.
+// The draws of the treasure menu: the gold fortune after a free draw, the lucky
+// wheel with the prize of a spin.
 void addDrawSteps(std::vector<TourStep>& steps)
 {
     struct GoldRoad : TreasureRoad {
@@ -66,6 +67,25 @@ void addDrawSteps(std::vector<TourStep>& steps)
                      [gold] {
                          tapNamedIn("btn_close", "LotteryGoldView");
                          gold->leave();
+                     }});
+
+    struct WheelRoad : TreasureRoad {
+        bool spun = false;
+    };
+    auto wheel = std::make_shared<WheelRoad>();
+    steps.push_back({"lucky wheel with its prize",
+                     [wheel] {
+                         wheel->walk("Button_TurnTable");
+                         if (!wheel->spun && shown("lab_free") && !shown("FloatMenuPanel"))
+                             wheel->spun = tapNamedIn("btn_once", "Dlg_TurnTable");
+                         // The prize is shown and its claim answered.
+                         engine::Node* dialog = findVisible("Dlg_TurnTable");
+                         auto* autoButton = dialog ? findVisible("btn_auto", dialog) : nullptr;
+                         return wheel->spun && shown("icon_reward") && autoButton && shown("lab_free_info");
+                     },
+                     [wheel] {
+                         tapNamedIn("btn_close", "Dlg_TurnTable");
+                         wheel->leave();
                      }});
 }
 

@@ -15,6 +15,7 @@
 #include "src/app/views/roleInfo/RoleInfoView.h"
 #include "src/app/views/roleSkill/SkillInfoView.h"
 #include "src/app/views/roleTask/TaskListView.h"
+#include "src/app/views/turnTable/Dlg_TurnTable.h"
 
 using nlohmann::json;
 
@@ -98,6 +99,8 @@ void MainUIView::registerPanelRoutes()
          [](const json& frameID) {
              place([&] { return ActivityInfoView::create(frameNumber(frameID)); }, &UIRootView::addGeneralView);
          }},
+        {PanelID::TurnTablePanel,
+         [](const json&) { place([] { return Dlg_TurnTable::create(); }, &UIRootView::addGeneralView); }},
         {PanelID::LotteryGoldPanel,
          [](const json&) { place([] { return LotteryGoldView::create(); }, &UIRootView::addLotteryGoldView); }},
         // The game helper on the category of the frame id (the first without one).
