@@ -307,6 +307,7 @@ const std::vector<Panel>& panels()
          tap("Image_1", "BagItemInfoView"), closeStorage},
         {"gold fortune", {}, route(PanelID::LotteryGoldPanel), shows("free_btn"), tap("btn_close", "LotteryGoldView"),
          {}},
+        {"lucky wheel", {}, route(PanelID::TurnTablePanel), shows("btn_once"), tap("btn_close", "Dlg_TurnTable"), {}},
     };
     return kPanels;
 }
