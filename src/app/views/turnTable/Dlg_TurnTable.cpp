@@ -25,6 +25,7 @@
 #include "src/app/views/common/MessageBoxView.h"
 #include "src/app/views/guide/View_guide.h"
 
+#include <cstdint>
 #include <cstdio>
 
 using engine::Node;
@@ -149,7 +150,6 @@ void Dlg_TurnTable::setStatus(int status)
 
 void Dlg_TurnTable::onInit_action()
 {
-    setStatus(kIdle);
     if (auto* once = engine::seekChild<engine::ui::Widget>(_uiLayout.get(), "btn_once")) {
         once->addClickEventListener([this](engine::Ref*) {
             playSound("sound/113.mp3");
@@ -185,7 +185,8 @@ void Dlg_TurnTable::onInit_action()
     });
     setStatus(kIdle);
 
-    isSkipAni = Game_UserDefault::get(kSkipKey, false).is_boolean() && Game_UserDefault::get(kSkipKey, false).get<bool>();
+    const json stored = Game_UserDefault::get(kSkipKey, false);
+    isSkipAni = stored.is_boolean() && stored.get<bool>();
     chk_box = engine::seekChild<engine::ui::CheckBox>(_uiLayout.get(), "chk_box_1");
     if (chk_box) {
         chk_box->setSelected(isSkipAni);

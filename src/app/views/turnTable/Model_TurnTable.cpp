@@ -8,6 +8,8 @@
 #include "src/app/Game_Helper.h"
 #include "src/app/NetMsgID.h"
 
+#include <cstdint>
+
 using nlohmann::json;
 
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/ui/Widget.h"
 #include "src/app/FunctionIDs.h"
 #include "src/app/views/MainUIView.h"
+#include "src/app/views/guide/View_guide.h"
 #include "src/app/views/lottery/LotteryGoldView.h"
 
 namespace mainscenetest {
@@ -190,6 +191,21 @@ TEST_F(LotteryGoldTest, TheVipPromptsConfirmPutsTheVipPanelInItsPlace)
     advanceFrames(2);
     EXPECT_EQ(ui->getChildByTag(UIRootChildTag::lotteryGoldViewTag), nullptr);
     EXPECT_EQ(opened, std::vector<int>{PanelID::VIPPanel});
+}
+
+TEST_F(LotteryGoldTest, OpeningWhileAForcedGuideRunsClosesAtOnceAfterItsTwoRequests)
+{
+    playIn();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(View_Guide::getInstance(), nullptr);
+    View_Guide::getInstance()->setForcedGuideShown(true);
+    take(NetMsgID::CM_REQ_JSONFUNCTION);
+    postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_OPEN_PANEL, {{"panelID", PanelID::LotteryGoldPanel}});
+    advanceFrames(2);
+    EXPECT_EQ(ui->getChildByTag(UIRootChildTag::lotteryGoldViewTag), nullptr);
+    EXPECT_EQ(sentJson(kModule), (std::vector<long long>{F::Require_BaseConfig, F::Return_ChangeData}));
+    jsonReply(kModule, F::Return_ChangeData, {{"freetimes", 1}}); // unheard, and harmless
+    View_Guide::getInstance()->setForcedGuideShown(false);
 }
 
 } // namespace
