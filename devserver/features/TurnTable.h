@@ -12,7 +12,7 @@ namespace devserver {
 
 class TurnTable final : public GameFeature {
 public:
-    static constexpr int kLuckyCoin = 6040;
+    static constexpr int kLuckyCoin = 6041;
     static constexpr int kCoinsPerSpin = 1;
     static constexpr std::int64_t kIngotPrice = 50, kDiscountPrice = 40;
     static constexpr std::int64_t kFreeGapSeconds = 8 * 3600;

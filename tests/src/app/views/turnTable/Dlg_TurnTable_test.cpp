@@ -12,7 +12,7 @@ namespace {
 
 namespace F = TURNTABLE_FUNCID;
 constexpr int kModule = ModuleID::MODULE_ID_TURNTABLE;
-constexpr int kCoin = 6040;
+constexpr int kCoin = 6041;
 
 const nlohmann::json kBase = {{"needitem", {{"id", kCoin}, {"num", 1}}},
                               {"needyb", 50},
