@@ -348,6 +348,9 @@ const std::vector<Panel>& panels()
          tap("Button_10", "ChatView"), {}},
         {"team window", {}, [] { Model_SNS_Team::getInstance()->onClick_gotoMyTeam(); }, shows("Window_SNS_Team"),
          tap("btn_close", "Window_SNS_Team"), {}},
+        {"gold fortune", {}, route(PanelID::LotteryGoldPanel), shows("free_btn"), tap("btn_close", "LotteryGoldView"),
+         {}},
+        {"lucky wheel", {}, route(PanelID::TurnTablePanel), shows("btn_once"), tap("btn_close", "Dlg_TurnTable"), {}},
     };
     return kPanels;
 }

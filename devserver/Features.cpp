@@ -1,5 +1,6 @@
 #include "devserver/Feature.h"
 #include "devserver/features/Tasks.h"
+#include "devserver/features/TurnTable.h"
 #include "devserver/features/TitlesWings.h"
 #include "devserver/features/Vip.h"
 #include "devserver/features/Items.h"
@@ -9,6 +10,7 @@
 #include "devserver/features/Strength.h"
 #include "devserver/features/Forging.h"
 #include "devserver/features/HudEvents.h"
+#include "devserver/features/GoldFortune.h"
 #include "devserver/features/LevelGifts.h"
 #include "devserver/features/Recharge.h"
 #include "devserver/features/Skills.h"
@@ -34,6 +36,8 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<TitlesWings>());
     features.push_back(std::make_unique<HudEvents>());
     features.push_back(std::make_unique<LevelGifts>());
+    features.push_back(std::make_unique<GoldFortune>());
+    features.push_back(std::make_unique<TurnTable>());
     features.push_back(std::make_unique<World>());
     features.push_back(std::make_unique<StorageKeeper>());
     features.push_back(std::make_unique<Tasks>());

@@ -270,4 +270,20 @@ inline constexpr int RECHARGE_VERIFY_OTHERS_ORDER = 3;
 inline constexpr int RECHARGE_VERIFY_UNKNOWN_ORDER = 4;
 inline constexpr int RECHARGE_VERIFY_TRY_LATER = 9;
 
+// Lucky draws: the gold fortune and the lucky wheel.
+inline constexpr int MODULE_ID_DRAW_GOLD = 14;
+namespace LOTTERY_GOLD_FUNCID {
+inline constexpr int Require_BaseConfig = 1;
+inline constexpr int Return_ChangeData = 2;
+inline constexpr int Free_Lottery_Gold = 3;
+inline constexpr int YB_Lottery_Gold = 4;
+} // namespace LOTTERY_GOLD_FUNCID
+inline constexpr int MODULE_ID_TURNTABLE = 29;
+namespace TURNTABLE_FUNCID {
+inline constexpr int FUN_BASE_INFO = 1;
+inline constexpr int FUN_CHG_INFO = 2;
+inline constexpr int FUN_START_TURN = 3;
+inline constexpr int FUN_DRAW_ITEMS = 4;
+} // namespace TURNTABLE_FUNCID
+
 } // namespace devserver::codes

@@ -85,6 +85,9 @@ public:
     void advanceClock(std::chrono::seconds by);
     // Days since the epoch on the game's calendar (UTC), for what resets each day.
     std::int64_t today();
+    // Fixes the generators of the draw features (tests); none draws at random.
+    void setDrawSeed(std::optional<std::uint64_t> seed) { drawSeed_ = seed; }
+    std::optional<std::uint64_t> drawSeed() const { return drawSeed_; }
 
     // Characters in the game, so that one player's request can reach another's stay.
     using Turn = std::function<void(PlayerContext&)>;
@@ -130,6 +133,7 @@ private:
     std::map<std::int64_t, Stay> stays_;
     std::chrono::seconds clockShift_{0};
     std::atomic<std::int64_t> transactions_{0};
+    std::optional<std::uint64_t> drawSeed_;
     std::chrono::milliseconds cutAfter_{-1};
     bool cutDone_ = false;
     std::condition_variable_any cutWait_;

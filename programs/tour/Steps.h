@@ -22,6 +22,7 @@ void addShopSteps(std::vector<TourStep>& steps);
 void addChatSteps(std::vector<TourStep>& steps);
 void addForgingSteps(std::vector<TourStep>& steps);
 void addRechargeSteps(std::vector<TourStep>& steps);
+void addDrawSteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
 inline void addInGameSteps(std::vector<TourStep>& steps)
@@ -39,6 +40,7 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
     addShopSteps(steps);
     addChatSteps(steps);
     addForgingSteps(steps);
+    addDrawSteps(steps);
 }
 
 } // namespace tour

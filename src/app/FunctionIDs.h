@@ -139,3 +139,23 @@ namespace EQUIP_ZHULING_FUNCID {
 NAMED_TABLE(int, EQUIP_ZHULING_FUNCID_LIST)
 } // namespace EQUIP_ZHULING_FUNCID
 #undef EQUIP_ZHULING_FUNCID_LIST
+// clang-format off
+#define LOTTERY_GOLD_FUNCID_LIST(X)                                                 \
+    X(Require_BaseConfig, 1)                                                        \
+    X(Return_ChangeData, 2)                                                         \
+    X(Free_Lottery_Gold, 3)                                                         \
+    X(YB_Lottery_Gold, 4)
+#define TURNTABLE_FUNCID_LIST(X)                                                    \
+    X(FUN_BASE_INFO, 1)                                                             \
+    X(FUN_CHG_INFO, 2)                                                              \
+    X(FUN_START_TURN, 3)                                                            \
+    X(FUN_DRAW_ITEMS, 4)
+// clang-format on
+namespace LOTTERY_GOLD_FUNCID {
+NAMED_TABLE(int, LOTTERY_GOLD_FUNCID_LIST)
+} // namespace LOTTERY_GOLD_FUNCID
+namespace TURNTABLE_FUNCID {
+NAMED_TABLE(int, TURNTABLE_FUNCID_LIST)
+} // namespace TURNTABLE_FUNCID
+#undef LOTTERY_GOLD_FUNCID_LIST
+#undef TURNTABLE_FUNCID_LIST

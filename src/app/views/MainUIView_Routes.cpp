@@ -20,12 +20,14 @@
 #include "src/app/views/recharge/FirstRechargeView.h"
 #include "src/app/views/recharge/RechargeView.h"
 #include "src/app/views/recharge/VipView.h"
+#include "src/app/views/lottery/LotteryGoldView.h"
 #include "src/app/views/roleBag/RoleBagViewBg.h"
 #include "src/app/views/roleInfo/RoleInfoView.h"
 #include "src/app/views/roleSkill/SkillInfoView.h"
 #include "src/app/views/roleTask/TaskListView.h"
 #include "src/app/views/shop/MysteryShop.h"
 #include "src/app/views/shop/ShopView.h"
+#include "src/app/views/turnTable/Dlg_TurnTable.h"
 
 using nlohmann::json;
 
@@ -141,6 +143,10 @@ void MainUIView::registerPanelRoutes()
          [](const json& frameID) {
              place([&] { return ActivityInfoView::create(frameNumber(frameID)); }, &UIRootView::addGeneralView);
          }},
+        {PanelID::TurnTablePanel,
+         [](const json&) { place([] { return Dlg_TurnTable::create(); }, &UIRootView::addGeneralView); }},
+        {PanelID::LotteryGoldPanel,
+         [](const json&) { place([] { return LotteryGoldView::create(); }, &UIRootView::addLotteryGoldView); }},
         // The game helper on the category of the frame id (the first without one).
         {PanelID::GameHelpPanel,
          [](const json& frameID) {

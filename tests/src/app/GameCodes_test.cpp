@@ -163,6 +163,23 @@ const SharedCode kSharedCodes[] = {
     {"BtnState::STATUS_NOT_DRAW", BtnState::STATUS_NOT_DRAW, devserver::codes::STATUS_NOT_DRAW},
     {"BtnState::STATUS_CAN_DRAW", BtnState::STATUS_CAN_DRAW, devserver::codes::STATUS_CAN_DRAW},
     {"BtnState::STATUS_HAVE_DRAW", BtnState::STATUS_HAVE_DRAW, devserver::codes::STATUS_HAVE_DRAW},
+    // Lucky draws: the gold fortune and the lucky wheel.
+    {"MODULE_ID_DRAW_GOLD", ModuleID::MODULE_ID_DRAW_GOLD, devserver::codes::MODULE_ID_DRAW_GOLD},
+    {"LOTTERY_GOLD_FUNCID::Require_BaseConfig", LOTTERY_GOLD_FUNCID::Require_BaseConfig,
+     devserver::codes::LOTTERY_GOLD_FUNCID::Require_BaseConfig},
+    {"LOTTERY_GOLD_FUNCID::Return_ChangeData", LOTTERY_GOLD_FUNCID::Return_ChangeData,
+     devserver::codes::LOTTERY_GOLD_FUNCID::Return_ChangeData},
+    {"LOTTERY_GOLD_FUNCID::Free_Lottery_Gold", LOTTERY_GOLD_FUNCID::Free_Lottery_Gold,
+     devserver::codes::LOTTERY_GOLD_FUNCID::Free_Lottery_Gold},
+    {"LOTTERY_GOLD_FUNCID::YB_Lottery_Gold", LOTTERY_GOLD_FUNCID::YB_Lottery_Gold,
+     devserver::codes::LOTTERY_GOLD_FUNCID::YB_Lottery_Gold},
+    {"MODULE_ID_TURNTABLE", ModuleID::MODULE_ID_TURNTABLE, devserver::codes::MODULE_ID_TURNTABLE},
+    {"TURNTABLE_FUNCID::FUN_BASE_INFO", TURNTABLE_FUNCID::FUN_BASE_INFO, devserver::codes::TURNTABLE_FUNCID::FUN_BASE_INFO},
+    {"TURNTABLE_FUNCID::FUN_CHG_INFO", TURNTABLE_FUNCID::FUN_CHG_INFO, devserver::codes::TURNTABLE_FUNCID::FUN_CHG_INFO},
+    {"TURNTABLE_FUNCID::FUN_START_TURN", TURNTABLE_FUNCID::FUN_START_TURN,
+     devserver::codes::TURNTABLE_FUNCID::FUN_START_TURN},
+    {"TURNTABLE_FUNCID::FUN_DRAW_ITEMS", TURNTABLE_FUNCID::FUN_DRAW_ITEMS,
+     devserver::codes::TURNTABLE_FUNCID::FUN_DRAW_ITEMS},
 };
 
 TEST(GameCodes, ClientAndBackendAgree)

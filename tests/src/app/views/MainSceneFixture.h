@@ -126,6 +126,15 @@ protected:
         ASSERT_TRUE(server->push(message));
         engine::io::pollAll();
     }
+    // SM_INTVALUE_CHANGED of one of the player's values.
+    void intValue(long long obj, int type, long long value)
+    {
+        auto msg = tolv::SM_IntValueChanged::create();
+        msg->setObjID(obj);
+        msg->setType(type);
+        msg->setValue(value);
+        push(*msg);
+    }
     void post(int id, tolv::MsgObject* payload = nullptr)
     {
         tolv::MsgCenter::getInstance()->postLocalMsg(id, payload);

@@ -105,14 +105,6 @@ protected:
         tolv::AudioManager::getInstance()->clearRequests();
         return out;
     }
-    void intValue(long long obj, int type, long long value)
-    {
-        auto msg = tolv::SM_IntValueChanged::create();
-        msg->setObjID(obj);
-        msg->setType(type);
-        msg->setValue(value);
-        push(*msg);
-    }
     void clientTip(int type, long long p1, long long p2 = 0, long long p3 = 0, const std::string& s = "")
     {
         auto tip = tolv::SM_MobileClientTip::create();

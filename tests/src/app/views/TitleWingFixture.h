@@ -51,14 +51,6 @@ protected:
         ack->setJsonData(text);
         push(*ack);
     }
-    void intValue(long long obj, int type, long long value)
-    {
-        auto msg = tolv::SM_IntValueChanged::create();
-        msg->setObjID(obj);
-        msg->setType(type);
-        msg->setValue(value);
-        push(*msg);
-    }
     static tolv::MainPlayerModel* player() { return tolv::MainPlayerModel::getInstance(); }
 
     template <class T> std::vector<T*> all(engine::Node* root = nullptr)

@@ -1,0 +1,263 @@
+// The lucky draws as a client reaches them in the game, on a fixed draw seed and
+// the game's calendar moved by the test: counts, prices, free times and
+// critical draws, kept over a restart and reset with the day.
+#include "core/wire/MessageIds.h"
+#include "devserver/GameCodes.h"
+#include "devserver/GameServers.h"
+#include "devserver/features/GoldFortune.h"
+#include "devserver/features/TurnTable.h"
+#include "devserver/features/Wallet.h"
+#include "devserver_fixture.h"
+#include "wire_client.h"
+
+namespace {
+
+namespace id = tolv::wire::id;
+namespace codes = devserver::codes;
+namespace gold = devserver::codes::LOTTERY_GOLD_FUNCID;
+namespace turn = devserver::codes::TURNTABLE_FUNCID;
+using devtest::clientMessage;
+using devtest::intOf;
+using nlohmann::json;
+using tolv::wire::WireMessage;
+
+class DrawsTest : public devtest::BackendTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(data_.path().empty());
+        start();
+    }
+    void start()
+    {
+        devserver::Options o = options();
+        o.tcpGameServers = false;
+        startBackend(o);
+        backend_.world()->setDrawSeed(7);
+        // A new world starts on the real time: the test's calendar goes on where it was.
+        backend_.world()->advanceClock(std::chrono::seconds(shift_));
+    }
+    void restart()
+    {
+        game_.reset();
+        backend_.stop();
+        start();
+    }
+    void play(bool create = true)
+    {
+        game_ = devtest::enterGame(*backend_.loginServer(), *backend_.gameServer(), guestToken("draws"), "Drawer",
+                                   create);
+        ASSERT_TRUE(game_);
+    }
+    void advance(std::int64_t seconds)
+    {
+        shift_ += seconds;
+        backend_.world()->advanceClock(std::chrono::seconds(seconds));
+    }
+
+    struct Reply {
+        int func;
+        json data;
+    };
+    // The JSON replies of the module to one call, in order, and the last gold value sent.
+    std::vector<Reply> call(int module, int func, const json& data = nullptr)
+    {
+        const auto mail = game_->send(clientMessage(
+            id::CM_REQ_JSONFUNCTION,
+            {{"ModuleID", module}, {"FuncID", func}, {"JsonData", data.is_null() ? std::string() : data.dump()}}));
+        std::vector<Reply> replies;
+        for (const auto& m : mail) {
+            if (m.id == id::SM_ACK_JSONFUNCTION && intOf(m, "ModuleID") == module)
+                replies.push_back({static_cast<int>(intOf(m, "FuncID")),
+                                   json::parse(m.field("JsonData")->asText(), nullptr, false)});
+            if (m.id == id::SM_INTVALUE_CHANGED && intOf(m, "Type") == codes::INTVALUE_GOLD) gold_ = intOf(m, "Value");
+            if (m.id == id::SM_INTVALUE_CHANGED && intOf(m, "Type") == codes::INTVALUE_GAMEGOLD)
+                ingots_ = intOf(m, "Value");
+        }
+        return replies;
+    }
+    json goldRecord()
+    {
+        const auto replies = call(codes::MODULE_ID_DRAW_GOLD, gold::Return_ChangeData);
+        return replies.empty() ? json() : replies.back().data;
+    }
+    // A draw's result record (null when refused) and, in `record`, the change record after it.
+    json goldDraw(int func, json* record = nullptr)
+    {
+        const auto replies = call(codes::MODULE_ID_DRAW_GOLD, func);
+        json result;
+        for (const Reply& r : replies) {
+            if (r.func == func) result = r.data;
+            if (r.func == gold::Return_ChangeData && record) *record = r.data;
+        }
+        return result;
+    }
+
+    // The wheel's answer to one call of that function.
+    json wheel(int func)
+    {
+        for (const Reply& r : call(codes::MODULE_ID_TURNTABLE, func))
+            if (r.func == func) return r.data;
+        return nullptr;
+    }
+    // Pieces of the item in the store, for the one character of the test.
+    std::int64_t stored(int itemId)
+    {
+        std::int64_t total = 0;
+        backend_.world()->store().withDb([&](devserver::sql::Database& db) {
+            auto st = db.prepare("SELECT COALESCE(SUM(count), 0) FROM items WHERE item_id = ?1");
+            st.bind(1, std::int64_t{itemId});
+            if (st.step()) total = st.intAt(0);
+        });
+        return total;
+    }
+
+    std::unique_ptr<devtest::GameLink> game_;
+    std::int64_t gold_ = -1;
+    std::int64_t ingots_ = -1;
+    std::int64_t shift_ = 0;
+};
+
+using devserver::GoldFortune;
+
+// The wait for the next free draw, allowing for real seconds passing meanwhile.
+bool aboutTheGap(const json& seconds)
+{
+    return seconds.is_number_integer() && seconds.get<std::int64_t>() <= GoldFortune::kFreeGapSeconds &&
+           seconds.get<std::int64_t>() >= GoldFortune::kFreeGapSeconds - 5;
+}
+
+TEST_F(DrawsTest, GoldFortuneCountsFreeTimesPricesAndCriticalDraws)
+{
+    play();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(call(codes::MODULE_ID_DRAW_GOLD, gold::Require_BaseConfig).at(0).data,
+              json({{"MinVip", GoldFortune::kMinVip}}));
+    EXPECT_EQ(goldRecord(),
+              json({{"critleft", 4}, {"freetimes", 3}, {"freesec", 0}, {"ybtimes", 2}, {"needyb", 20}}));
+
+    json record;
+    const json first = goldDraw(gold::Free_Lottery_Gold, &record);
+    ASSERT_TRUE(first.is_object());
+    EXPECT_EQ(first["iscrit"], 0);
+    const std::int64_t won = first["gold"].get<std::int64_t>();
+    EXPECT_GE(won, GoldFortune::kGoldLow);
+    EXPECT_LE(won, GoldFortune::kGoldHigh);
+    EXPECT_EQ(gold_, devserver::Wallet::kStart[devserver::Wallet::Gold] + won) << "the gold went into the wallet";
+    EXPECT_EQ(record["freetimes"], 2);
+    EXPECT_TRUE(aboutTheGap(record["freesec"])) << record;
+    EXPECT_EQ(record["critleft"], 3);
+
+    // Too soon for the next free draw: only the record answers.
+    EXPECT_TRUE(goldDraw(gold::Free_Lottery_Gold, &record).is_null());
+    EXPECT_EQ(record["freetimes"], 2);
+    for (int draw = 2; draw <= GoldFortune::kFreePerDay; ++draw) {
+        advance(GoldFortune::kFreeGapSeconds);
+        EXPECT_TRUE(goldDraw(gold::Free_Lottery_Gold).is_object()) << draw;
+    }
+
+    // Two ingot draws at rising prices out of the 100 ingots a character starts with.
+    EXPECT_TRUE(goldDraw(gold::YB_Lottery_Gold, &record).is_object());
+    EXPECT_EQ(record["needyb"], 30);
+    EXPECT_EQ(record["critleft"], 0) << "the next draw is the fifth";
+    const json fifth = goldDraw(gold::YB_Lottery_Gold, &record);
+    ASSERT_TRUE(fifth.is_object());
+    EXPECT_EQ(fifth["iscrit"], 1);
+    EXPECT_GE(fifth["gold"].get<std::int64_t>(), GoldFortune::kGoldLow * GoldFortune::kCritFactor);
+    EXPECT_EQ(record["ybtimes"], 0);
+    EXPECT_TRUE(goldDraw(gold::YB_Lottery_Gold).is_null()) << "no ingot draws left";
+
+    restart();
+    play(false);
+    ASSERT_FALSE(HasFatalFailure());
+    const json kept = goldRecord();
+    EXPECT_EQ(kept["freetimes"], 0);
+    EXPECT_EQ(kept["ybtimes"], 0);
+    EXPECT_EQ(kept["critleft"], 4);
+    EXPECT_TRUE(aboutTheGap(kept["freesec"])) << kept;
+
+    advance(24 * 3600);
+    const json nextDay = goldRecord();
+    EXPECT_EQ(nextDay["freetimes"], 3);
+    EXPECT_EQ(nextDay["ybtimes"], 2);
+    EXPECT_EQ(nextDay["needyb"], 20);
+}
+
+TEST_F(DrawsTest, AnIngotDrawWithTooFewIngotsIsRefused)
+{
+    play();
+    ASSERT_FALSE(HasFatalFailure());
+    // 100 ingots pay the 20 and 30 of two days and nothing of the third.
+    for (int day = 0; day < 2; ++day, advance(24 * 3600)) {
+        EXPECT_TRUE(goldDraw(gold::YB_Lottery_Gold).is_object());
+        EXPECT_TRUE(goldDraw(gold::YB_Lottery_Gold).is_object());
+    }
+    json record;
+    EXPECT_TRUE(goldDraw(gold::YB_Lottery_Gold, &record).is_null());
+    EXPECT_EQ(record["ybtimes"], 2) << "a refused draw is not counted";
+}
+
+using devserver::TurnTable;
+
+TEST_F(DrawsTest, AWheelSpinKeepsItsPrizePendingUntilOneClaimGrantsIt)
+{
+    play();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(wheel(turn::FUN_DRAW_ITEMS), json({{"retcode", TurnTable::kNothingPending}})) << "no spin, no prize";
+    const json record = wheel(turn::FUN_CHG_INFO);
+    EXPECT_EQ(record["leftsec"], 0);
+    EXPECT_EQ(record["mustleft"], TurnTable::kMustEvery - 1);
+    EXPECT_EQ(record["onediscountyb"], TurnTable::kDiscountPrice);
+
+    const json spin = wheel(turn::FUN_START_TURN);
+    ASSERT_TRUE(spin.contains("idx")) << spin;
+    const int slot = spin["idx"].get<int>();
+    ASSERT_GE(slot, 1);
+    ASSERT_LT(slot, TurnTable::kMustSlot);
+    const TurnTable::Prize prize = TurnTable::kSlots[slot - 1];
+    EXPECT_EQ(spin["itemid"], prize.itemId);
+    EXPECT_EQ(wheel(turn::FUN_START_TURN), spin) << "the pending prize again, not a second spin";
+    EXPECT_GT(wheel(turn::FUN_CHG_INFO)["leftsec"].get<std::int64_t>(), 0) << "the free spin is used";
+
+    // The pending prize outlasts a restart and is granted once.
+    const std::int64_t before = stored(prize.itemId);
+    restart();
+    play(false);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(wheel(turn::FUN_DRAW_ITEMS), json({{"retcode", TurnTable::kGranted}}));
+    EXPECT_EQ(stored(prize.itemId), before + prize.count);
+    EXPECT_EQ(wheel(turn::FUN_DRAW_ITEMS), json({{"retcode", TurnTable::kNothingPending}}));
+    EXPECT_EQ(stored(prize.itemId), before + prize.count);
+}
+
+TEST_F(DrawsTest, WheelSpinsArePaidWithIngotsAtTheDaysDiscountThenRefused)
+{
+    play();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(wheel(turn::FUN_START_TURN).contains("idx")); // the free spin
+    wheel(turn::FUN_DRAW_ITEMS);
+    ASSERT_TRUE(wheel(turn::FUN_START_TURN).contains("idx"));
+    EXPECT_EQ(ingots_, 100 - TurnTable::kDiscountPrice);
+    wheel(turn::FUN_DRAW_ITEMS);
+    EXPECT_FALSE(wheel(turn::FUN_CHG_INFO).contains("onediscountyb")) << "one discounted spin a day";
+    ASSERT_TRUE(wheel(turn::FUN_START_TURN).contains("idx"));
+    EXPECT_EQ(ingots_, 100 - TurnTable::kDiscountPrice - TurnTable::kIngotPrice);
+    wheel(turn::FUN_DRAW_ITEMS);
+    EXPECT_EQ(wheel(turn::FUN_START_TURN), json({{"retcode", TurnTable::kCannotPay}}));
+    EXPECT_EQ(wheel(turn::FUN_DRAW_ITEMS), json({{"retcode", TurnTable::kNothingPending}}));
+}
+
+TEST_F(DrawsTest, EveryTenthWheelSpinLandsOnTheGuaranteedGem)
+{
+    play();
+    ASSERT_FALSE(HasFatalFailure());
+    for (int spin = 1; spin <= TurnTable::kMustEvery; ++spin) {
+        EXPECT_EQ(wheel(turn::FUN_CHG_INFO)["mustleft"], TurnTable::kMustEvery - spin);
+        const json result = wheel(turn::FUN_START_TURN);
+        EXPECT_EQ(result["idx"] == TurnTable::kMustSlot, spin == TurnTable::kMustEvery) << spin;
+        EXPECT_EQ(wheel(turn::FUN_DRAW_ITEMS)["retcode"], TurnTable::kGranted);
+        advance(TurnTable::kFreeGapSeconds);
+    }
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+// The lucky draws on the real client against the real backend: the gold fortune
+// opened from its button, a free draw, its effect and the counts that follow, in
+// the panel and in the backend's rows.
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "devserver/features/TurnTable.h"
+#include "programs/Taps.h"
+#include "src/app/views/turnTable/Dlg_TurnTable.h"
+#include "support/GameScenario.h"
+
+#include <map>
+
+namespace {
+
+class Draws : public testsupport::GameScenario {
+protected:
+    // An entry of the treasure menu of the upper buttons.
+    void tapTreasureEntry(const std::string& button)
+    {
+        if (!shown("Button_treasure")) tap("UIRootView", "btn_switch");
+        ASSERT_TRUE(waitFor("Button_treasure")) << tree();
+        tap("UIRootView", "Button_treasure");
+        // The menu's entries take touches once it has opened.
+        ASSERT_TRUE(waitFor([&] {
+            auto* entry = shown<engine::ui::Widget>(button);
+            return entry && entry->isTouchEnabled() && tour::settled(button);
+        })) << tree();
+        tap("UIRootView", button);
+    }
+};
+
+TEST_F(Draws, AFreeGoldFortuneDrawFromItsButtonPaysGoldAndCountsInThePanelAndTheBackend)
+{
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    tapTreasureEntry("Button_lotteryGold");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([&] { return textOf("LotteryGoldView", "free_times") == "3"; })) << tree();
+    auto* free = shown<engine::ui::Widget>("free_btn", shown("LotteryGoldView"));
+    ASSERT_NE(free, nullptr);
+    ASSERT_TRUE(waitFor([&] { return free->isEnabled(); }));
+
+    ASSERT_TRUE(tap("LotteryGoldView", "free_btn"));
+    ASSERT_TRUE(waitFor([&] { return textOf("LotteryGoldView", "free_times") == "2"; })) << tree();
+    EXPECT_FALSE(free->isEnabled());
+    EXPECT_EQ(textOf("LotteryGoldView", "time").rfind("00:0", 0), 0u) << textOf("LotteryGoldView", "time");
+    EXPECT_EQ(rows("SELECT free_used, draws FROM gold_fortune WHERE character_id = ?1", {characterId()}),
+              (std::vector<std::vector<std::string>>{{"1", "1"}}));
+    const auto gold = rows("SELECT gold FROM wallets WHERE character_id = ?1", {characterId()});
+    ASSERT_EQ(gold.size(), 1u);
+    EXPECT_GT(std::stoll(gold[0][0]), 10000) << "the gold won is in the wallet";
+
+    ASSERT_TRUE(tap("LotteryGoldView", "btn_close"));
+    EXPECT_TRUE(waitFor([&] { return !shown("LotteryGoldView"); }));
+}
+
+TEST_F(Draws, AWheelSpinFromItsButtonRunsToItsSlotAndThePrizeIsInTheBagAndTheFreeSpinUsed)
+{
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    tapTreasureEntry("Button_TurnTable");
+    ASSERT_FALSE(HasFatalFailure());
+    auto* wheel = shown<Dlg_TurnTable>("Dlg_TurnTable");
+    ASSERT_NE(wheel, nullptr) << tree();
+    ASSERT_TRUE(waitFor([&] { return shown("lab_free") && wheel->hasHighlights(); })) << tree();
+
+    // Pieces of each prize in the bag before the spin.
+    auto bagCount = [&](int itemId) {
+        const auto sum = rows("SELECT COALESCE(SUM(count), 0) FROM items WHERE character_id = ?1 AND item_id = ?2",
+                              {characterId(), std::int64_t{itemId}});
+        return sum.empty() ? -1 : std::stoll(sum[0][0]);
+    };
+    std::map<int, long long> before;
+    for (const auto& prize : devserver::TurnTable::kSlots) before[prize.itemId] = bagCount(prize.itemId);
+
+    ASSERT_TRUE(tap("Dlg_TurnTable", "btn_once"));
+    EXPECT_EQ(wheel->getStatus(), Dlg_TurnTable::kOnce);
+    ASSERT_TRUE(waitFor([&] { return shown("icon_reward") != nullptr; })) << "the run did not end\n" << tree();
+    ASSERT_TRUE(waitFor([&] { return wheel->getStatus() == Dlg_TurnTable::kIdle; })) << "the claim was not answered";
+    const auto result = Model_TurnTable::getInstance()->getTurnResult();
+    ASSERT_TRUE(result.has_value());
+    const int itemId = result->value("itemid", 0);
+    ASSERT_TRUE(tap("Dlg_TurnTable", "btn_close"));
+    ASSERT_TRUE(waitFor([&] { return !shown("Dlg_TurnTable"); }));
+    EXPECT_FALSE(Model_TurnTable::hasInstance()) << "the model goes with the dialog";
+
+    EXPECT_EQ(bagCount(itemId), before[itemId] + result->value("itemnum", 0)) << "the prize is in the bag";
+    const auto state = rows("SELECT spins, pending_slot, next_free_at > 0 FROM turn_table WHERE character_id = ?1",
+                            {characterId()});
+    ASSERT_EQ(state.size(), 1u);
+    EXPECT_EQ(state[0], (std::vector<std::string>{"1", "0", "1"})) << "one free spin, its prize granted";
+}
+
+} // namespace
