@@ -50,6 +50,8 @@ void place(Make make, Add add)
 bool auctionHasNew(int tab)
 {
     return Model_Auction::hasInstance() && Model_Auction::getInstance()->hasNew(tab);
+}
+
 // The forging window on the tab of the frame id (the first without one).
 void openForging(const json& frameID)
 {
