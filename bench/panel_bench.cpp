@@ -281,6 +281,13 @@ const std::vector<Panel>& panels()
              framesUntil(shows("SkillInfoView"), 3);
          },
          tap("CheckBox_2", "SkillInfoView"), shows("SkillSetView"), tap("btn_close", "SkillInfoView"), {}},
+        {"hero panel", {}, route(PanelID::HeroPanel), shows("HeroView"), tap("Button_Close", "HeroView"), {}},
+        {"hero handbook",
+         [] {
+             route(PanelID::HeroPanel)();
+             framesUntil(shows("HeroView"), 3);
+         },
+         tap("Button_PictorialHandbook", "HeroView"), shows("HeroCardView"), tap("Button_Close", "HeroView"), {}},
         {"small map", {}, tap("Button_SmallMap"), shows("SmallMapPicture"), tap("Button_Close", "SmallMapView"), {}},
         {"world map",
          [] {

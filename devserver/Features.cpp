@@ -10,6 +10,7 @@
 #include "devserver/features/Skills.h"
 #include "devserver/features/StorageKeeper.h"
 #include "devserver/features/World.h"
+#include "devserver/features/Heroes.h"
 
 namespace devserver {
 
@@ -27,6 +28,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<StorageKeeper>());
     features.push_back(std::make_unique<Tasks>());
     features.push_back(std::make_unique<Skills>());
+    features.push_back(std::make_unique<Heroes>());
     return features;
 }
 

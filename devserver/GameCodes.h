@@ -161,4 +161,14 @@ inline constexpr int CI_ID_BindGold = 141;
 // The item that skill training consumes (the client's item table has it).
 inline constexpr int kSkillTrainingItem = 6201;
 
+// Heroes: the main player's hero values (the client's IntValueType) and card states
+// (the client's HeroCardStatus).
+inline constexpr int INTVALUE_STORE_HEROEXP = 13;
+inline constexpr int INTVALUE_SELECTED_HEROID = 37;
+inline constexpr int INTVALUE_HERO_AIMODE = 38;
+inline constexpr int INTVALUE_HEROCARD_ADDABILITY = 39;
+inline constexpr int kHeroNotRecruited = 0;
+inline constexpr int kHeroRecruited = 1;
+inline constexpr int kHeroOnboard = 2;
+
 } // namespace devserver::codes

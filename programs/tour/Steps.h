@@ -16,6 +16,7 @@ void addItemSteps(std::vector<TourStep>& steps);
 void addRoleSteps(std::vector<TourStep>& steps);
 void addSkillSteps(std::vector<TourStep>& steps);
 void addTitleWingSteps(std::vector<TourStep>& steps);
+void addHeroSteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
 inline void addInGameSteps(std::vector<TourStep>& steps)
@@ -27,6 +28,7 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
     addRoleSteps(steps);
     addSkillSteps(steps);
     addTitleWingSteps(steps);
+    addHeroSteps(steps);
 }
 
 } // namespace tour

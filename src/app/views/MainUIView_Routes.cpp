@@ -5,6 +5,7 @@
 #include "src/app/PanelID.h"
 #include "src/app/views/Activity/ActivityInfoView.h"
 #include "src/app/views/Hero/HeroSwapView.h"
+#include "src/app/views/Hero/HeroView.h"
 #include "src/app/views/MainUIView.h"
 #include "src/app/views/MainUIView_Parts.h"
 #include "src/app/views/SmallMap/SmallMapView.h"
@@ -65,7 +66,9 @@ std::function<bool()> panelDot(int panelID)
         std::function<bool()> hasNew;
     };
     // One row per panel whose red dot its own module answers.
-    static const std::vector<Dot> dots = {};
+    static const std::vector<Dot> dots = {
+        {PanelID::HeroPanel, &HeroView::hasNew},
+    };
     for (const Dot& dot : dots)
         if (dot.panelID == panelID) return dot.hasNew;
     return [] { return MainUIView::notBuiltYet(); };
@@ -92,6 +95,10 @@ void MainUIView::registerPanelRoutes()
          [](const json&) { place([] { return RoleBagViewBg::create(); }, &UIRootView::addRoleBagView); }},
         {PanelID::MainPlayerSkillPanel,
          [](const json&) { place([] { return SkillInfoView::create(); }, &UIRootView::addRoleSkillView); }},
+        {PanelID::HeroPanel,
+         [](const json& frameID) {
+             place([&] { return HeroView::create(frameNumber(frameID)); }, &UIRootView::addHeroView);
+         }},
         // The activity centre on the activity's page (the frame id is its module id).
         {PanelID::ActivityPanel,
          [](const json& frameID) {

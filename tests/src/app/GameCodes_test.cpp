@@ -63,6 +63,17 @@ const SharedCode kSharedCodes[] = {
     {"HEFU_ACTIVITY_FUNCID::FUNC_ID_SHOW_ENTERY", HEFU_ACTIVITY_FUNCID::FUNC_ID_SHOW_ENTERY,
      devserver::codes::FUNC_ID_SHOW_ENTERY},
     {"IMPERIAL_RANK_FUNCID::FUN_SHOW_PANEL", IMPERIAL_RANK_FUNCID::FUN_SHOW_PANEL, devserver::codes::FUN_SHOW_PANEL},
+    // Heroes
+    {"IntValueType::INTVALUE_STORE_HEROEXP", IntValueType::INTVALUE_STORE_HEROEXP,
+     devserver::codes::INTVALUE_STORE_HEROEXP},
+    {"IntValueType::INTVALUE_SELECTED_HEROID", IntValueType::INTVALUE_SELECTED_HEROID,
+     devserver::codes::INTVALUE_SELECTED_HEROID},
+    {"IntValueType::INTVALUE_HERO_AIMODE", IntValueType::INTVALUE_HERO_AIMODE, devserver::codes::INTVALUE_HERO_AIMODE},
+    {"IntValueType::INTVALUE_HEROCARD_ADDABILITY", IntValueType::INTVALUE_HEROCARD_ADDABILITY,
+     devserver::codes::INTVALUE_HEROCARD_ADDABILITY},
+    {"HeroCardStatus::notRecruited", HeroCardStatus::notRecruited, devserver::codes::kHeroNotRecruited},
+    {"HeroCardStatus::recruited", HeroCardStatus::recruited, devserver::codes::kHeroRecruited},
+    {"HeroCardStatus::onboard", HeroCardStatus::onboard, devserver::codes::kHeroOnboard},
 };
 
 TEST(GameCodes, ClientAndBackendAgree)
