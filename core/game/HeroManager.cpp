@@ -5,8 +5,10 @@
 #include "core/msg/LocalMessages.h"
 #include "core/msg/MsgCenter.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tolv {
 
@@ -44,10 +46,16 @@ bool HeroCardInfo::assign(const HeroCard& card)
     curPics_ = std::max(0, clampInt(card.getCurPics()));
     maxPics_ = std::max(0, clampInt(card.getMaxPics()));
     level_ = std::max(1, clampInt(card.getLevel()));
-    waitReliveSec_ = std::max(0, clampInt(card.getWaitReliveSec()));
+    reliveEnd_ = engine::Director::getInstance()->getTotalTime() + std::max(0, clampInt(card.getWaitReliveSec()));
     stoneItemID_ = clampInt(card.getStoneItemID());
     readyIdx_ = status_ == 2 ? clampInt(card.getReadyIdx()) : 0;
     return true;
+}
+
+int HeroCardInfo::getWaitReliveSec() const
+{
+    const double left = reliveEnd_ - engine::Director::getInstance()->getTotalTime();
+    return left > 0 ? static_cast<int>(std::ceil(left)) : 0;
 }
 
 void HeroManager::setHeroRecruitedByHeroStoneItemID(int stoneItemId, bool recruited)
@@ -102,12 +110,6 @@ void HeroManager::setHeroMode(int mode)
 {
     heroMode_ = mode;
     MsgCenter::getInstance()->postLocalMsg(CoreLocalMsg::LM_HERO_MODE_CHANGED);
-}
-
-void HeroManager::tickRelive(int seconds)
-{
-    for (const auto& card : cards_)
-        if (card->getWaitReliveSec() > 0) card->setWaitReliveSec(std::max(0, card->getWaitReliveSec() - seconds));
 }
 
 void HeroManager::rebuildOnboard()

@@ -31,19 +31,20 @@ public:
     int getCurPics() const { return curPics_; }
     int getMaxPics() const { return maxPics_; }
     int getLevel() const { return level_; }
-    int getWaitReliveSec() const { return waitReliveSec_; }
+    // Counted down on the game clock from the last record.
+    int getWaitReliveSec() const;
     int getStoneItemID() const { return stoneItemID_; }
     // The slot 1..3 of an onboard card, 0 otherwise.
     int getReadyIdx() const { return readyIdx_; }
 
     // From the wire record; false (nothing kept) for a record that names no hero.
     bool assign(const HeroCard& card);
-    void setWaitReliveSec(int seconds) { waitReliveSec_ = seconds; }
 
 private:
     HeroCardInfo() = default;
     int heroID_ = 0, quality_ = 1, job_ = 1, status_ = 0, curPics_ = 0, maxPics_ = 0, level_ = 1;
-    int waitReliveSec_ = 0, stoneItemID_ = 0, readyIdx_ = 0;
+    int stoneItemID_ = 0, readyIdx_ = 0;
+    double reliveEnd_ = 0; // on the director's clock
     std::string heroName_;
 };
 
@@ -83,9 +84,6 @@ public:
     void setSelectedHeroID(int heroID) { selectedHeroID_ = heroID; }
     int getHeroMode() const { return heroMode_; }
     void setHeroMode(int mode);
-
-    // Counts the fallen heroes' relive seconds down by that many seconds.
-    void tickRelive(int seconds);
 
     // Positions of a hero bag: 0 to kHeroBagCapacity - 1.
     static constexpr int kHeroBagCapacity = 40;

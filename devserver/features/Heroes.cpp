@@ -71,6 +71,8 @@ bool Heroes::onMessage(PlayerContext& ctx, const WireMessage& message)
     switch (message.id) {
     case id::CM_REQ_HEROCARDLIST: sendCards(ctx); return true;
     case id::CM_HEROCARD_CHGSTATUS: changeStatus(ctx, message); return true;
+    case id::CM_HERO_REQ_UPGRADE: upgrade(ctx, message); return true;
+    case id::CM_HERO_RELIVE: relive(ctx, intField(message, "HeroID")); return true;
     default: return false;
     }
 }
@@ -117,7 +119,7 @@ WireRecord Heroes::abilityRecord(const Hero& hero) const
                       2 * lv,
                       lv / 2,
                       lv,
-                      std::int64_t{1000 + hero.id}, // the hero's instance id
+                      recogId(hero.id),
                       std::int64_t{hero.sex},
                       std::int64_t{0},
                       nextExp(static_cast<int>(lv)),
@@ -195,6 +197,46 @@ void Heroes::changeStatus(PlayerContext& ctx, const WireMessage& message)
     saveCard(ctx, hero->id);
     sendCard(ctx, hero->id);
     if (card.status == codes::kHeroOnboard) sendAbility(ctx, hero->id);
+}
+
+void Heroes::upgrade(PlayerContext& ctx, const WireMessage& message)
+{
+    const Hero* hero = find(intField(message, "HeroID"));
+    if (!hero || cards_[hero->id].status != codes::kHeroOnboard || intField(message, "HeroRecogID") != recogId(hero->id)) {
+        logInfo("heroes: no onboard hero ", intField(message, "HeroID"), " to upgrade");
+        return;
+    }
+    Card& card = cards_[hero->id];
+    const bool quick = intField(message, "UpgradeMode") == 1;
+    const WireRecord before = abilityRecord(*hero);
+    int levels = 0;
+    while (card.level < ctx.player.level && heroExp_ >= nextExp(card.level) && (quick || levels == 0)) {
+        heroExp_ -= nextExp(card.level);
+        ++card.level;
+        ++levels;
+    }
+    if (levels == 0) {
+        logInfo("heroes: hero ", hero->id, " cannot level up (level ", card.level, ", stored ", heroExp_, ")");
+        return;
+    }
+    saveCard(ctx, hero->id);
+    saveState(ctx);
+    ctx.send(serverMessage(id::SM_HERO_ACK_UPGRADE, {{"BeforeAbility", before}, {"AfterAbility", abilityRecord(*hero)}}));
+    sendAbility(ctx, hero->id);
+    sendCard(ctx, hero->id);
+    ctx.send(intValue(ctx.player.roleId, codes::INTVALUE_STORE_HEROEXP, heroExp_));
+}
+
+void Heroes::relive(PlayerContext& ctx, std::int64_t heroId)
+{
+    const Hero* hero = find(heroId);
+    if (!hero || reliveSeconds(ctx, cards_[hero->id]) == 0) {
+        logInfo("heroes: hero ", heroId, " is not waiting to relive");
+        return;
+    }
+    cards_[hero->id].reliveAt = 0;
+    saveCard(ctx, hero->id);
+    sendCard(ctx, hero->id);
 }
 
 void Heroes::load(PlayerContext& ctx)

@@ -5,7 +5,8 @@
 // called, the other waiting to relive, and the stone in its bag recruits a third.
 // After each entry and on the card-list request: the cards, and each onboard
 // hero's values. Recruiting takes the stones from the bag; a slot takes a hero
-// once the player's level opens it.
+// once the player's level opens it; an upgrade spends the stored hero experience,
+// never above the player's level; a relive ends a fallen hero's wait.
 #include "devserver/Feature.h"
 
 #include <array>
@@ -38,6 +39,8 @@ public:
 
     // Hero experience a level of a hero takes: level × 100.
     static std::int64_t nextExp(int level) { return 100 * std::int64_t{level}; }
+    // The instance id of a hero, as its values carry it.
+    static std::int64_t recogId(int heroId) { return 1000 + std::int64_t{heroId}; }
 
 private:
     struct Card {
@@ -54,6 +57,8 @@ private:
     void sendCard(PlayerContext& ctx, int heroId);
     void sendAbility(PlayerContext& ctx, int heroId);
     void changeStatus(PlayerContext& ctx, const WireMessage& message);
+    void upgrade(PlayerContext& ctx, const WireMessage& message);
+    void relive(PlayerContext& ctx, std::int64_t heroId);
 
     tolv::wire::WireRecord cardRecord(PlayerContext& ctx, const Hero& hero) const;
     tolv::wire::WireRecord abilityRecord(const Hero& hero) const;

@@ -363,6 +363,14 @@ NAMED_TABLE(int, GUILD_OP_LIMIT_CODE_LIST)
 
 // Player levels that open hero card slots 1, 2 and 3.
 inline constexpr std::array<int, 3> HeroCardSlotOpenLevel{16, 45, 55};
+// How many hero card slots are open at a player level, 0 to 3.
+constexpr int heroCardSlotsOpenAt(int level)
+{
+    int n = 0;
+    for (int open : HeroCardSlotOpenLevel)
+        if (open <= level) ++n;
+    return n;
+}
 
 // What the hero panel shows first (the frame id of its open-panel request).
 // clang-format off

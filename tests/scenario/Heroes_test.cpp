@@ -10,7 +10,9 @@
 #include "engine/ui/ScrollView.h"
 #include "programs/Taps.h"
 #include "src/app/views/Hero/HeroCardView.h"
+#include "src/app/views/Hero/HeroUpgradeResultView.h"
 #include "src/app/views/Hero/HeroView.h"
+#include "src/app/views/UIRootView.h"
 #include "support/GameScenario.h"
 
 namespace {
@@ -105,6 +107,26 @@ TEST_F(Heroes, AHeroRecruitedFromStonesGoesOntoAnEmptySlotAndStaysThereAfterANew
     ASSERT_TRUE(onSlots.count("2"));
     EXPECT_EQ(onSlots.at("2")->getHeroID(), kStoneHero);
     EXPECT_EQ(onSlots.at("1")->getHeroID(), kFirstOnboard);
+
+    // The hero on slot 1 levels up from the stored hero experience: one result popup.
+    openPanel();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([&] { return heroes()->getHeroAbilityWithHeroID(kFirstOnboard) != nullptr; }));
+    const long long level = heroes()->getHeroAbilityWithHeroID(kFirstOnboard)->getLevel();
+    const long long stored = tolv::MainPlayerModel::getInstance()->getHeroExp();
+    tap("HeroView", "Button_Upgrade");
+    ASSERT_TRUE(waitFor([&] { return shown("HeroUpgradeResultView") != nullptr; })) << tree();
+    ASSERT_TRUE(waitFor([&] { return heroes()->getHeroAbilityWithHeroID(kFirstOnboard)->getLevel() == level + 1; }));
+    EXPECT_EQ(textOf("HeroView", "Text_Level"), std::to_string(level + 1));
+    const long long spent = stored - tolv::MainPlayerModel::getInstance()->getHeroExp();
+    EXPECT_GT(spent, 0);
+    EXPECT_EQ(rows("SELECT hero_exp FROM hero_state WHERE character_id = ?1", {characterId()}),
+              (std::vector<std::vector<std::string>>{{std::to_string(stored - spent)}}));
+    advance(1);
+    int popups = 0;
+    for (const auto& child : UIRootView::getInstance()->getChildren())
+        popups += dynamic_cast<HeroUpgradeResultView*>(child.get()) != nullptr;
+    EXPECT_EQ(popups, 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "src/app/views/Hero/HeroView.h"
 
+#include "core/base/Numbers.h"
 #include "core/game/AudioManager.h"
 #include "core/game/GameEnums.h"
 #include "core/game/HeroManager.h"
@@ -10,9 +11,13 @@
 #include "core/net/NetManager.h"
 #include "engine/base/Log.h"
 #include "engine/layout/ChildLookup.h"
+#include "engine/scene/Director.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
@@ -63,6 +68,35 @@ void show(Node* node, bool visible)
     if (node) node->setVisible(visible);
 }
 
+void setText(Node* root, const char* name, const std::string& value)
+{
+    if (auto* label = root ? engine::seekChild<engine::ui::Text>(root, name) : nullptr) label->setString(value);
+}
+
+// A bar over a maximum of 0 shows empty.
+void setBar(Node* root, const char* name, long long value, long long max)
+{
+    auto* bar = root ? engine::seekChild<engine::ui::LoadingBar>(root, name) : nullptr;
+    if (bar) bar->setPercent(max > 0 ? static_cast<float>(std::clamp(value * 100.0 / max, 0.0, 100.0)) : 0.f);
+}
+
+std::string range(long long low, long long high, const char* joint)
+{
+    return std::to_string(low) + joint + std::to_string(high);
+}
+
+std::string fraction(long long a, long long b)
+{
+    return std::to_string(a) + "/" + std::to_string(b);
+}
+
+void postTip(const std::string& text)
+{
+    auto tip = tolv::LM_TipInfo::create();
+    tip->setText(text);
+    tolv::MsgCenter::getInstance()->postLocalMsg(LocalMsgID::LM_TIP_NORMAL, tip.get());
+}
+
 // Rule A: the hero can level up from the stored hero experience.
 bool canLevelUp(const tolv::HeroAbility& a, const tolv::MainPlayerModel& p)
 {
@@ -94,10 +128,7 @@ bool HeroView::init()
 
 int HeroView::openedSlotCntAt(int level)
 {
-    int n = 0;
-    for (int open : HeroCardSlotOpenLevel)
-        if (open <= level) ++n;
-    return n;
+    return heroCardSlotsOpenAt(level);
 }
 
 int HeroView::getOpenedHeroSlotCnt()
@@ -168,6 +199,8 @@ void HeroView::onEnter()
 
 void HeroView::onExit()
 {
+    unschedule("HeroView.relive");
+    closeOperateMenu();
     tolv::MsgCenter::getInstance()->removeAllListeners(this);
     View_Guide::unregisterGuideWidget(kGuide, "btn_hero_upAndPlay");
     View_Guide::onExit_GuideView(kGuideView);
@@ -219,6 +252,17 @@ void HeroView::build()
 
     noHeroInfo_ = engine::seekChild(layout_, "Node_NoHeroInfo");
     heroInfo_ = engine::seekChild(layout_, "Node_HeroInfo");
+    operateButton_ = heroInfo_ ? engine::seekChild<engine::ui::Widget>(heroInfo_, "Button_HeroOperate") : nullptr;
+    if (operateButton_) operateButton_->addClickEventListener([this](engine::Ref*) { onHeroOperateButtonClicked(); });
+
+    levelTab_ = tabNodes_[kTabLevel];
+    const char* upgradeNames[] = {"Button_Upgrade", "Button_QuickUpgrade"};
+    for (int mode : {oneLevelUpgrade, quickLevelUpgrade}) {
+        upgradeButtons_[mode] = levelTab_ ? engine::seekChild<engine::ui::Widget>(levelTab_, upgradeNames[mode]) : nullptr;
+        if (upgradeButtons_[mode])
+            upgradeButtons_[mode]->addClickEventListener([this, mode](engine::Ref*) { onHeroUpgradeButtonClicked(mode); });
+    }
+    View_Guide::registerGuideWidget_click(upgradeButtons_[quickLevelUpgrade], kGuide, "btn_hero_upgrade_onKey");
     isHeroBagInited = false;
     show(tabNodes_[kTabBag], false);
     show(tabNodes_[kTabMagic], false);
@@ -232,6 +276,7 @@ void HeroView::build()
             break;
         }
     updateHeroAvatarInfo();
+    updateHeroLevelInfo();
 
     chooseTip_ = engine::seekChild(layout_, "Sprite_chooseHeroTip");
     handbookText_ = engine::seekChild(layout_, "Panel_HeroPictorialHandbookTextInfo");
@@ -252,6 +297,8 @@ void HeroView::build()
     handbookButton_ = engine::seekChild<engine::ui::Widget>(layout_, "Button_PictorialHandbook");
     onTouchEnd(handbookButton_, [this] { onHeroPictorialHandbookClicked(); });
     updateHandbookDot();
+
+    schedule([this](float) { updateHeroReliveCountDownTime(); }, 1.f, "HeroView.relive");
 
     if (nFrameID == HeroFrameID::BagInfoFrame)
         onTab(kTabBag);
@@ -305,6 +352,7 @@ void HeroView::selectTab(int tab)
 void HeroView::onTab(int tab)
 {
     selectTab(tab);
+    if (tab == kTabLevel) updateHeroLevelInfo();
     if (tab == kTabBag) isHeroBagInited = true;
     playSound("sound/112.mp3");
 }
@@ -315,6 +363,7 @@ void HeroView::showHeroDetails(int heroID)
     selectTab(kTabLevel);
     selectedHero_ = heroID;
     updateHeroAvatarInfo();
+    updateHeroLevelInfo();
 }
 
 // ---- the slots --------------------------------------------------------------
@@ -524,6 +573,22 @@ void HeroView::updateHandbookDot()
 
 // ---- the hero info area ---------------------------------------------------------
 
+int HeroView::clothID(int showDress, int sex)
+{
+    if (showDress != 0) return showDress;
+    return sex == tolv::Sex::MALE ? 8000 : 9000;
+}
+
+const tolv::HeroAbility* HeroView::selectedAbility() const
+{
+    return heroManager && selectedHero_ ? heroManager->getHeroAbilityWithHeroID(selectedHero_) : nullptr;
+}
+
+bool HeroView::levelTabShown() const
+{
+    return mode() == Mode::details && selectedHero_ && levelTab_ && levelTab_->isVisible();
+}
+
 void HeroView::updateHeroAvatarInfo()
 {
     const tolv::HeroCardInfo* card =
@@ -532,11 +597,181 @@ void HeroView::updateHeroAvatarInfo()
     show(heroInfo_, card != nullptr);
     if (!card || !heroInfo_) return;
     if (auto* quality = engine::seekChild<engine::ui::ImageView>(heroInfo_, "Image_HeroQuality"))
-            quality->loadTexture("hero_dengji_" + std::to_string(card->getQuality()) + ".png",
-                               engine::ui::TextureResType::Plist);
+        quality->loadTexture("hero_dengji_" + std::to_string(card->getQuality()) + ".png",
+                             engine::ui::TextureResType::Plist);
     heropics::showHeroName(engine::seekChild<engine::ui::Text>(heroInfo_, "Text_HeroName"), *card);
-    if (auto* job = engine::seekChild<engine::ui::Text>(heroInfo_, "Text_HeroJob"))
-        if (const char* name = PlayerCareer(card->getJob())) job->setString(name);
+    if (const char* name = PlayerCareer(card->getJob())) setText(heroInfo_, "Text_HeroJob", name);
+    updateHeroReliveCountDownTime();
+    const tolv::HeroAbility* a = selectedAbility();
+    if (!a) return;
+    const int sex = tolv::clampInt(a->getSex());
+    auto frame = [&](const char* sprite, long long id, const char* pattern) {
+        auto* node = engine::seekChild<engine::ui::Sprite>(heroInfo_, sprite);
+        if (!node) return;
+        node->setVisible(id != 0);
+        char name[48];
+        std::snprintf(name, sizeof name, pattern, static_cast<int>(id));
+        if (id != 0) node->setSpriteFrame(name);
+    };
+    frame("Sprite_HeroCloth", clothID(tolv::clampInt(a->getShowDress()), sex), "equip%d.png");
+    frame("Sprite_HeroWeapon", a->getShowWeapon(), "equip%d.png");
+    frame("Sprite_HeroWing", a->getShowWing(), "equip%d.png");
+    frame("Sprite_HeroHair", sex == tolv::Sex::MALE ? 1 : 2, "hair%d.png");
+}
+
+void HeroView::updateHeroReliveCountDownTime()
+{
+    if (mode() != Mode::details || !heroInfo_ || !heroManager) return;
+    const tolv::HeroCardInfo* card = selectedHero_ ? heroManager->getHeroCardInfoWithHeroID(selectedHero_) : nullptr;
+    if (!card) return;
+    const int s = card->getWaitReliveSec();
+    Node* waiting = engine::seekChild(heroInfo_, "Node_WaitForReliveInfo");
+    show(waiting, s > 0);
+    show(engine::seekChild(heroInfo_, "Node_AliveInfo"), s <= 0);
+    if (s > 0) setText(waiting, "Text_ReliveCountDownTime", HeroCardView::countDownText(s));
+}
+
+void HeroView::updateHeroLevelInfo()
+{
+    if (!levelTab_) return;
+    const tolv::HeroAbility* a = selectedAbility();
+    if (!a) {
+        // No hero, or its values have not come: the empty tab.
+        setText(levelTab_, "Text_Level", "0");
+        for (const char* bar : {"LoadingBar_HP", "LoadingBar_MP", "LoadingBar_HeroExp"}) setBar(levelTab_, bar, 1, 1);
+        for (const char* t : {"Text_HP", "Text_MP", "Text_HeroExp"}) setText(levelTab_, t, "0/0");
+        for (const char* t : {"Text_DC", "Text_MC", "Text_SC", "Text_AC", "Text_MAC"}) setText(levelTab_, t, "0~0");
+        for (const char* t : {"Text_Nicety", "Text_Dodge", "Text_Luck", "Text_Curse"}) setText(levelTab_, t, "0");
+        for (auto* button : upgradeButtons_)
+            if (button) button->setEnabled(false);
+        return;
+    }
+    setText(levelTab_, "Text_Level", std::to_string(a->getLevel()));
+    updateHeroHPMP();
+    setText(levelTab_, "Text_DC", range(a->getDC(), a->getMaxDC(), "~"));
+    setText(levelTab_, "Text_MC", range(a->getMC(), a->getMaxMC(), "~"));
+    setText(levelTab_, "Text_SC", range(a->getSC(), a->getMaxSC(), "~"));
+    setText(levelTab_, "Text_AC", range(a->getAC(), a->getMaxAC(), "~"));
+    setText(levelTab_, "Text_MAC", range(a->getMAC(), a->getMaxMAC(), "~"));
+    setText(levelTab_, "Text_Nicety", std::to_string(a->getNicety()));
+    setText(levelTab_, "Text_Dodge", std::to_string(a->getQuick()));
+    const long long luck = a->getLuck();
+    setText(levelTab_, "Text_Luck", std::to_string(luck >= 0 ? luck : 0));
+    setText(levelTab_, "Text_Curse", std::to_string(luck >= 0 ? 0 : -luck));
+    updateHeroExpInfo();
+}
+
+void HeroView::updateHeroHPMP()
+{
+    const tolv::HeroAbility* a = selectedAbility();
+    if (!a || !levelTab_) return;
+    setBar(levelTab_, "LoadingBar_HP", a->getHP(), a->getMaxHP());
+    setText(levelTab_, "Text_HP", fraction(a->getHP(), a->getMaxHP()));
+    setBar(levelTab_, "LoadingBar_MP", a->getMP(), a->getMaxMP());
+    setText(levelTab_, "Text_MP", fraction(a->getMP(), a->getMaxMP()));
+}
+
+void HeroView::updateHeroExpInfo()
+{
+    const tolv::HeroAbility* a = selectedAbility();
+    const tolv::MainPlayerModel* p = tolv::MainPlayerModel::getInstance();
+    if (!a || !p || !levelTab_) return;
+    const long long e = p->getHeroExp(), n = a->getNextExp();
+    const bool enough = n <= e;
+    setBar(levelTab_, "LoadingBar_HeroExp", enough ? 1 : e, enough ? 1 : n);
+    setText(levelTab_, "Text_HeroExp", fraction(e, n));
+    for (auto* button : upgradeButtons_)
+        if (button) button->setEnabled(enough);
+}
+
+void HeroView::onHeroUpgradeButtonClicked(int upgradeMode)
+{
+    const tolv::HeroAbility* a = selectedAbility();
+    const tolv::MainPlayerModel* p = tolv::MainPlayerModel::getInstance();
+    if (!a || !p) return;
+    if (p->getLevel() <= a->getLevel()) {
+        postTip(kLevelCapTip);
+        return;
+    }
+    playSound("sound/104.mp3");
+    auto request = tolv::CM_HeroReqUpgrade::create();
+    request->setUpgradeMode(upgradeMode);
+    request->setHeroID(selectedHero_);
+    request->setHeroRecogID(a->getHeroRecogID());
+    tolv::NetManager::getInstance()->sendMsgToGameServer(NetMsgID::CM_HERO_REQ_UPGRADE, request.get());
+    if (auto effect = createTimeline_autoRmoveSelf("csb/Animation/yingxiongshenji/yingxiongshenji_baodian.csb")) {
+        if (Node* bar = engine::seekChild(levelTab_, "LoadingBar_HeroExp")) effect->setPosition(bar->getPosition());
+        levelTab_->addChild(effect.get());
+    }
+}
+
+void HeroView::onHeroOperateButtonClicked()
+{
+    if (operateMenu_) {
+        closeOperateMenu();
+        return;
+    }
+    if (!operateButton_) return;
+    playSound("sound/104.mp3");
+    auto blocker = engine::ui::Layout::create();
+    blocker->setContentSize(engine::Director::getInstance()->getVisibleSize());
+    blocker->setPosition(convertToNodeSpace(engine::Director::getInstance()->getVisibleOrigin()));
+    blocker->setTouchEnabled(true);
+    blocker->setSwallowTouches(true);
+    blocker->addClickEventListener([this](engine::Ref*) { closeOperateMenu(); });
+    addChild(blocker.get(), 100);
+    operateMenu_ = blocker;
+    const engine::Vec2 at = blocker->convertToNodeSpace(
+        operateButton_->getParent()->convertToWorldSpace(operateButton_->getPosition()));
+    const float step = operateButton_->getContentSize().height;
+    const tolv::HeroCardInfo* card = heroManager && selectedHero_ ? heroManager->getHeroCardInfoWithHeroID(selectedHero_) : nullptr;
+    struct Entry {
+        const char* title;
+        float up;
+        bool enabled;
+        std::function<void()> act;
+    };
+    const Entry entries[] = {
+        {"休 息", step, true,
+         [this] {
+             playSound("sound/104.mp3");
+             const tolv::HeroCardInfo* c = heroManager && selectedHero_ ? heroManager->getHeroCardInfoWithHeroID(selectedHero_) : nullptr;
+             if (!c) return;
+             auto request = tolv::CM_HeroCardChangeStatus::create();
+             request->setHeroID(c->getHeroID());
+             request->setStatus(HeroCardStatus::recruited);
+             request->setCurPics(c->getCurPics());
+             request->setLevel(c->getLevel());
+             request->setReadyIdx(c->getWaitReliveSec());
+             tolv::NetManager::getInstance()->sendMsgToGameServer(NetMsgID::CM_HEROCARD_CHGSTATUS, request.get());
+             closeOperateMenu();
+         }},
+        {"复 活", 2 * step, card && card->getWaitReliveSec() > 0,
+         [this] {
+             playSound("sound/104.mp3");
+             auto request = tolv::CM_HeroRelive::create();
+             request->setHeroID(selectedHero_);
+             tolv::NetManager::getInstance()->sendMsgToGameServer(NetMsgID::CM_HERO_RELIVE, request.get());
+             closeOperateMenu();
+         }},
+    };
+    for (const Entry& e : entries) {
+        auto copy = engine::RefPtr<engine::ui::Button>(dynamic_cast<engine::ui::Button*>(operateButton_->clone().get()));
+        if (!copy) continue;
+        copy->setName(e.up == step ? "Button_Rest" : "Button_Relive");
+        copy->setTitleText(e.title);
+        copy->setPosition({at.x, at.y + e.up});
+        copy->setEnabled(e.enabled);
+        copy->addClickEventListener([act = e.act](engine::Ref*) { act(); });
+        blocker->addChild(copy.get());
+    }
+}
+
+void HeroView::closeOperateMenu()
+{
+    if (!operateMenu_) return;
+    engine::RefPtr<Node> menu = std::move(operateMenu_);
+    menu->removeFromParent();
 }
 
 // ---- listeners ----------------------------------------------------------------
@@ -563,6 +798,7 @@ void HeroView::onHeroAbility(tolv::MsgObject* msg)
     auto* m = tolv::msgCast<tolv::SM_HeroAbility>(msg);
     if (!m || mode() != Mode::details || !selectedHero_ || m->getAbility().getHeroID() != selectedHero_) return;
     updateHeroAvatarInfo();
+    if (levelTabShown()) updateHeroLevelInfo();
 }
 
 void HeroView::onMainPlayerBagItemChanged()
@@ -577,6 +813,7 @@ void HeroView::onIntValueChanged(tolv::MsgObject* msg)
     const tolv::MainPlayerModel* p = tolv::MainPlayerModel::getInstance();
     if (!m || !p || m->getObjID() != p->getObjID()) return;
     if (m->getType() != IntValueType::INTVALUE_LEVEL) updateOnboardHeroCardSlotRedDotDisplay();
+    if (m->getType() == IntValueType::INTVALUE_STORE_HEROEXP && levelTabShown()) updateHeroExpInfo();
 }
 
 void HeroView::onHeroOnboard(tolv::MsgObject* msg)

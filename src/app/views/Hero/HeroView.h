@@ -18,6 +18,7 @@ class Text;
 class Widget;
 } // namespace engine::ui
 namespace tolv {
+class HeroAbility;
 class HeroManager;
 class MsgObject;
 } // namespace tolv
@@ -44,6 +45,11 @@ public:
     static bool isHaveHeroCanRecruit();
     // Lower left corner of card i (from 1) in a grid of content height h.
     static engine::Vec2 cardPosition(int i, float h);
+    // Upgrade modes of the level tab's two buttons.
+    static constexpr int oneLevelUpgrade = 0, quickLevelUpgrade = 1;
+    static constexpr const char* kLevelCapTip = "英雄等级不可超过主号等级！";
+    // The cloth of a hero without a dress: 8000 male, 9000 female.
+    static int clothID(int showDress, int sex);
 
     void onEnter() override;
     void onExit() override;
@@ -87,8 +93,17 @@ private:
     void updateBonusText();
     void updateHandbookDot();
 
-    // Hero info area.
+    // Hero info area and the level tab.
     void updateHeroAvatarInfo();
+    void updateHeroLevelInfo();
+    void updateHeroExpInfo();
+    void updateHeroHPMP();
+    void updateHeroReliveCountDownTime();
+    void onHeroUpgradeButtonClicked(int upgradeMode);
+    void onHeroOperateButtonClicked();
+    void closeOperateMenu();
+    bool levelTabShown() const;
+    const tolv::HeroAbility* selectedAbility() const;
 
     void onHeroCardsInfo();
     void onHeroCardUpdate();
@@ -113,6 +128,10 @@ private:
     engine::Node* noHeroInfo_ = nullptr;
     engine::Node* heroInfo_ = nullptr;
     engine::ui::Widget* handbookButton_ = nullptr;
+    engine::Node* levelTab_ = nullptr;
+    engine::ui::Widget* upgradeButtons_[2] = {};
+    engine::ui::Widget* operateButton_ = nullptr;
+    engine::RefPtr<engine::Node> operateMenu_;
     engine::ui::ScrollView* grid_ = nullptr;
     std::array<Slot, 3> slots_{};
     std::array<engine::ui::CheckBox*, 4> tabBoxes_{};

@@ -38,6 +38,13 @@ TEST(HeroViewRules, CardsFillFourColumnsFromTheTop)
     }
 }
 
+TEST(HeroViewRules, AHeroWithoutADressWearsTheClothOfItsSex)
+{
+    EXPECT_EQ(HeroView::clothID(0, 1), 8000);
+    EXPECT_EQ(HeroView::clothID(0, 2), 9000);
+    EXPECT_EQ(HeroView::clothID(2102, 2), 2102);
+}
+
 TEST(HeroViewRules, CountDownTexts)
 {
     EXPECT_EQ(HeroCardView::countDownText(124), "00:02:04");
