@@ -334,8 +334,8 @@ void onIntValue(MainPlayerModel& p, const SM_IntValueChanged& m)
     case CoreIntValue::INTVALUE_BAG_SPACE: p.setBagCapacity(v); break;
     case CoreIntValue::INTVALUE_STORE_SPACE: p.setStorageCapacity(v); break;
     case CoreIntValue::INTVALUE_STORE_HEROEXP: p.setHeroExp(std::max<std::int64_t>(0, m.getValue())); break;
-    case CoreIntValue::INTVALUE_SELECTED_HEROID: p.getHeroManager()->setSelectedHeroID(v); break;
-    case CoreIntValue::INTVALUE_HERO_AIMODE: p.getHeroManager()->setHeroMode(v); break;
+    case CoreIntValue::INTVALUE_SELECTED_HEROID: p.getHeroManager()->setCurCalledHeroID(v); break;
+    case CoreIntValue::INTVALUE_HERO_AIMODE: p.getHeroManager()->setCurCalledHeroMode(v); break;
     case CoreIntValue::INTVALUE_HEROCARD_ADDABILITY: p.getHeroManager()->setHeroCardAddAbility(v); break;
     default: break;
     }

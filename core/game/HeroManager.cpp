@@ -106,7 +106,7 @@ const HeroAbility* HeroManager::getHeroAbilityWithHeroID(int heroID) const
     return it == abilities_.end() ? nullptr : &it->second;
 }
 
-void HeroManager::setHeroMode(int mode)
+void HeroManager::setCurCalledHeroMode(int mode)
 {
     heroMode_ = mode;
     MsgCenter::getInstance()->postLocalMsg(CoreLocalMsg::LM_HERO_MODE_CHANGED);

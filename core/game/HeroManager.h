@@ -80,10 +80,10 @@ public:
     const HeroAbility* getHeroAbilityWithHeroID(int heroID) const;
 
     // The called hero (0 for none) and its mode.
-    int getSelectedHeroID() const { return selectedHeroID_; }
-    void setSelectedHeroID(int heroID) { selectedHeroID_ = heroID; }
-    int getHeroMode() const { return heroMode_; }
-    void setHeroMode(int mode);
+    int getCurCalledHeroID() const { return selectedHeroID_; }
+    void setCurCalledHeroID(int heroID) { selectedHeroID_ = heroID; }
+    int getCurCalledHeroMode() const { return heroMode_; }
+    void setCurCalledHeroMode(int mode);
 
     // Positions of a hero bag: 0 to kHeroBagCapacity - 1.
     static constexpr int kHeroBagCapacity = 40;

@@ -60,10 +60,11 @@ const Heroes::Hero* Heroes::find(std::int64_t heroId)
 void Heroes::onEnter(PlayerContext& ctx)
 {
     load(ctx);
-    ctx.send(intValue(ctx.player.roleId, codes::INTVALUE_STORE_HEROEXP, heroExp_));
-    ctx.send(intValue(ctx.player.roleId, codes::INTVALUE_SELECTED_HEROID, called_));
-    ctx.send(intValue(ctx.player.roleId, codes::INTVALUE_HERO_AIMODE, mode_));
+    // The cards first: the called hero's strip draws it from its card.
     sendCards(ctx);
+    ctx.send(intValue(ctx.player.roleId, codes::INTVALUE_STORE_HEROEXP, heroExp_));
+    ctx.send(intValue(ctx.player.roleId, codes::INTVALUE_HERO_AIMODE, mode_));
+    ctx.send(intValue(ctx.player.roleId, codes::INTVALUE_SELECTED_HEROID, called_));
 }
 
 bool Heroes::onMessage(PlayerContext& ctx, const WireMessage& message)
@@ -73,6 +74,8 @@ bool Heroes::onMessage(PlayerContext& ctx, const WireMessage& message)
     case id::CM_HEROCARD_CHGSTATUS: changeStatus(ctx, message); return true;
     case id::CM_HERO_REQ_UPGRADE: upgrade(ctx, message); return true;
     case id::CM_HERO_RELIVE: relive(ctx, intField(message, "HeroID")); return true;
+    case id::CM_HERO_RECALL: recall(ctx, intField(message, "HeroID")); return true;
+    case id::CM_HERO_CHANGE_MODE: changeMode(ctx, message); return true;
     default: return false;
     }
 }
@@ -237,6 +240,31 @@ void Heroes::relive(PlayerContext& ctx, std::int64_t heroId)
     cards_[hero->id].reliveAt = 0;
     saveCard(ctx, hero->id);
     sendCard(ctx, hero->id);
+}
+
+void Heroes::recall(PlayerContext& ctx, std::int64_t heroId)
+{
+    const Hero* hero = find(heroId);
+    if (!hero || cards_[hero->id].status != codes::kHeroOnboard || reliveSeconds(ctx, cards_[hero->id]) > 0) {
+        logInfo("heroes: hero ", heroId, " cannot be called out");
+        return;
+    }
+    called_ = hero->id;
+    saveState(ctx);
+    ctx.send(intValue(ctx.player.roleId, codes::INTVALUE_SELECTED_HEROID, called_));
+}
+
+void Heroes::changeMode(PlayerContext& ctx, const WireMessage& message)
+{
+    const std::int64_t mode = intField(message, "HeroMode");
+    if (called_ == 0 || intField(message, "HeroID") != called_ || intField(message, "HeroRecogID") != recogId(called_) ||
+        mode < 1 || mode > 4) {
+        logInfo("heroes: mode ", mode, " refused");
+        return;
+    }
+    mode_ = static_cast<int>(mode);
+    saveState(ctx);
+    ctx.send(intValue(ctx.player.roleId, codes::INTVALUE_HERO_AIMODE, mode_));
 }
 
 void Heroes::load(PlayerContext& ctx)

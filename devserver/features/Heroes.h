@@ -6,7 +6,8 @@
 // After each entry and on the card-list request: the cards, and each onboard
 // hero's values. Recruiting takes the stones from the bag; a slot takes a hero
 // once the player's level opens it; an upgrade spends the stored hero experience,
-// never above the player's level; a relive ends a fallen hero's wait.
+// never above the player's level; a relive ends a fallen hero's wait; a living
+// onboard hero is called out, and the called hero's mode changed.
 #include "devserver/Feature.h"
 
 #include <array>
@@ -59,6 +60,8 @@ private:
     void changeStatus(PlayerContext& ctx, const WireMessage& message);
     void upgrade(PlayerContext& ctx, const WireMessage& message);
     void relive(PlayerContext& ctx, std::int64_t heroId);
+    void recall(PlayerContext& ctx, std::int64_t heroId);
+    void changeMode(PlayerContext& ctx, const WireMessage& message);
 
     tolv::wire::WireRecord cardRecord(PlayerContext& ctx, const Hero& hero) const;
     tolv::wire::WireRecord abilityRecord(const Hero& hero) const;

@@ -7,7 +7,8 @@
 namespace tour {
 
 // The hero panel from the hero button of the menu mode: the details of the hero on
-// the first slot, then the handbook of every card; closed again, back to battle mode.
+// the first slot, then the handbook of every card; closed again, back to battle mode;
+// then the called hero's strip with its list open and closed.
 void addHeroSteps(std::vector<TourStep>& steps)
 {
     struct Road {
@@ -33,7 +34,13 @@ void addHeroSteps(std::vector<TourStep>& steps)
                          tapNamedIn("Button_Close", "HeroView");
                          tapNamed("btn_switch");
                      }});
-    steps.push_back({"hero panel closed", [] { return !shown("HeroView") && settled("Panel_3"); }, {}});
+    steps.push_back({"hero panel closed", [] { return !shown("HeroView") && settled("Panel_3"); },
+                     [] { tapNamedIn("Button_Hero", "Panel_Hero1"); }});
+    // The called hero's strip with its list of the other onboard heroes open; a touch
+    // elsewhere closes the list again.
+    steps.push_back({"hero strip", [] { return shown("HeroSwapView") && shown("Node_NoAlternativeHero"); },
+                     [] { tapNamedIn("Button_Hero", "Panel_Hero1"); }});
+    steps.push_back({"hero strip closed", [] { return shown("HeroSwapView") && !shown("Node_NoAlternativeHero"); }, {}});
 }
 
 } // namespace tour

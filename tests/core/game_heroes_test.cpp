@@ -154,8 +154,8 @@ TEST_F(HeroesCoreTest, TheHeroValuesOfThePlayerAreAppliedAndAnotherObjectsAreNot
     EXPECT_EQ(MainPlayerModel::getInstance()->getHeroExp(), 0);
     intValue(77, 13, 5000);
     EXPECT_EQ(MainPlayerModel::getInstance()->getHeroExp(), 5000);
-    EXPECT_EQ(heroes->getSelectedHeroID(), 2);
-    EXPECT_EQ(heroes->getHeroMode(), 3);
+    EXPECT_EQ(heroes->getCurCalledHeroID(), 2);
+    EXPECT_EQ(heroes->getCurCalledHeroMode(), 3);
     EXPECT_EQ(heroes->getHeroCardAddAbility(), 12);
 }
 

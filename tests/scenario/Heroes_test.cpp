@@ -10,6 +10,7 @@
 #include "engine/ui/ScrollView.h"
 #include "programs/Taps.h"
 #include "src/app/views/Hero/HeroCardView.h"
+#include "src/app/views/Hero/HeroSwapView.h"
 #include "src/app/views/Hero/HeroUpgradeResultView.h"
 #include "src/app/views/Hero/HeroView.h"
 #include "src/app/views/UIRootView.h"
@@ -127,6 +128,29 @@ TEST_F(Heroes, AHeroRecruitedFromStonesGoesOntoAnEmptySlotAndStaysThereAfterANew
     for (const auto& child : UIRootView::getInstance()->getChildren())
         popups += dynamic_cast<HeroUpgradeResultView*>(child.get()) != nullptr;
     EXPECT_EQ(popups, 1);
+
+    // On the strip: hero 2 is called; the list offers hero 1 on slot 2, which is called
+    // in its place; then the mode goes from follow to attack.
+    tap("HeroUpgradeResultView", "Panel_1");
+    ASSERT_TRUE(waitFor([&] { return !shown("HeroUpgradeResultView"); })) << tree();
+    tap("HeroView", "Button_Close");
+    ASSERT_TRUE(waitFor([&] { return !shown("HeroView"); })) << tree();
+    auto* strip = shown<HeroSwapView>("HeroSwapView");
+    ASSERT_TRUE(strip) << tree();
+    EXPECT_EQ(strip->panelHero(0), kFirstOnboard);
+    tap("Panel_Hero1", "Button_Hero");
+    ASSERT_TRUE(waitFor("Panel_Hero2")) << tree();
+    EXPECT_EQ(strip->panelHero(1), kStoneHero);
+    tap("Panel_Hero2", "Button_Hero");
+    ASSERT_TRUE(waitFor([&] { return heroes()->getCurCalledHeroID() == kStoneHero && strip->panelHero(0) == kStoneHero; }));
+    ASSERT_TRUE(waitFor([&] { return heroes()->getHeroAbilityWithHeroID(kStoneHero) != nullptr; }));
+    tap("HeroSwapView", "Button_HeroMode2");
+    ASSERT_TRUE(waitFor("Button_HeroMode1")) << tree();
+    tap("HeroSwapView", "Button_HeroMode1");
+    ASSERT_TRUE(waitFor([&] { return heroes()->getCurCalledHeroMode() == 1; }));
+    EXPECT_FALSE(shown("Button_HeroMode2"));
+    EXPECT_EQ(rows("SELECT called_hero, mode FROM hero_state WHERE character_id = ?1", {characterId()}),
+              (std::vector<std::vector<std::string>>{{std::to_string(kStoneHero), "1"}}));
 }
 
 } // namespace
