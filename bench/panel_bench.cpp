@@ -312,6 +312,13 @@ const std::vector<Panel>& panels()
         {"first recharge", {}, route(PanelID::FirstRechargePanel), shows("FirstRechargeView"),
          tap("btn_close", "FirstRechargeView"), {}},
         {"vip", {}, route(PanelID::VIPPanel), shows("VipView"), tap("btn_close", "VipView"), {}},
+        {"hero panel", {}, route(PanelID::HeroPanel), shows("HeroView"), tap("Button_Close", "HeroView"), {}},
+        {"hero handbook",
+         [] {
+             route(PanelID::HeroPanel)();
+             framesUntil(shows("HeroView"), 3);
+         },
+         tap("Button_PictorialHandbook", "HeroView"), shows("HeroCardView"), tap("Button_Close", "HeroView"), {}},
         {"small map", {}, tap("Button_SmallMap"), shows("SmallMapPicture"), tap("Button_Close", "SmallMapView"), {}},
         {"world map",
          [] {

@@ -22,6 +22,7 @@
 #include "devserver/features/Auction.h"
 #include "devserver/features/Chat.h"
 #include "devserver/features/Teams.h"
+#include "devserver/features/Heroes.h"
 
 namespace devserver {
 
@@ -51,6 +52,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<Forging>());
     features.push_back(std::make_unique<Recharge>());
     features.push_back(std::make_unique<Vip>());
+    features.push_back(std::make_unique<Heroes>());
     return features;
 }
 

@@ -285,5 +285,14 @@ inline constexpr int FUN_CHG_INFO = 2;
 inline constexpr int FUN_START_TURN = 3;
 inline constexpr int FUN_DRAW_ITEMS = 4;
 } // namespace TURNTABLE_FUNCID
+// Heroes: the main player's hero values (the client's IntValueType) and card states
+// (the client's HeroCardStatus).
+inline constexpr int INTVALUE_STORE_HEROEXP = 13;
+inline constexpr int INTVALUE_SELECTED_HEROID = 37;
+inline constexpr int INTVALUE_HERO_AIMODE = 38;
+inline constexpr int INTVALUE_HEROCARD_ADDABILITY = 39;
+inline constexpr int kHeroNotRecruited = 0;
+inline constexpr int kHeroRecruited = 1;
+inline constexpr int kHeroOnboard = 2;
 
 } // namespace devserver::codes

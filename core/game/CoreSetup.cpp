@@ -334,6 +334,10 @@ void onIntValue(MainPlayerModel& p, const SM_IntValueChanged& m)
     case CoreIntValue::INTVALUE_VIP_LEVEL: p.setVipLevel(v); break;
     case CoreIntValue::INTVALUE_BAG_SPACE: p.setBagCapacity(v); break;
     case CoreIntValue::INTVALUE_STORE_SPACE: p.setStorageCapacity(v); break;
+    case CoreIntValue::INTVALUE_STORE_HEROEXP: p.setHeroExp(std::max<std::int64_t>(0, m.getValue())); break;
+    case CoreIntValue::INTVALUE_SELECTED_HEROID: p.getHeroManager()->setCurCalledHeroID(v); break;
+    case CoreIntValue::INTVALUE_HERO_AIMODE: p.getHeroManager()->setCurCalledHeroMode(v); break;
+    case CoreIntValue::INTVALUE_HEROCARD_ADDABILITY: p.getHeroManager()->setHeroCardAddAbility(v); break;
     default: break;
     }
 }
@@ -442,7 +446,9 @@ void onNetMessage(int id, MsgObject* msg)
     case SM_TaskParam::kMsgID:
         if (auto* m = msgCast<SM_TaskParam>(msg)) applyTaskParam(*p, *m);
         break;
-    default: p->getSkillBook().applyNetMessage(id, msg); break;
+    default:
+        if (!p->getHeroManager()->applyNetMessage(id, msg)) p->getSkillBook().applyNetMessage(id, msg);
+        break;
     }
 }
 

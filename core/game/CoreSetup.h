@@ -29,6 +29,10 @@ inline constexpr int INTVALUE_VIP_LEVEL = 30;
 inline constexpr int INTVALUE_BAG_SPACE = 31;
 inline constexpr int INTVALUE_STORE_SPACE = 32;
 inline constexpr int INTVALUE_COMBAT_SCORE = 40;
+inline constexpr int INTVALUE_STORE_HEROEXP = 13;
+inline constexpr int INTVALUE_SELECTED_HEROID = 37;
+inline constexpr int INTVALUE_HERO_AIMODE = 38;
+inline constexpr int INTVALUE_HEROCARD_ADDABILITY = 39;
 } // namespace CoreIntValue
 
 } // namespace tolv

@@ -1,8 +1,62 @@
 #include "core/game/HeroManager.h"
 
+#include "core/base/Numbers.h"
+#include "core/msg/CoreMsgIds.h"
+#include "core/msg/LocalMessages.h"
+#include "core/msg/MsgCenter.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace tolv {
+
+namespace {
+
+constexpr int kMaxQuality = 6; // the colour table's entries
+
+void postHero(int localMsg, int heroID)
+{
+    auto payload = LM_HeroInfo::create();
+    payload->setHeroID(heroID);
+    MsgCenter::getInstance()->postLocalMsg(localMsg, payload.get());
+}
+
+bool jobMatches(const HeroCardInfo& card, int jobID)
+{
+    return jobID == 0 || card.getJob() == jobID;
+}
+
+} // namespace
+
+bool HeroCardInfo::assign(const HeroCard& card)
+{
+    const int heroID = clampInt(card.getHeroID());
+    if (heroID <= 0) return false;
+    heroID_ = heroID;
+    heroName_ = card.getHeroName();
+    quality_ = std::clamp(clampInt(card.getQuality()), 1, kMaxQuality);
+    job_ = clampInt(card.getJob());
+    if (job_ < 1 || job_ > 3) {
+        engine::logWarn("hero ", heroID, ": job ", job_, " is not a job; shown as a warrior");
+        job_ = 1;
+    }
+    status_ = std::clamp(clampInt(card.getStatus()), 0, 2);
+    curPics_ = std::max(0, clampInt(card.getCurPics()));
+    maxPics_ = std::max(0, clampInt(card.getMaxPics()));
+    level_ = std::max(1, clampInt(card.getLevel()));
+    reliveEnd_ = engine::Director::getInstance()->getTotalTime() + std::max(0, clampInt(card.getWaitReliveSec()));
+    stoneItemID_ = clampInt(card.getStoneItemID());
+    readyIdx_ = status_ == 2 ? clampInt(card.getReadyIdx()) : 0;
+    return true;
+}
+
+int HeroCardInfo::getWaitReliveSec() const
+{
+    const double left = reliveEnd_ - engine::Director::getInstance()->getTotalTime();
+    return left > 0 ? static_cast<int>(std::ceil(left)) : 0;
+}
 
 void HeroManager::setHeroRecruitedByHeroStoneItemID(int stoneItemId, bool recruited)
 {
@@ -10,6 +64,147 @@ void HeroManager::setHeroRecruitedByHeroStoneItemID(int stoneItemId, bool recrui
         recruited_.insert(stoneItemId);
     else
         recruited_.erase(stoneItemId);
+}
+
+std::vector<HeroCardInfo*> HeroManager::getRecruitedHeroCardVec() const
+{
+    std::vector<HeroCardInfo*> out;
+    for (const auto& card : cards_)
+        if (card->getStatus() != 0) out.push_back(card.get());
+    return out;
+}
+
+int HeroManager::getHeroCardCntWithJobID(int jobID) const
+{
+    return static_cast<int>(
+        std::count_if(cards_.begin(), cards_.end(), [&](const auto& c) { return jobMatches(*c, jobID); }));
+}
+
+int HeroManager::getRecruitedHeroCardCntWithJobID(int jobID) const
+{
+    return static_cast<int>(std::count_if(cards_.begin(), cards_.end(), [&](const auto& c) {
+        return c->getStatus() != 0 && jobMatches(*c, jobID);
+    }));
+}
+
+HeroCardInfo* HeroManager::getHeroCardInfoWithHeroID(int heroID) const
+{
+    for (const auto& card : cards_)
+        if (card->getHeroID() == heroID) return card.get();
+    return nullptr;
+}
+
+void HeroManager::setHeroCardAddAbility(int percent)
+{
+    addAbility_ = std::max(0, percent);
+    MsgCenter::getInstance()->postLocalMsg(CoreLocalMsg::LM_HERO_CARD_ADD_ABILITY_CHANGED);
+}
+
+const HeroAbility* HeroManager::getHeroAbilityWithHeroID(int heroID) const
+{
+    auto it = abilities_.find(heroID);
+    return it == abilities_.end() ? nullptr : &it->second;
+}
+
+void HeroManager::setCurCalledHeroMode(int mode)
+{
+    heroMode_ = mode;
+    MsgCenter::getInstance()->postLocalMsg(CoreLocalMsg::LM_HERO_MODE_CHANGED);
+}
+
+void HeroManager::rebuildOnboard()
+{
+    onboard_.clear();
+    for (const auto& card : cards_) {
+        if (card->getStoneItemID()) setHeroRecruitedByHeroStoneItemID(card->getStoneItemID(), card->getStatus() != 0);
+        if (card->getStatus() != 2) continue;
+        const int slot = card->getReadyIdx();
+        const std::string key = std::to_string(slot);
+        if (slot < 1 || slot > kSlotCount || onboard_.count(key)) {
+            engine::logWarn("hero ", card->getHeroID(), ": onboard on slot ", slot, ", which is not a free slot");
+            continue;
+        }
+        onboard_[key] = card;
+    }
+}
+
+void HeroManager::applyCards(const std::vector<HeroCard>& cards)
+{
+    if (cards.size() > kMaxCards) engine::logWarn("hero cards: ", cards.size(), " cards, the first ", kMaxCards, " kept");
+    std::vector<engine::RefPtr<HeroCardInfo>> next;
+    std::set<int> seen;
+    for (std::size_t i = 0; i < cards.size() && i < kMaxCards; ++i) {
+        const int heroID = clampInt(cards[i].getHeroID());
+        if (seen.count(heroID)) continue; // a second record of the same hero
+        // The record already held keeps its address: views that hold it see the news.
+        engine::RefPtr<HeroCardInfo> card(getHeroCardInfoWithHeroID(heroID));
+        if (!card) card = HeroCardInfo::create();
+        if (!card->assign(cards[i])) {
+            engine::logWarn("hero cards: a card without a hero id is skipped");
+            continue;
+        }
+        seen.insert(heroID);
+        next.push_back(card);
+    }
+    cards_ = std::move(next);
+    for (auto it = abilities_.begin(); it != abilities_.end();)
+        it = seen.count(it->first) ? std::next(it) : abilities_.erase(it);
+    rebuildOnboard();
+}
+
+void HeroManager::applyCard(const HeroCard& record)
+{
+    const int heroID = clampInt(record.getHeroID());
+    HeroCardInfo* card = getHeroCardInfoWithHeroID(heroID);
+    const int before = card ? card->getStatus() : -1;
+    if (!card) {
+        if (cards_.size() >= kMaxCards) {
+            engine::logWarn("hero cards: the handbook is full; hero ", heroID, " is not added");
+            return;
+        }
+        auto fresh = HeroCardInfo::create();
+        if (!fresh->assign(record)) {
+            engine::logWarn("hero cards: an update without a hero id is skipped");
+            return;
+        }
+        cards_.push_back(fresh);
+        card = fresh.get();
+    } else {
+        card->assign(record);
+    }
+    rebuildOnboard();
+    const bool onSlot = std::any_of(onboard_.begin(), onboard_.end(), [&](const auto& e) { return e.second.get() == card; });
+    if (onSlot && before != 2) postHero(CoreLocalMsg::LM_HERO_ON_BOARD, heroID);
+    if (before == 2 && card->getStatus() != 2) {
+        abilities_.erase(heroID);
+        postHero(CoreLocalMsg::LM_HERO_REST, heroID);
+    }
+}
+
+void HeroManager::applyAbility(const HeroAbility& ability)
+{
+    const int heroID = clampInt(ability.getHeroID());
+    if (!getHeroCardInfoWithHeroID(heroID)) {
+        engine::logWarn("hero ", heroID, ": values of a hero without a card are ignored");
+        return;
+    }
+    abilities_[heroID] = ability; // assigned in place: the address stays
+}
+
+bool HeroManager::applyNetMessage(int id, MsgObject* msg)
+{
+    switch (id) {
+    case SM_HeroCardsInfo::kMsgID:
+        if (auto* m = msgCast<SM_HeroCardsInfo>(msg)) applyCards(m->getCardVec());
+        return true;
+    case SM_HeroCardUpdate::kMsgID:
+        if (auto* m = msgCast<SM_HeroCardUpdate>(msg)) applyCard(m->getCard());
+        return true;
+    case SM_HeroAbility::kMsgID:
+        if (auto* m = msgCast<SM_HeroAbility>(msg)) applyAbility(m->getAbility());
+        return true;
+    default: return false;
+    }
 }
 
 ItemInfo* HeroManager::getHeroBagItemInfoWithPos(int heroId, int pos) const

@@ -1,20 +1,60 @@
 #pragma once
-// The main player's heroes, as far as the core knows them so far: no hero is
-// recruited and every hero bag is empty until the hero messages arrive. The item
-// lookups already search the hero bags, so that a hero tip's bag check works
-// once they hold items.
+// The main player's heroes as the server tells them: the card handbook with the
+// recruited and onboard cards, each onboard hero's values, the stone-recruited
+// flags the item tip reads, and a bag per hero id. The item lookups also search
+// the hero bags, so that a hero tip's bag check works once they hold items.
+// Server messages reach it through applyNetMessage before their listeners run.
 #include "core/game/ItemInfo.h"
+#include "core/msg/NetMessages.h"
 #include "engine/base/Ref.h"
 
+#include <cstddef>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace tolv {
 
+class MsgObject;
+
+// One hero card. Qualities count from 1; jobs are 1..3.
+class HeroCardInfo : public engine::Ref {
+public:
+    static engine::RefPtr<HeroCardInfo> create() { return engine::RefPtr<HeroCardInfo>(new HeroCardInfo()); }
+
+    int getHeroID() const { return heroID_; }
+    const std::string& getHeroName() const { return heroName_; }
+    int getQuality() const { return quality_; }
+    int getJob() const { return job_; }
+    int getStatus() const { return status_; }
+    int getCurPics() const { return curPics_; }
+    int getMaxPics() const { return maxPics_; }
+    int getLevel() const { return level_; }
+    // Counted down on the game clock from the last record.
+    int getWaitReliveSec() const;
+    int getStoneItemID() const { return stoneItemID_; }
+    // The slot 1..3 of an onboard card, 0 otherwise.
+    int getReadyIdx() const { return readyIdx_; }
+
+    // From the wire record; false (nothing kept) for a record that names no hero.
+    bool assign(const HeroCard& card);
+
+private:
+    HeroCardInfo() = default;
+    int heroID_ = 0, quality_ = 1, job_ = 1, status_ = 0, curPics_ = 0, maxPics_ = 0, level_ = 1;
+    int stoneItemID_ = 0, readyIdx_ = 0;
+    double reliveEnd_ = 0; // on the director's clock
+    std::string heroName_;
+};
+
 class HeroManager : public engine::Ref {
 public:
     static engine::RefPtr<HeroManager> create() { return engine::RefPtr<HeroManager>(new HeroManager()); }
+
+    // A handbook longer than this is cut (logged).
+    static constexpr std::size_t kMaxCards = 200;
+    static constexpr int kSlotCount = 3;
 
     // Whether the hero that the stone item recruits is recruited.
     bool getIsHeroRecruitedByHeroStoneItemID(int stoneItemId) const
@@ -22,6 +62,28 @@ public:
         return recruited_.count(stoneItemId) > 0;
     }
     void setHeroRecruitedByHeroStoneItemID(int stoneItemId, bool recruited);
+
+    // Every card, in handbook order.
+    const std::vector<engine::RefPtr<HeroCardInfo>>& getAllHeroCardPictorialHandbookVec() const { return cards_; }
+    // The recruited cards, on a slot or not, in handbook order.
+    std::vector<HeroCardInfo*> getRecruitedHeroCardVec() const;
+    // Cards of the job in the two lists; 0 counts every job.
+    int getHeroCardCntWithJobID(int jobID) const;
+    int getRecruitedHeroCardCntWithJobID(int jobID) const;
+    // The cards on slots, keyed by the slot number as text "1" to "3".
+    const std::map<std::string, engine::RefPtr<HeroCardInfo>>& getOnboardHeroCardMap() const { return onboard_; }
+    HeroCardInfo* getHeroCardInfoWithHeroID(int heroID) const;
+    // The collection's attribute bonus, a whole percent.
+    int getHeroCardAddAbility() const { return addAbility_; }
+    void setHeroCardAddAbility(int percent);
+    // None while the hero's values have not arrived.
+    const HeroAbility* getHeroAbilityWithHeroID(int heroID) const;
+
+    // The called hero (0 for none) and its mode.
+    int getCurCalledHeroID() const { return selectedHeroID_; }
+    void setCurCalledHeroID(int heroID) { selectedHeroID_ = heroID; }
+    int getCurCalledHeroMode() const { return heroMode_; }
+    void setCurCalledHeroMode(int mode);
 
     // Positions of a hero bag: 0 to kHeroBagCapacity - 1.
     static constexpr int kHeroBagCapacity = 40;
@@ -32,10 +94,25 @@ public:
     // False for a position outside a hero bag.
     bool setHeroBagItem(int heroId, int pos, engine::RefPtr<ItemInfo> item);
 
+    // Applies a hero message and posts the local messages it causes; false when the
+    // message is not a hero message.
+    bool applyNetMessage(int id, MsgObject* msg);
+
 private:
     HeroManager() = default;
 
+    void applyCards(const std::vector<HeroCard>& cards);
+    void applyCard(const HeroCard& card);
+    void applyAbility(const HeroAbility& ability);
+    void rebuildOnboard();
+
     std::set<int> recruited_;
+    std::vector<engine::RefPtr<HeroCardInfo>> cards_;
+    std::map<std::string, engine::RefPtr<HeroCardInfo>> onboard_;
+    std::map<int, HeroAbility> abilities_;
+    int addAbility_ = 0;
+    int selectedHeroID_ = 0;
+    int heroMode_ = 0;
     std::map<int, std::vector<engine::RefPtr<ItemInfo>>> bags_;
 };
 

@@ -63,6 +63,9 @@ public:
     int getMP() const { return mp_; }
     int getMaxMP() const { return maxMp_; }
     long long getExp() const { return exp_; }
+    // The stored hero experience, the pool from which heroes level up.
+    long long getHeroExp() const { return heroExp_; }
+    void setHeroExp(long long exp) { heroExp_ = exp; }
     // 0 until the server sends the abilities.
     long long getNextExp() const { return nextExp_; }
     int getCombatScore() const { return combatScore_; }
@@ -283,6 +286,7 @@ private:
     int maxMp_ = 0;
     long long exp_ = 0;
     long long nextExp_ = 0;
+    long long heroExp_ = 0;
     int combatScore_ = 0;
     int attackMode_ = 0;
     Ability ability_;

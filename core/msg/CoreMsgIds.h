@@ -63,6 +63,10 @@ inline constexpr int LM_MAGIC_SHORTCUT_UPDATE = 17;       // LM_MagicShortCutUpd
 inline constexpr int LM_SKILL_BUTTON_STATUS_CHANGED = 20; // LM_SkillButtonStatusChanged
 inline constexpr int LM_SKILL_BUTTON_START_CD = 21;       // LM_SkillButtonStartCD
 inline constexpr int LM_HERO_COMBO_MAGIC_ID_CHANGED = 1108; // LM_HeroComboMagicIDChanged
+inline constexpr int LM_HERO_ON_BOARD = 1104;                 // LM_HeroInfo
+inline constexpr int LM_HERO_REST = 1105;                     // LM_HeroInfo
+inline constexpr int LM_HERO_CARD_ADD_ABILITY_CHANGED = 1109;
+inline constexpr int LM_HERO_MODE_CHANGED = 1110;
 // Posted by the system for the core.
 inline constexpr int LM_MAP_CLICKED = 4; // LM_MapClicked
 inline constexpr int LM_LOW_MEMORY_WARNING = 11;

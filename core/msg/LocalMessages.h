@@ -170,6 +170,12 @@ class LM_HeroComboMagicIDChanged final : public MsgObject {
     TOLV_LOCAL_FIELD(int, MagicID, 0)
 };
 
+// LM_HERO_ON_BOARD, LM_HERO_REST: the hero that went onto a slot or off it.
+class LM_HeroInfo final : public MsgObject {
+    TOLV_LOCAL_MSG(LM_HeroInfo)
+    TOLV_LOCAL_FIELD(int, HeroID, 0)
+};
+
 // LM_PATH_LIST_INFO: the cells of the path the player now walks, in walking order.
 class LM_PathListInfo final : public MsgObject {
     TOLV_LOCAL_MSG(LM_PathListInfo)

@@ -18,7 +18,7 @@ namespace tolv::wire {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline constexpr std::uint8_t kProtocolVersion = 2;
+inline constexpr std::uint8_t kProtocolVersion = 3;
 // Largest value of the length prefix; a frame announcing more closes the link.
 inline constexpr std::size_t kMaxFrameBytes = 1024 * 1024;
 // Longest text field, in bytes of UTF-8.

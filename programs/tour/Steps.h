@@ -23,6 +23,7 @@ void addChatSteps(std::vector<TourStep>& steps);
 void addForgingSteps(std::vector<TourStep>& steps);
 void addRechargeSteps(std::vector<TourStep>& steps);
 void addDrawSteps(std::vector<TourStep>& steps);
+void addHeroSteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
 inline void addInGameSteps(std::vector<TourStep>& steps)
@@ -41,6 +42,7 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
     addChatSteps(steps);
     addForgingSteps(steps);
     addDrawSteps(steps);
+    addHeroSteps(steps);
 }
 
 } // namespace tour

@@ -363,6 +363,28 @@ NAMED_TABLE(int, GUILD_OP_LIMIT_CODE_LIST)
 
 // Player levels that open hero card slots 1, 2 and 3.
 inline constexpr std::array<int, 3> HeroCardSlotOpenLevel{16, 45, 55};
+// How many hero card slots are open at a player level, 0 to 3.
+constexpr int heroCardSlotsOpenAt(int level)
+{
+    int n = 0;
+    for (int open : HeroCardSlotOpenLevel)
+        if (open <= level) ++n;
+    return n;
+}
+
+// What the hero panel shows first (the frame id of its open-panel request).
+// clang-format off
+#define HERO_FRAME_ID_LIST(X)                                                       \
+    X(LevelInfoFrame, 1)                                                            \
+    X(BagInfoFrame, 2)                                                              \
+    X(MagicInfoFrame, 3)                                                            \
+    X(TraningInfoFrame, 4)                                                          \
+    X(CardInfoFrame, 5)
+// clang-format on
+namespace HeroFrameID {
+NAMED_TABLE(int, HERO_FRAME_ID_LIST)
+} // namespace HeroFrameID
+#undef HERO_FRAME_ID_LIST
 
 // Trainings per opened hero slot.
 inline constexpr int HeroTrainMaxCnt = 30;

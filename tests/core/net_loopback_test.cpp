@@ -176,8 +176,8 @@ TEST_F(NetLoopback, MalformedFrameIsDroppedWithALogLineAndTheLinkStays)
 {
     listenNet({wire::id::SM_DEL_TRAN});
     connectLogin();
-    server->pushRaw({0x00, 0x00, 0x00, 0x04, 0x02, 0x08, 0xA0, 0x07}); // bad kind tag
-    server->pushRaw({0x00, 0x00, 0x00, 0x03, 0x02, 0x00, 0x05});       // unknown number
+    server->pushRaw({0x00, 0x00, 0x00, 0x04, 0x03, 0x08, 0xA0, 0x07}); // bad kind tag
+    server->pushRaw({0x00, 0x00, 0x00, 0x03, 0x03, 0x00, 0x05});       // unknown number
     auto del = SM_DelTran::create();
     del->setTranID(5);
     server->push(*del);

@@ -299,7 +299,7 @@ TEST_F(NetTcpWaits, EachRequestOfTheRoadWaitsForItsReply)
 TEST_F(NetTcpWaits, AFrameTheClientDropsIsNoReply)
 {
     connect();
-    server.write({0x00, 0x00, 0x00, 0x03, 0x02, 0x7F, 0xFE}); // message 32766 is in no table
+    server.write({0x00, 0x00, 0x00, 0x03, 0x03, 0x7F, 0xFE}); // message 32766 is in no table
     int polls = 0;
     pollUntil([&] { return ++polls == 30; });
     EXPECT_TRUE(heard.empty());

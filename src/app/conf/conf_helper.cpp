@@ -268,8 +268,8 @@ void findWayToMonster(const HelperTarget& target)
         player->findPathToMonster(target.mapID, target.posX, target.posY, target.name);
 }
 
-// HAND-OVER POINT: the core keeps the player's heroes not yet, so with a player in the
-// game the hero progress cannot be counted and those entries show an empty bar.
+// HAND-OVER POINT: the core keeps no hero skills or training yet, so those two hero
+// entries count nothing but the open slots.
 // Every learned normal or meridian skill of the career counts its level + 1 of its
 // highest level + 1.
 HelperProgress returnSkillLoadingData()
@@ -290,10 +290,14 @@ HelperProgress returnSkillLoadingData()
     return {current, max};
 }
 
+// The onboard heroes' levels against the player's level on every open slot.
 HelperProgress returnHeroLvUpLoadingData()
 {
-    if (!tolv::MainPlayerModel::getInstance()) return {0, 0};
-    return notKeptYet();
+    const tolv::MainPlayerModel* p = tolv::MainPlayerModel::getInstance();
+    if (!p) return {0, 0};
+    long long current = 0;
+    for (const auto& [slot, card] : p->getHeroManager()->getOnboardHeroCardMap()) current += card->getLevel();
+    return {current, static_cast<long long>(p->getLevel()) * heroCardSlotsOpenAt(p->getLevel())};
 }
 
 HelperProgress returnHeroSkillUpLoadingData()
@@ -304,8 +308,9 @@ HelperProgress returnHeroSkillUpLoadingData()
 
 HelperProgress returnHeroCultivateLoadingData()
 {
-    if (!tolv::MainPlayerModel::getInstance()) return {0, 0};
-    return notKeptYet();
+    const tolv::MainPlayerModel* p = tolv::MainPlayerModel::getInstance();
+    if (!p) return {0, 0};
+    return {0, static_cast<long long>(HeroTrainMaxCnt) * heroCardSlotsOpenAt(p->getLevel())};
 }
 
 // A fixed eight titles, whatever the configuration holds.

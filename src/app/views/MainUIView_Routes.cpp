@@ -5,6 +5,7 @@
 #include "src/app/PanelID.h"
 #include "src/app/views/Activity/ActivityInfoView.h"
 #include "src/app/views/Hero/HeroSwapView.h"
+#include "src/app/views/Hero/HeroView.h"
 #include "src/app/views/MainUIView.h"
 #include "src/app/views/MainUIView_Parts.h"
 #include "src/app/views/SmallMap/SmallMapView.h"
@@ -98,6 +99,7 @@ std::function<bool()> panelDot(int panelID)
         {PanelID::StrengthenPanel, [] { return !Widget_Equip_Strengthen::canStrengthenList().empty(); }},
         {PanelID::BlessPanel, [] { return Widget_Equip_Bless::canBless(); }},
         {PanelID::WeaponSoulPanel, [] { return Widget_Equip_Zhuling::canZhuling(); }},
+        {PanelID::HeroPanel, &HeroView::hasNew},
     };
     for (const Dot& dot : dots)
         if (dot.panelID == panelID) return dot.hasNew;
@@ -140,6 +142,10 @@ void MainUIView::registerPanelRoutes()
          [](const json&) { place([] { return FirstRechargeView::create(); }, &UIRootView::addFirstRechargeView); }},
         {PanelID::RechargePanel,
          [](const json&) { place([] { return RechargeView::create(); }, &UIRootView::addRechargeView); }},
+        {PanelID::HeroPanel,
+         [](const json& frameID) {
+             place([&] { return HeroView::create(frameNumber(frameID)); }, &UIRootView::addHeroView);
+         }},
         // The activity centre on the activity's page (the frame id is its module id).
         {PanelID::ActivityPanel,
          [](const json& frameID) {

@@ -180,6 +180,17 @@ const SharedCode kSharedCodes[] = {
      devserver::codes::TURNTABLE_FUNCID::FUN_START_TURN},
     {"TURNTABLE_FUNCID::FUN_DRAW_ITEMS", TURNTABLE_FUNCID::FUN_DRAW_ITEMS,
      devserver::codes::TURNTABLE_FUNCID::FUN_DRAW_ITEMS},
+    // Heroes
+    {"IntValueType::INTVALUE_STORE_HEROEXP", IntValueType::INTVALUE_STORE_HEROEXP,
+     devserver::codes::INTVALUE_STORE_HEROEXP},
+    {"IntValueType::INTVALUE_SELECTED_HEROID", IntValueType::INTVALUE_SELECTED_HEROID,
+     devserver::codes::INTVALUE_SELECTED_HEROID},
+    {"IntValueType::INTVALUE_HERO_AIMODE", IntValueType::INTVALUE_HERO_AIMODE, devserver::codes::INTVALUE_HERO_AIMODE},
+    {"IntValueType::INTVALUE_HEROCARD_ADDABILITY", IntValueType::INTVALUE_HEROCARD_ADDABILITY,
+     devserver::codes::INTVALUE_HEROCARD_ADDABILITY},
+    {"HeroCardStatus::notRecruited", HeroCardStatus::notRecruited, devserver::codes::kHeroNotRecruited},
+    {"HeroCardStatus::recruited", HeroCardStatus::recruited, devserver::codes::kHeroRecruited},
+    {"HeroCardStatus::onboard", HeroCardStatus::onboard, devserver::codes::kHeroOnboard},
 };
 
 TEST(GameCodes, ClientAndBackendAgree)

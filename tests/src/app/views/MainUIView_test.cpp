@@ -1389,7 +1389,7 @@ protected:
 TEST_F(PanelRouterTest, OpenPanelMessagesRouteByIdAndCloseOthersOnlyWhenAsked)
 {
     EXPECT_TRUE(view->hasGotoViewHandler(PanelID::ActivityPanel));
-    EXPECT_FALSE(view->hasGotoViewHandler(PanelID::HeroPanel)) << "no entry for a panel not built";
+    EXPECT_FALSE(view->hasGotoViewHandler(PanelID::LessPropDialog)) << "no entry for a panel not built";
 
     struct Case {
         json payload;
@@ -1405,7 +1405,7 @@ TEST_F(PanelRouterTest, OpenPanelMessagesRouteByIdAndCloseOthersOnlyWhenAsked)
         {{{"panelID", 15.5}}, 0, 0},
         {{{"frameID", 3}}, 0, 0},
         {json::array({PanelID::ActivityPanel}), 0, 0},
-        {{{"panelID", PanelID::HeroPanel}, {"isCloseOtherDlg", true}}, 0, 0},
+        {{{"panelID", PanelID::LessPropDialog}, {"isCloseOtherDlg", true}}, 0, 0},
     };
     for (const Case& c : cases) {
         closes = 0;

@@ -7,6 +7,7 @@
 #include "src/app/views/Widget_Common.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -164,6 +165,33 @@ TEST_F(HelperCatalogueTest, GoActionsAskTheRouterForTheirPanelAndFrame)
     setLevel(30);
     EXPECT_TRUE(runGo(conf_helper[1].itemlist[3]).empty());
     EXPECT_TRUE(runGo(conf_helper[1].itemlist[5]).empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HelperCatalogueTest, HeroLevelsCountAgainstThePlayersLevelOnEveryOpenSlot)
+{
+    auto cards = tolv::SM_HeroCardsInfo::create();
+    std::vector<tolv::HeroCard> list;
+    for (auto [hero, slot, level] : {std::tuple{1, 1, 20}, std::tuple{2, 2, 10}, std::tuple{3, 0, 40}}) {
+        tolv::HeroCard c;
+        c.setHeroID(hero);
+        c.setStatus(slot ? 2 : 1);
+        c.setReadyIdx(slot);
+        c.setLevel(level);
+        list.push_back(c);
+    }
+    cards->setCardVec(list);
+    tolv::MainPlayerModel::getInstance()->getHeroManager()->applyNetMessage(cards->kMsgID, cards.get());
+    setLevel(45);
+    EXPECT_EQ(returnHeroLvUpLoadingData().current, 30); // the resting hero counts nothing
+    EXPECT_EQ(returnHeroLvUpLoadingData().max, 90);
+    EXPECT_EQ(returnHeroCultivateLoadingData().max, 60);
+    setLevel(15);
+    EXPECT_EQ(returnHeroLvUpLoadingData().max, 0);
+    EXPECT_EQ(returnHeroCultivateLoadingData().max, 0);
 }
 
 } // namespace

@@ -1,0 +1,46 @@
+#include "programs/tour/Steps.h"
+
+#include "engine/scene/Node.h"
+
+#include <memory>
+
+namespace tour {
+
+// The hero panel from the hero button of the menu mode: the details of the hero on
+// the first slot, then the handbook of every card; closed again, back to battle mode;
+// then the called hero's strip with its list open and closed.
+void addHeroSteps(std::vector<TourStep>& steps)
+{
+    struct Road {
+        bool switched = false, opened = false;
+    };
+    auto road = std::make_shared<Road>();
+    steps.push_back({"heroes",
+                     [road] {
+                         if (!road->switched && settled("Panel_1") && !shown("Button_hero"))
+                             road->switched = tapNamed("btn_switch");
+                         if (!road->opened && shown("Button_hero") && settled("Panel_1"))
+                             road->opened = tapNamed("Button_hero");
+                         engine::Node* panel = findVisible("HeroView");
+                         return panel && findVisible("Node_HeroDetailInfo", panel);
+                     },
+                     [] { tapNamedIn("Button_PictorialHandbook", "HeroView"); }});
+    steps.push_back({"hero handbook",
+                     [] {
+                         engine::Node* panel = findVisible("HeroView");
+                         return panel && findVisible("Node_HeroCardDisplay", panel) && findVisible("HeroCardView", panel);
+                     },
+                     [] {
+                         tapNamedIn("Button_Close", "HeroView");
+                         tapNamed("btn_switch");
+                     }});
+    steps.push_back({"hero panel closed", [] { return !shown("HeroView") && settled("Panel_3"); },
+                     [] { tapNamedIn("Button_Hero", "Panel_Hero1"); }});
+    // The called hero's strip with its list of the other onboard heroes open; a touch
+    // elsewhere closes the list again.
+    steps.push_back({"hero strip", [] { return shown("HeroSwapView") && shown("Node_NoAlternativeHero"); },
+                     [] { tapNamedIn("Button_Hero", "Panel_Hero1"); }});
+    steps.push_back({"hero strip closed", [] { return shown("HeroSwapView") && !shown("Node_NoAlternativeHero"); }, {}});
+}
+
+} // namespace tour

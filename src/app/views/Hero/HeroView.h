@@ -1,0 +1,141 @@
+#pragma once
+// The hero panel: the three onboard slots, and beside them either one hero's
+// details on four tabs or the grid of hero cards (the handbook of every card, or
+// the chooser of recruited cards for an empty slot). Which of the three shows is
+// told by the visibility of its nodes. The panel redraws from the server's hero
+// messages after the core has applied them; none of its requests waits.
+#include "engine/scene/Scene.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::ui {
+class CheckBox;
+class ScrollView;
+class Text;
+class Widget;
+} // namespace engine::ui
+namespace tolv {
+class HeroAbility;
+class HeroManager;
+class MsgObject;
+} // namespace tolv
+class HeroCardView;
+
+class HeroView : public engine::Layer {
+public:
+    static constexpr const char* kLayout = "csb/Hero/HeroView.csb";
+    static constexpr const char* kSelectionFrame = "csb/Animation/yingxiongxuanzhongkuan/yingxiongxuanzhongkuan.csb";
+    static constexpr int kSelectionTag = 100;
+    // Grid of the card side.
+    static constexpr int kColumns = 4;
+    static constexpr float kLeft = 30, kColumnStep = 180, kRowHeight = 250;
+
+    static engine::RefPtr<HeroView> create(std::optional<int> frameID = std::nullopt);
+    bool init() override;
+
+    // Anything in the hero system that wants the player's attention.
+    static bool hasNew();
+    // Onboard slots open at the player's level, 0 to 3.
+    static int getOpenedHeroSlotCnt();
+    static int openedSlotCntAt(int level);
+    // Some card not yet recruited could be recruited from the bag.
+    static bool isHaveHeroCanRecruit();
+    // Lower left corner of card i (from 1) in a grid of content height h.
+    static engine::Vec2 cardPosition(int i, float h);
+    // Upgrade modes of the level tab's two buttons.
+    static constexpr int oneLevelUpgrade = 0, quickLevelUpgrade = 1;
+    static constexpr const char* kLevelCapTip = "英雄等级不可超过主号等级！";
+    // The cloth of a hero without a dress: 8000 male, 9000 female.
+    static int clothID(int showDress, int sex);
+
+    void onEnter() override;
+    void onExit() override;
+    std::string typeName() const override { return "HeroView"; }
+
+    enum class Mode { details, handbook, chooser };
+    Mode mode() const;
+    int selectedHeroID() const { return selectedHero_; }
+
+private:
+    struct Slot {
+        engine::Node* node = nullptr;
+        engine::ui::Widget* button = nullptr;
+        int slotNum = 0;
+        int heroID = 0; // 0: no hero
+        bool open = false;
+    };
+
+    void build();
+    void listen();
+    void close();
+    void setMode(Mode mode);
+    void selectTab(int tab);
+    void onTab(int tab);
+    void showHeroDetails(int heroID);
+
+    // Card side.
+    void setupSlots();
+    void updateOnboardHeroCardSlotDisplay();
+    void updateOnboardHeroCardSlotRedDotDisplay();
+    void putSelectionFrame(int slotIndex);
+    void onHeroCardSlotButtonClicked(int slotIndex);
+    void resetJobFilter();
+    int filterJob() const;
+    void onJobCheckBoxClicked(int index);
+    void onHeroPictorialHandbookClicked();
+    void showHeroPictorialHandbook(int jobID);
+    void showRecruitedHeroCards(int jobID);
+    void fillGrid(int jobID, bool handbook);
+    void updateCollectionTexts();
+    void updateBonusText();
+    void updateHandbookDot();
+
+    // Hero info area and the level tab.
+    void updateHeroAvatarInfo();
+    void updateHeroLevelInfo();
+    void updateHeroExpInfo();
+    void updateHeroHPMP();
+    void updateHeroReliveCountDownTime();
+    void onHeroUpgradeButtonClicked(int upgradeMode);
+    void onHeroOperateButtonClicked();
+    void closeOperateMenu();
+    bool levelTabShown() const;
+    const tolv::HeroAbility* selectedAbility() const;
+
+    void onHeroCardsInfo();
+    void onHeroCardUpdate();
+    void onHeroAbility(tolv::MsgObject* msg);
+    void onMainPlayerBagItemChanged();
+    void onIntValueChanged(tolv::MsgObject* msg);
+    void onHeroOnboard(tolv::MsgObject* msg);
+    void onHeroRest();
+
+    std::optional<int> nFrameID;
+    tolv::HeroManager* heroManager = nullptr;
+    int selectedHero_ = 0;
+    int curChooseHeroOnboardIndex = 1;
+    bool isHeroBagInited = false;
+
+    engine::Node* layout_ = nullptr;
+    engine::Node* detailNode_ = nullptr;
+    engine::Node* cardDisplay_ = nullptr;
+    engine::Node* handbookText_ = nullptr;
+    engine::Node* chooseTip_ = nullptr;
+    engine::Node* magicUpgradeNode = nullptr;
+    engine::Node* noHeroInfo_ = nullptr;
+    engine::Node* heroInfo_ = nullptr;
+    engine::ui::Widget* handbookButton_ = nullptr;
+    engine::Node* levelTab_ = nullptr;
+    engine::ui::Widget* upgradeButtons_[2] = {};
+    engine::ui::Widget* operateButton_ = nullptr;
+    engine::RefPtr<engine::Node> operateMenu_;
+    engine::ui::ScrollView* grid_ = nullptr;
+    std::array<Slot, 3> slots_{};
+    std::array<engine::ui::CheckBox*, 4> tabBoxes_{};
+    std::array<engine::Node*, 4> tabNodes_{};
+    std::array<engine::ui::CheckBox*, 4> jobBoxes_{};
+    std::vector<engine::RefPtr<HeroCardView>> heroCardViewTable;
+};

@@ -1,0 +1,156 @@
+// Heroes on the real client against the real backend: a hero recruited from the
+// bag's stones in the handbook and put on an empty slot from the chooser, in the
+// panel and in the backend's rows, and found on its slot again after signing out
+// and in.
+#include "core/game/HeroManager.h"
+#include "core/game/MainPlayerModel.h"
+#include "engine/layout/ChildLookup.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
+#include "programs/Taps.h"
+#include "src/app/views/Hero/HeroCardView.h"
+#include "src/app/views/Hero/HeroSwapView.h"
+#include "src/app/views/Hero/HeroUpgradeResultView.h"
+#include "src/app/views/Hero/HeroView.h"
+#include "src/app/views/UIRootView.h"
+#include "support/GameScenario.h"
+
+namespace {
+
+// The backend's first hero: its stone (one piece) is in a new character's bag.
+constexpr int kStoneHero = 1;
+// The hero that a new character has on slot 1.
+constexpr int kFirstOnboard = 2;
+
+class Heroes : public testsupport::GameScenario {
+protected:
+    tolv::HeroManager* heroes()
+    {
+        auto* p = tolv::MainPlayerModel::getInstance();
+        return p ? p->getHeroManager() : nullptr;
+    }
+    HeroView* panel() { return shown<HeroView>("HeroView"); }
+
+    void openPanel()
+    {
+        if (!shown("Button_hero")) tap("UIRootView", "btn_switch");
+        ASSERT_TRUE(waitFor([&] { return shown("Button_hero") && tour::settled("Panel_1"); })) << tree();
+        tap("UIRootView", "Button_hero");
+        ASSERT_TRUE(waitFor([&] { return panel() != nullptr; })) << tree();
+    }
+
+    // The shown card view of the hero, in the panel's grid.
+    HeroCardView* cardOf(int heroID)
+    {
+        auto* grid = panel() ? shown<engine::ui::ScrollView>("ScrollView_HeroCard", panel()) : nullptr;
+        if (!grid) return nullptr;
+        for (const auto& child : grid->getInnerContainer()->getChildren()) {
+            auto* card = dynamic_cast<HeroCardView*>(child.get());
+            if (card && card->isVisible() && card->getHeroCardInfo() && card->getHeroCardInfo()->getHeroID() == heroID)
+                return card;
+        }
+        return nullptr;
+    }
+
+    std::vector<std::string> heroRow(int heroID)
+    {
+        auto found = rows("SELECT status, slot FROM hero_cards WHERE character_id = ?1 AND hero_id = ?2",
+                          {characterId(), std::int64_t{heroID}});
+        return found.size() == 1 ? found[0] : std::vector<std::string>{};
+    }
+};
+
+TEST_F(Heroes, AHeroRecruitedFromStonesGoesOntoAnEmptySlotAndStaysThereAfterANewEntry)
+{
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    // Slot 2 opens at level 45.
+    rows("UPDATE characters SET level = 45 WHERE id = ?1", {characterId()});
+    signOut();
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([&] { return heroes() && heroes()->getHeroCardCntWithJobID(0) == 8; }));
+
+    openPanel();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(panel()->mode(), HeroView::Mode::details);
+    EXPECT_EQ(panel()->selectedHeroID(), kFirstOnboard);
+    EXPECT_TRUE(HeroView::hasNew()); // the stone recruits a hero
+
+    tap("HeroView", "Button_PictorialHandbook");
+    ASSERT_TRUE(waitFor([&] { return cardOf(kStoneHero) != nullptr; })) << tree();
+    EXPECT_EQ(panel()->mode(), HeroView::Mode::handbook);
+    engine::Node* recruit = cardOf(kStoneHero)->recruitButton();
+    ASSERT_TRUE(recruit && recruit->isVisible()) << tree();
+    tour::tapNode(recruit);
+    ASSERT_TRUE(waitFor([&] {
+        auto* card = heroes()->getHeroCardInfoWithHeroID(kStoneHero);
+        return card && card->getStatus() == 1;
+    })) << "not recruited";
+    EXPECT_EQ(heroRow(kStoneHero), (std::vector<std::string>{"1", "0"}));
+    EXPECT_FALSE(HeroView::isHaveHeroCanRecruit()); // the stone went with it
+
+    tap("Node_CardSlot2", "Button_CardSlot");
+    ASSERT_TRUE(waitFor([&] { return panel()->mode() == HeroView::Mode::chooser && cardOf(kStoneHero); })) << tree();
+    engine::Node* onboard = engine::seekChild(cardOf(kStoneHero), "Button_Onboard");
+    ASSERT_TRUE(onboard && onboard->isVisible()) << tree();
+    tour::tapNode(onboard);
+    ASSERT_TRUE(waitFor([&] { return panel()->mode() == HeroView::Mode::details; })) << tree();
+    EXPECT_EQ(panel()->selectedHeroID(), kStoneHero);
+    EXPECT_EQ(heroRow(kStoneHero), (std::vector<std::string>{"2", "2"}));
+
+    signOut();
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([&] { return heroes() && heroes()->getOnboardHeroCardMap().size() == 2; }));
+    const auto& onSlots = heroes()->getOnboardHeroCardMap();
+    ASSERT_TRUE(onSlots.count("2"));
+    EXPECT_EQ(onSlots.at("2")->getHeroID(), kStoneHero);
+    EXPECT_EQ(onSlots.at("1")->getHeroID(), kFirstOnboard);
+
+    // The hero on slot 1 levels up from the stored hero experience: one result popup.
+    openPanel();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([&] { return heroes()->getHeroAbilityWithHeroID(kFirstOnboard) != nullptr; }));
+    const long long level = heroes()->getHeroAbilityWithHeroID(kFirstOnboard)->getLevel();
+    const long long stored = tolv::MainPlayerModel::getInstance()->getHeroExp();
+    tap("HeroView", "Button_Upgrade");
+    ASSERT_TRUE(waitFor([&] { return shown("HeroUpgradeResultView") != nullptr; })) << tree();
+    ASSERT_TRUE(waitFor([&] { return heroes()->getHeroAbilityWithHeroID(kFirstOnboard)->getLevel() == level + 1; }));
+    EXPECT_EQ(textOf("HeroView", "Text_Level"), std::to_string(level + 1));
+    const long long spent = stored - tolv::MainPlayerModel::getInstance()->getHeroExp();
+    EXPECT_GT(spent, 0);
+    EXPECT_EQ(rows("SELECT hero_exp FROM hero_state WHERE character_id = ?1", {characterId()}),
+              (std::vector<std::vector<std::string>>{{std::to_string(stored - spent)}}));
+    advance(1);
+    int popups = 0;
+    for (const auto& child : UIRootView::getInstance()->getChildren())
+        popups += dynamic_cast<HeroUpgradeResultView*>(child.get()) != nullptr;
+    EXPECT_EQ(popups, 1);
+
+    // On the strip: hero 2 is called; the list offers hero 1 on slot 2, which is called
+    // in its place; then the mode goes from follow to attack.
+    tap("HeroUpgradeResultView", "Panel_1");
+    ASSERT_TRUE(waitFor([&] { return !shown("HeroUpgradeResultView"); })) << tree();
+    tap("HeroView", "Button_Close");
+    ASSERT_TRUE(waitFor([&] { return !shown("HeroView"); })) << tree();
+    auto* strip = shown<HeroSwapView>("HeroSwapView");
+    ASSERT_TRUE(strip) << tree();
+    EXPECT_EQ(strip->panelHero(0), kFirstOnboard);
+    tap("Panel_Hero1", "Button_Hero");
+    ASSERT_TRUE(waitFor("Panel_Hero2")) << tree();
+    EXPECT_EQ(strip->panelHero(1), kStoneHero);
+    tap("Panel_Hero2", "Button_Hero");
+    ASSERT_TRUE(waitFor([&] { return heroes()->getCurCalledHeroID() == kStoneHero && strip->panelHero(0) == kStoneHero; }));
+    ASSERT_TRUE(waitFor([&] { return heroes()->getHeroAbilityWithHeroID(kStoneHero) != nullptr; }));
+    tap("HeroSwapView", "Button_HeroMode2");
+    ASSERT_TRUE(waitFor("Button_HeroMode1")) << tree();
+    tap("HeroSwapView", "Button_HeroMode1");
+    ASSERT_TRUE(waitFor([&] { return heroes()->getCurCalledHeroMode() == 1; }));
+    EXPECT_FALSE(shown("Button_HeroMode2"));
+    EXPECT_EQ(rows("SELECT called_hero, mode FROM hero_state WHERE character_id = ?1", {characterId()}),
+              (std::vector<std::vector<std::string>>{{std::to_string(kStoneHero), "1"}}));
+}
+
+} // namespace

@@ -1,0 +1,176 @@
+// The hero panel's rules that other parts of the game read: open slots by level,
+// the card grid's places, the relive countdown text, and the red dot's walk through
+// the handbook, whose first onboard hero without values ends it.
+#include "core/game/CoreSetup.h"
+#include "core/game/MainPlayerModel.h"
+#include "core/msg/MsgCenter.h"
+#include "core/msg/NetMessages.h"
+#include "src/app/views/Hero/HeroCardView.h"
+#include "src/app/views/Hero/HeroView.h"
+#include "support/TestApp.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tolv::MsgCenter;
+
+TEST(HeroViewRules, SlotsOpenAtTheirLevels)
+{
+    const std::pair<int, int> cases[] = {{15, 0}, {16, 1}, {44, 1}, {45, 2}, {55, 3}, {90, 3}};
+    for (auto [level, open] : cases) EXPECT_EQ(HeroView::openedSlotCntAt(level), open) << level;
+}
+
+TEST(HeroViewRules, CardsFillFourColumnsFromTheTop)
+{
+    struct Case {
+        int i;
+        float h;
+        engine::Vec2 at;
+    };
+    // Nine cards in a view 400 high take 750; two in a view 600 high keep 600.
+    const Case cases[] = {{1, 750, {30, 500}}, {4, 750, {570, 500}}, {5, 750, {30, 250}},
+                          {9, 750, {30, 0}},   {1, 600, {30, 350}},  {2, 600, {210, 350}}};
+    for (const Case& c : cases) {
+        const engine::Vec2 at = HeroView::cardPosition(c.i, c.h);
+        EXPECT_EQ(at.x, c.at.x) << c.i;
+        EXPECT_EQ(at.y, c.at.y) << c.i;
+    }
+}
+
+TEST(HeroViewRules, AHeroWithoutADressWearsTheClothOfItsSex)
+{
+    EXPECT_EQ(HeroView::clothID(0, 1), 8000);
+    EXPECT_EQ(HeroView::clothID(0, 2), 9000);
+    EXPECT_EQ(HeroView::clothID(2102, 2), 2102);
+}
+
+TEST(HeroViewRules, CountDownTexts)
+{
+    EXPECT_EQ(HeroCardView::countDownText(124), "00:02:04");
+    EXPECT_EQ(HeroCardView::countDownText(3725), "01:02:05");
+    EXPECT_EQ(HeroCardView::countDownText(-3), "00:00:00");
+}
+
+class HeroDot : public testsupport::TestApp {
+protected:
+    void SetUp() override
+    {
+        TestApp::SetUp();
+        MsgCenter::resetInstance();
+        tolv::MainPlayerModel::destroyInstance();
+        tolv::setupCore({writableDir().string(), ""});
+    }
+    void TearDown() override
+    {
+        tolv::teardownCore();
+        tolv::MainPlayerModel::destroyInstance();
+        MsgCenter::resetInstance();
+        TestApp::TearDown();
+    }
+    template <class M> void deliver(const engine::RefPtr<M>& m) { MsgCenter::getInstance()->dispatchNetMsg(M::kMsgID, m.get()); }
+
+    // The player at a level, with stones of hero 1 in the bag and the stored hero experience.
+    void enter(int level, int stones, long long heroExp)
+    {
+        auto enter = tolv::SM_EnterGame::create();
+        enter->setObjID(7);
+        enter->setBagCapacity(10);
+        deliver(enter);
+        value(8, level);
+        value(13, heroExp);
+        bag(stones);
+    }
+    void bag(int stones)
+    {
+        tolv::BagItem stone;
+        stone.setItemID(8101);
+        stone.setRecogID(1);
+        stone.setCount(stones);
+        auto list = tolv::SM_BagItemList::create();
+        if (stones > 0) list->setItems({stone});
+        deliver(list);
+    }
+    void value(int type, long long v)
+    {
+        auto m = tolv::SM_IntValueChanged::create();
+        m->setObjID(7);
+        m->setType(type);
+        m->setValue(v);
+        deliver(m);
+    }
+    static tolv::HeroCard card(int heroID, int status, int slot = 0)
+    {
+        tolv::HeroCard c;
+        c.setHeroID(heroID);
+        c.setStatus(status);
+        c.setReadyIdx(slot);
+        c.setMaxPics(3);
+        c.setStoneItemID(8100 + heroID);
+        return c;
+    }
+    void cards(std::vector<tolv::HeroCard> list)
+    {
+        auto m = tolv::SM_HeroCardsInfo::create();
+        m->setCardVec(std::move(list));
+        deliver(m);
+    }
+    void ability(int heroID, int level, int exp, int nextExp)
+    {
+        tolv::HeroAbility a;
+        a.setHeroID(heroID);
+        a.setLevel(level);
+        a.setExp(exp);
+        a.setNextExp(nextExp);
+        auto m = tolv::SM_HeroAbility::create();
+        m->setAbility(a);
+        deliver(m);
+    }
+};
+
+TEST_F(HeroDot, FalseWithoutAPlayer)
+{
+    EXPECT_FALSE(HeroView::hasNew());
+    EXPECT_EQ(HeroView::getOpenedHeroSlotCnt(), 0);
+}
+
+TEST_F(HeroDot, ARecruitableCardNeedsEveryStone)
+{
+    enter(1, 2, 0);
+    cards({card(1, 0)});
+    EXPECT_FALSE(HeroView::hasNew());
+    bag(3);
+    EXPECT_TRUE(HeroView::hasNew());
+    EXPECT_TRUE(HeroView::isHaveHeroCanRecruit());
+}
+
+TEST_F(HeroDot, AnOnboardHeroWithoutValuesEndsTheWalkBeforeALaterRecruitableCard)
+{
+    enter(30, 3, 0);
+    cards({card(2, 2, 1), card(1, 0)});
+    EXPECT_FALSE(HeroView::hasNew());
+    EXPECT_TRUE(HeroView::isHaveHeroCanRecruit());
+}
+
+TEST_F(HeroDot, ARecruitedCardCountsOnlyWhileASlotIsFree)
+{
+    enter(15, 0, 0);
+    cards({card(3, 1)});
+    EXPECT_FALSE(HeroView::hasNew());
+    value(8, 16);
+    EXPECT_TRUE(HeroView::hasNew());
+}
+
+TEST_F(HeroDot, AnOnboardHeroLevelsUpWhenTheStoredExperiencePaysAndThePlayerIsAbove)
+{
+    enter(30, 0, 500);
+    cards({card(2, 2, 1)});
+    ability(2, 10, 100, 600);
+    EXPECT_TRUE(HeroView::hasNew());
+    ability(2, 10, 99, 600); // one short
+    EXPECT_FALSE(HeroView::hasNew());
+    ability(2, 30, 600, 600); // at the player's level
+    EXPECT_FALSE(HeroView::hasNew());
+}
+
+} // namespace
