@@ -746,7 +746,7 @@ bool Items::onMessage(PlayerContext& ctx, const WireMessage& m)
     }
 }
 
-bool Items::onJson(PlayerContext& ctx, int moduleId, int funcId, const nlohmann::json& request)
+bool Items::onJson(PlayerContext& ctx, int moduleId, int funcId, const nlohmann::json& /*request*/)
 {
     if (!loaded_) return false;
     if (moduleId == codes::MODULE_ID_EXTEND_CAPACITY &&

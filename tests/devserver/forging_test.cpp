@@ -192,7 +192,9 @@ TEST_F(ForgingTest, BlessingSpendsOilTheLuckItemRaisesTheRateAndProtectionKeepsT
     // Protected, a failure keeps the luck; the first unprotected failure lowers it.
     std::int64_t code = codes::kBlessDone;
     for (int i = 0; i < 30 && code == codes::kBlessDone && luck() == 8; ++i) code = bless(id::CM_REQ_ADDLUCK, 1, 0, 1);
-    if (code == codes::kBlessFailedKept) EXPECT_EQ(luck(), 8);
+    if (code == codes::kBlessFailedKept) {
+        EXPECT_EQ(luck(), 8);
+    }
     setLuck(8);
     code = codes::kBlessDone;
     for (int i = 0; i < 30 && luck() >= 8 && luck() < 9; ++i) code = bless(id::CM_REQ_ADDLUCK, 1, 0, 0);

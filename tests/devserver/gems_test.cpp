@@ -133,7 +133,9 @@ TEST_F(GemsTest, TakeOnAndOffMoveOnePieceAndSendOnlyTheChangedSlot)
     call(third, codes::FUNC_SLOT_INFO);
     for (int pos = 1; pos <= 3; ++pos) {
         json r = reply(third, codes::FUNC_SLOT_INFO);
-        if (pos == 3) EXPECT_EQ(r, (json{{"pos", 3}, {"itemid", 4012}, {"level", 2}, {"bind", true}}));
+        if (pos == 3) {
+            EXPECT_EQ(r, (json{{"pos", 3}, {"itemid", 4012}, {"level", 2}, {"bind", true}}));
+        }
     }
 }
 

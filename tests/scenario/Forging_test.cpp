@@ -67,7 +67,9 @@ TEST_F(Forging, StrengthenUntilTheStonesRunOutThenBuyTheRestAndSeeItKept)
             offer = tour::findVisibleMessageBox();
             return offer || levelOf(index) == 1;
         })) << tree();
-        if (!offer) EXPECT_EQ(detailLevel(), "强化等级:1");
+        if (!offer) {
+            EXPECT_EQ(detailLevel(), "强化等级:1");
+        }
         advance(2.1); // the animations, and the blocker is down
     }
     ASSERT_NE(offer, nullptr) << "the stones ran out";

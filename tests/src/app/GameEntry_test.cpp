@@ -112,9 +112,10 @@ TEST_F(StartupTest, GameEntryResetsTablesAndLoadsByLoginType)
     // Emptied, then filled again only by the modules that keep their tables there.
     EXPECT_FALSE(g_gameData.contains("sns_team") && g_gameData["sns_team"] == 1);
     EXPECT_TRUE(g_gameData.contains("sns_action"));
-    // The bless tab's module writes its colours afresh.
-    EXPECT_EQ(g_gameUiStyle.size(), 1u);
-    EXPECT_TRUE(g_gameUiStyle["equip_bless"].is_object());
+    // Emptied, then the modules that keep their colours there write them afresh.
+    EXPECT_EQ(g_gameUiStyle.size(), 3u);
+    for (const char* style : {"equip_bless", "sns_action", "sns_team"})
+        EXPECT_TRUE(g_gameUiStyle.contains(style) && g_gameUiStyle[style].is_object()) << style;
     EXPECT_EQ(ModuleRegistry::loadHistory(), GameEntry::moduleLoadOrder(5));
     EXPECT_EQ(seenAtCore.size(), 9u); // a module's hook runs after the ones before it
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getName(), "MainScene");

@@ -152,7 +152,7 @@ void ActivityFinishView::fillPrize(int index, const json& prize)
         panel->setVisible(false);
         return;
     }
-    char frame[32];
+    char frame[48];
     if (auto* icon = engine::seekChild<engine::ui::ImageView>(panel, "Image_ItemIcon")) {
         std::snprintf(frame, sizeof frame, "ui_itm%04d.png", item->getPicID());
         icon->loadTexture(frame, engine::ui::TextureResType::Plist);

@@ -1414,8 +1414,9 @@ TEST_F(PanelRouterTest, OpenPanelMessagesRouteByIdAndCloseOthersOnlyWhenAsked)
         EXPECT_EQ(closes, c.closes) << c.payload.dump();
         // Closing the others closes the open centres too.
         EXPECT_EQ(activities().size() - (c.closes ? 0 : before), c.opened) << c.payload.dump();
-        if (c.opened && c.payload.contains("frameID"))
+        if (c.opened && c.payload.contains("frameID")) {
             EXPECT_EQ(activities().back()->getModuleID(), c.payload["frameID"].get<int>());
+        }
     }
     ASSERT_FALSE(activities().empty());
     EXPECT_EQ(activities().front()->getLocalZOrder(), UIRootZOrder::middleViewZOrder);

@@ -40,7 +40,9 @@ TEST_F(StrengthenTest, TheWindowOpensOnTheAskedTabAndNoneAboveFive)
             EXPECT_EQ(engine::childOf(button, "img_unsel")->isVisible(), !selected);
         }
         EXPECT_EQ(strengthenTab(window) != nullptr, c.shown == 1) << "asked " << c.asked.value_or(-99);
-        if (c.shown > 5) EXPECT_EQ(window->tabWidget(), nullptr);
+        if (c.shown > 5) {
+            EXPECT_EQ(window->tabWidget(), nullptr);
+        }
         window->removeFromParent();
     }
 

@@ -234,7 +234,9 @@ TEST(ChatLineVoice, RecordsOutsideTheirBoundsAreText)
     for (const Case& c : cases) {
         auto voice = ChatLine::parseVoiceContent(c.content, c.whisper);
         EXPECT_EQ(voice.has_value(), c.voice) << c.content;
-        if (voice) EXPECT_EQ(voice->word, c.word) << c.content;
+        if (voice) {
+            EXPECT_EQ(voice->word, c.word) << c.content;
+        }
     }
     const std::string longUrl = R"({"time":1,"url":"http://)" + std::string(1020, 'a') + R"("})";
     EXPECT_FALSE(ChatLine::parseVoiceRecord(longUrl));

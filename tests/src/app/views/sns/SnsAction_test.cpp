@@ -88,7 +88,9 @@ TEST_F(SnsAction, ListRequestsStopAtFifteen)
         sns_msg_post("yjyq", c.arg);
         const auto invited = namesSent(NetMsgID::CM_ADDGROUPMEMBER, "MemberName");
         ASSERT_EQ(invited.size(), c.sent) << c.arg.dump();
-        if (c.sent == 15) EXPECT_EQ(invited.back(), "p14") << "the first fifteen, in order";
+        if (c.sent == 15) {
+            EXPECT_EQ(invited.back(), "p14") << "the first fifteen, in order";
+        }
         sns_msg_post("sqrd", c.arg);
         EXPECT_EQ(namesSent(NetMsgID::CM_REQENTERGROUP, "GroupName").size(), c.sent) << c.arg.dump();
     }
