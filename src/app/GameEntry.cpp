@@ -13,6 +13,8 @@
 #include "src/app/views/guide/Action_guide.h"
 #include "src/app/views/guide/Model_Guide.h"
 #include "src/app/views/Widget_ItemIcon.h"
+#include "src/app/views/gem/GemComposeView.h"
+#include "src/app/views/roleBag/BagItemInfoView.h"
 #include "src/app/views/common/SceneRootHooks.h"
 #include "src/app/views/common/ServerItemInfoView.h"
 
@@ -28,6 +30,9 @@ const bool kUpwardHooks = [] {
     SelectRoles::installCreateRoles([](const std::optional<std::string>& charInfo,
                                        std::optional<int> serverID, const std::string& serverName) {
         return engine::RefPtr<engine::Node>(CreateRoles::create(charInfo, serverID, serverName).get());
+    });
+    BagItemInfoView::installOpenCompose([](tolv::ItemInfo* item) {
+        if (UIRootView* ui = UIRootView::getInstance()) ui->addPopupView(GemComposeView::create(item).get());
     });
     Widget_ItemIcon::installShowItemInfo(
         [](int itemID) { ServerItemInfoView::showServerItemInfoView(itemID, true); });

@@ -638,7 +638,7 @@ void HeroView::updateHeroLevelInfo()
     if (!a) {
         // No hero, or its values have not come: the empty tab.
         setText(levelTab_, "Text_Level", "0");
-        for (const char* bar : {"LoadingBar_HP", "LoadingBar_MP", "LoadingBar_HeroExp"}) setBar(levelTab_, bar, 1, 1);
+        for (const char* bar : {"LoadingBar_HP", "LoadingBar_MP", "LoadingBar_HeroExp"}) setBar(levelTab_, bar, 0, 0);
         for (const char* t : {"Text_HP", "Text_MP", "Text_HeroExp"}) setText(levelTab_, t, "0/0");
         for (const char* t : {"Text_DC", "Text_MC", "Text_SC", "Text_AC", "Text_MAC"}) setText(levelTab_, t, "0~0");
         for (const char* t : {"Text_Nicety", "Text_Dodge", "Text_Luck", "Text_Curse"}) setText(levelTab_, t, "0");

@@ -17,6 +17,8 @@ class EquipTab : public engine::Layer {
 public:
     // Set after the widget entered: a tab reads it only in later handlers.
     View_Equip* view_equip = nullptr;
+    // The same window as a node, for what a tab puts over the whole window.
+    engine::Node* windowNode = nullptr;
 
     // Sets a text widget's text, and its colour when one is given; other nodes are left alone.
     static void setText(engine::Node* label, const std::string& text,

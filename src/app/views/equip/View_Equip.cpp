@@ -213,5 +213,8 @@ void View_Equip::onSwitch(int tab)
     RefPtr<Node> widget = tabClass.make();
     if (!widget) return;
     content_->addChild(widget.get());
-    if (auto* equipTab = dynamic_cast<EquipTab*>(widget.get())) equipTab->view_equip = this;
+    if (auto* equipTab = dynamic_cast<EquipTab*>(widget.get())) {
+        equipTab->view_equip = this;
+        equipTab->windowNode = this;
+    }
 }

@@ -27,7 +27,6 @@
 #include "src/app/views/Widget_ResPlusList.h"
 #include "src/app/views/common/MessageBoxView.h"
 #include "src/app/views/common/MessageHelper.h"
-#include "src/app/views/equip/View_Equip.h"
 #include "src/app/views/guide/Model_ModuleSwitch.h"
 
 #include <cstdio>
@@ -202,7 +201,7 @@ void Widget_Equip_Zhuling::build()
 
 void Widget_Equip_Zhuling::showHelp()
 {
-    Node* host = view_equip ? static_cast<Node*>(view_equip) : this;
+    Node* host = windowNode ? windowNode : this;
     const PopupDialog popup = GameView_AddPopupDialog(host, kHelpLayout, "layout", "dlg", std::nullopt, true);
     auto* rule = popup.root ? engine::seekChild<Text>(popup.root, "lab_rule") : nullptr;
     if (!rule || !rule->getParent()) return;

@@ -33,7 +33,6 @@
 #include "src/app/views/Widget_ItemIcon.h"
 #include "src/app/views/common/MessageBoxView.h"
 #include "src/app/views/common/MessageHelper.h"
-#include "src/app/views/gem/GemComposeView.h"
 #include "src/app/views/guide/View_guide.h"
 #include "src/app/views/roleBag/ItemLookup.h"
 
@@ -680,13 +679,26 @@ void BagItemInfoView::onDecompose()
     removeBagAndEquipItemInfoView();
 }
 
+namespace {
+std::function<void(tolv::ItemInfo*)>& openCompose()
+{
+    static std::function<void(tolv::ItemInfo*)> open;
+    return open;
+}
+} // namespace
+
+void BagItemInfoView::installOpenCompose(std::function<void(tolv::ItemInfo*)> open)
+{
+    openCompose() = std::move(open);
+}
+
 void BagItemInfoView::onMerge()
 {
     click();
     tolv::ItemInfo* item = bagCheck();
     if (!item) return;
     const int itemID = item->getItemID();
-    if (UIRootView* ui = UIRootView::getInstance()) ui->addPopupView(GemComposeView::create(item).get());
+    if (const auto& open = openCompose()) open(item);
     removeBagAndEquipItemInfoView();
     JsonMsg_postToGameServer(ModuleID::MODULE_ID_GEM, GEM_FUNCID::FUNC_COMPOSE_QUERY, {{"itemid", itemID}});
 }

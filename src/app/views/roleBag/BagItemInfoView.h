@@ -56,6 +56,9 @@ public:
 
     // Which pair slot the next armring or ring goes to; true at start, for the whole run.
     static bool equipArmringFlag;
+    // The merge button's composition window lives on a floor above the tip: game entry
+    // installs how it opens (nothing opens before).
+    static void installOpenCompose(std::function<void(tolv::ItemInfo*)> open);
     static bool equipRingFlag;
 
     static engine::RefPtr<BagItemInfoView> create(tolv::ItemInfo* item, int playerLev, int playerJob, int playerSex,

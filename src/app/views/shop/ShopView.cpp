@@ -20,6 +20,7 @@
 #include "src/app/NetMsgID.h"
 #include "src/app/PanelID.h"
 #include "src/app/views/Game_Common.h"
+#include "src/app/views/UIRootView.h"
 #include "src/app/views/common/CentredLayout.h"
 #include "src/app/views/guide/View_guide.h"
 #include "src/app/views/shop/Widget_ShopPage.h"
@@ -75,6 +76,12 @@ bool ShopView::init()
 {
     if (!Layer::init()) return false;
     setName("ShopView");
+    // The pages read the clock of the store that is open, or none.
+    Widget_ShopPage::setStoreClock([] {
+        UIRootView* ui = UIRootView::getInstance();
+        auto* store = ui ? dynamic_cast<ShopView*>(ui->getShopView()) : nullptr;
+        return store ? store->returnServerTime() : std::nullopt;
+    });
     return true;
 }
 

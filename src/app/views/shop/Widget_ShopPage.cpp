@@ -12,10 +12,8 @@
 #include "src/app/ModuleRegistry.h"
 #include "src/app/NetMsgID.h"
 #include "src/app/views/Game_Common.h"
-#include "src/app/views/UIRootView.h"
 #include "src/app/views/Widget_ItemIcon.h"
 #include "src/app/views/common/ServerItemInfoView.h"
-#include "src/app/views/shop/ShopView.h"
 #include "src/app/views/shop/ShopWidgets.h"
 
 using engine::Node;
@@ -54,12 +52,16 @@ void showOfferItem(Node* root, const tolv::StoreItem& offer)
     setShown(root, "text_num", offer.getItemCount() != 1);
 }
 
-// The store clock of the open store; none without a store or before its first reply.
+Widget_ShopPage::StoreClock& storeClockHook()
+{
+    static Widget_ShopPage::StoreClock clock;
+    return clock;
+}
+
 std::optional<long long> storeClock()
 {
-    UIRootView* ui = UIRootView::getInstance();
-    auto* store = ui ? dynamic_cast<ShopView*>(ui->getShopView()) : nullptr;
-    return store ? store->returnServerTime() : std::nullopt;
+    const auto& clock = storeClockHook();
+    return clock ? clock() : std::nullopt;
 }
 
 RefPtr<Widget> loadCellTemplate()
@@ -181,6 +183,11 @@ void Widget_ShopPage::build()
     buildGrid();
     showItemInfo(1);
     if (!cells_.empty()) setShown(cells_[0], "Image_6", true);
+}
+
+void Widget_ShopPage::setStoreClock(StoreClock clock)
+{
+    storeClockHook() = std::move(clock);
 }
 
 void Widget_ShopPage::buildGrid()

@@ -39,6 +39,11 @@ public:
     // Offer k (1-based)'s top-left corner in a grid whose content is that high.
     static engine::Vec2 cellCorner(int k, float contentHeight);
 
+    // The store clock of the open store (none before its first reply); the store
+    // sets it, so that its pages need not know it.
+    using StoreClock = std::function<std::optional<long long>()>;
+    static void setStoreClock(StoreClock clock);
+
     bool init(std::vector<tolv::StoreItem> offers);
     int selected() const { return selected_; }
     int quantity() const { return quantity_; }
