@@ -48,11 +48,15 @@ TEST_F(StrengthenTest, TheWindowOpensOnTheAskedTabAndNoneAboveFive)
 
     // Tapping another tab builds its widget anew, and the first one again from scratch.
     View_Equip* window = open(1);
-    Widget_Equip_Strengthen* first = strengthenTab(window);
+    // A mark on the first widget (a new one may come at the freed one's address).
+    constexpr int kFirstMark = 4242;
+    ASSERT_NE(strengthenTab(window), nullptr);
+    strengthenTab(window)->setTag(kFirstMark);
     window->onSwitch(2);
     EXPECT_EQ(strengthenTab(window), nullptr);
     window->onSwitch(1);
-    EXPECT_NE(strengthenTab(window), first);
+    ASSERT_NE(strengthenTab(window), nullptr);
+    EXPECT_NE(strengthenTab(window)->getTag(), kFirstMark);
     EXPECT_EQ(strengthenTab(window)->view_equip, window);
 }
 
