@@ -1,24 +1,12 @@
 #include "core/game/KeyWordFilter.h"
 
 #include "engine/base/Log.h"
+#include "engine/ui/TextBlock.h"
 
 #include <algorithm>
 #include <fstream>
 
 namespace tolv {
-
-namespace {
-
-// Bytes of the UTF-8 character that starts with this byte (1 for a stray byte).
-std::size_t charBytes(unsigned char lead)
-{
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
-} // namespace
 
 KeyWordFilter* KeyWordFilter::getInstance()
 {
@@ -71,11 +59,11 @@ std::string KeyWordFilter::filter(std::string_view text) const
                 break;
             }
         if (hit) {
-            for (std::size_t k = 0; k < hit->size(); k += charBytes(static_cast<unsigned char>((*hit)[k])))
+            for (std::size_t k = 0; k < hit->size(); k += engine::ui::utf8CharBytes(*hit, k))
                 out += '*';
             i += hit->size();
         } else {
-            const std::size_t n = std::min(charBytes(static_cast<unsigned char>(text[i])), text.size() - i);
+            const std::size_t n = engine::ui::utf8CharBytes(text, i);
             out.append(text.substr(i, n));
             i += n;
         }

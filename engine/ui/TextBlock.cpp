@@ -16,13 +16,18 @@ Size measureText(const std::string& utf8, const TextStyle& style)
     return estimateTextSize(utf8, s);
 }
 
-namespace {
-// Bytes of the character starting at i; a cut sequence at the end stays one character.
-size_t charBytes(std::string_view s, size_t i)
+size_t utf8CharBytes(std::string_view s, size_t i)
 {
+    if (i >= s.size()) return 0;
     const unsigned char c = static_cast<unsigned char>(s[i]);
     const size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
     return std::min(len, s.size() - i);
+}
+
+namespace {
+size_t charBytes(std::string_view s, size_t i)
+{
+    return utf8CharBytes(s, i);
 }
 } // namespace
 

@@ -36,6 +36,9 @@ private:
     int index_ = 0;
 };
 
+// Bytes of the UTF-8 character starting at byte i (0 at the end); a stray or cut
+// sequence counts as one character of what is left.
+size_t utf8CharBytes(std::string_view s, size_t i);
 // Number of UTF-8 characters.
 int utf8Length(const std::string& s);
 // The characters of a UTF-8 string, each as its own string.

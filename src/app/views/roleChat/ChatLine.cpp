@@ -23,14 +23,6 @@ namespace ChatLine {
 
 namespace {
 
-std::size_t charBytes(unsigned char lead)
-{
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
 // U+202A..U+202E and U+2066..U+2069: embeddings, overrides and isolates.
 bool isBidiControl(std::string_view ch)
 {
@@ -64,7 +56,7 @@ std::string cleanText(std::string_view text, bool keepLeadingVoiceMark)
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t n = std::min(charBytes(c), text.size() - i);
+        const std::size_t n = engine::ui::utf8CharBytes(text, i);
         const std::string_view ch = text.substr(i, n);
         if (c == '\n' || c == '\r' || c == '\t')
             out += ' ';

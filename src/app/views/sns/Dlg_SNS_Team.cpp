@@ -220,7 +220,7 @@ void Dlg_SNS_Team::setBtnGroupListener(const std::string& group, std::function<v
         if (auto* b = dynamic_cast<engine::ui::Button*>(engine::childOf(g, name))) {
             b->setVisible(true);
             b->setTouchEnabled(true);
-            b->addClickEventListener([fn](engine::Ref*) {
+            b->addClickEventListener([fn = fn](engine::Ref*) {
                 click("sound/112.mp3");
                 fn();
             });
