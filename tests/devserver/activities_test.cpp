@@ -181,7 +181,8 @@ TEST_F(ActivitiesTest, FireworksOpenAMapForTheirPriceAndBossesFollowTheClock)
     const auto after = lefts();
     for (std::size_t i : {0u, 2u, 4u}) {
         EXPECT_GT(before[i], 0);
-        EXPECT_EQ((before[i] - after[i] + 24 * 3600) % (24 * 3600), 60) << i;
+        // The real second may turn between the two asks.
+        EXPECT_NEAR((before[i] - after[i] + 24 * 3600) % (24 * 3600), 60, 1) << i;
     }
 }
 

@@ -45,7 +45,7 @@ TEST(OrderText, HoldsTheTwelveFieldsInOrderWithMoneyWrittenExactly)
 
 TEST(OrderText, AValueThatWouldChangeTheTextIsNotSent)
 {
-    for (const char* name : {"勇&士", "勇=士", "勇\n士", std::string("勇\x7f士").c_str()}) {
+    for (const char* name : {"勇&士", "勇=士", "勇\n士", "勇\x7f士"}) {
         iap::OrderFields f = sixYuanTimesThree();
         f.roleName = name;
         std::string refused;

@@ -44,6 +44,7 @@ protected:
     ActivityInfoView* open(std::optional<int> moduleID = std::nullopt)
     {
         auto view = ActivityInfoView::create(moduleID);
+        held = view;
         centre = view.get();
         ui->addChild(view.get());
         return centre;
@@ -63,6 +64,8 @@ protected:
     }
 
     ActivityInfoView* centre = nullptr;
+    // Kept alive while the test looks at it: a centre that closes itself leaves the scene.
+    engine::RefPtr<ActivityInfoView> held;
 };
 
 } // namespace activitytest
