@@ -31,15 +31,12 @@
 #include "src/app/views/MainView.h"
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/Widget_Common.h"
-#include "src/app/views/common/ExtendButtonView.h" // the screen owns its extension buttons
 #include "src/app/views/guide/View_guide.h"
 #include "src/app/views/objBriefInfoView/ObjBriefInfoView.h"
 #include "src/app/views/roleAttackMode/AttackModeView.h"
 #include "src/app/views/roleRelated/PlayerEquipInfoView.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
 #include "src/app/views/HRockerView.h"
-#include "src/app/views/roleSkill/SkillLayer.h"
-#include "src/app/views/roleChat/ChatMsgView.h"
 
 #include <algorithm>
 #include <climits>
@@ -306,8 +303,7 @@ void MainUIView::showWhichPartView(bool battle)
     else
         buttonPanelAppear();
     if (Hrocker) Hrocker->showJoyStickView(!battle);
-    if (skillLayer) skillLayer->showSkillShortCut(!battle);
-    if (chatMagView) chatMagView->chatPanelIsShow(battle);
+    mainui::showPartsForMode(skillLayer, chatMagView, battle);
 }
 
 void MainUIView::buttonPanelAppear()

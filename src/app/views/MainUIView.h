@@ -323,7 +323,7 @@ private:
     engine::Node* featureButton(const std::string& name) const;
     void showExp(long long cur, long long next);
 
-    std::map<std::string, engine::RefPtr<ExtendButtonView>> extendButtonTable;
+    std::map<std::string, engine::RefPtr<engine::Node>> extendButtonTable;
     engine::Vec2 pos_1, pos_2;
     engine::RefPtr<engine::Timeline> limitBtnTimelineAction;
     engine::ui::Text* text_limitTime = nullptr;

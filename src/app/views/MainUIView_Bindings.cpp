@@ -11,20 +11,9 @@
 #include "src/app/views/MainUIView.h"
 #include "src/app/views/MainUIView_Parts.h"
 #include "src/app/views/MainView.h"
-#include "src/app/views/RoleJingMai.h"
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/Widget_Common.h"
-#include "src/app/views/common/FloatMenuPanel.h"
-#include "src/app/views/guide/Model_ModuleSwitch.h"
 #include "src/app/views/guide/View_guide.h"
-#include "src/app/views/innerStrength/innerStrengthView.h"
-#include "src/app/views/leaderBoard/rankImperialView.h"
-#include "src/app/views/mingge/HPMPStrengthView.h"
-#include "src/app/views/roleSkill/SkillInfoView.h"
-#include "src/app/views/setting/SettingView.h"
-#include "src/app/views/sns/Model_SNS_Team.h"
-#include "src/app/views/title/TitleInfoView.h"
-#include "src/app/views/wing/Model_Wing_upgrade.h"
 
 #include <vector>
 
@@ -98,11 +87,11 @@ void MainUIView::bindFeatureButtons()
         addClickEventListenerEx(
             w,
             [](engine::Ref*) {
-                if (UIRootView* uiRoot = UIRootView::getInstance()) uiRoot->addSettingView(SettingView::create().get());
+                mainui::openSettings();
             },
             mainui::kFeatureSound);
     if (auto* treasure = widget("Button_treasure")) {
-        auto openMenu = [](Node* button) { FloatMenuPanel::showFloatMenuPanel(button); };
+        auto openMenu = [](Node* button) { mainui::showFloatMenu(button); };
         addClickEventListenerEx(
             treasure, [openMenu, treasure](engine::Ref*) { openMenu(treasure); }, mainui::kFeatureSound);
         treasure->setComponent(GuideClickHandler::kKey, engine::makeRef<GuideClickHandler>(openMenu).get());
@@ -122,8 +111,7 @@ void MainUIView::bindFeatureButtons()
         addClickEventListenerEx(
             board,
             [](engine::Ref*) {
-                if (UIRootView* uiRoot = UIRootView::getInstance())
-                    uiRoot->addRankImperialView(rankImperialView::create().get());
+                mainui::openRechargeRanking();
             },
             mainui::kFeatureSound);
 
@@ -144,11 +132,11 @@ void MainUIView::bindFeatureButtons()
             {PanelID::ShopPanel, {"Button_shop"}, none},
             {PanelID::AuctionPanel_ToOther, {"Button_sale"}, ofPanel(PanelID::AuctionPanel_ToOther)},
             {PanelID::AuctionPanel_ToMe, {"Button_sale"}, ofPanel(PanelID::AuctionPanel_ToMe)},
-            {PanelID::MeridianPanel, {"btn_switch", "Button_Role"}, [] { return Meridian_Controller::hasNew(); }},
-            {PanelID::WingPanel, {"btn_switch", "Button_Role"}, [] { return Model_Wing_upgrade::hasNew(); }},
-            {PanelID::TitlePanel, {"btn_switch", "Button_Role"}, [] { return TitleInfoView::showRedPoint(); }},
-            {PanelID::HPMPStrengthPanel, {"btn_switch", "Button_Role"}, [] { return HPMPStrengthView::showRedPoint(); }},
-            {PanelID::InnerStrengthPanel, {"btn_switch", "Button_Role"}, [] { return innerStrengthView::showRedPoint(); }},
+            {PanelID::MeridianPanel, {"btn_switch", "Button_Role"}, ofPanel(PanelID::MeridianPanel)},
+            {PanelID::WingPanel, {"btn_switch", "Button_Role"}, ofPanel(PanelID::WingPanel)},
+            {PanelID::TitlePanel, {"btn_switch", "Button_Role"}, ofPanel(PanelID::TitlePanel)},
+            {PanelID::HPMPStrengthPanel, {"btn_switch", "Button_Role"}, ofPanel(PanelID::HPMPStrengthPanel)},
+            {PanelID::InnerStrengthPanel, {"btn_switch", "Button_Role"}, ofPanel(PanelID::InnerStrengthPanel)},
             {PanelID::RelatePanel,
              {"btn_switch", "Button_1"},
              [] { return MainPlayerModelEx::hasInstance() && MainPlayerModelEx::getInstance()->showFriendRedPoint(); }},
@@ -156,7 +144,7 @@ void MainUIView::bindFeatureButtons()
             {PanelID::StrengthenPanel, {"btn_switch", "Button_zb"}, ofPanel(PanelID::StrengthenPanel)},
             {PanelID::WeaponSoulPanel, {"btn_switch", "Button_zb"}, ofPanel(PanelID::WeaponSoulPanel)},
             {PanelID::BlessPanel, {"btn_switch", "Button_zb"}, ofPanel(PanelID::BlessPanel)},
-            {PanelID::MainPlayerSkillPanel, {"btn_switch", "Button_Martial"}, [] { return SkillInfoView::showRedPoint(); }},
+            {PanelID::MainPlayerSkillPanel, {"btn_switch", "Button_Martial"}, ofPanel(PanelID::MainPlayerSkillPanel)},
             {PanelID::MainPlayerBagPanel, {"Button_Package"}, none},
             {PanelID::GemMountingPanel, {"btn_gem"}, ofPanel(PanelID::GemMountingPanel)},
             {PanelID::SingleCopyPanel, {"Button_Fold", "Button_SingleCopy"}, none},
@@ -174,11 +162,7 @@ void MainUIView::bindFeatureButtons()
             {PanelID::LiveNessPanel, {"Button_active"}, none},
             {PanelID::GroupCopyTeamPanel,
              {"Button_GroupCopy"},
-             // The check outlives the screen: it must not bring back the team record released at exit.
-             [] {
-                 return Model_SNS_Team::hasInstance() &&
-                        Model_SNS_Team::getInstance()->hasNew_JoinGroupCopyTeam(true) != 0;
-             }},
+             ofPanel(PanelID::GroupCopyTeamPanel)},
         };
         for (const Dot& d : dots)
             for (std::size_t i = 0; i < d.buttons.size(); ++i)
@@ -225,7 +209,7 @@ void MainUIView::bindFeatureButtons()
         {S::UNDERGROUND_MINE, "Button_Mine", false},
     };
     for (const Switch& sw : switches)
-        if (Node* b = featureButton(sw.button)) Model_ModuleSwitch::registerModuleButton(sw.switchID, b, sw.relayout);
+        if (Node* b = featureButton(sw.button)) mainui::registerModuleButton(sw.switchID, b, sw.relayout);
 
     // Guide keys.
     enum class Kind { click, sw, swRelayout, common };

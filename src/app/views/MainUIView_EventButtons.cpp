@@ -23,7 +23,6 @@
 #include "src/app/views/MainUIView_Parts.h"
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/Widget_Common.h"
-#include "src/app/views/common/ExtendButtonView.h"
 #include "src/app/views/common/SpriteBar.h"
 #include "src/app/views/interactionView/LimitTaskView.h"
 #include "src/app/views/interactionView/RandomBossView.h"
@@ -40,24 +39,22 @@ using nlohmann::json;
 ExtendButtonView* MainUIView::getExtendButton(const std::string& key) const
 {
     auto it = extendButtonTable.find(key);
-    return it != extendButtonTable.end() ? it->second.get() : nullptr;
+    return it != extendButtonTable.end() ? mainui::asExtendButton(it->second.get()) : nullptr;
 }
 
 void MainUIView::onExtendButtonMsg(int funcID, const json& data)
 {
     if (funcID != MODULE_UI_FUNCTION_ID::SHOW_BUTTON && funcID != MODULE_UI_FUNCTION_ID::HIDE_BUTTON) return;
     // Whole records only: one that cannot be read leaves the screen as it was.
-    const auto info = ExtendButtonInfo::fromJson(data);
-    if (!info) return;
-    const std::string key = info->key();
-    if (auto old = extendButtonTable.find(key); old != extendButtonTable.end()) {
+    const auto made = mainui::readExtendButton(data, funcID == MODULE_UI_FUNCTION_ID::SHOW_BUTTON);
+    if (!made) return;
+    if (auto old = extendButtonTable.find(made->key); old != extendButtonTable.end()) {
         old->second->removeFromParent();
         extendButtonTable.erase(old);
     }
-    if (funcID == MODULE_UI_FUNCTION_ID::HIDE_BUTTON) return;
-    auto button = ExtendButtonView::create(*info);
-    addChild(button.get(), 10);
-    extendButtonTable[key] = button;
+    if (!made->button) return;
+    addChild(made->button.get(), 10);
+    extendButtonTable[made->key] = made->button;
 }
 
 // --- challenge and boss buttons

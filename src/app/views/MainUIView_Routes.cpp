@@ -10,6 +10,20 @@
 #include "src/app/views/MainUIView_Parts.h"
 #include "src/app/views/SmallMap/SmallMapView.h"
 #include "src/app/views/UIRootView.h"
+#include "src/app/views/RoleJingMai.h"
+#include "src/app/views/common/ExtendButtonView.h"
+#include "src/app/views/innerStrength/innerStrengthView.h"
+#include "src/app/views/leaderBoard/rankImperialView.h"
+#include "src/app/views/mingge/HPMPStrengthView.h"
+#include "src/app/views/setting/SettingView.h"
+#include "src/app/views/sns/Model_SNS_Team.h"
+#include "src/app/views/title/TitleInfoView.h"
+#include "src/app/views/wing/Model_Wing_upgrade.h"
+#include "src/app/views/common/FloatMenuPanel.h"
+#include "src/app/views/guide/Model_ModuleSwitch.h"
+#include "src/app/views/roleChat/ChatMsgView.h"
+#include "src/app/views/roleChat/ChatView.h"
+#include "src/app/views/roleSkill/SkillLayer.h"
 #include "src/app/views/gem/Gem_Mounting.h"
 #include "src/app/views/gem/Model_Gem_Mountiong.h"
 #include "src/app/views/auction/Model_Auction.h"
@@ -85,6 +99,65 @@ void openSmallMap()
     place([] { return SmallMapView::create(); }, &UIRootView::addSmallMapView);
 }
 
+ChatMsgView* addChatBox(engine::Node* screen)
+{
+    auto chat = ChatMsgView::create();
+    screen->addChild(chat.get());
+    if (UIRootView* uiRoot = UIRootView::getInstance()) {
+        auto chatWindow = ChatView::create();
+        uiRoot->addChatView(chatWindow.get());
+        chatWindow->setVisible(false);
+    }
+    return chat.get();
+}
+
+SkillLayer* addSkillWheel(engine::Node* screen, int depth)
+{
+    auto wheel = SkillLayer::create();
+    screen->addChild(wheel.get(), depth);
+    return wheel.get();
+}
+
+void showPartsForMode(SkillLayer* wheel, ChatMsgView* chat, bool battle)
+{
+    if (wheel) wheel->showSkillShortCut(!battle);
+    if (chat) chat->chatPanelIsShow(battle);
+}
+
+void openSettings()
+{
+    place([] { return SettingView::create(); }, &UIRootView::addSettingView);
+}
+
+void openRechargeRanking()
+{
+    place([] { return rankImperialView::create(); }, &UIRootView::addRankImperialView);
+}
+
+void showFloatMenu(engine::Node* button)
+{
+    FloatMenuPanel::showFloatMenuPanel(button);
+}
+
+void registerModuleButton(int switchID, engine::Node* button, bool relayout)
+{
+    Model_ModuleSwitch::registerModuleButton(switchID, button, relayout);
+}
+
+std::optional<ExtendButtonMade> readExtendButton(const json& data, bool make)
+{
+    const auto info = ExtendButtonInfo::fromJson(data);
+    if (!info) return std::nullopt;
+    ExtendButtonMade made{info->key(), nullptr};
+    if (make) made.button = ExtendButtonView::create(*info);
+    return made;
+}
+
+ExtendButtonView* asExtendButton(engine::Node* node)
+{
+    return dynamic_cast<ExtendButtonView*>(node);
+}
+
 std::function<bool()> panelDot(int panelID)
 {
     struct Dot {
@@ -93,6 +166,17 @@ std::function<bool()> panelDot(int panelID)
     };
     // One row per panel whose red dot its own module answers.
     static const std::vector<Dot> dots = {
+        {PanelID::MeridianPanel, [] { return Meridian_Controller::hasNew(); }},
+        {PanelID::WingPanel, [] { return Model_Wing_upgrade::hasNew(); }},
+        {PanelID::TitlePanel, [] { return TitleInfoView::showRedPoint(); }},
+        {PanelID::HPMPStrengthPanel, [] { return HPMPStrengthView::showRedPoint(); }},
+        {PanelID::InnerStrengthPanel, [] { return innerStrengthView::showRedPoint(); }},
+        {PanelID::MainPlayerSkillPanel, [] { return SkillInfoView::showRedPoint(); }},
+        // The check outlives the screen: it must not bring back the team record released at exit.
+        {PanelID::GroupCopyTeamPanel,
+         [] {
+             return Model_SNS_Team::hasInstance() && Model_SNS_Team::getInstance()->hasNew_JoinGroupCopyTeam(true) != 0;
+         }},
         {PanelID::GemMountingPanel, [] { return !Model_Gem_Mountiong::hasNew().empty(); }},
         {PanelID::AuctionPanel_ToOther, [] { return auctionHasNew(3); }},
         {PanelID::AuctionPanel_ToMe, [] { return auctionHasNew(4); }},

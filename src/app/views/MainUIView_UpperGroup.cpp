@@ -6,7 +6,6 @@
 #include "src/app/views/MainUIView.h"
 #include "src/app/views/MainUIView_Parts.h"
 #include "src/app/views/Widget_Common.h"
-#include "src/app/views/roleSkill/SkillLayer.h"
 #include "engine/base/Log.h"
 
 using engine::Node;
@@ -40,9 +39,7 @@ void MainUIView::buildUpperButtonGroup()
     Hrocker = joystick.get();
     addChild(joystick.get());
     // Below the screen's own layouts, so that open menus and their catchers stay on top.
-    auto wheel = SkillLayer::create();
-    addChild(wheel.get(), -1);
-    skillLayer = wheel.get();
+    skillLayer = mainui::addSkillWheel(this, -1);
 }
 
 void MainUIView::onFoldButton(bool fold)
