@@ -87,6 +87,7 @@ inline constexpr int SEND_CHALLENGE_INFO = 2;
 inline constexpr int REQ_CHALLENGE_REWARD = 3;
 inline constexpr int DELETE_CHALLENGE = 4;
 inline constexpr int SEND_TIP_INFO = 5;
+inline constexpr int REQ_SEND_URGING = 6;
 inline constexpr int MODULE_ID_RANDOM_BOSS_COPY = 24;
 inline constexpr int FUNC_BOSS_TIGGER = 1; // the client's BOSS_COPY_FUNCID
 inline constexpr int FUNC_UPDATE_LEFTTIME = 2;

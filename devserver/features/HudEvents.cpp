@@ -38,10 +38,9 @@ void HudEvents::onEnter(PlayerContext& ctx)
 
 bool HudEvents::onJson(PlayerContext& ctx, int moduleId, int funcId, const json& request)
 {
-    if (moduleId == codes::MODULE_ID_COOPERATE_CHALLENGE && funcId == codes::REQ_CHALLENGE_REWARD) {
-        // The challenge's time is over: it ends, and its reward is the server's business.
-        challengeOn_ = false;
-        ctx.sendJson(codes::MODULE_ID_COOPERATE_CHALLENGE, codes::DELETE_CHALLENGE, json::object());
+    if (moduleId == codes::MODULE_ID_COOPERATE_CHALLENGE) return challenge_.onJson(ctx, funcId, request);
+    if (moduleId == codes::MODULE_ID_RANDOM_BOSS_COPY && funcId == codes::FUNC_ENTER_COPY) {
+        enterBossCopy(ctx);
         return true;
     }
     if (moduleId != codes::MODULE_ID_UI || funcId != codes::CLICK_BUTTON || !request.is_object())
@@ -69,26 +68,31 @@ bool HudEvents::onJson(PlayerContext& ctx, int moduleId, int funcId, const json&
 
 void HudEvents::fireBoss(PlayerContext& ctx)
 {
+    bossUntil_ = ctx.world.now() + std::chrono::seconds(kDevBossSeconds);
     ctx.sendJson(codes::MODULE_ID_RANDOM_BOSS_COPY, codes::FUNC_BOSS_TIGGER, {{"lefttime", kDevBossSeconds}});
+}
+
+void HudEvents::enterBossCopy(PlayerContext& ctx)
+{
+    if (ctx.world.now() >= bossUntil_) {
+        ctx.sendJson(codes::MODULE_ID_RANDOM_BOSS_COPY, codes::FUNC_ENTER_COPY, {{"retcode", 1}});
+        ctx.send(window(codes::cwMessageBox, "首领已经离开了"));
+        return;
+    }
+    // The boss is engaged: its button and prompt go.
+    bossUntil_ = {};
+    ctx.sendJson(codes::MODULE_ID_RANDOM_BOSS_COPY, codes::FUNC_ENTER_COPY, {{"retcode", 0}});
+    ctx.sendJson(codes::MODULE_ID_RANDOM_BOSS_COPY, codes::FUNC_UPDATE_LEFTTIME, {{"lefttime", 0}});
 }
 
 void HudEvents::fire(PlayerContext& ctx, Event event)
 {
     switch (event) {
     case Challenge:
-        if (challengeOn_) {
-            challengeOn_ = false;
-            ctx.sendJson(codes::MODULE_ID_COOPERATE_CHALLENGE, codes::DELETE_CHALLENGE, json::object());
-            return;
-        }
-        challengeOn_ = true;
-        ctx.sendJson(codes::MODULE_ID_COOPERATE_CHALLENGE, codes::SEND_CHALLENGE_BASE,
-                     {{"LimitSecond", kChallengeSeconds}, {"name", "协力挑战"}});
-        ctx.sendJson(codes::MODULE_ID_COOPERATE_CHALLENGE, codes::SEND_CHALLENGE_INFO,
-                     json::array({{{"name", ctx.player.name}, {"IsFinished", false}},
-                                  {{"name", "路人甲"}, {"IsFinished", true}}}));
-        ctx.sendJson(codes::MODULE_ID_COOPERATE_CHALLENGE, codes::SEND_TIP_INFO,
-                     {{"info", "<font color='0xFFFFE8AB' size='16'>挑战开始，快来！</font>"}});
+        if (challenge_.on())
+            challenge_.stop(ctx);
+        else
+            challenge_.start(ctx);
         return;
     case CollectionBar:
         barShown_ = true;

@@ -2,9 +2,12 @@
 // The timed events of the in-game screen as the game would bring them, on the
 // development buttons: a random boss on its own button, and on the event button,
 // one tap each in turn, a cooperative challenge, a collection bar, the arena's
-// start countdown, a group-copy warning and a temporary prize. After each entry
+// start countdown, a group-copy warning and a temporary prize. The boss's copy is
+// entered while its time lasts. After each entry
 // the server also tells which panels have something new.
 #include "devserver/Feature.h"
+#include "devserver/GameWorld.h"
+#include "devserver/features/CoopChallenge.h"
 
 #include <cstdint>
 
@@ -16,7 +19,6 @@ public:
 
     // The id of the development button that brings the events in turn.
     static constexpr const char* kEventButton = "dev_event";
-    static constexpr int kChallengeSeconds = 300;
     static constexpr int kCollectionSeconds = 3;
     // The item and the count of the temporary prize.
     static constexpr int kPrizeItem = 406;
@@ -30,11 +32,15 @@ public:
     // Sends one event as the game does.
     void fire(PlayerContext& ctx, Event event);
     void fireBoss(PlayerContext& ctx);
+    const CoopChallenge& challenge() const { return challenge_; }
 
 private:
+    void enterBossCopy(PlayerContext& ctx);
+
     Event next_ = Challenge;
     bool barShown_ = false;
-    bool challengeOn_ = false;
+    CoopChallenge challenge_;
+    GameWorld::WallClock::time_point bossUntil_{};
     bool prizeShown_ = false;
 };
 

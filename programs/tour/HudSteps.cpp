@@ -22,9 +22,24 @@ void addHudSteps(std::vector<TourStep>& steps)
                      }});
     // The backend's event button brings one event a tap; the last tap ends the prize and the challenge.
     auto nextEvent = [] { tapNamedIn("Button_1", "ExtendButtonView_dev_event"); };
-    steps.push_back({"event buttons", [] { return shown("btn_boss") && !shown("bossAction"); }, nextEvent});
-    steps.push_back({"challenge", [] { return shown("btn_limit"); }, nextEvent});
-    steps.push_back({"collection bar", [] { return shown("Activity_Protect_bar"); }, nextEvent});
+    // The boss's prompt and the challenge's pop-up, each pictured, then sent away ("later", close).
+    steps.push_back({"event buttons",
+                     [] { return shown("btn_boss") && !shown("bossAction") && settled("randomBoss"); },
+                     [nextEvent] {
+                         tapNamedIn("btn_after", "RandomBossView");
+                         nextEvent();
+                     }});
+    steps.push_back({"challenge",
+                     [] {
+                         return shown("btn_limit") && settled("limitTask") && !shown("RandomBossView") &&
+                                findVisible("member_2", findVisible("LimitTaskView"));
+                     },
+                     [nextEvent] {
+                         tapNamedIn("btn_close", "LimitTaskView");
+                         nextEvent();
+                     }});
+    steps.push_back({"collection bar", [] { return shown("Activity_Protect_bar") && !shown("LimitTaskView"); },
+                     nextEvent});
     steps.push_back({"arena countdown", [] { return shown("ArenaCountDown") && !shown("Activity_Protect_bar"); },
                      nextEvent});
     steps.push_back({"group-copy warning", [] { return shown("fubenweixian"); }, nextEvent});

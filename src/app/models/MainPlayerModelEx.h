@@ -80,7 +80,8 @@ NAMED_TABLE(int, REWARD_FUNCTION_ID_LIST)
     X(SEND_CHALLENGE_INFO, 2)                                                       \
     X(REQ_CHALLENGE_REWARD, 3)                                                      \
     X(DELETE_CHALLENGE, 4)                                                          \
-    X(SEND_TIP_INFO, 5)
+    X(SEND_TIP_INFO, 5)                                                             \
+    X(REQ_SEND_URGING, 6)
 // clang-format on
 namespace CHALLENGE_FUNCID {
 NAMED_TABLE(int, CHALLENGE_FUNCID_LIST)

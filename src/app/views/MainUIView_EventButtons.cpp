@@ -24,8 +24,6 @@
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/Widget_Common.h"
 #include "src/app/views/common/SpriteBar.h"
-#include "src/app/views/interactionView/LimitTaskView.h"
-#include "src/app/views/interactionView/RandomBossView.h"
 
 #include <algorithm>
 #include <memory>
@@ -84,11 +82,10 @@ void MainUIView::buildEventButtons()
             tapArea->addClickEventListener([this](engine::Ref*) {
                 UIRootView* uiRoot = UIRootView::getInstance();
                 Node* panel = uiRoot ? uiRoot->getLimitTaskView() : nullptr;
-                auto* task = dynamic_cast<LimitTaskView*>(panel);
-                if (!task) return;
+                if (!panel) return;
                 const float height = engine::Director::getInstance()->getVisibleSize().height;
-                task->setVisible(true);
-                task->runOpenAction(btn_limit->getPositionX(), btn_limit->getPositionY() + height);
+                panel->setVisible(true);
+                mainui::reopenLimitTask(panel, btn_limit->getPositionX(), btn_limit->getPositionY() + height);
             });
     }
     if (Node* boss = inner(btn_boss, kBossBtnLayout)) {
@@ -113,7 +110,7 @@ void MainUIView::openBossPanel()
     UIRootView* uiRoot = UIRootView::getInstance();
     if (!uiRoot || !btn_boss) return;
     if (Node* open = uiRoot->getRandomBossView()) open->removeFromParent();
-    uiRoot->addRandomBossView(RandomBossView::create(btn_boss->getPositionX(), btn_boss->getPositionY()).get());
+    uiRoot->addRandomBossView(mainui::makeRandomBoss(btn_boss->getPositionX(), btn_boss->getPositionY()).get());
 }
 
 void MainUIView::onChallengeMsg(int funcID, const json& data)
@@ -128,7 +125,7 @@ void MainUIView::onChallengeMsg(int funcID, const json& data)
             if (Node* open = uiRoot->getLimitTaskView()) open->removeFromParent();
             const float height = engine::Director::getInstance()->getVisibleSize().height;
             uiRoot->addLimitTaskView(
-                LimitTaskView::create(btn_limit->getPositionX(), btn_limit->getPositionY() + height).get());
+                mainui::makeLimitTask(btn_limit->getPositionX(), btn_limit->getPositionY() + height).get());
         }
         const long long left =
             MainPlayerModelEx::hasInstance() ? MainPlayerModelEx::getInstance()->getCooperateTimeCountDown() : 0;

@@ -39,6 +39,12 @@ void showPartsForMode(SkillLayer* wheel, ChatMsgView* chat, bool battle);
 // The settings window and the recharge ranking, opened in the UI root.
 void openSettings();
 void openRechargeRanking();
+// The cooperative challenge pop-up and the random boss prompt, from the point they slide
+// from; reopening a challenge pop-up slides it in again from a new point (false for
+// a node that is not one).
+engine::RefPtr<engine::Node> makeLimitTask(float x, float y);
+bool reopenLimitTask(engine::Node* popup, float x, float y);
+engine::RefPtr<engine::Node> makeRandomBoss(float x, float y);
 // The treasure button's floating menu beside the button.
 void showFloatMenu(engine::Node* button);
 // A feature button under a module switch (shown while the switch is on).

@@ -21,6 +21,8 @@
 #include "src/app/views/wing/Model_Wing_upgrade.h"
 #include "src/app/views/common/FloatMenuPanel.h"
 #include "src/app/views/guide/Model_ModuleSwitch.h"
+#include "src/app/views/interactionView/LimitTaskView.h"
+#include "src/app/views/interactionView/RandomBossView.h"
 #include "src/app/views/roleChat/ChatMsgView.h"
 #include "src/app/views/roleChat/ChatView.h"
 #include "src/app/views/roleSkill/SkillLayer.h"
@@ -132,6 +134,23 @@ void openSettings()
 void openRechargeRanking()
 {
     place([] { return rankImperialView::create(); }, &UIRootView::addRankImperialView);
+}
+
+engine::RefPtr<engine::Node> makeLimitTask(float x, float y)
+{
+    return LimitTaskView::create(x, y);
+}
+
+bool reopenLimitTask(engine::Node* popup, float x, float y)
+{
+    auto* task = dynamic_cast<LimitTaskView*>(popup);
+    if (task) task->runOpenAction(x, y);
+    return task != nullptr;
+}
+
+engine::RefPtr<engine::Node> makeRandomBoss(float x, float y)
+{
+    return RandomBossView::create(x, y);
 }
 
 void showFloatMenu(engine::Node* button)

@@ -12,6 +12,7 @@
 #include "src/app/views/Widget_Common.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 using engine::RefPtr;
@@ -68,6 +69,17 @@ std::string Widget_ItemIcon::getEquipIconTexturePath(int iconID)
 engine::ui::SpriteFrame* Widget_ItemIcon::getEquipIconSpriteFrame(int iconID)
 {
     return SpriteFrameCache::getInstance()->getSpriteFrameByName(getEquipIconTexturePath(iconID));
+}
+
+std::string Widget_ItemIcon::getSmallIconFrameName(long long itemID)
+{
+    const auto* record = itemID > 0 && itemID <= INT_MAX
+                             ? tolv::LocalDataManager::getInstance()->lookupItemInfo(static_cast<int>(itemID))
+                             : nullptr;
+    if (!record) return "";
+    char name[32];
+    std::snprintf(name, sizeof name, "ui_itm%04d.png", record->getPicID());
+    return name;
 }
 
 void Widget_ItemIcon::setPictureLayer(Layer layer, const std::string& frameName)

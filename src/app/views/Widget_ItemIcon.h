@@ -44,6 +44,9 @@ public:
     // "itm" + the number in at least four digits + ".png".
     static std::string getEquipIconTexturePath(int iconID);
     static engine::ui::SpriteFrame* getEquipIconSpriteFrame(int iconID);
+    // The small sheet frame of an item: "ui_itm" and its picture id in four digits;
+    // "" for an item the table does not know.
+    static std::string getSmallIconFrameName(long long itemID);
 
     // None without an item.
     static engine::RefPtr<Widget_ItemIcon> quickCreateEquipIcon(const tolv::ItemInfo* item,

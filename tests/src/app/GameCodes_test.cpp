@@ -191,6 +191,13 @@ const SharedCode kSharedCodes[] = {
     {"HeroCardStatus::notRecruited", HeroCardStatus::notRecruited, devserver::codes::kHeroNotRecruited},
     {"HeroCardStatus::recruited", HeroCardStatus::recruited, devserver::codes::kHeroRecruited},
     {"HeroCardStatus::onboard", HeroCardStatus::onboard, devserver::codes::kHeroOnboard},
+    // cooperative challenge
+    {"CHALLENGE_FUNCID::SEND_CHALLENGE_BASE", CHALLENGE_FUNCID::SEND_CHALLENGE_BASE, devserver::codes::SEND_CHALLENGE_BASE},
+    {"CHALLENGE_FUNCID::SEND_CHALLENGE_INFO", CHALLENGE_FUNCID::SEND_CHALLENGE_INFO, devserver::codes::SEND_CHALLENGE_INFO},
+    {"CHALLENGE_FUNCID::REQ_CHALLENGE_REWARD", CHALLENGE_FUNCID::REQ_CHALLENGE_REWARD, devserver::codes::REQ_CHALLENGE_REWARD},
+    {"CHALLENGE_FUNCID::DELETE_CHALLENGE", CHALLENGE_FUNCID::DELETE_CHALLENGE, devserver::codes::DELETE_CHALLENGE},
+    {"CHALLENGE_FUNCID::SEND_TIP_INFO", CHALLENGE_FUNCID::SEND_TIP_INFO, devserver::codes::SEND_TIP_INFO},
+    {"CHALLENGE_FUNCID::REQ_SEND_URGING", CHALLENGE_FUNCID::REQ_SEND_URGING, devserver::codes::REQ_SEND_URGING},
 };
 
 TEST(GameCodes, ClientAndBackendAgree)
