@@ -2,6 +2,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
+#include "src/app/views/Widget_Reward.h"
 
 namespace tour {
 
@@ -49,6 +50,15 @@ void addHudSteps(std::vector<TourStep>& steps)
                          return !shown("TempPrizeInfo") && !shown("btn_limit") && !shown("fubenweixian") &&
                                 !shown("ArenaCountDown");
                      },
+                     [] { tapNamed("Widget_Button_Reward"); }});
+    // The reward centre with the prizes held at entry, emptied by taking them all.
+    steps.push_back({"reward centre",
+                     [] {
+                         auto* dialog = Dlg_Reward::getInstance();
+                         return dialog && dialog->getRowCount() == 3 && settled("dialog");
+                     },
+                     [] { tapNamedIn("btn_recv_auto", "Dlg_Reward"); }});
+    steps.push_back({"reward centre emptied", [] { return !shown("Dlg_Reward") && !shown("Widget_Button_Reward"); },
                      {}});
     steps.push_back({"world", [monster] { return monster() != nullptr && shown("AttackModeView"); },
                      [monster] { tapNode(monster()); }});

@@ -18,7 +18,6 @@
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/Widget_Common.h"
 #include "src/app/views/common/PackItemCells.h"
-#include "src/app/views/reward/Widget_Button_Reward.h"
 #include "src/app/views/Widget_LevelBuy.h"
 #include "src/app/views/Widget_MaterialGiftBag.h"
 
@@ -77,7 +76,7 @@ void MainUIView::buildRewardGroup()
     reward_btn = rightGroupButtons ? rightGroupButtons->findChildByName("button_group_reward") : nullptr;
     if (!reward_btn) return;
     if (Node* placeholder = reward_btn->getChildByTag(MainUIView_RewardTag::rewardCenter)) {
-        auto button = Widget_Button_Reward::create();
+        RefPtr<Node> button = mainui::makeRewardButton();
         button->setPosition(placeholder->getPosition());
         placeholder->removeFromParent();
         reward_btn->addChild(button.get(), 0, MainUIView_RewardTag::rewardCenter);

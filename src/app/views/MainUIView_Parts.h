@@ -45,6 +45,8 @@ void openRechargeRanking();
 engine::RefPtr<engine::Node> makeLimitTask(float x, float y);
 bool reopenLimitTask(engine::Node* popup, float x, float y);
 engine::RefPtr<engine::Node> makeRandomBoss(float x, float y);
+// The reward centre's button for the reward group.
+engine::RefPtr<engine::Node> makeRewardButton();
 // The treasure button's floating menu beside the button.
 void showFloatMenu(engine::Node* button);
 // A feature button under a module switch (shown while the switch is on).

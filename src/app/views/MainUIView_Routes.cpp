@@ -23,6 +23,7 @@
 #include "src/app/views/guide/Model_ModuleSwitch.h"
 #include "src/app/views/interactionView/LimitTaskView.h"
 #include "src/app/views/interactionView/RandomBossView.h"
+#include "src/app/views/Widget_Reward.h"
 #include "src/app/views/roleChat/ChatMsgView.h"
 #include "src/app/views/roleChat/ChatView.h"
 #include "src/app/views/roleSkill/SkillLayer.h"
@@ -151,6 +152,11 @@ bool reopenLimitTask(engine::Node* popup, float x, float y)
 engine::RefPtr<engine::Node> makeRandomBoss(float x, float y)
 {
     return RandomBossView::create(x, y);
+}
+
+engine::RefPtr<engine::Node> makeRewardButton()
+{
+    return Widget_Button_Reward::create();
 }
 
 void showFloatMenu(engine::Node* button)
