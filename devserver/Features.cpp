@@ -11,6 +11,7 @@
 #include "devserver/features/Forging.h"
 #include "devserver/features/HudEvents.h"
 #include "devserver/features/RewardCentre.h"
+#include "devserver/features/Liveness.h"
 #include "devserver/features/GoldFortune.h"
 #include "devserver/features/LevelGifts.h"
 #include "devserver/features/Recharge.h"
@@ -38,6 +39,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<TitlesWings>());
     features.push_back(std::make_unique<HudEvents>());
     features.push_back(std::make_unique<RewardCentre>());
+    features.push_back(std::make_unique<Liveness>());
     features.push_back(std::make_unique<LevelGifts>());
     features.push_back(std::make_unique<GoldFortune>());
     features.push_back(std::make_unique<TurnTable>());

@@ -296,4 +296,13 @@ inline constexpr int kHeroNotRecruited = 0;
 inline constexpr int kHeroRecruited = 1;
 inline constexpr int kHeroOnboard = 2;
 
+// Daily liveness (the client's LIVENESS_FUNCID).
+inline constexpr int MODULE_ID_LIVENESS = 37;
+inline constexpr int LIVENESS_BASE_INFO = 1;
+inline constexpr int LIVENESS_CHG_INFO = 2;
+inline constexpr int LIVENESS_SINGLE_CHG_INFO = 3;
+inline constexpr int LIVENESS_DRAW_GIFT = 4;
+inline constexpr int LIVENESS_DRAW_GOTO = 5;
+inline constexpr int LIVENESS_DRAW_PHASE_GIFT = 6;
+
 } // namespace devserver::codes

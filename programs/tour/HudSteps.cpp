@@ -2,7 +2,9 @@
 
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "src/app/views/Widget_Reward.h"
+#include "src/app/views/active/DayActiveView.h"
 
 namespace tour {
 
@@ -59,7 +61,16 @@ void addHudSteps(std::vector<TourStep>& steps)
                      },
                      [] { tapNamedIn("btn_recv_auto", "Dlg_Reward"); }});
     steps.push_back({"reward centre emptied", [] { return !shown("Dlg_Reward") && !shown("Widget_Button_Reward"); },
-                     {}});
+                     [] { tapNamed("Button_active"); }});
+    // The day's liveness tasks and chests.
+    steps.push_back({"daily liveness",
+                     [] {
+                         auto* view = dynamic_cast<DayActiveView*>(findVisible("DayActiveView"));
+                         auto* percent = dynamic_cast<engine::ui::Text*>(findVisible("text_nessPercent"));
+                         return view && view->rowOrder().size() == 8 && percent && percent->getString() != "0/0";
+                     },
+                     [] { tapNamedIn("btn_close", "DayActiveView"); }});
+    steps.push_back({"daily liveness closed", [] { return !shown("DayActiveView"); }, {}});
     steps.push_back({"world", [monster] { return monster() != nullptr && shown("AttackModeView"); },
                      [monster] { tapNode(monster()); }});
     steps.push_back({"target card", [] { return shown("ObjBriefInfoView"); },

@@ -152,7 +152,9 @@ NAMED_TABLE(int, RECHARGE_ACTIVITY_FUNCID_LIST)
 
 // Daily liveness.
 // clang-format off
-#define LIVENESS_FUNCID_LIST(X) X(FUN_BASE_INFO, 1) X(FUN_CHG_INFO, 2) X(FUN_SINGLE_CHG_INFO, 3)
+#define LIVENESS_FUNCID_LIST(X)                                                                        \
+    X(FUN_BASE_INFO, 1) X(FUN_CHG_INFO, 2) X(FUN_SINGLE_CHG_INFO, 3) X(FUN_DRAW_GIFT, 4) X(FUN_DRAW_GOTO, 5) \
+        X(FUN_DRAW_PHASE_GIFT, 6)
 // clang-format on
 namespace LIVENESS_FUNCID {
 NAMED_TABLE(int, LIVENESS_FUNCID_LIST)

@@ -24,6 +24,7 @@
 #include "src/app/views/interactionView/LimitTaskView.h"
 #include "src/app/views/interactionView/RandomBossView.h"
 #include "src/app/views/Widget_Reward.h"
+#include "src/app/views/active/DayActiveView.h"
 #include "src/app/views/roleChat/ChatMsgView.h"
 #include "src/app/views/roleChat/ChatView.h"
 #include "src/app/views/roleSkill/SkillLayer.h"
@@ -239,6 +240,8 @@ void MainUIView::registerPanelRoutes()
         {PanelID::GemMountingPanel,
          [](const json&) { place([] { return View_Gem::create(); }, &UIRootView::addGeneralView); }},
         {PanelID::ShopPanel, [](const json&) { place([] { return ShopView::create(); }, &UIRootView::addShopView); }},
+        {PanelID::LiveNessPanel,
+         [](const json&) { place([] { return DayActiveView::create(); }, &UIRootView::addDayActiveView); }},
         {PanelID::RandomShopPanel,
          [](const json&) { place([] { return MysteryShop::create(); }, &UIRootView::addMysteryShopView); }},
         {PanelID::StrengthenPanel, openForging},
