@@ -19,11 +19,7 @@ TEST_F(EventPopups, AnUrgedPartnerAndTheClockFinishTheChallengeAndTheClaimPaysIn
 {
     enterGame();
     ASSERT_FALSE(HasFatalFailure());
-    auto prizes = [&] {
-        const auto sum = rows("SELECT COALESCE(SUM(count), 0) FROM items WHERE character_id = ?1 AND item_id = ?2",
-                              {characterId(), std::int64_t{CoopChallenge::kAwardItem}});
-        return sum.empty() ? -1 : std::stoll(sum[0][0]);
-    };
+    auto prizes = [&] { return bagCount(CoopChallenge::kAwardItem); };
     const long long before = prizes();
 
     ASSERT_TRUE(tap("ExtendButtonView_dev_event", "Button_1"));

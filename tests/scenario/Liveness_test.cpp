@@ -19,11 +19,7 @@ TEST_F(Liveness, KillsFinishATaskWhoseClaimPaysIntoTheBagAndMovesItsRowLast)
 {
     enterGame();
     ASSERT_FALSE(HasFatalFailure());
-    auto stones = [&] {
-        const auto sum = rows("SELECT COALESCE(SUM(count), 0) FROM items WHERE character_id = ?1 AND item_id = 406",
-                              {characterId()});
-        return sum.empty() ? -1 : std::stoll(sum[0][0]);
-    };
+    auto stones = [&] { return bagCount(406); };
     const long long before = stones();
     ASSERT_TRUE(waitFor("Button_active")) << tree();
     tap("MainUIView", "Button_active");

@@ -13,11 +13,7 @@ TEST_F(RewardCentre, TakingAllEmptiesTheDialogRowByRowAndFillsTheBag)
 {
     enterGame();
     ASSERT_FALSE(HasFatalFailure());
-    auto stones = [&] {
-        const auto sum = rows("SELECT COALESCE(SUM(count), 0) FROM items WHERE character_id = ?1 AND item_id = 406",
-                              {characterId()});
-        return sum.empty() ? -1 : std::stoll(sum[0][0]);
-    };
+    auto stones = [&] { return bagCount(406); };
     const long long before = stones();
     ASSERT_TRUE(waitFor("Widget_Button_Reward")) << tree();
     ASSERT_TRUE(tap("button_group_reward", "Widget_Button_Reward"));

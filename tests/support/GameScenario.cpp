@@ -230,6 +230,13 @@ std::vector<std::vector<std::string>> GameScenario::rows(const std::string& sql,
     return out;
 }
 
+long long GameScenario::bagCount(int itemId)
+{
+    const auto sum = rows("SELECT COALESCE(SUM(count), 0) FROM items WHERE character_id = ?1 AND item_id = ?2",
+                          {characterId(), std::int64_t{itemId}});
+    return sum.empty() || sum[0].empty() ? -1 : std::stoll(sum[0][0]);
+}
+
 std::int64_t GameScenario::characterId()
 {
     const tolv::MainPlayerModel* player = tolv::MainPlayerModel::getInstance();

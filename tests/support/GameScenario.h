@@ -81,6 +81,8 @@ protected:
                                                const std::vector<SqlValue>& params = {});
     // The store's id of the character in the game (0 when none is).
     std::int64_t characterId();
+    // Pieces of the item in the character's bag, as the backend keeps them; -1 when unreadable.
+    long long bagCount(int itemId);
     // The running backend, for a second character's stay (support/SecondStay.h).
     devserver::Backend& backend();
 
