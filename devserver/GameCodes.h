@@ -295,4 +295,17 @@ inline constexpr int kHeroNotRecruited = 0;
 inline constexpr int kHeroRecruited = 1;
 inline constexpr int kHeroOnboard = 2;
 
+// Forging: star-up and star inheritance (the client's EQUIP_SHENGXING_FUNCID), refine
+// (EQUIP_ABILITY_FUNCID).
+inline constexpr int MODULE_ID_EQUIP_SHENGXING = 41;
+inline constexpr int FUNC_SHENGXING_QUERY = 1;
+inline constexpr int FUNC_SHENGXING_UPGRADE = 2;
+inline constexpr int FUNC_EQUIPSTAR_PASS_CHOOSE = 3;
+inline constexpr int FUNC_EQUIPSTAR_PASS_DONE = 4;
+inline constexpr int MODULE_ID_EQUIP_RANDOM_ABILITY = 50;
+inline constexpr int FUNC_EQUIP_RANDOMAB_QUERY = 1;
+inline constexpr int FUNC_EQUIP_RANDOMAB_CREATE = 2;
+inline constexpr int FUNC_EQUIP_RANDOMAB_SAVE = 3;
+inline constexpr int FUNC_EQUIP_RANDOMAB_DROP = 4;
+
 } // namespace devserver::codes

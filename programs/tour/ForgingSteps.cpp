@@ -1,15 +1,28 @@
 #include "programs/tour/Steps.h"
 
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+
 #include <memory>
 
 namespace tour {
+namespace {
+// The text of a label found by name inside a view; empty when either is missing.
+std::string textIn(const std::string& view, const std::string& name)
+{
+    engine::Node* root = findVisible(view);
+    auto* label = root ? dynamic_cast<engine::ui::Text*>(findVisible(name, root)) : nullptr;
+    return label ? label->getString() : std::string();
+}
+} // namespace
 
 // The forging window, opened from the forging button of the menu mode, one step per
-// tab, then closed again, back to the battle mode the steps start in.
+// tab (the star-up tab with its star inheritance on the gold armring), then closed
+// again, back to the battle mode the steps start in.
 void addForgingSteps(std::vector<TourStep>& steps)
 {
     struct Road {
-        bool switched = false, opened = false;
+        bool switched = false, opened = false, armring = false, inherit = false;
     };
     auto road = std::make_shared<Road>();
     steps.push_back({"forging strengthen",
@@ -23,7 +36,30 @@ void addForgingSteps(std::vector<TourStep>& steps)
                      [] { tapNamedIn("tab_addLuck", "View_Equip"); }});
     steps.push_back({"forging bless",
                      [] { return shown("Widget_Equip_Bless") && shown("btn_bless") && shown("panel_weapon"); },
-                     [] { tapNamedIn("tab_zhuling", "View_Equip"); }});
+                     [] { tapNamedIn("tab_shengxing", "View_Equip"); }});
+    steps.push_back({"forging star-up",
+                     [] {
+                         return shown("Widget_Equip_Shengxing") && shown("shengxingItem_1") &&
+                                textIn("Widget_Equip_Shengxing", "cur_rate").find("升星成功率") != std::string::npos;
+                     },
+                     [] {}});
+    steps.push_back({"star inheritance",
+                     [road] {
+                         // The gold armring (the sixth row) has no stars.
+                         if (!road->armring) {
+                             if (auto* list = dynamic_cast<engine::ui::ListView*>(
+                                     findVisible("items", findVisible("Widget_Equip_Shengxing"))))
+                                 list->jumpToItem(5);
+                             road->armring = tapNamedIn("shengxingItem_6", "Widget_Equip_Shengxing");
+                         }
+                         if (road->armring && !road->inherit && shown("btn_xjcc"))
+                             road->inherit = tapNamedIn("btn_xjcc", "Widget_Equip_Shengxing");
+                         return shown("StarInheritView") && shown("source_1") && textIn("StarInheritView", "Text_10") != "0";
+                     },
+                     [] {
+                         tapNamedIn("btn_close", "StarInheritView");
+                         tapNamedIn("tab_zhuling", "View_Equip");
+                     }});
     steps.push_back({"forging infusion",
                      [] { return shown("Widget_Equip_Zhuling") && shown("btn_zhuling") && shown("panel_weapon"); },
                      [] {

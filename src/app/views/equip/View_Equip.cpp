@@ -15,6 +15,7 @@
 #include "src/app/views/common/CentredLayout.h"
 #include "src/app/views/common/SceneRootHooks.h"
 #include "src/app/views/equip/Widget_Equip_Bless.h"
+#include "src/app/views/equip/Widget_Equip_Shengxing.h"
 #include "src/app/views/equip/Widget_Equip_Strengthen.h"
 #include "src/app/views/equip/Widget_Equip_Zhuling.h"
 #include "src/app/views/guide/Model_ModuleSwitch.h"
@@ -44,7 +45,7 @@ struct TabClass {
 const TabClass kTabClasses[View_Equip::kTabCount] = {
     {nullptr, [] { return RefPtr<Node>(Widget_Equip_Strengthen::create()); }},
     {nullptr, [] { return RefPtr<Node>(Widget_Equip_Bless::create()); }},
-    {"app/views/equip/Widget_Equip_Shengxing", [] { return RefPtr<Node>(); }},
+    {"app/views/equip/Widget_Equip_Shengxing", [] { return RefPtr<Node>(Widget_Equip_Shengxing::create()); }},
     {nullptr, [] { return RefPtr<Node>(); }},
     {"app/views/equip/Widget_Equip_Zhuling", [] { return RefPtr<Node>(Widget_Equip_Zhuling::create()); }},
 };

@@ -296,11 +296,8 @@ void Widget_Equip_Strengthen::onSelectItem(int index)
 {
     if (index == _selIndex || index < 1 || index > static_cast<int>(_equip.size())) return;
     _selIndex = index;
-    for (int i = 1; i <= static_cast<int>(_equip.size()); ++i)
-        if (Node* cell = cellOf(i)) {
-            if (Node* sel = engine::childOf(cell, "img_sel")) sel->setVisible(i == index);
-            if (Node* unsel = engine::childOf(cell, "img_unsel")) unsel->setVisible(i != index);
-        }
+    Node* context = _uiLayout ? engine::seekChild(_uiLayout, "panel_context") : nullptr;
+    markSelection(context ? engine::childOf<engine::ui::ListView>(context, "items") : nullptr, index);
     refreshEquipDetailInfo(*_equip[std::size_t(index - 1)]);
 }
 
