@@ -313,6 +313,11 @@ const std::vector<Panel>& panels()
              if (MainUIView* r = router()) r->doAction_gotoView(PanelID::EquipPanel, 3);
          },
          shows("shengxingItem_1"), tap("Button_1", "View_Equip"), {}},
+        {"forging, refine", {},
+         [] {
+             if (MainUIView* r = router()) r->doAction_gotoView(PanelID::EquipPanel, 4);
+         },
+         shows("xilianItem_1"), tap("Button_1", "View_Equip"), {}},
         {"recharge", {}, route(PanelID::RechargePanel), shows("RechargeView"), tap("Button_close", "RechargeView"), {}},
         {"first recharge", {}, route(PanelID::FirstRechargePanel), shows("FirstRechargeView"),
          tap("btn_close", "FirstRechargeView"), {}},

@@ -2,7 +2,8 @@
 // strengthen tab, pieces are strengthened until the stones run out, the offer buys the
 // rest with ingots, and the level and the money are drawn again and kept; a piece gains
 // a star, kept over a new login; a series stopped in flight makes no second attempt;
-// star inheritance closes on its success and the star-up tab shows the stars.
+// star inheritance closes on its success and the star-up tab shows the stars; a refine
+// result waits over a new login and is kept into its line.
 #include "core/game/GameEnums.h"
 #include "core/game/ItemInfo.h"
 #include "core/game/MainPlayerModel.h"
@@ -10,9 +11,11 @@
 #include "engine/ui/Text.h"
 #include "programs/Taps.h"
 #include "src/app/views/Game_Common.h"
+#include "src/app/Const.h"
 #include "src/app/views/equip/StarInheritView.h"
 #include "src/app/views/equip/Widget_Equip_Shengxing.h"
 #include "src/app/views/equip/Widget_Equip_Strengthen.h"
+#include "src/app/views/equip/Widget_Equip_Xilian.h"
 #include "support/GameScenario.h"
 
 namespace {
@@ -63,6 +66,22 @@ protected:
         engine::Node* box = starTab() ? engine::seekChild(starTab()->uiLayout(), holder) : nullptr;
         auto* label = box ? engine::childOf<engine::ui::Text>(box, "value") : nullptr;
         return label ? label->getString() : "";
+    }
+    Widget_Equip_Xilian* refineTab() { return shown<Widget_Equip_Xilian>("Widget_Equip_Xilian"); }
+    // The refine tab on the gold armring, its lines drawn.
+    void openRefineOnArmring()
+    {
+        openForging();
+        ASSERT_FALSE(HasFatalFailure());
+        tap("View_Equip", "tab_xilian");
+        ASSERT_TRUE(waitFor([&] { return refineTab() && refineTab()->selectedSlot() >= 0; })) << tree();
+        refineTab()->callBackFunc(tolv::EquipPos::EQUIPPOS_R_ARMRING);
+        ASSERT_TRUE(waitFor([&] { return refineTab()->lineCount() == 2; })) << tree();
+    }
+    const tolv::ItemInfo* armring()
+    {
+        tolv::EquipInfo* equip = player()->getEquipInfoWithPos(tolv::EquipPos::EQUIPPOS_R_ARMRING);
+        return equip ? equip->getItemInfo() : nullptr;
     }
     long long gold() { return static_cast<long long>(player()->getGoldNum()) + player()->getBindGoldNum(); }
     int levelOf(int index)
@@ -213,6 +232,43 @@ TEST_F(Forging, StarInheritanceClosesOnSuccessAndTheTabShowsTheStars)
     ASSERT_TRUE(waitFor([&] { return !shown("StarInheritView"); })) << tree();
     ASSERT_TRUE(waitFor([&] { return starValue("lv_cur") == "3"; })) << tree();
     EXPECT_LT(player()->getYBNum(), ingots);
+}
+
+TEST_F(Forging, ARefineWaitsOverANewLoginAndIsKeptIntoItsLine)
+{
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    openRefineOnArmring();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(refineTab()->sourceAbility(), AllTAbility::ABILITY_MAXDC) << "the attack pair is chosen";
+    // Directed: the kind stays, only the value is rolled.
+    tap("Widget_Equip_Xilian", "checkBox_special");
+    ASSERT_EQ(refineTab()->refineType(), 1);
+    tap("Widget_Equip_Xilian", "btn_xl");
+    ASSERT_TRUE(waitFor([&] { return refineTab()->hasPending(); })) << tree();
+    signOut();
+    ASSERT_FALSE(HasFatalFailure());
+
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    openRefineOnArmring();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([&] { return refineTab()->hasPending(); })) << "pending at opening";
+    EXPECT_TRUE(shown("btn_fq", refineTab()));
+    EXPECT_EQ(refineTab()->chosenLine(), 1);
+    const int kept = refineTab()->pending().value("value", -1);
+    const int keptId = refineTab()->pending().value("id", -1);
+    tap("Widget_Equip_Xilian", "btn_bl");
+    ASSERT_TRUE(waitFor([&] { return !refineTab()->hasPending(); })) << tree();
+    ASSERT_EQ(keptId, AllTAbility::ABILITY_MAXDC);
+    ASSERT_TRUE(waitFor([&] { return armring() && armring()->getRandomAbility(keptId) == kept; }))
+        << "the kept value reached the worn record";
+    signOut();
+    ASSERT_FALSE(HasFatalFailure());
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(armring());
+    EXPECT_EQ(armring()->getRandomAbility(keptId), kept);
 }
 
 } // namespace

@@ -68,16 +68,7 @@ protected:
         return out;
     }
     Widget_Equip_Shengxing* openTab() { return tabOf<Widget_Equip_Shengxing>(open(3)); }
-    // The requests of one function sent since the last look (the others are dropped).
-    int sent(int func)
-    {
-        int n = 0;
-        for (const auto& m : take(NetMsgID::CM_REQ_JSONFUNCTION)) {
-            auto req = tolv::CM_ReqJsonFunction::fromWire(m);
-            n += req->getModuleID() == kModule && req->getFuncID() == func;
-        }
-        return n;
-    }
+    int sent(int func) { return sentCount(kModule, func); }
     static json reply(int cur, int max = 10)
     {
         return {{"currStarNum", cur}, {"currAddPower", 5 * cur}, {"nextStarNum", std::min(cur + 1, max)},
