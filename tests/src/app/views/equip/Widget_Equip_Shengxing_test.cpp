@@ -174,5 +174,36 @@ TEST_F(ShengxingTest, OnlyTheSeriesOwnQueryStartsTheNextAttempt)
     EXPECT_EQ(tab->actionMode(), Widget_Equip_Shengxing::init_mode);
 }
 
+TEST_F(ShengxingTest, TheDayPromptsAskBeforeTheFirstAttemptAndACancelResets)
+{
+    playIn(30, 5000, 0);
+    wear({{tolv::EquipPos::EQUIPPOS_WEAPON, 0}});
+    spares({{2, 2, false, 0, 0, 0, 4}}); // a refined spare
+    Widget_Equip_Shengxing* tab = openTab();
+    ASSERT_NE(tab, nullptr);
+    jsonReply(kModule, EQUIP_SHENGXING_FUNCID::FUNC_QUERY, reply(0));
+
+    tab->onClickBtn_shengxing(Widget_Equip_Shengxing::shengxing_once);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes().back()->getInfo().text, "添加装备可增加升星成功率，目前升星几率较低，是否继续？");
+    EXPECT_EQ(boxes().back()->getInfo().promptKey, UserDefaultKey::ShengxingTips_noProps);
+    boxes().back()->getInfo().buttonsInfo.front().buttonCallback({});
+    EXPECT_FALSE(tab->willAction()) << "the cancel resets";
+    EXPECT_EQ(sent(EQUIP_SHENGXING_FUNCID::FUNC_UPGRADE), 0);
+
+    // A grown piece in a slot asks the other prompt; ticked today under this name, it is skipped.
+    tab->onAction_pushProp(1, bagAt(0));
+    tab->onClickBtn_shengxing(Widget_Equip_Shengxing::shengxing_once);
+    EXPECT_EQ(boxes().back()->getInfo().text, "已添加的装备中有经过一定培养的装备，升星后将会消失，是否继续？");
+    tab->resetActionMode();
+    engine::UserDefault::getInstance().setStringForKey(
+        DayPrompt::storeKey(UserDefaultKey::ShengxingTips_hasBetterProp), DayPrompt::today());
+    const std::size_t shown = boxes().size();
+    tab->onClickBtn_shengxing(Widget_Equip_Shengxing::shengxing_once);
+    EXPECT_EQ(boxes().size(), shown);
+    advanceSeconds(1.5f);
+    EXPECT_EQ(sent(EQUIP_SHENGXING_FUNCID::FUNC_UPGRADE), 1);
+}
+
 } // namespace
 } // namespace mainscenetest
