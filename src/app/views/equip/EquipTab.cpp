@@ -91,12 +91,18 @@ void EquipTab::showName(Node* label, const tolv::ItemInfo& item)
     setText(label, item.getName(), EquipColor::at(item.getQuality() + 1));
 }
 
-RefPtr<Node> EquipTab::equipRow(const tolv::ItemInfo& item)
+RefPtr<Node> EquipTab::equipRowTemplate()
 {
     RefPtr<Node> loaded = engine::LayoutLoader::createNode(kRowLayout);
     RefPtr<Node> row = loaded ? RefPtr<Node>(engine::childOf(loaded.get(), "layout")) : RefPtr<Node>();
+    if (row) row->removeFromParent();
+    return row;
+}
+
+RefPtr<Node> EquipTab::equipRow(const Node* rowTemplate, const tolv::ItemInfo& item)
+{
+    RefPtr<Node> row = rowTemplate ? rowTemplate->clone() : RefPtr<Node>();
     if (!row) return row;
-    row->removeFromParent();
     showName(engine::childOf(row.get(), "lab_name"), item);
     Label_setColorString(engine::childOf(row.get(), "lab_info"),
                          {{"强化等级：", kPlain}, {std::to_string(item.getStrengthLv()), {216, 171, 100, 255}}});

@@ -39,9 +39,11 @@ public:
     static void markSelection(engine::ui::ListView* list, int index);
     // The help popup over the host: a rich text of the help at the place of its lab_rule.
     static void showHelp(engine::Node* host, std::string_view help);
-    // A row of "equip_dlg_canShengxingEquips_item.csb" for a bag piece: its icon, name in
-    // its quality colour, strengthen level and bind state; none without the layout.
-    static engine::RefPtr<engine::Node> equipRow(const tolv::ItemInfo& item);
+    // The row of "equip_dlg_canShengxingEquips_item.csb", loaded once per dialog; none without the layout.
+    static engine::RefPtr<engine::Node> equipRowTemplate();
+    // A copy of the row template for a bag piece: its icon, name in its quality colour,
+    // strengthen level and bind state; none without a template.
+    static engine::RefPtr<engine::Node> equipRow(const engine::Node* rowTemplate, const tolv::ItemInfo& item);
     // The item's name in its quality colour (another quality keeps the label's colour).
     static void showName(engine::Node* label, const tolv::ItemInfo& item);
     static constexpr const char* kRowLayout = "equip_dlg_canShengxingEquips_item.csb";

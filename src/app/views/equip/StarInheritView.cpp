@@ -136,11 +136,13 @@ void StarInheritView::build()
         list->setScrollBarEnabled(false);
         list->removeAllItems();
     }
+    rowTemplate_ = EquipTab::equipRowTemplate();
     if (tolv::MainPlayerModel* player = tolv::MainPlayerModel::getInstance())
         for (int pos = 0; pos < player->getBagCapacity(); ++pos)
             if (tolv::ItemInfo* item = player->getBagItemInfoWithPos(pos);
                 item && game_isEquip(item, true) && isSource(itemInfo->getQuality(), *item))
                 listViewAddCell(*item);
+    rowTemplate_.reset();
     if (rows_.empty()) {
         for (const char* name : {"Text_3", "Text_4"})
             if (Node* text = engine::seekChild(layout_, name)) text->setVisible(true);
@@ -155,7 +157,7 @@ void StarInheritView::build()
 void StarInheritView::listViewAddCell(tolv::ItemInfo& item)
 {
     auto* list = engine::seekChild<engine::ui::ListView>(layout_, "list");
-    RefPtr<Node> row = EquipTab::equipRow(item);
+    RefPtr<Node> row = EquipTab::equipRow(rowTemplate_.get(), item);
     auto* widget = dynamic_cast<Widget*>(row.get());
     if (!list || !widget) return;
     if (Node* action = engine::childOf(widget, "btn_action")) action->setVisible(false);

@@ -59,4 +59,5 @@ private:
     bool priced_ = false;
     std::function<void()> confirm_;
     engine::Node* layout_ = nullptr;
+    engine::RefPtr<engine::Node> rowTemplate_; // while the list is built
 };

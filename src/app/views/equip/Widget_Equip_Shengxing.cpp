@@ -144,6 +144,7 @@ void Widget_Equip_Shengxing::onExit()
 {
     if (Player_MsgData* store = Player_MsgData::getInstance()) store->unregister_widget(this);
     onAction_removeAllProps();
+    cache_uiItem.reset();
     EquipTab::onExit();
 }
 
@@ -233,13 +234,17 @@ void Widget_Equip_Shengxing::reLoadData()
         list->setVisible(any);
         list->setScrollBarEnabled(false);
         list->removeAllItems();
-        for (std::size_t i = 0; i < _equip.size(); ++i) {
+        // One template per opening, cloned for each row.
+        if (!cache_uiItem) {
             RefPtr<Node> cellLayout = engine::LayoutLoader::createNode(kCellLayout);
-            auto* cell = cellLayout ? engine::childOf<Widget>(cellLayout.get(), "layout") : nullptr;
+            cache_uiItem = cellLayout ? engine::childOf(cellLayout.get(), "layout") : nullptr;
+            if (cache_uiItem) cache_uiItem->removeFromParent();
+        }
+        for (std::size_t i = 0; i < _equip.size() && cache_uiItem; ++i) {
+            RefPtr<Node> copy = cache_uiItem->clone();
+            auto* cell = dynamic_cast<Widget*>(copy.get());
             const tolv::ItemInfo* item = _equip[i]->getItemInfo();
             if (!cell || !item) continue;
-            RefPtr<Node> keep(cell);
-            cell->removeFromParent();
             const int index = static_cast<int>(i) + 1;
             cell->setTag(index);
             cell->setName("shengxingItem_" + std::to_string(index));
@@ -452,8 +457,9 @@ void Widget_Equip_Shengxing::openDialog_canPushEquips(int slot, const std::vecto
     list->removeAllItems();
     RefPtr<Node> dialog(popup.root);
     RefPtr<Widget_Equip_Shengxing> self(this);
+    const RefPtr<Node> rowTemplate = equipRowTemplate();
     for (std::size_t i = 0; i < candidates.size(); ++i) {
-        RefPtr<Node> row = equipRow(*candidates[i]);
+        RefPtr<Node> row = equipRow(rowTemplate.get(), *candidates[i]);
         auto* widget = dynamic_cast<Widget*>(row.get());
         if (!widget) continue;
         widget->setName("candidate_" + std::to_string(i + 1));

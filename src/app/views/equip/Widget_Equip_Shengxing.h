@@ -100,6 +100,7 @@ private:
     bool bIsMaxStarLvl = false;
     std::function<void()> clickxjccBtnCallBackFunc;
     engine::Node* _uiLayout = nullptr;
+    engine::RefPtr<engine::Node> cache_uiItem;
     engine::RefPtr<Widget_ResPlusList> _resPlusList;
     engine::RefPtr<Layer_SwallowTouch> _swallowTouchLayer;
 };

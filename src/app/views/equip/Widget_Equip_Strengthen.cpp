@@ -214,12 +214,13 @@ void Widget_Equip_Strengthen::reLoadData()
     if (list) {
         list->setScrollBarEnabled(false);
         list->removeAllItems();
-        for (std::size_t i = 0; i < _equip.size(); ++i) {
-            RefPtr<Node> cellLayout = engine::LayoutLoader::createNode(kCellLayout);
-            auto* cell = cellLayout ? engine::childOf<Widget>(cellLayout.get(), "layout") : nullptr;
+        // One template, cloned for each row.
+        RefPtr<Node> cellLayout = engine::LayoutLoader::createNode(kCellLayout);
+        Node* cellTemplate = cellLayout ? engine::childOf(cellLayout.get(), "layout") : nullptr;
+        for (std::size_t i = 0; i < _equip.size() && cellTemplate; ++i) {
+            RefPtr<Node> copy = cellTemplate->clone();
+            auto* cell = dynamic_cast<Widget*>(copy.get());
             if (!cell) continue;
-            RefPtr<Node> keep(cell);
-            cell->removeFromParent();
             const int index = static_cast<int>(i) + 1;
             cell->setTag(index);
             cell->setName("equipItem_" + std::to_string(index));

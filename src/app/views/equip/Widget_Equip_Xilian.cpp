@@ -255,9 +255,10 @@ void Widget_Equip_Xilian::build()
         list->setScrollBarEnabled(false);
         list->removeAllItems();
     }
+    const RefPtr<Node> cellTemplate = loadRow(kCellLayout);
     for (const RefPtr<tolv::EquipInfo>& equip : Widget_Equip_Strengthen::wornItems()) {
         const tolv::ItemInfo* item = equip->getItemInfo();
-        RefPtr<Node> row = loadRow(kCellLayout);
+        RefPtr<Node> row = cellTemplate ? cellTemplate->clone() : RefPtr<Node>();
         auto* cell = dynamic_cast<Widget*>(row.get());
         if (!cell || !list) break;
         _slots.push_back(equip->getPos());
@@ -422,9 +423,15 @@ void Widget_Equip_Xilian::buildCatalogue(const json& list)
     }
 }
 
+RefPtr<Node> Widget_Equip_Xilian::newLine()
+{
+    if (!lineTemplate_) lineTemplate_ = loadRow(kLineLayout);
+    return lineTemplate_ ? lineTemplate_->clone() : RefPtr<Node>();
+}
+
 void Widget_Equip_Xilian::appendLine(int id, long long value, std::optional<long long> lower)
 {
-    RefPtr<Node> row = loadRow(kLineLayout);
+    RefPtr<Node> row = newLine();
     if (!row) return;
     const bool max = isCatalogueMax(id, value);
     const engine::Color4B colour = colourOf(id, value);
@@ -455,7 +462,7 @@ void Widget_Equip_Xilian::buildLines(int count, const tolv::ItemInfo& item)
         _lines.pop_back();
     }
     while (static_cast<int>(_lines.size()) < count) {
-        RefPtr<Node> row = loadRow(kLineLayout);
+        RefPtr<Node> row = newLine();
         if (!row) break;
         if (Node* name = engine::childOf(row.get(), "text_name")) name->setVisible(false);
         if (Node* value = engine::childOf(row.get(), "text_value")) value->setVisible(false);
@@ -593,7 +600,7 @@ void Widget_Equip_Xilian::showResultLine(const json& result)
     if (!area) return;
     area->removeAllChildren();
     area->setContentSize({kLineWidth, kLineHeight});
-    RefPtr<Node> line = loadRow(kLineLayout);
+    RefPtr<Node> line = newLine();
     if (!line) return;
     line->setAnchorPoint({0, 0});
     line->setPosition(0, 0);

@@ -78,6 +78,8 @@ private:
     void sendSlot(int funcID);
     void buildCatalogue(const nlohmann::json& list);
     void buildLines(int count, const tolv::ItemInfo& item);
+    // A line or result line, cloned from the template loaded once per opening.
+    engine::RefPtr<engine::Node> newLine();
     void appendLine(int abilityId, long long value, std::optional<long long> lower);
     void markChosenLine();
     void setLinesTouchable(bool touchable);
@@ -102,5 +104,6 @@ private:
     long long needGoldNum = 0, needYBNum = 0;
     std::vector<int> _slots; // the slot of each equipment row, by row index from 0
     engine::Node* _uiLayout = nullptr;
+    engine::RefPtr<engine::Node> lineTemplate_;
     engine::RefPtr<Widget_ResPlusList> _resPlusList;
 };

@@ -205,5 +205,33 @@ TEST_F(ShengxingTest, TheDayPromptsAskBeforeTheFirstAttemptAndACancelResets)
     EXPECT_EQ(sent(EQUIP_SHENGXING_FUNCID::FUNC_UPGRADE), 1);
 }
 
+TEST_F(ShengxingTest, AnEmptySlotOffersTheCandidatesAFilledOneShowsItsPiece)
+{
+    playIn(30, 5000, 0);
+    wear({{tolv::EquipPos::EQUIPPOS_WEAPON, 0}});
+    spares({{3}, {2, 2, true}});
+    View_Equip* window = open(3);
+    auto* tab = tabOf<Widget_Equip_Shengxing>(window);
+    ASSERT_NE(tab, nullptr);
+    sent(EQUIP_SHENGXING_FUNCID::FUNC_QUERY);
+
+    tab->onClick_manualPush(2);
+    Node* first = engine::seekChild(window, "candidate_1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(textOf(first, "lab_bind"), "已绑定") << "the bound piece first";
+    EXPECT_NE(engine::seekChild(window, "candidate_2"), nullptr);
+    tap(engine::seekChild(first, "btn_action"));
+    advanceFrames(4);
+    EXPECT_EQ(tab->filledSlots(), 1);
+    EXPECT_EQ(sent(EQUIP_SHENGXING_FUNCID::FUNC_QUERY), 1);
+    EXPECT_EQ(engine::seekChild(window, "candidate_1"), nullptr) << "the dialog closed";
+    // Only the other piece is offered now; a tap on the filled slot opens no dialog.
+    tab->onClick_manualPush(2);
+    EXPECT_EQ(engine::seekChild(window, "candidate_1"), nullptr);
+    tab->onClick_manualPush(3);
+    EXPECT_NE(engine::seekChild(window, "candidate_1"), nullptr);
+    EXPECT_EQ(engine::seekChild(window, "candidate_2"), nullptr);
+}
+
 } // namespace
 } // namespace mainscenetest
