@@ -309,6 +309,16 @@ const std::vector<Panel>& panels()
         {"forging, strengthen", {}, route(PanelID::StrengthenPanel), shows("equipItem_1"),
          tap("Button_1", "View_Equip"), {}},
         {"forging, bless", {}, route(PanelID::BlessPanel), shows("panel_weapon"), tap("Button_1", "View_Equip"), {}},
+        {"forging, star-up", {},
+         [] {
+             if (MainUIView* r = router()) r->doAction_gotoView(PanelID::EquipPanel, 3);
+         },
+         shows("shengxingItem_1"), tap("Button_1", "View_Equip"), {}},
+        {"forging, refine", {},
+         [] {
+             if (MainUIView* r = router()) r->doAction_gotoView(PanelID::EquipPanel, 4);
+         },
+         shows("xilianItem_1"), tap("Button_1", "View_Equip"), {}},
         {"recharge", {}, route(PanelID::RechargePanel), shows("RechargeView"), tap("Button_close", "RechargeView"), {}},
         {"first recharge", {}, route(PanelID::FirstRechargePanel), shows("FirstRechargeView"),
          tap("btn_close", "FirstRechargeView"), {}},

@@ -304,5 +304,17 @@ inline constexpr int LIVENESS_SINGLE_CHG_INFO = 3;
 inline constexpr int LIVENESS_DRAW_GIFT = 4;
 inline constexpr int LIVENESS_DRAW_GOTO = 5;
 inline constexpr int LIVENESS_DRAW_PHASE_GIFT = 6;
+// Forging: star-up and star inheritance (the client's EQUIP_SHENGXING_FUNCID), refine
+// (EQUIP_ABILITY_FUNCID).
+inline constexpr int MODULE_ID_EQUIP_SHENGXING = 41;
+inline constexpr int FUNC_SHENGXING_QUERY = 1;
+inline constexpr int FUNC_SHENGXING_UPGRADE = 2;
+inline constexpr int FUNC_EQUIPSTAR_PASS_CHOOSE = 3;
+inline constexpr int FUNC_EQUIPSTAR_PASS_DONE = 4;
+inline constexpr int MODULE_ID_EQUIP_RANDOM_ABILITY = 50;
+inline constexpr int FUNC_EQUIP_RANDOMAB_QUERY = 1;
+inline constexpr int FUNC_EQUIP_RANDOMAB_CREATE = 2;
+inline constexpr int FUNC_EQUIP_RANDOMAB_SAVE = 3;
+inline constexpr int FUNC_EQUIP_RANDOMAB_DROP = 4;
 
 } // namespace devserver::codes

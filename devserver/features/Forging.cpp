@@ -159,6 +159,8 @@ void Forging::strengthen(PlayerContext& ctx, std::int64_t recogId, std::int64_t 
 
 bool Forging::onJson(PlayerContext& ctx, int moduleId, int funcId, const json& request)
 {
+    if (moduleId == codes::MODULE_ID_EQUIP_SHENGXING) return onStars(ctx, funcId, request);
+    if (moduleId == codes::MODULE_ID_EQUIP_RANDOM_ABILITY) return onRefine(ctx, funcId, request);
     if (moduleId != codes::MODULE_ID_EQUIP_ZHULING) return false;
     if (funcId == codes::FUNC_ZHULING_QUERY)
         ctx.sendJson(moduleId, funcId, soulInfo(ctx));

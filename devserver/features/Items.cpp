@@ -48,6 +48,16 @@ CREATE TABLE IF NOT EXISTS items (
     abilities TEXT NOT NULL,
     PRIMARY KEY (character_id, recog_id)
 );
+CREATE TABLE IF NOT EXISTS item_forging (
+    character_id INTEGER NOT NULL,
+    recog_id INTEGER NOT NULL,
+    stars INTEGER NOT NULL,
+    pending_id INTEGER NOT NULL,
+    pending_min INTEGER NOT NULL,
+    pending_value INTEGER NOT NULL,
+    pending_src INTEGER NOT NULL,
+    PRIMARY KEY (character_id, recog_id)
+);
 )sql";
 
 // Abilities as stored: "id,base,soul,random;..." (numbers only).
@@ -226,7 +236,7 @@ WireRecord Items::record(const Instance& item, int pos)
         WireValue(item.itemId), // IconID: the picture of the item id
         WireValue(item.quality),
         WireValue(d.race),
-        WireValue(equipment && d.race != race::WING ? std::min(item.strengthLv, 10) : -1), // StarNum
+        WireValue(equipment && d.race != race::WING ? std::clamp(item.stars, 0, 10) : -1), // StarNum
         WireValue(item.strengthLv),
         WireValue(item.flags),
         WireValue(item.count),
@@ -409,6 +419,20 @@ void Items::load(PlayerContext& ctx)
             Cells& cells = place == Bag ? bag_ : place == Equip ? equip_ : storage_;
             cells[std::size_t(pos)] = std::move(item);
         }
+        auto forged = db.prepare("SELECT recog_id, stars, pending_id, pending_min, pending_value, pending_src "
+                                 "FROM item_forging WHERE character_id = ?1");
+        forged.bind(1, character);
+        while (forged.step()) {
+            Instance* item = nullptr;
+            for (Cells* cells : {&bag_, &equip_, &storage_})
+                for (auto& cell : *cells)
+                    if (cell && cell->recogId == forged.intAt(0)) item = &*cell;
+            if (!item) continue;
+            item->stars = static_cast<int>(std::clamp<std::int64_t>(forged.intAt(1), 0, 10));
+            if (forged.intAt(2) > 0)
+                item->pending = Instance::Refine{static_cast<int>(forged.intAt(2)), static_cast<int>(forged.intAt(3)),
+                                                 static_cast<int>(forged.intAt(4)), static_cast<int>(forged.intAt(5))};
+        }
     });
     loaded_ = true;
     if (!known) {
@@ -439,6 +463,9 @@ void Items::save(PlayerContext& ctx)
             auto clear = db.prepare("DELETE FROM items WHERE character_id = ?1");
             clear.bind(1, character);
             ok = clear.run() && ok;
+            auto clearForged = db.prepare("DELETE FROM item_forging WHERE character_id = ?1");
+            clearForged.bind(1, character);
+            ok = clearForged.run() && ok;
             for (Place place : {Bag, Equip, Storage}) {
                 const Cells& cells = place == Bag ? bag_ : place == Equip ? equip_ : storage_;
                 for (std::size_t pos = 0; pos < cells.size(); ++pos) {
@@ -456,12 +483,30 @@ void Items::save(PlayerContext& ctx)
                         .bind(12, it.suitId);
                     row.bind(13, it.dura).bind(14, abilitiesText(it.abilities));
                     ok = row.run() && ok;
+                    if (it.stars == 0 && !it.pending) continue;
+                    const Instance::Refine refine = it.pending.value_or(Instance::Refine{});
+                    auto forged = db.prepare("INSERT INTO item_forging (character_id, recog_id, stars, pending_id, "
+                                             "pending_min, pending_value, pending_src) "
+                                             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+                    forged.bind(1, character).bind(2, it.recogId).bind(3, it.stars).bind(4, refine.id);
+                    forged.bind(5, refine.minValue).bind(6, refine.value).bind(7, refine.src);
+                    ok = forged.run() && ok;
                 }
             }
             return ok;
         });
     });
     if (!saved) logError("items: cannot save the items of character ", character);
+}
+
+void Items::setRandomAbility(Instance& item, int abilityId, int value)
+{
+    for (Ability& a : item.abilities)
+        if (a.id == abilityId) {
+            a.random = value;
+            return;
+        }
+    if (value != 0) item.abilities.push_back({abilityId, 0, 0, value});
 }
 
 void Items::giveStarterKit(PlayerContext& ctx)
@@ -485,17 +530,25 @@ void Items::giveStarterKit(PlayerContext& ctx)
     put(equip_, slot::DRESS, ctx.sex == 2 ? 2103 : 2102);
     put(equip_, slot::NECKLACE, suit.necklace);
     put(equip_, slot::L_ARMRING, 3201);
-    put(equip_, slot::R_ARMRING, 3201);
+    put(equip_, slot::R_ARMRING, 3203); // gold without stars: a target of star inheritance
     put(equip_, slot::L_RING, 3301);
     put(equip_, slot::R_RING, 3301);
     put(equip_, slot::BELT, suit.belt);
     put(equip_, slot::BOOT, suit.boot);
     put(equip_, slot::MEDAL, 3601);
     put(equip_, slot::WING, itemid::kWing);
+    // Refine lines: one on the purple dress, an attack pair as one of two on the gold armring.
+    if (auto& dress = equip_[slot::DRESS]) setRandomAbility(*dress, 1, 60);
+    if (auto& armring = equip_[slot::R_ARMRING]) {
+        setRandomAbility(*armring, 7, 2);
+        setRandomAbility(*armring, 8, 6);
+    }
     // Equipment of every quality, most of it decomposable, two of each armring and ring.
     int pos = 0;
     for (int itemId : {2101, 2001, 2201, 3202, 3202, 3302, 3302, 2014, 2301, suit.ring, 2005})
         put(bag_, pos++, itemId);
+    // The gold weapon carries stars to pass on.
+    if (bag_[7] && bag_[7]->itemId == 2014) bag_[7]->stars = 3;
     put(bag_, pos++, itemid::kHpPotion, 150);
     put(bag_, pos++, itemid::kAttackGem1, 3);
     put(bag_, pos++, itemid::kAttackGem1, 2);
@@ -519,6 +572,8 @@ void Items::giveStarterKit(PlayerContext& ctx)
     put(bag_, pos++, itemid::kLuckItem, 3);
     put(bag_, pos++, itemid::kProtectItem, 3);
     put(bag_, pos++, itemid::kSpiritStone, 5);
+    // Spare bound pieces of qualities 2 to 4 to feed the star-up.
+    for (int itemId : {2005, 3302, 3203}) put(bag_, pos++, itemId, 1, true);
     put(storage_, 0, itemid::kHpMpPotion, 20);
     put(storage_, 1, 3401);
     put(storage_, 2, itemid::kAttackGem2, 1);
@@ -646,12 +701,7 @@ bool Items::changeWorn(PlayerContext& ctx, int slotPos, const std::function<void
 {
     if (slotPos < 0 || slotPos >= slot::kCount || !equip_[std::size_t(slotPos)]) return false;
     Instance& item = *equip_[std::size_t(slotPos)];
-    const std::int64_t recogId = item.recogId;
-    const int itemId = item.itemId;
-    edit(item);
-    item.recogId = recogId;
-    item.itemId = itemId;
-    save(ctx);
+    editKeepingIdentity(ctx, item, edit);
     ctx.send(serverMessage(id::SM_EQUIP_ADD, {{"Item", record(item, slotPos)}}));
     return true;
 }
@@ -669,6 +719,26 @@ std::vector<const Items::Instance*> Items::bagList() const
     for (const auto& cell : bag_)
         if (cell) out.push_back(&*cell);
     return out;
+}
+
+void Items::editKeepingIdentity(PlayerContext& ctx, Instance& item, const std::function<void(Instance&)>& edit)
+{
+    const std::int64_t recogId = item.recogId;
+    const int itemId = item.itemId;
+    edit(item);
+    item.recogId = recogId;
+    item.itemId = itemId;
+    save(ctx);
+}
+
+bool Items::changeBag(PlayerContext& ctx, std::int64_t recogId, const std::function<void(Instance&)>& edit)
+{
+    const int pos = loaded_ ? bagPos(recogId) : -1;
+    if (pos < 0) return false;
+    Instance& item = *bag_[std::size_t(pos)];
+    editKeepingIdentity(ctx, item, edit);
+    ctx.send(serverMessage(id::SM_BAGITEM_ADD, {{"Item", record(item, pos)}}));
+    return true;
 }
 
 const Items::Instance* Items::bagItem(std::int64_t recogId) const

@@ -37,6 +37,14 @@ public:
         int suitId = 0;
         int dura = 0;
         std::vector<Ability> abilities;
+        // Star level of worn and spare equipment (0 to 10).
+        int stars = 0;
+        // A refine result the server holds until the player keeps or drops it: the
+        // ability (a pair's upper id with its lower value) and the line it was made for.
+        struct Refine {
+            int id = 0, minValue = 0, value = 0, src = 0;
+        };
+        std::optional<Refine> pending;
     };
     enum Place { Bag = 0, Equip = 1, Storage = 2 };
 
@@ -77,6 +85,8 @@ public:
     // and sends it; false for an empty slot.
     bool changeWorn(PlayerContext& ctx, int slot, const std::function<void(Instance&)>& edit);
     const Instance* bagItem(std::int64_t recogId) const;
+    // Changes a bag item in place as changeWorn does; false when the bag has no such instance.
+    bool changeBag(PlayerContext& ctx, std::int64_t recogId, const std::function<void(Instance&)>& edit);
     // The bag's items in cell order.
     std::vector<const Instance*> bagList() const;
     // Takes `count` pieces of a bag item out as an instance of their own (the rest of the
@@ -100,6 +110,8 @@ public:
     static tolv::wire::WireRecord record(const Instance& item, int pos);
     // The tidy order of docs/protocol.md ("Bag and storage order"), step 2.
     static bool tidyLess(const Instance& a, const Instance& b);
+    // Sets the random (refined) value of one ability of an instance, adding the ability when needed.
+    static void setRandomAbility(Instance& item, int abilityId, int value);
     // A fresh instance of a catalogue item (recognition id 0).
     static Instance makeInstance(const ItemDef& def, int count);
 
@@ -133,6 +145,8 @@ private:
 
     void load(PlayerContext& ctx);
     void save(PlayerContext& ctx);
+    // Edits an instance, keeps its recognition and item id, and saves.
+    void editKeepingIdentity(PlayerContext& ctx, Instance& item, const std::function<void(Instance&)>& edit);
     void giveStarterKit(PlayerContext& ctx);
     void sendLists(PlayerContext& ctx);
     std::int64_t nextRecog() { return ++lastRecog_; }

@@ -139,6 +139,31 @@ namespace EQUIP_ZHULING_FUNCID {
 NAMED_TABLE(int, EQUIP_ZHULING_FUNCID_LIST)
 } // namespace EQUIP_ZHULING_FUNCID
 #undef EQUIP_ZHULING_FUNCID_LIST
+// Star-up: the rate and cost for a sacrifice, one attempt; star inheritance: the
+// price of a source, carrying it out.
+// clang-format off
+#define EQUIP_SHENGXING_FUNCID_LIST(X)                                              \
+    X(FUNC_QUERY, 1)                                                                \
+    X(FUNC_UPGRADE, 2)                                                              \
+    X(FUNC_EQUIPSTAR_PASS_CHOOSE, 3)                                                \
+    X(FUNC_EQUIPSTAR_PASS_DONE, 4)
+// clang-format on
+namespace EQUIP_SHENGXING_FUNCID {
+NAMED_TABLE(int, EQUIP_SHENGXING_FUNCID_LIST)
+} // namespace EQUIP_SHENGXING_FUNCID
+#undef EQUIP_SHENGXING_FUNCID_LIST
+// Refine: the lines and catalogue of a worn item, a new result, keeping or dropping it.
+// clang-format off
+#define EQUIP_ABILITY_FUNCID_LIST(X)                                                \
+    X(FUNC_EQUIP_RANDOMAB_QUERY, 1)                                                 \
+    X(FUNC_EQUIP_RANDOMAB_CREATE, 2)                                                \
+    X(FUNC_EQUIP_RANDOMAB_SAVE, 3)                                                  \
+    X(FUNC_EQUIP_RANDOMAB_DROP, 4)
+// clang-format on
+namespace EQUIP_ABILITY_FUNCID {
+NAMED_TABLE(int, EQUIP_ABILITY_FUNCID_LIST)
+} // namespace EQUIP_ABILITY_FUNCID
+#undef EQUIP_ABILITY_FUNCID_LIST
 // clang-format off
 #define LOTTERY_GOLD_FUNCID_LIST(X)                                                 \
     X(Require_BaseConfig, 1)                                                        \

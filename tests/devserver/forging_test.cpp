@@ -85,15 +85,41 @@ protected:
         return -100;
     }
     std::int64_t held(int itemId) { return Items::countIn(*ctx, itemId); }
-    // The JSON answer of an infusion function.
-    nlohmann::json soul(int func, const nlohmann::json& request = nlohmann::json::object())
+    // The JSON answer of a function of a module.
+    nlohmann::json call(int module, int func, const nlohmann::json& request = nlohmann::json::object())
     {
         sent.clear();
         for (auto& f : features)
-            if (f->onJson(*ctx, codes::MODULE_ID_EQUIP_ZHULING, func, request)) break;
+            if (f->onJson(*ctx, module, func, request)) break;
         for (const WireMessage& m : sent)
             if (m.id == id::SM_ACK_JSONFUNCTION) return nlohmann::json::parse(devtest::textOf(m, "JsonData"));
         return nullptr;
+    }
+    nlohmann::json soul(int func, const nlohmann::json& request = nlohmann::json::object())
+    {
+        return call(codes::MODULE_ID_EQUIP_ZHULING, func, request);
+    }
+    nlohmann::json stars(int func, const nlohmann::json& request)
+    {
+        return call(codes::MODULE_ID_EQUIP_SHENGXING, func, request);
+    }
+    nlohmann::json refine(int func, const nlohmann::json& request)
+    {
+        return call(codes::MODULE_ID_EQUIP_RANDOM_ABILITY, func, request);
+    }
+    // The first bag piece of an item id; none when the bag has none.
+    const Items::Instance* bagPiece(int itemId, bool bound)
+    {
+        for (const Items::Instance* item : ctx->feature<Items>()->bagList())
+            if (item->itemId == itemId && ((item->flags & devserver::flag::BIND) != 0) == bound) return item;
+        return nullptr;
+    }
+    const Items::Instance& wornAt(int slot) { return *ctx->feature<Items>()->worn(slot); }
+    int randomOf(const Items::Instance& item, int abilityId)
+    {
+        for (const Items::Ability& a : item.abilities)
+            if (a.id == abilityId) return a.random;
+        return 0;
     }
     std::int64_t stones() { return Items::countIn(*ctx, devserver::itemid::kStrengthStone); }
     std::int64_t amount(Wallet::Kind kind) { return ctx->feature<Wallet>()->amount(kind); }
@@ -250,6 +276,159 @@ TEST_F(ForgingTest, InfusionRaisesTheSoulWithStonesAndRecyclingGivesThemBack)
     enter();
     EXPECT_EQ(weapon().soulLevel, 0);
     EXPECT_EQ(held(stone), 4);
+}
+
+TEST_F(ForgingTest, StarUpPricesTheSacrificeTakesItAndKeepsTheStars)
+{
+    using devserver::Forging;
+    namespace slot = devserver::slot;
+    const Items::Instance* purple = bagPiece(3302, true); // quality 3 for the purple dress
+    const Items::Instance* green = bagPiece(2001, false);  // quality 1: too low
+    ASSERT_TRUE(purple && green);
+    const std::int64_t purpleId = purple->recogId, greenId = green->recogId;
+    const nlohmann::json bare = stars(codes::FUNC_SHENGXING_QUERY, {{"equipPos", slot::DRESS}, {"stuffItemIds", nlohmann::json::array()}});
+    EXPECT_EQ(bare.value("currStarNum", -1), 0);
+    EXPECT_EQ(bare.value("nextStarNum", -1), 1);
+    EXPECT_EQ(bare.value("nextAddPower", -1), Forging::starBonus(1));
+    EXPECT_EQ(bare.value("needGoldNum", -1), Forging::starGold(0));
+    EXPECT_EQ(bare.value("maxStarNum", -1), Forging::kMaxStars);
+    const nlohmann::json fed = stars(codes::FUNC_SHENGXING_QUERY, {{"equipPos", slot::DRESS}, {"stuffItemIds", {purpleId}}});
+    EXPECT_GT(fed.value("successProp", 0), bare.value("successProp", 0));
+
+    // A piece below the threshold, a repeated piece, text, the wing or no slot: refused, nothing taken.
+    const std::int64_t gold = Wallet::goldOf(*ctx);
+    for (const nlohmann::json& bad :
+         {nlohmann::json{{"equipPos", slot::DRESS}, {"stuffItemIds", {greenId}}},
+          nlohmann::json{{"equipPos", slot::DRESS}, {"stuffItemIds", {purpleId, purpleId}}},
+          nlohmann::json{{"equipPos", slot::DRESS}, {"stuffItemIds", {std::to_string(purpleId)}}},
+          nlohmann::json{{"equipPos", slot::WING}, {"stuffItemIds", nlohmann::json::array()}},
+          nlohmann::json{{"stuffItemIds", nlohmann::json::array()}}})
+        EXPECT_EQ(stars(codes::FUNC_SHENGXING_UPGRADE, bad).value("retcode", 0), -3) << bad.dump();
+    EXPECT_EQ(Wallet::goldOf(*ctx), gold);
+    ASSERT_NE(ctx->feature<Items>()->bagItem(purpleId), nullptr);
+
+    // Attempts until one succeeds: each takes its gold, the sacrifice goes with the first.
+    int attempts = 0, code = 0;
+    do {
+        const nlohmann::json stuff = attempts == 0 ? nlohmann::json{purpleId} : nlohmann::json::array();
+        code = stars(codes::FUNC_SHENGXING_UPGRADE, {{"equipPos", slot::DRESS}, {"stuffItemIds", stuff}}).value("retcode", 0);
+        ASSERT_TRUE(code == 1 || code == -2) << code;
+        ++attempts;
+    } while (code != 1 && attempts < 30);
+    ASSERT_EQ(code, 1);
+    EXPECT_EQ(ctx->feature<Items>()->bagItem(purpleId), nullptr);
+    EXPECT_EQ(Wallet::goldOf(*ctx), gold - attempts * Forging::starGold(0));
+    EXPECT_EQ(wornAt(slot::DRESS).stars, 1);
+
+    // At the highest level, and without the gold.
+    ctx->feature<Items>()->changeWorn(*ctx, slot::HELMET, [](Items::Instance& i) { i.stars = Forging::kMaxStars; });
+    EXPECT_EQ(stars(codes::FUNC_SHENGXING_UPGRADE, {{"equipPos", slot::HELMET}, {"stuffItemIds", nlohmann::json::array()}})
+                  .value("retcode", -9),
+              0);
+    ctx->feature<Wallet>()->spendGoldPreferBound(*ctx, Wallet::goldOf(*ctx));
+    EXPECT_EQ(stars(codes::FUNC_SHENGXING_UPGRADE, {{"equipPos", slot::BOOT}, {"stuffItemIds", nlohmann::json::array()}})
+                  .value("retcode", 0),
+              -1);
+    enter();
+    EXPECT_EQ(wornAt(slot::DRESS).stars, 1);
+    EXPECT_EQ(wornAt(slot::HELMET).stars, Forging::kMaxStars);
+}
+
+TEST_F(ForgingTest, StarInheritanceMovesTheStarsForIngots)
+{
+    using devserver::Forging;
+    namespace slot = devserver::slot;
+    // The gold armring has no stars; the gold weapon in the bag has three.
+    ASSERT_EQ(wornAt(slot::R_ARMRING).quality, 4);
+    ASSERT_EQ(wornAt(slot::R_ARMRING).stars, 0);
+    const Items::Instance* source = bagPiece(2014, false);
+    ASSERT_TRUE(source);
+    ASSERT_EQ(source->stars, 3);
+    const std::int64_t sourceId = source->recogId;
+    const nlohmann::json request = {{"equipPos", slot::R_ARMRING}, {"chooseItemId", sourceId}};
+    const nlohmann::json price = stars(codes::FUNC_EQUIPSTAR_PASS_CHOOSE, request);
+    EXPECT_EQ(price.value("passStarNum", 0), 3);
+    EXPECT_EQ(price.value("needYBNum", 0), Forging::passIngots(3));
+    EXPECT_EQ(price.value("powerAddRate", 0), Forging::starBonus(3));
+    EXPECT_EQ(price.value("chooseItemId", 0), sourceId);
+    // Not onto a purple piece, not from a piece without stars.
+    EXPECT_EQ(stars(codes::FUNC_EQUIPSTAR_PASS_DONE, {{"equipPos", slot::DRESS}, {"chooseItemId", sourceId}})
+                  .value("retcode", -9),
+              0);
+    EXPECT_EQ(stars(codes::FUNC_EQUIPSTAR_PASS_DONE,
+                    {{"equipPos", slot::R_ARMRING}, {"chooseItemId", bagPiece(3203, true)->recogId}})
+                  .value("retcode", -9),
+              0);
+
+    const std::int64_t ingots = amount(Wallet::Ingot);
+    EXPECT_EQ(stars(codes::FUNC_EQUIPSTAR_PASS_DONE, request).value("retcode", 0), 1);
+    EXPECT_EQ(amount(Wallet::Ingot), ingots - Forging::passIngots(3));
+    EXPECT_EQ(wornAt(slot::R_ARMRING).stars, 3);
+    ASSERT_NE(ctx->feature<Items>()->bagItem(sourceId), nullptr) << "the source stays";
+    EXPECT_EQ(ctx->feature<Items>()->bagItem(sourceId)->stars, 0);
+    EXPECT_EQ(stars(codes::FUNC_EQUIPSTAR_PASS_DONE, request).value("retcode", -9), 0) << "the target has stars now";
+
+    // Too few ingots.
+    ctx->feature<Items>()->changeBag(*ctx, sourceId, [](Items::Instance& i) { i.stars = 4; });
+    ctx->feature<Items>()->changeWorn(*ctx, slot::R_ARMRING, [](Items::Instance& i) { i.stars = 0; });
+    ctx->feature<Wallet>()->spend(*ctx, Wallet::Ingot, amount(Wallet::Ingot));
+    EXPECT_EQ(stars(codes::FUNC_EQUIPSTAR_PASS_DONE, request).value("retcode", 0), -1);
+    enter();
+    EXPECT_EQ(ctx->feature<Items>()->bagItem(sourceId)->stars, 4);
+}
+
+TEST_F(ForgingTest, ARefineIsHeldOverANewStayUntilKeptOrDropped)
+{
+    using devserver::Forging;
+    namespace slot = devserver::slot;
+    // The gold armring holds an attack pair and room for one more line.
+    const nlohmann::json info = refine(codes::FUNC_EQUIP_RANDOMAB_QUERY, {{"equipPos", slot::R_ARMRING}});
+    EXPECT_EQ(info.value("maxRandomABNum", -1), 2);
+    EXPECT_EQ(info["createRandomAB"].value("value", -1), 0);
+    EXPECT_EQ(info.value("commonNeedGold", 0), Forging::kRefineGold);
+    ASSERT_EQ(info["allRandomABList"].size(), 6u);
+    EXPECT_EQ(info["allRandomABList"][0]["colors"].size(), 4u);
+    EXPECT_EQ(refine(codes::FUNC_EQUIP_RANDOMAB_QUERY, {{"equipPos", slot::HELMET}}).value("maxRandomABNum", -1), 0);
+
+    // An empty line only at random; a line the piece lacks, or a piece that cannot be refined, is refused.
+    auto create = [&](int pos, int type, int src) {
+        return refine(codes::FUNC_EQUIP_RANDOMAB_CREATE, {{"equipPos", pos}, {"createType", type}, {"srcAbilityID", src}});
+    };
+    EXPECT_EQ(create(slot::R_ARMRING, 1, 0).value("retCode", -9), 0);
+    EXPECT_EQ(create(slot::R_ARMRING, 0, 22).value("retCode", -9), 0);
+    EXPECT_EQ(create(slot::HELMET, 0, 0).value("retCode", -9), 0);
+
+    // A directed refine keeps the kind; the result waits, also over a new stay.
+    const std::int64_t ingots = amount(Wallet::Ingot);
+    const nlohmann::json made = create(slot::R_ARMRING, 1, 8);
+    ASSERT_EQ(made.value("retCode", 0), 1);
+    EXPECT_EQ(made["createAbility"].value("id", 0), 8);
+    const int value = made["createAbility"].value("value", 0), low = made["createAbility"].value("minvalue", 0);
+    EXPECT_EQ(amount(Wallet::Ingot), ingots - Forging::kRefineIngots);
+    EXPECT_EQ(create(slot::R_ARMRING, 0, 8).value("retCode", -9), 0) << "one result at a time";
+    enter();
+    const nlohmann::json held = refine(codes::FUNC_EQUIP_RANDOMAB_QUERY, {{"equipPos", slot::R_ARMRING}});
+    EXPECT_EQ(held["createRandomAB"].value("value", 0), value);
+    EXPECT_EQ(held.value("targAbilityID", 0), 8);
+
+    // Keeping writes both values of the pair into the line.
+    EXPECT_EQ(refine(codes::FUNC_EQUIP_RANDOMAB_SAVE, {{"equipPos", slot::R_ARMRING}}).value("retCode", 0), 1);
+    EXPECT_EQ(randomOf(wornAt(slot::R_ARMRING), 8), value);
+    EXPECT_EQ(randomOf(wornAt(slot::R_ARMRING), 7), low);
+    EXPECT_FALSE(wornAt(slot::R_ARMRING).pending);
+    EXPECT_EQ(refine(codes::FUNC_EQUIP_RANDOMAB_SAVE, {{"equipPos", slot::R_ARMRING}}).value("retCode", -9), 0);
+
+    // A random refine of the empty line brings a kind the piece lacks; dropping it changes nothing.
+    const std::int64_t gold = Wallet::goldOf(*ctx);
+    const nlohmann::json second = create(slot::R_ARMRING, 0, 0);
+    ASSERT_EQ(second.value("retCode", 0), 1);
+    EXPECT_NE(second["createAbility"].value("id", 8), 8);
+    EXPECT_EQ(Wallet::goldOf(*ctx), gold - Forging::kRefineGold);
+    const auto before = wornAt(slot::R_ARMRING).abilities.size();
+    EXPECT_EQ(refine(codes::FUNC_EQUIP_RANDOMAB_DROP, {{"equipPos", slot::R_ARMRING}}).value("retCode", 0), 1);
+    EXPECT_EQ(wornAt(slot::R_ARMRING).abilities.size(), before);
+    enter();
+    EXPECT_EQ(refine(codes::FUNC_EQUIP_RANDOMAB_QUERY, {{"equipPos", slot::R_ARMRING}})["createRandomAB"].value("value", -1), 0);
 }
 
 } // namespace

@@ -7,7 +7,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
+namespace engine::ui {
+class ListView;
+} // namespace engine::ui
 namespace tolv {
 class ItemInfo;
 } // namespace tolv
@@ -31,4 +35,17 @@ public:
     // The worn weapon's area: "当前武器：" and its name in its quality colour (or "无"), its
     // strengthen level, the no-weapon note and the weapon's picture or animation.
     static void drawWeapon(engine::Node* layout, const tolv::ItemInfo* weapon);
+    // Shows img_sel on the list row tagged with the index and img_unsel on the others.
+    static void markSelection(engine::ui::ListView* list, int index);
+    // The help popup over the host: a rich text of the help at the place of its lab_rule.
+    static void showHelp(engine::Node* host, std::string_view help);
+    // The row of "equip_dlg_canShengxingEquips_item.csb", loaded once per dialog; none without the layout.
+    static engine::RefPtr<engine::Node> equipRowTemplate();
+    // A copy of the row template for a bag piece: its icon, name in its quality colour,
+    // strengthen level and bind state; none without a template.
+    static engine::RefPtr<engine::Node> equipRow(const engine::Node* rowTemplate, const tolv::ItemInfo& item);
+    // The item's name in its quality colour (another quality keeps the label's colour).
+    static void showName(engine::Node* label, const tolv::ItemInfo& item);
+    static constexpr const char* kRowLayout = "equip_dlg_canShengxingEquips_item.csb";
+    static constexpr const char* kHelpLayout = "Activity/Castle_dlg_desc.csb";
 };

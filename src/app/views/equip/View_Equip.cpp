@@ -15,7 +15,9 @@
 #include "src/app/views/common/CentredLayout.h"
 #include "src/app/views/common/SceneRootHooks.h"
 #include "src/app/views/equip/Widget_Equip_Bless.h"
+#include "src/app/views/equip/Widget_Equip_Shengxing.h"
 #include "src/app/views/equip/Widget_Equip_Strengthen.h"
+#include "src/app/views/equip/Widget_Equip_Xilian.h"
 #include "src/app/views/equip/Widget_Equip_Zhuling.h"
 #include "src/app/views/guide/Model_ModuleSwitch.h"
 #include "src/app/views/guide/View_guide.h"
@@ -40,12 +42,12 @@ struct TabClass {
     const char* resetModule;
     RefPtr<Node> (*make)();
 };
-// Tabs 1 to 5; a tab without a widget yet shows an empty content area.
+// Tabs 1 to 5.
 const TabClass kTabClasses[View_Equip::kTabCount] = {
     {nullptr, [] { return RefPtr<Node>(Widget_Equip_Strengthen::create()); }},
     {nullptr, [] { return RefPtr<Node>(Widget_Equip_Bless::create()); }},
-    {"app/views/equip/Widget_Equip_Shengxing", [] { return RefPtr<Node>(); }},
-    {nullptr, [] { return RefPtr<Node>(); }},
+    {"app/views/equip/Widget_Equip_Shengxing", [] { return RefPtr<Node>(Widget_Equip_Shengxing::create()); }},
+    {nullptr, [] { return RefPtr<Node>(Widget_Equip_Xilian::create()); }},
     {"app/views/equip/Widget_Equip_Zhuling", [] { return RefPtr<Node>(Widget_Equip_Zhuling::create()); }},
 };
 } // namespace

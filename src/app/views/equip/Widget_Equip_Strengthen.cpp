@@ -214,12 +214,13 @@ void Widget_Equip_Strengthen::reLoadData()
     if (list) {
         list->setScrollBarEnabled(false);
         list->removeAllItems();
-        for (std::size_t i = 0; i < _equip.size(); ++i) {
-            RefPtr<Node> cellLayout = engine::LayoutLoader::createNode(kCellLayout);
-            auto* cell = cellLayout ? engine::childOf<Widget>(cellLayout.get(), "layout") : nullptr;
+        // One template, cloned for each row.
+        RefPtr<Node> cellLayout = engine::LayoutLoader::createNode(kCellLayout);
+        Node* cellTemplate = cellLayout ? engine::childOf(cellLayout.get(), "layout") : nullptr;
+        for (std::size_t i = 0; i < _equip.size() && cellTemplate; ++i) {
+            RefPtr<Node> copy = cellTemplate->clone();
+            auto* cell = dynamic_cast<Widget*>(copy.get());
             if (!cell) continue;
-            RefPtr<Node> keep(cell);
-            cell->removeFromParent();
             const int index = static_cast<int>(i) + 1;
             cell->setTag(index);
             cell->setName("equipItem_" + std::to_string(index));
@@ -296,11 +297,8 @@ void Widget_Equip_Strengthen::onSelectItem(int index)
 {
     if (index == _selIndex || index < 1 || index > static_cast<int>(_equip.size())) return;
     _selIndex = index;
-    for (int i = 1; i <= static_cast<int>(_equip.size()); ++i)
-        if (Node* cell = cellOf(i)) {
-            if (Node* sel = engine::childOf(cell, "img_sel")) sel->setVisible(i == index);
-            if (Node* unsel = engine::childOf(cell, "img_unsel")) unsel->setVisible(i != index);
-        }
+    Node* context = _uiLayout ? engine::seekChild(_uiLayout, "panel_context") : nullptr;
+    markSelection(context ? engine::childOf<engine::ui::ListView>(context, "items") : nullptr, index);
     refreshEquipDetailInfo(*_equip[std::size_t(index - 1)]);
 }
 

@@ -201,17 +201,7 @@ void Widget_Equip_Zhuling::build()
 
 void Widget_Equip_Zhuling::showHelp()
 {
-    Node* host = windowNode ? windowNode : this;
-    const PopupDialog popup = GameView_AddPopupDialog(host, kHelpLayout, "layout", "dlg", std::nullopt, true);
-    auto* rule = popup.root ? engine::seekChild<Text>(popup.root, "lab_rule") : nullptr;
-    if (!rule || !rule->getParent()) return;
-    rule->setVisible(false);
-    if (RefPtr<tolv::HTMLLabel> help = tolv::HTMLLabel::create(std::string(conf_equip::zhuling::desc_help),
-                                                               {rule->getContentSize().width, 0}, 18)) {
-        help->setAnchorPoint(rule->getAnchorPoint());
-        help->setPosition(rule->getPosition());
-        rule->getParent()->addChild(help.get());
-    }
+    EquipTab::showHelp(windowNode ? windowNode : this, conf_equip::zhuling::desc_help);
 }
 
 void Widget_Equip_Zhuling::reLoadData()

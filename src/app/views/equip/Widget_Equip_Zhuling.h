@@ -18,7 +18,6 @@ class Widget_ResPlusList;
 class Widget_Equip_Zhuling : public EquipTab, public JsonMsgSubscriber {
 public:
     static constexpr const char* kLayout = "equip_action_zhuling.csb";
-    static constexpr const char* kHelpLayout = "Activity/Castle_dlg_desc.csb";
     static constexpr const char* kFurnaceLayout = "Animation/ronglutexiao/ronglutexiao.csb";
     static constexpr const char* kSuccessLayout = "Animation/zhulingchenggong/zhulingchenggong.csb";
     static constexpr int _costRes = 8013;

@@ -8,6 +8,7 @@
 #include "src/app/views/equip/View_Equip.h"
 #include "src/app/views/equip/Widget_Equip_Strengthen.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace mainscenetest {
@@ -60,6 +61,12 @@ protected:
     template <class Tab> Tab* tabOf(View_Equip* window)
     {
         return window ? dynamic_cast<Tab*>(window->tabWidget()) : nullptr;
+    }
+    // The JSON requests of one function of the module sent since the last look (all others dropped).
+    int sentCount(int module, int func)
+    {
+        const std::vector<long long> funcs = sentJson(module);
+        return static_cast<int>(std::count(funcs.begin(), funcs.end(), func));
     }
     struct Sent {
         long long recog, target, oper;
