@@ -2,7 +2,8 @@
 // character in the game: the server opens the room, the rooms of the copy come sorted
 // by the headers, the player makes a room, the second character applies and is
 // accepted on the join-request tab (asked again 5 s later, when the cast's requests
-// have come too), gets ready, and the captain's entry counts down and closes the room.
+// have come too), gets ready and says so on the team channel (the room's bubble), and
+// the captain's entry counts down and closes the room.
 #include "core/wire/MessageIds.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
@@ -12,6 +13,7 @@
 #include "src/app/Game_Helper.h"
 #include "src/app/SocialCodes.h"
 #include "src/app/views/UIRootView.h"
+#include "src/app/views/roleChat/ChatView.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
 #include "src/app/views/sns/Window_GroupCopy_Team.h"
 #include "support/GameScenario.h"
@@ -104,7 +106,10 @@ TEST_F(GroupCopyRoom, FromTheServersOpeningToTheEntryCountdown)
     EXPECT_EQ(team->groupInfo()->copyID, 2);
     EXPECT_TRUE(shown("tab_rudui", room())) << "a captain sees the join requests";
     json34(other, F::FUNC_JOIN_ROOM, json::array({team->groupInfo()->groupID}));
-    ASSERT_TRUE(waitFor([&] { return other.find(id::SM_ACK_JSONFUNCTION, "JsonData", json{{"retcode", 0}, {"groupid", team->groupInfo()->groupID}}.dump()).has_value(); }));
+    const std::string applied = json{{"retcode", 0}, {"groupid", team->groupInfo()->groupID}}.dump();
+    ASSERT_TRUE(waitFor([&] { return other.find(id::SM_ACK_JSONFUNCTION, "JsonData", applied).has_value(); }));
+    EXPECT_TRUE(waitFor([&] { return shown("img_hasNew_1", shown("tab_rudui", room())) != nullptr; }))
+        << "the join-request tab's red dot";
 
     // His request, then the cast's on the next ask 5 s later; accepting him brings him in.
     tap("Window_GroupCopy_Team", "tab_rudui");
@@ -123,6 +128,21 @@ TEST_F(GroupCopyRoom, FromTheServersOpeningToTheEntryCountdown)
     EXPECT_TRUE(rowOf(1, "队员丙")->getChildByName("队员丙")) << "the kick button bears his name";
     json34(other, F::FUNC_ALREADY, {{"flag", 1}});
     ASSERT_TRUE(waitFor([&] { return status() == "已准备"; }));
+
+    // His team line while the chat window is hidden: the bubble and the chat button's dot;
+    // the button opens the window on its team tab.
+    other.send(id::CM_SAY, {{"MsgType", std::int64_t{TextMessageType::MSGTYPE_GROUP}}, {"MsgContent", "!!准备好了"}});
+    ASSERT_TRUE(waitFor([&] { return room()->talkStatus() == Window_GroupCopy_Team::talkFadeIn; }));
+    engine::Node* talk = shown("btn_talk", room());
+    EXPECT_TRUE(shown("img_hasNew_1", talk));
+    EXPECT_EQ(textOf("Window_GroupCopy_Team", "lab_caption"), "[队伍]");
+    tour::tapNode(talk);
+    auto* chat = dynamic_cast<ChatView*>(UIRootView::getInstance()->getChatView());
+    ASSERT_TRUE(chat);
+    EXPECT_TRUE(chat->isVisible());
+    EXPECT_EQ(chat->getShowChatMsg(), 4);
+    EXPECT_FALSE(shown("img_hasNew_1", talk));
+    chat->setVisible(false);
 
     // The captain's entry: a countdown for both, then the server closes the room.
     tour::tapNode(bottom("btn_right"));

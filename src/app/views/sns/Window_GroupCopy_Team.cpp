@@ -24,6 +24,7 @@
 #include "src/app/views/MainView.h"
 #include "src/app/views/Widget_Common.h"
 #include "src/app/views/common/CentredLayout.h"
+#include "src/app/views/roleChat/ChatLine.h"
 #include "src/app/views/guide/View_guide.h"
 #include "src/app/views/sns/Dlg_SNS_Team.h"
 #include "src/app/views/sns/SnsTeamRows.h"
@@ -64,6 +65,13 @@ std::string careerText(long long career)
 {
     const char* name = PlayerCareer(career);
     return name ? name : "";
+}
+
+// A player's name as a row shows it: no control characters, long ones cut. The
+// widget keeps the name itself, for the action menu.
+std::string shownName(const std::string& name)
+{
+    return ChatLine::cutText(ChatLine::cleanText(name), ChatLine::kMaxNameChars);
 }
 
 int clampTag(long long v)
@@ -112,7 +120,7 @@ void fillRecordRow(Node* row, const json& record)
 {
     const std::string name = JsonMsg_text(record, "name");
     if (auto* n = textOf(row, "name")) {
-        n->setString(name);
+        n->setString(shownName(name));
         n->setName(name);
         M::bindRow(n, &M::onClick_hitOtherRoom);
     }
@@ -386,7 +394,7 @@ void Window_GroupCopy_Team::addMemberRow(const SnsTeamMember& info, M::RowHandle
     auto* w = dynamic_cast<engine::ui::Widget*>(row.get());
     if (!w) return;
     if (auto* name = textOf(row.get(), "name")) {
-        name->setString(info.name);
+        name->setString(shownName(info.name));
         name->setName(info.name);
         colourText(name, colour);
         name->setEnabled(true);

@@ -244,7 +244,11 @@ TEST_F(GroupCopyRoomWindow, RoomsAreAppliedToOneOrAllAndOrderedByTheirHeaders)
     EXPECT_TRUE(button("btn_mid")->isEnabled()) << "刷新 at once";
     EXPECT_EQ(title("btn_left"), "(hidden)");
 
-    rooms(json::array({room(11, 40, 2, 3, 1), room(12, 20, 3, 1), room(13, 30, 1, 2), json{{"name", ""}}}));
+    json odd = room(13, 30, 1, 2);
+    odd["name"] = "房13\n[系统]" + std::string(40, 'x');
+    rooms(json::array({room(11, 40, 2, 3, 1), room(12, 20, 3, 1), odd, json{{"name", ""}}}));
+    EXPECT_EQ(text(row(2, odd["name"]), odd["name"]), "房13 [系统]" + std::string(24, 'x') + "…")
+        << "shown without its line feed and cut; the label keeps the name for the menu";
     EXPECT_EQ(tags(2, "lv"), (std::vector<int>{20, 30, 40})) << "level ascending without arrows; no nameless rows";
     auto* applied = dynamic_cast<engine::ui::Button*>(row(2, "房11")->getChildByName("btn"));
     EXPECT_EQ(applied->getTitleText(), "已申请");
@@ -257,10 +261,12 @@ TEST_F(GroupCopyRoomWindow, RoomsAreAppliedToOneOrAllAndOrderedByTheirHeaders)
     reply(ModuleID::MODULE_ID_GROUPCOPY, F::FUNC_JOIN_ROOM, json{{"retcode", 1}, {"groupid", 12}});
     reply(ModuleID::MODULE_ID_GROUPCOPY, F::FUNC_JOIN_ROOM, json{{"retcode", 0}, {"groupid", 13}});
     reply(ModuleID::MODULE_ID_GROUPCOPY, F::FUNC_JOIN_ROOM, json{{"retcode", 0}, {"groupid", 77}});
-    auto btn = [&](const char* n) { return dynamic_cast<engine::ui::Button*>(row(2, n)->getChildByName("btn")); };
+    auto btn = [&](const std::string& n) {
+        return dynamic_cast<engine::ui::Button*>(row(2, n)->getChildByName("btn"));
+    };
     EXPECT_TRUE(btn("房12")->isEnabled());
-    EXPECT_FALSE(btn("房13")->isEnabled());
-    EXPECT_EQ(btn("房13")->getTitleText(), "已申请");
+    EXPECT_FALSE(btn(odd["name"])->isEnabled());
+    EXPECT_EQ(btn(odd["name"])->getTitleText(), "已申请");
     tap(button("btn_right"));
     EXPECT_EQ(calls(), std::vector<apptest::JsonCall>{call(F::FUNC_JOIN_ROOM, "[12]")});
     reply(ModuleID::MODULE_ID_GROUPCOPY, F::FUNC_JOIN_ROOM, json{{"retcode", 0}, {"groupid", 12}});
