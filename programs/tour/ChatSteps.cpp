@@ -70,7 +70,7 @@ void addChatSteps(std::vector<TourStep>& steps)
                      [] { tapNamedIn("tab_rudui", "Window_GroupCopy_Team"); }});
     steps.push_back({"room requests", [rows] { return !rows("listview_3").empty(); },
                      [rows] {
-                         tapNode(rows("listview_3").front()->getChildByName("btn"));
+                         tapNode(findVisible("btn", rows("listview_3").front()));
                          tapNamedIn("tab_wodeduiwu", "Window_GroupCopy_Team");
                      }});
     steps.push_back({"team room",

@@ -5,6 +5,7 @@
 // have come too), gets ready and says so on the team channel (the room's bubble), and
 // the captain's entry counts down and closes the room.
 #include "core/wire/MessageIds.h"
+#include "engine/layout/ChildLookup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
@@ -116,7 +117,7 @@ TEST_F(GroupCopyRoom, FromTheServersOpeningToTheEntryCountdown)
     ASSERT_TRUE(waitFor([&] { return rowOf(3, "队员丙") != nullptr; })) << tree();
     ASSERT_TRUE(waitFor([&] { return list(3)->getItemCount() > 1; }, 12)) << "asked again\n" << tree();
     const std::size_t before = list(3)->getItemCount();
-    tour::tapNode(rowOf(3, "队员丙")->getChildByName("btn"));
+    tour::tapNode(engine::seekChild(rowOf(3, "队员丙"), "btn"));
     EXPECT_EQ(list(3)->getItemCount(), before - 1) << "the row goes at once";
     ASSERT_TRUE(waitFor([&] { return team->members() && team->members()->size() == 1; }));
 

@@ -597,7 +597,7 @@ void Window_GroupCopy_Team::onRefresh_groupCopyTeam()
                 st->setString(std::to_string(cur) + "/" + std::to_string(JsonMsg_int(room, "maxnum").value_or(0)));
                 st->setTag(clampTag(cur));
             }
-            if (auto* btn = dynamic_cast<engine::ui::Button*>(engine::childOf(row.get(), "btn"))) {
+            if (auto* btn = dynamic_cast<engine::ui::Button*>(engine::seekChild(row.get(), "btn"))) {
                 btn->setTag(clampTag(groupid));
                 const bool applied = JsonMsg_int(room, "status").value_or(0) != 0;
                 btn->setTitleText(applied ? "已申请" : "申请加入");
@@ -650,7 +650,7 @@ void Window_GroupCopy_Team::onJoinReply(const json& data)
     if (auto* list = listOf(nearTeam))
         for (auto* row : list->getItems())
             if (row->getTag() == clampTag(*groupid))
-                if (auto* btn = dynamic_cast<engine::ui::Button*>(engine::childOf(row, "btn"))) {
+                if (auto* btn = dynamic_cast<engine::ui::Button*>(engine::seekChild(row, "btn"))) {
                     btn->setEnabled(false);
                     btn->setTitleText("已申请");
                 }
@@ -680,7 +680,7 @@ void Window_GroupCopy_Team::onRefresh_joinReq()
                 const long long tranid = JsonMsg_int(req, "tranid").value_or(0);
                 fillRecordRow(row.get(), req);
                 if (Node* st = engine::childOf(row.get(), "status")) st->setVisible(false);
-                if (auto* btn = dynamic_cast<engine::ui::Button*>(engine::childOf(row.get(), "btn"))) {
+                if (auto* btn = dynamic_cast<engine::ui::Button*>(engine::seekChild(row.get(), "btn"))) {
                     btn->setTitleText("同意");
                     btn->setTag(clampTag(tranid));
                     btn->setTouchEnabled(true);

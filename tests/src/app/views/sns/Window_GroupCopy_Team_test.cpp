@@ -250,7 +250,7 @@ TEST_F(GroupCopyRoomWindow, RoomsAreAppliedToOneOrAllAndOrderedByTheirHeaders)
     EXPECT_EQ(text(row(2, odd["name"]), odd["name"]), "房13 [系统]" + std::string(24, 'x') + "…")
         << "shown without its line feed and cut; the label keeps the name for the menu";
     EXPECT_EQ(tags(2, "lv"), (std::vector<int>{20, 30, 40})) << "level ascending without arrows; no nameless rows";
-    auto* applied = dynamic_cast<engine::ui::Button*>(row(2, "房11")->getChildByName("btn"));
+    auto* applied = dynamic_cast<engine::ui::Button*>(find("btn", row(2, "房11")));
     EXPECT_EQ(applied->getTitleText(), "已申请");
     EXPECT_FALSE(applied->isEnabled());
     EXPECT_EQ(text(row(2, "房11"), "status"), "3/5");
@@ -262,7 +262,7 @@ TEST_F(GroupCopyRoomWindow, RoomsAreAppliedToOneOrAllAndOrderedByTheirHeaders)
     reply(ModuleID::MODULE_ID_GROUPCOPY, F::FUNC_JOIN_ROOM, json{{"retcode", 0}, {"groupid", 13}});
     reply(ModuleID::MODULE_ID_GROUPCOPY, F::FUNC_JOIN_ROOM, json{{"retcode", 0}, {"groupid", 77}});
     auto btn = [&](const std::string& n) {
-        return dynamic_cast<engine::ui::Button*>(row(2, n)->getChildByName("btn"));
+        return dynamic_cast<engine::ui::Button*>(find("btn", row(2, n)));
     };
     EXPECT_TRUE(btn("房12")->isEnabled());
     EXPECT_FALSE(btn(odd["name"])->isEnabled());
@@ -309,7 +309,7 @@ TEST_F(GroupCopyRoomWindow, JoinRequestsAreAskedEveryFiveSecondsWhileShownAndAcc
     EXPECT_EQ(names(3).size(), 2u);
     EXPECT_EQ(text(row(3, "甲"), "type"), "") << "a career outside the list";
     EXPECT_EQ(text(row(3, "乙"), "type"), PlayerCareer(1)) << "a missing career is the first";
-    auto* accept = dynamic_cast<engine::ui::Button*>(row(3, "甲")->getChildByName("btn"));
+    auto* accept = dynamic_cast<engine::ui::Button*>(find("btn", row(3, "甲")));
     EXPECT_EQ(accept->getTitleText(), "同意");
     tap(accept);
     EXPECT_EQ(list(3)->getItemCount(), 1u) << "the row goes at once";
