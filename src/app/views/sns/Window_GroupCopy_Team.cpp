@@ -168,6 +168,11 @@ bool Window_GroupCopy_Team::init()
     return true;
 }
 
+Window_GroupCopy_Team::~Window_GroupCopy_Team()
+{
+    if (M::hasInstance()) M::getInstance()->removeWidget(this);
+}
+
 Node* Window_GroupCopy_Team::seek(const std::string& name) const
 {
     return _uiLayout ? engine::seekChild(_uiLayout, name) : nullptr;

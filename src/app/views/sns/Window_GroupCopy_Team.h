@@ -36,6 +36,8 @@ public:
     // None without an icon.
     static engine::RefPtr<Window_GroupCopy_Team> create(const nlohmann::json& copyid, const nlohmann::json& ico);
     bool init() override;
+    // A window made but never shown leaves the model's list too.
+    ~Window_GroupCopy_Team() override;
 
     // --- team-view operations
     void onSwtich(int code) override;

@@ -170,6 +170,7 @@ TEST_F(GroupCopyRoomWindow, WithoutATeamItOffersToMakeARoomForItsCopy)
 
 TEST_F(GroupCopyRoomWindow, TheCaptainsViewKicksAndEntersAndAMemberReadies)
 {
+    W::create(3, 3).reset(); // never shown: it must not stay on the model's list
     open();
     team({{kPlayerName, 1}, {"甲", 0}, {"乙", 1}}, kPlayerName);
     EXPECT_EQ(names(1), (std::vector<std::string>{kPlayerName, "甲", "乙"}));
