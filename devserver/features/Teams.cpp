@@ -272,6 +272,8 @@ bool Teams::onMessage(PlayerContext& ctx, const WireMessage& message)
             Chat::hint(ctx, "你已经在队伍中了");
         } else if (!team || team->captain() != leader || team->members.size() >= kMaxMembers) {
             Chat::hint(ctx, "无法加入该队伍");
+        } else if (team->copyId) { // a room takes requests its captain confirms
+            Chat::hint(ctx, "请在副本房间中申请加入");
         } else {
             join(ctx, *team, self(ctx));
         }

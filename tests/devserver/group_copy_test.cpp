@@ -130,6 +130,10 @@ TEST_F(GroupCopyTest, TheCaptainConfirmsARequestAndEntersOnceAllAreReady)
               json::array())
         << "only the captain sees them";
 
+    EXPECT_EQ(hintOf(b->send(devtest::clientMessage(id::CM_REQENTERGROUP, {{"GroupName", "队长甲"}}))),
+              "请在副本房间中申请加入")
+        << "no way round the captain's confirmation";
+
     // Only the captain confirms: the applicant's own commit is not taken.
     const std::int64_t tran = requests[0][0]["tranid"];
     b->send(devtest::clientMessage(id::CM_TRAN_COMMIT, {{"TranID", tran}, {"Result", 1}}));
@@ -137,6 +141,15 @@ TEST_F(GroupCopyTest, TheCaptainConfirmsARequestAndEntersOnceAllAreReady)
                                                                                      {{"TranID", tran}, {"Result", 1}})));
     ASSERT_EQ(joined.size(), 1u);
     EXPECT_EQ(devtest::intOf(joined[0], "CopyID"), 3);
+
+    // A room is joined by request only; its recruiting call is a world line of its captain.
+    EXPECT_EQ(hintOf(b->send(devtest::clientMessage(id::CM_REQENTERGROUP, {{"GroupName", "队长甲"}}))),
+              "你已经在队伍中了");
+    const auto recruit = await(*b, id::SM_TEXTMESSAGE, a->send(call(codes::FUNC_SEND_MSG, json())));
+    ASSERT_FALSE(recruit.empty());
+    EXPECT_EQ(devtest::intOf(recruit[0], "Type"), codes::MSGTYPE_HORN);
+    EXPECT_EQ(devtest::textOf(recruit[0], "MsgSender"), "队长甲");
+    EXPECT_EQ(devtest::textOf(recruit[0], "MsgContent"), "【魔界裂缝·深】招募队友（2/5），速来！");
 
     // Entry waits for him; his readiness reaches both.
     EXPECT_EQ(hintOf(a->send(call(codes::FUNC_ENTRY_COPY, json()))), "还有队员没有准备");
