@@ -389,6 +389,12 @@ bool GroupCopy::onJson(PlayerContext& ctx, int moduleId, int funcId, const json&
             call = std::string("【") + copy->name + "】招募队友（" + std::to_string(room->members.size()) + "/" +
                    std::to_string(Teams::kMaxMembers) + "），速来！";
         }
+        const auto now = std::chrono::steady_clock::now();
+        if (lastRecruit_.time_since_epoch().count() && now - lastRecruit_ < kRecruitEvery) {
+            Chat::hint(ctx, "招募太频繁，请稍后再试");
+            return true;
+        }
+        lastRecruit_ = now;
         Chat::toEveryone(ctx, Chat::line(codes::MSGTYPE_HORN, me, call));
         return true;
     }

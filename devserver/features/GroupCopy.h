@@ -18,6 +18,7 @@ public:
     static constexpr std::chrono::milliseconds kCastAppliesAfter{1500};
     static constexpr std::chrono::milliseconds kCastAcceptsAfter{1000};
     static constexpr std::chrono::milliseconds kCastReadyAfter{1200};
+    static constexpr std::chrono::seconds kRecruitEvery{10}; // a world line each, no faster
     static constexpr int kRetApplied = 0, kRetInTeam = 1, kRetNoRoom = 2;
 
     bool onMessage(PlayerContext& ctx, const WireMessage& message) override;
@@ -26,6 +27,9 @@ public:
 
     // Openings of the copy the character has left today.
     static int openingsLeft(PlayerContext& ctx, int copyId);
+
+private:
+    std::chrono::steady_clock::time_point lastRecruit_{};
 };
 
 } // namespace devserver

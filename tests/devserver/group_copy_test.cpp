@@ -150,6 +150,7 @@ TEST_F(GroupCopyTest, TheCaptainConfirmsARequestAndEntersOnceAllAreReady)
     EXPECT_EQ(devtest::intOf(recruit[0], "Type"), codes::MSGTYPE_HORN);
     EXPECT_EQ(devtest::textOf(recruit[0], "MsgSender"), "队长甲");
     EXPECT_EQ(devtest::textOf(recruit[0], "MsgContent"), "【魔界裂缝·深】招募队友（2/5），速来！");
+    EXPECT_EQ(hintOf(a->send(call(codes::FUNC_SEND_MSG, json()))), "招募太频繁，请稍后再试");
 
     // Entry waits for him; his readiness reaches both.
     EXPECT_EQ(hintOf(a->send(call(codes::FUNC_ENTRY_COPY, json()))), "还有队员没有准备");
