@@ -366,6 +366,11 @@ const std::vector<Panel>& panels()
          tap("Button_10", "ChatView"), {}},
         {"team window", {}, [] { Model_SNS_Team::getInstance()->onClick_gotoMyTeam(); }, shows("Window_SNS_Team"),
          tap("btn_close", "Window_SNS_Team"), {}},
+        {"group-copy room", {},
+         [] {
+             if (MainUIView* r = router()) r->doAction_gotoView(PanelID::GroupCopyTeamPanel, 1);
+         },
+         shows("btn_recruit"), tap("btn_close", "Window_GroupCopy_Team"), {}},
         {"gold fortune", {}, route(PanelID::LotteryGoldPanel), shows("free_btn"), tap("btn_close", "LotteryGoldView"),
          {}},
         {"lucky wheel", {}, route(PanelID::TurnTablePanel), shows("btn_once"), tap("btn_close", "Dlg_TurnTable"), {}},

@@ -25,6 +25,7 @@
 #include "devserver/features/Chat.h"
 #include "devserver/features/Teams.h"
 #include "devserver/features/Heroes.h"
+#include "devserver/features/GroupCopy.h"
 
 namespace devserver {
 
@@ -53,6 +54,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<Auction>());
     features.push_back(std::make_unique<Chat>());
     features.push_back(std::make_unique<Teams>());
+    features.push_back(std::make_unique<GroupCopy>());
     features.push_back(std::make_unique<Forging>());
     features.push_back(std::make_unique<Recharge>());
     features.push_back(std::make_unique<Vip>());

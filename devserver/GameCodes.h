@@ -316,5 +316,20 @@ inline constexpr int FUNC_EQUIP_RANDOMAB_QUERY = 1;
 inline constexpr int FUNC_EQUIP_RANDOMAB_CREATE = 2;
 inline constexpr int FUNC_EQUIP_RANDOMAB_SAVE = 3;
 inline constexpr int FUNC_EQUIP_RANDOMAB_DROP = 4;
+// Group-copy rooms: the module's other functions (the client's GROUPCOPY_FUNCID), the
+// room window's panel (the client's PanelID) and the tips that open and close it.
+inline constexpr int FUNC_CONFIGINFO = 1;
+inline constexpr int FUNC_ENTER_ROOM = 4;
+inline constexpr int FUNC_CREATE_ROOM = 5;
+inline constexpr int FUNC_QUERY_ROOM = 6;
+inline constexpr int FUNC_JOIN_ROOM = 7;
+inline constexpr int FUNC_QUERY_JOINREQ = 8;
+inline constexpr int FUNC_ALREADY = 9;
+inline constexpr int FUNC_ENTRY_COPY = 10;
+inline constexpr int FUNC_SEND_MSG = 11;
+inline constexpr int FUNC_START_COLD_TIME = 12;
+inline constexpr int kPanelGroupCopyTeam = 33;
+inline constexpr int kTipOpenPanel = 4;
+inline constexpr int kTipClosePanel = 5;
 
 } // namespace devserver::codes

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -103,6 +104,15 @@ public:
     // CM_TRAN_COMMIT finds the one feature that opened it.
     std::int64_t newTransactionId() { return ++transactions_; }
     std::vector<std::int64_t> onlineRoles();
+    // One object of the type for the whole world (what all stays share, such as the
+    // teams), made on first use and gone with the world.
+    template <class T> T& shared()
+    {
+        std::lock_guard lock(sharedMutex_);
+        auto& slot = shared_[typeid(T).name()];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
 
 private:
     struct PendingSession {
@@ -138,6 +148,8 @@ private:
     bool cutDone_ = false;
     std::condition_variable_any cutWait_;
     struct Timers;
+    std::mutex sharedMutex_;
+    std::map<std::string, std::shared_ptr<void>> shared_;
     std::shared_ptr<Timers> timers_; // shared with its thread, which may outlive a world it ends
     std::jthread cutter_;            // last: stopped and joined before the rest goes
 };

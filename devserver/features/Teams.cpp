@@ -4,6 +4,7 @@
 #include "devserver/GameCodes.h"
 #include "devserver/features/Cast.h"
 #include "devserver/features/Chat.h"
+#include "devserver/features/TeamBook.h"
 
 #include <algorithm>
 #include <map>
@@ -11,40 +12,13 @@
 
 namespace devserver {
 
-namespace {
-
 namespace id = tolv::wire::id;
 
-struct Member {
-    std::int64_t roleId = 0; // 0 for a cast member
-    std::string name;
-    int level = 1;
-    int job = 1;
-    std::string guild;
-};
-
-struct Team {
-    std::int64_t id = 0;
-    std::vector<Member> members; // the captain first
-    const std::string& captain() const { return members.front().name; }
-};
-
-// One book per world: the teams, and the invitations waiting for their answer.
-struct Book {
-    std::mutex mutex;
-    std::int64_t nextTeam = 1;
-    std::map<std::int64_t, Team> teams;
-    std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> invites; // tran id -> team id, invitee role
-};
+namespace teams {
 
 Book& bookOf(GameWorld& world)
 {
-    static std::mutex mutex;
-    static std::map<const GameWorld*, std::unique_ptr<Book>> books;
-    std::lock_guard lock(mutex);
-    auto& book = books[&world];
-    if (!book) book = std::make_unique<Book>();
-    return *book;
+    return world.shared<Book>();
 }
 
 Team* teamWith(Book& book, const std::string& name)
@@ -54,6 +28,23 @@ Team* teamWith(Book& book, const std::string& name)
             if (m.name == name) return &team;
     return nullptr;
 }
+
+Team* teamById(Book& book, std::int64_t id)
+{
+    auto it = book.teams.find(id);
+    return it == book.teams.end() ? nullptr : &it->second;
+}
+
+Team& newTeam(Book& book, const Member& captain, int copyId)
+{
+    Team& team = book.teams[book.nextTeam];
+    team.id = book.nextTeam++;
+    team.copyId = copyId;
+    team.members.push_back(captain);
+    return team;
+}
+
+namespace {
 
 WireMessage groupName(std::int64_t objId, const std::string& captain)
 {
@@ -66,26 +57,25 @@ WireMessage memberList(const Team& team)
     tolv::wire::WireList list;
     for (const Member& m : team.members)
         list.push_back(tolv::wire::WireRecord{m.name, std::int64_t{m.level}, std::int64_t{m.job}, m.guild,
-                                              std::int64_t{0}});
-    return serverMessage(id::SM_GROUPMEMBER, {{"CopyID", std::int64_t{0}},
+                                              std::int64_t{m.status}});
+    return serverMessage(id::SM_GROUPMEMBER, {{"CopyID", std::int64_t{team.copyId}},
                                               {"GroupID", team.id},
-                                              {"GroupType", std::int64_t{0}},
+                                              {"GroupType", std::int64_t{team.copyId ? 1 : 0}},
                                               {"MemberInfoVec", list}});
 }
 
-// Sends each player member (the acting one through its own context) what `make` gives it.
+void forget(Book& book, std::int64_t teamId)
+{
+    std::erase_if(book.requests, [&](const auto& r) { return r.second.teamId == teamId; });
+    book.teams.erase(teamId);
+}
+
+} // namespace
+
 void toMembers(PlayerContext& ctx, const Team& team, const std::function<std::vector<WireMessage>(std::int64_t)>& make)
 {
-    for (const Member& m : team.members) {
-        if (!m.roleId) continue;
-        auto out = make(m.roleId);
-        if (m.roleId == ctx.player.roleId)
-            for (const auto& msg : out) ctx.send(msg);
-        else
-            ctx.toCharacter(m.roleId, [out](PlayerContext& other) {
-                for (const auto& msg : out) other.send(msg);
-            });
-    }
+    for (const Member& m : team.members)
+        if (m.roleId) sendTo(ctx, m.roleId, make(m.roleId));
 }
 
 void announce(PlayerContext& ctx, const Team& team)
@@ -105,8 +95,14 @@ void sendTo(PlayerContext& ctx, std::int64_t role, std::vector<WireMessage> out)
         });
 }
 
-// The member leaves the team: he hears he is out, the others that he left; a captain
-// hands over to the next member, and a team left alone ends.
+void dismiss(PlayerContext& ctx, Book& book, Team& team)
+{
+    toMembers(ctx, team, [](std::int64_t role) {
+        return std::vector<WireMessage>{serverMessage(id::SM_DISMISSGROUP, {}), groupName(role, "")};
+    });
+    forget(book, team.id);
+}
+
 void leave(PlayerContext& ctx, Book& book, Team& team, const std::string& name)
 {
     auto it = std::find_if(team.members.begin(), team.members.end(), [&](const Member& m) { return m.name == name; });
@@ -117,10 +113,7 @@ void leave(PlayerContext& ctx, Book& book, Team& team, const std::string& name)
     sendTo(ctx, gone.roleId, {serverMessage(id::SM_LEAVEGROUP, {}), groupName(gone.roleId, "")});
     const bool players = std::any_of(team.members.begin(), team.members.end(), [](const Member& m) { return m.roleId; });
     if (!players) { // a team of the cast alone ends
-        toMembers(ctx, team, [](std::int64_t role) {
-            return std::vector<WireMessage>{serverMessage(id::SM_DISMISSGROUP, {}), groupName(role, "")};
-        });
-        book.teams.erase(team.id);
+        dismiss(ctx, book, team);
         return;
     }
     if (wasCaptain) {
@@ -139,12 +132,23 @@ void join(PlayerContext& ctx, Team& team, const Member& member)
                                                                     {"Level", std::int64_t{member.level}},
                                                                     {"Job", std::int64_t{member.job}},
                                                                     {"GuildName", member.guild},
-                                                                    {"Status", std::int64_t{0}}});
+                                                                    {"Status", std::int64_t{member.status}}});
     toMembers(ctx, team, [&](std::int64_t) { return std::vector<WireMessage>{added}; });
     team.members.push_back(member);
     // The newcomer hears the whole team.
     sendTo(ctx, member.roleId, {groupName(member.roleId, team.captain()), memberList(team)});
 }
+
+Member self(PlayerContext& ctx)
+{
+    return {ctx.player.roleId, ctx.player.name, ctx.player.level, ctx.career, ""};
+}
+
+} // namespace teams
+
+namespace {
+
+using namespace teams;
 
 // The hint is rich text: a name goes in as plain text.
 std::string escapeMarkup(const std::string& text)
@@ -161,11 +165,6 @@ std::string escapeMarkup(const std::string& text)
         }
     }
     return out;
-}
-
-Member self(PlayerContext& ctx)
-{
-    return {ctx.player.roleId, ctx.player.name, ctx.player.level, ctx.career, ""};
 }
 
 } // namespace
@@ -202,10 +201,7 @@ bool Teams::onMessage(PlayerContext& ctx, const WireMessage& message)
             Chat::hint(ctx, "你已经在队伍中了");
             return true;
         }
-        Team& team = book.teams[book.nextTeam];
-        team.id = book.nextTeam++;
-        team.members.push_back(self(ctx));
-        announce(ctx, team);
+        announce(ctx, newTeam(book, self(ctx), 0));
         return true;
     }
     case id::CM_ADDGROUPMEMBER: {
@@ -276,6 +272,8 @@ bool Teams::onMessage(PlayerContext& ctx, const WireMessage& message)
             Chat::hint(ctx, "你已经在队伍中了");
         } else if (!team || team->captain() != leader || team->members.size() >= kMaxMembers) {
             Chat::hint(ctx, "无法加入该队伍");
+        } else if (team->copyId) { // a room takes requests its captain confirms
+            Chat::hint(ctx, "请在副本房间中申请加入");
         } else {
             join(ctx, *team, self(ctx));
         }
@@ -304,10 +302,7 @@ bool Teams::onMessage(PlayerContext& ctx, const WireMessage& message)
             Chat::hint(ctx, "只有队长才能解散队伍");
             return true;
         }
-        toMembers(ctx, *team, [](std::int64_t role) {
-            return std::vector<WireMessage>{serverMessage(id::SM_DISMISSGROUP, {}), groupName(role, "")};
-        });
-        book.teams.erase(team->id);
+        dismiss(ctx, book, *team);
         return true;
     }
     case id::CM_REQ_AROUNDGROUPINFO: {

@@ -1,6 +1,12 @@
 #include "programs/tour/Steps.h"
 
 #include "engine/scene/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+#include "src/app/Const.h"
+#include "src/app/Game_Helper.h"
+#include "src/app/SocialCodes.h"
 
 #include <memory>
 
@@ -41,8 +47,43 @@ void addChatSteps(std::vector<TourStep>& steps)
     steps.push_back({"team dismissed",
                      [inWindow] { return inWindow("txt_info") && !inWindow("listview_head"); },
                      [] { tapNamedIn("btn_close", "Window_SNS_Team"); }});
+    // The server opens the room of a group copy (as the copy chooser's entry asks); a
+    // room is made, a cast member's join request accepted, and he gets ready.
     steps.push_back({"team window closed", [] { return !shown("Window_SNS_Team"); },
-                     [] { tapNamed("tab_renwu"); }});
+                     [] {
+                         tapNamed("tab_renwu");
+                         JsonMsg_postToGameServer(ModuleID::MODULE_ID_GROUPCOPY, GROUPCOPY_FUNCID::FUNC_ENTER_ROOM,
+                                                  {{"copyid", 1}});
+                     }});
+    auto inRoom = [](const std::string& name) { return findVisible(name, findVisible("Window_GroupCopy_Team")); };
+    auto titled = [inRoom](const std::string& name, const std::string& title) {
+        auto* b = dynamic_cast<engine::ui::Button*>(inRoom(name));
+        return b && b->getTitleText() == title;
+    };
+    auto rows = [inRoom](const std::string& list) {
+        auto* l = dynamic_cast<engine::ui::ListView*>(inRoom(list));
+        return l ? l->getItems() : std::vector<engine::ui::Widget*>{};
+    };
+    steps.push_back({"room opened", [titled] { return titled("btn_mid", "创建队伍"); },
+                     [] { tapNamedIn("btn_mid", "Window_GroupCopy_Team"); }});
+    steps.push_back({"room made", [inRoom] { return inRoom("tab_rudui") != nullptr; },
+                     [] { tapNamedIn("tab_rudui", "Window_GroupCopy_Team"); }});
+    steps.push_back({"room requests", [rows] { return !rows("listview_3").empty(); },
+                     [rows] {
+                         tapNode(findVisible("btn", rows("listview_3").front()));
+                         tapNamedIn("tab_wodeduiwu", "Window_GroupCopy_Team");
+                     }});
+    steps.push_back({"team room",
+                     [rows] {
+                         const auto members = rows("listview_1");
+                         if (members.size() < 2) return false;
+                         auto* ready = dynamic_cast<engine::ui::Text*>(members[1]->getChildByName("status"));
+                         return ready && ready->getString() == "已准备";
+                     },
+                     [] { tapNamedIn("btn_left", "Window_GroupCopy_Team"); }});
+    steps.push_back({"room dismissed", [titled] { return titled("btn_mid", "创建队伍"); },
+                     [] { tapNamedIn("btn_close", "Window_GroupCopy_Team"); }});
+    steps.push_back({"room closed", [] { return !shown("Window_GroupCopy_Team"); }, [] {}});
 }
 
 } // namespace tour

@@ -302,7 +302,8 @@ def _scan_code_pictures(inv):
         name = p.get("name") if isinstance(p, dict) else None
         size = _pair(p.get("size")) if isinstance(p, dict) else None
         if isinstance(name, str) and name and size:
-            use = Use("scripts/devart/code_pictures.json", p.get("widget", "Sprite"), "image", name, size)
+            use = Use("scripts/devart/code_pictures.json", p.get("widget", "Sprite"), "image", name, size,
+                      captioned=p.get("captioned") is True)
             inv.add(name, p.get("frame") is True, use)
 
 

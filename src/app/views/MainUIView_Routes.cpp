@@ -17,6 +17,7 @@
 #include "src/app/views/mingge/HPMPStrengthView.h"
 #include "src/app/views/setting/SettingView.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
+#include "src/app/views/sns/Window_GroupCopy_Team.h"
 #include "src/app/views/title/TitleInfoView.h"
 #include "src/app/views/wing/Model_Wing_upgrade.h"
 #include "src/app/views/common/FloatMenuPanel.h"
@@ -271,6 +272,13 @@ void MainUIView::registerPanelRoutes()
         {PanelID::GameHelpPanel,
          [](const json& frameID) {
              place([&] { return HelperView::create(frameNumber(frameID)); }, &UIRootView::addHelperView);
+         }},
+        // The room of the group copy whose id is the frame id; nothing for a copy the records lack.
+        {PanelID::GroupCopyTeamPanel,
+         [this](const json& frameID) {
+             const auto ico = groupCopyIcon(frameID);
+             if (!ico) return;
+             place([&] { return Window_GroupCopy_Team::create(frameID, *ico); }, &UIRootView::addGeneralView);
          }},
     };
     for (const Route& route : routes) registerGotoViewHandler(route.panelID, route.open);

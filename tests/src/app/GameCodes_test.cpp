@@ -5,7 +5,9 @@
 #include "src/app/FunctionIDs.h"
 #include "src/app/views/UIRootView.h"
 #include "src/app/models/MainPlayerModelEx.h"
+#include "src/app/PanelID.h"
 #include "src/app/SocialCodes.h"
+#include "src/app/views/MainUIView.h"
 #include "src/app/models/MainPlayerModelEx.h"
 #include "src/app/views/UIRootView.h"
 #include "src/app/models/MainPlayerModelEx.h"
@@ -225,6 +227,20 @@ const SharedCode kSharedCodes[] = {
      devserver::codes::FUNC_EQUIP_RANDOMAB_SAVE},
     {"EQUIP_ABILITY_FUNCID::FUNC_EQUIP_RANDOMAB_DROP", EQUIP_ABILITY_FUNCID::FUNC_EQUIP_RANDOMAB_DROP,
      devserver::codes::FUNC_EQUIP_RANDOMAB_DROP},
+    // Group-copy rooms
+    {"GROUPCOPY_FUNCID::FUNC_CONFIGINFO", GROUPCOPY_FUNCID::FUNC_CONFIGINFO, devserver::codes::FUNC_CONFIGINFO},
+    {"GROUPCOPY_FUNCID::FUNC_ENTER_ROOM", GROUPCOPY_FUNCID::FUNC_ENTER_ROOM, devserver::codes::FUNC_ENTER_ROOM},
+    {"GROUPCOPY_FUNCID::FUNC_CREATE_ROOM", GROUPCOPY_FUNCID::FUNC_CREATE_ROOM, devserver::codes::FUNC_CREATE_ROOM},
+    {"GROUPCOPY_FUNCID::FUNC_QUERY_ROOM", GROUPCOPY_FUNCID::FUNC_QUERY_ROOM, devserver::codes::FUNC_QUERY_ROOM},
+    {"GROUPCOPY_FUNCID::FUNC_JOIN_ROOM", GROUPCOPY_FUNCID::FUNC_JOIN_ROOM, devserver::codes::FUNC_JOIN_ROOM},
+    {"GROUPCOPY_FUNCID::FUNC_QUERY_JOINREQ", GROUPCOPY_FUNCID::FUNC_QUERY_JOINREQ, devserver::codes::FUNC_QUERY_JOINREQ},
+    {"GROUPCOPY_FUNCID::FUNC_ALREADY", GROUPCOPY_FUNCID::FUNC_ALREADY, devserver::codes::FUNC_ALREADY},
+    {"GROUPCOPY_FUNCID::FUNC_ENTRY_COPY", GROUPCOPY_FUNCID::FUNC_ENTRY_COPY, devserver::codes::FUNC_ENTRY_COPY},
+    {"GROUPCOPY_FUNCID::FUNC_SEND_MSG", GROUPCOPY_FUNCID::FUNC_SEND_MSG, devserver::codes::FUNC_SEND_MSG},
+    {"GROUPCOPY_FUNCID::FUNC_START_COLD_TIME", GROUPCOPY_FUNCID::FUNC_START_COLD_TIME, devserver::codes::FUNC_START_COLD_TIME},
+    {"PanelID::GroupCopyTeamPanel", PanelID::GroupCopyTeamPanel, devserver::codes::kPanelGroupCopyTeam},
+    {"TipsType::openPanel", TipsType::openPanel, devserver::codes::kTipOpenPanel},
+    {"TipsType::closePanel", TipsType::closePanel, devserver::codes::kTipClosePanel},
 };
 
 TEST(GameCodes, ClientAndBackendAgree)

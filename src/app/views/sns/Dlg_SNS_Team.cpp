@@ -1,4 +1,5 @@
 #include "src/app/views/sns/Dlg_SNS_Team.h"
+#include "src/app/views/sns/SnsTeamRows.h"
 
 #include "core/game/AudioManager.h"
 #include "engine/layout/ChildLookup.h"
@@ -21,6 +22,7 @@ namespace {
 
 using M = Model_SNS_Team;
 using engine::Node;
+using namespace snsrows;
 
 const ModuleRegistry::Registrar kModule("app/views/sns/dlg_sns_team", [] {
     g_gameData["sns_team"] = {
@@ -44,92 +46,6 @@ const bool kOpenWindows = [] {
     Model_SNS_Team::installOpenWindows([](int tab) { Window_SNS_Team::openWindows(tab); });
     return true;
 }();
-
-void click(const char* sound)
-{
-    tolv::AudioManager::getInstance()->playSoundEffect(sound);
-}
-
-void hideChildren(Node* parent)
-{
-    if (!parent) return;
-    for (const auto& child : parent->getChildren()) {
-        child->setVisible(false);
-        if (auto* w = dynamic_cast<engine::ui::Widget*>(child.get())) w->setTouchEnabled(false);
-    }
-}
-
-void show(Node* node, bool touchable = false)
-{
-    if (!node) return;
-    node->setVisible(true);
-    if (auto* w = dynamic_cast<engine::ui::Widget*>(node)) w->setTouchEnabled(touchable || w->isTouchEnabled());
-}
-
-void empty(Node* list)
-{
-    if (auto* lv = dynamic_cast<engine::ui::ListView*>(list))
-        lv->removeAllItems();
-    else if (list)
-        list->removeAllChildren();
-}
-
-void append(Node* list, Node* row, bool asItem)
-{
-    auto* lv = dynamic_cast<engine::ui::ListView*>(list);
-    auto* w = dynamic_cast<engine::ui::Widget*>(row);
-    if (asItem && lv && w)
-        lv->pushBackCustomItem(w);
-    else if (list)
-        list->addChild(row);
-}
-
-// The row "action" of a freshly loaded row layout, detached and named.
-engine::RefPtr<Node> loadRow(const char* layout, const std::string& name)
-{
-    auto root = engine::LayoutLoader::createNode(layout);
-    Node* action = root ? engine::childOf(root.get(), "action") : nullptr;
-    if (!action) return nullptr;
-    engine::RefPtr<Node> row(action);
-    action->removeFromParent();
-    row->setName(name);
-    return row;
-}
-
-void colourText(Node* label, const engine::Color3B& c)
-{
-    if (auto* t = dynamic_cast<engine::ui::Text*>(label)) t->setTextColor({c.r, c.g, c.b, 255});
-}
-
-engine::Color3B visitColour(const std::string& name, bool team = false)
-{
-    const M* model = M::getInstance();
-    const bool visited = model->hasVisitPlayer(name);
-    return SnsTeamStyle::colour(team ? (visited ? "team_titleColor_visit" : "team_titleColor_unvisit")
-                                     : (visited ? "player_titleColor_visit" : "player_titleColor_unvisit"));
-}
-
-Node* rowNamed(Node* list, const std::string& name)
-{
-    if (auto* lv = dynamic_cast<engine::ui::ListView*>(list)) {
-        for (auto* item : lv->getItems())
-            if (item->getName() == name) return item;
-        return nullptr;
-    }
-    return list ? list->getChildByName(name) : nullptr;
-}
-
-void removeRowNamed(Node* list, const std::string& name)
-{
-    auto* lv = dynamic_cast<engine::ui::ListView*>(list);
-    if (!lv) return;
-    const auto items = lv->getItems();
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i]->getName() == name) {
-            lv->removeItem(static_cast<int>(i));
-            return;
-        }
-}
 
 } // namespace
 
@@ -419,34 +335,12 @@ void Window_SNS_Team::onEnter()
                     click("sound/113.mp3");
                     this->close();
                 });
-            if (Node* tabs = engine::seekChild(_uiLayout, "tabPanel")) {
-                tabs->removeAllChildren();
-                _radioButtonGroup = engine::ui::RadioButtonGroup::create();
-                _radioButtonGroup->addEventListener(
-                    [this](engine::ui::RadioButton*, int index, engine::ui::RadioButtonGroup::EventType) {
-                        onSelectRadioItem(index);
-                    });
-                tabs->addChild(_radioButtonGroup.get());
-                float x = 0;
-                const std::pair<const char*, const char*> kTabs[] = {
-                    {"myteam", "我的队伍"}, {"aroundplayer", "附近玩家"}, {"aroundteam", "附近队伍"}};
-                for (const auto& [image, caption] : kTabs) {
-                    const std::string base = std::string("team_btn_") + image + "sheet_";
-                    auto tab = engine::ui::RadioButton::create(base + "1.png", base + "2.png",
-                                                               engine::ui::TextureResType::Plist);
-                    tab->setName(std::string("tab_") + image);
-                    tab->setAnchorPoint({0.5f, 0});
-                    const float w = tab->getContentSize().width;
-                    tab->setPosition({x + w / 2, 0});
-                    auto label = engine::ui::Text::create(caption, "fonts/msyh.ttf", 18);
-                    label->setPosition({w / 2, tab->getContentSize().height / 2});
-                    tab->addChild(label.get());
-                    x += w + 3;
-                    _radioButtonGroup->addRadioButton(tab.get());
-                    tabs->addChild(tab.get());
-                }
-                _radioButtonGroup->setSelectedButtonWithoutEvent(0);
-            }
+            if (Node* tabs = engine::seekChild(_uiLayout, "tabPanel"))
+                _radioButtonGroup = makeTabs(tabs,
+                                             {{"tab_myteam", "team_btn_myteamsheet_", "我的队伍"},
+                                              {"tab_aroundplayer", "team_btn_aroundplayersheet_", "附近玩家"},
+                                              {"tab_aroundteam", "team_btn_aroundteamsheet_", "附近队伍"}},
+                                             [this](int index) { onSelectRadioItem(index); });
         }
     }
     M::getInstance()->addWidget(this);
