@@ -34,6 +34,7 @@ void printUsage(const char* program)
         "  --pay-type N            the road the order service names: 1 the host's payment SDK\n"
         "                          (default) or 3 the app store\n"
         "  --storage-keeper        a development button on the in-game screen opens the storage\n"
+        "  --hunt-stay S           a stay in the treasure hunt lasts S seconds (default 180)\n"
         "  --help                  this text\n"
         "Everything listens on 127.0.0.1 only.\n",
         program);
@@ -124,6 +125,8 @@ int main(int argc, char** argv)
                  (options.payType == 1 || options.payType == 3);
         else if (arg == "--fail-downloads")
             ok = parseCount(value, options.failPackageDownloads);
+        else if (arg == "--hunt-stay")
+            ok = parseSeconds(value, options.huntStay);
         else if (arg == "--cut-game-link")
             ok = parseSeconds(value, options.cutFirstGameLink);
         else {
