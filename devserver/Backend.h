@@ -50,7 +50,8 @@ struct Options {
     double huntStay = 180;
     // Function 10 of the recharge module credits a recharge at once, without payment.
     bool devRecharge = false;
-    // The road the order service names (1 the host's payment SDK, 3 the app store);
+    // The road the order service names (1 the host's payment SDK, 3 the app store,
+    // 4 and 5 the vendor's web page);
     // also the client's "paytype" parameter.
     int payType = 1;
 

@@ -2,6 +2,7 @@
 
 #include "core/wire/MessageIds.h"
 #include "devserver/GameCodes.h"
+#include "devserver/UrlText.h"
 #include "devserver/features/Cast.h"
 #include "devserver/features/Chat.h"
 
@@ -146,23 +147,6 @@ void join(PlayerContext& ctx, Team& team, const Member& member)
     sendTo(ctx, member.roleId, {groupName(member.roleId, team.captain()), memberList(team)});
 }
 
-// The hint is rich text: a name goes in as plain text.
-std::string escapeMarkup(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 Member self(PlayerContext& ctx)
 {
     return {ctx.player.roleId, ctx.player.name, ctx.player.level, ctx.career, ""};
@@ -247,7 +231,7 @@ bool Teams::onMessage(PlayerContext& ctx, const WireMessage& message)
         book.invites[tran] = {team->id, *role};
         const WireMessage invite = serverMessage(id::SM_ADD_TRAN, {{"TranType", std::int64_t{kInviteTran}},
                                                                    {"TranID", tran},
-                                                                   {"Hint", escapeMarkup(me) + "邀请你加入队伍"},
+                                                                   {"Hint", url::escapeMarkup(me) + "邀请你加入队伍"},
                                                                    {"ButtonContent", "加入|拒绝"},
                                                                    {"Flag", std::int64_t{kInviteBox}}});
         ctx.toCharacter(*role, [invite](PlayerContext& other) { other.send(invite); });

@@ -229,6 +229,39 @@ TEST_F(PayServices, TheCashierPaysAnOpenOrderAtItsAmountAndTheVendorNotices)
     EXPECT_EQ(stateOf(orderNo), "paid");
 }
 
+TEST_F(PayServices, OnTheWebRoadsTheOrderNamesTheVendorsPageWhichPaysItAtTheCashier)
+{
+    for (int payType : {4, 5}) {
+        devserver::Options o = options();
+        o.payType = payType;
+        backend_.stop();
+        startBackend(o);
+        json reply = order(orderText());
+        ASSERT_EQ(reply.value("status", 0), 1);
+        const json record = json::parse(
+            tolv::cipher::decodeWithBase64AndDes(reply.value("data", ""), backend_.keys().orderDesKey));
+        EXPECT_EQ(record.value("PayType", 0), payType);
+        const std::string orderNo = record.value("OrderNo", "");
+        const std::string prefix = "http://" + backend_.host() + ":" + std::to_string(backend_.httpPort());
+        ASSERT_EQ(record.value("wapurl", ""), prefix + "/devpay/page?order_no=" + orderNo);
+
+        auto page = get("/devpay/page?order_no=" + orderNo);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->status, 200);
+        EXPECT_NE(page->body.find("name=\"amount\" value=\"600\""), std::string::npos) << page->body;
+        EXPECT_NE(page->body.find("¥6.00"), std::string::npos);
+        EXPECT_EQ(get("/devpay/page?order_no=nope")->status, 404);
+
+        // The page's form, as the player's tap sends it.
+        ASSERT_EQ(post("/devpay/cashier", {{"order_no", orderNo}, {"amount", "600"}})->status, 200);
+        for (int i = 0; i < 100 && stateOf(orderNo) != "paid"; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(stateOf(orderNo), "paid");
+        EXPECT_EQ(get("/devpay/page?order_no=" + orderNo)->status, 404) << "a paid order has no page";
+    }
+    EXPECT_EQ(devserver::pay::payPage("<x>", 30).find("<x>"), std::string::npos) << "the order number is escaped";
+}
+
 TEST(PayText, YuanAreReadExactlyAndNothingElse)
 {
     using devserver::pay::parseYuan;
