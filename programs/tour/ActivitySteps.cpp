@@ -66,6 +66,7 @@ void addActivitySteps(std::vector<TourStep>& steps)
     steps.push_back({"activity centre treasure hunt",
                      [] {
                          engine::Node* panel = findVisible("panel_dxdb");
+                         if (!panel) return false;
                          auto* rule = dynamic_cast<engine::ui::Text*>(findVisible("lab_info", panel));
                          auto* play = dynamic_cast<engine::ui::Button*>(findVisible("btn_play", panel));
                          return rule && !rule->getString().empty() && play && play->getTitleText() == "立即前往";
@@ -76,7 +77,7 @@ void addActivitySteps(std::vector<TourStep>& steps)
     steps.push_back({"treasure hunt",
                      [] {
                          engine::Node* tab = findVisible("Activity_Helper");
-                         auto* name = dynamic_cast<engine::ui::Text*>(findVisible("lab_name", tab));
+                         auto* name = tab ? dynamic_cast<engine::ui::Text*>(findVisible("lab_name", tab)) : nullptr;
                          return !shown("ActivityInfoView") && name && !name->getString().empty();
                      },
                      {}});
