@@ -132,6 +132,7 @@ bool Backend::start(const Options& options, std::string* error)
         world->setCutFirstGameLink(std::chrono::milliseconds(static_cast<long long>(options.cutFirstGameLink * 1000)));
     world->setDevEventsAtEntry(options.devEventsAtEntry);
     world->setStorageKeeper(options.storageKeeper);
+    world->setHuntStay(std::chrono::milliseconds(static_cast<long long>(options.huntStay * 1000)));
     world->setDevRecharge(options.devRecharge);
     world->setStoreReceiptKey(run->keys.storeReceiptKey);
     run->world = world;

@@ -46,9 +46,12 @@ struct Options {
     // A development button ("仓库") on the in-game screen opens the storage window, as
     // a storage keeper's dialogue would.
     bool storageKeeper = false;
+    // Seconds a stay in the treasure hunt lasts, on the game's calendar.
+    double huntStay = 180;
     // Function 10 of the recharge module credits a recharge at once, without payment.
     bool devRecharge = false;
-    // The road the order service names (1 the host's payment SDK, 3 the app store);
+    // The road the order service names (1 the host's payment SDK, 3 the app store,
+    // 4 and 5 the vendor's web page);
     // also the client's "paytype" parameter.
     int payType = 1;
 

@@ -26,6 +26,7 @@
 #include "devserver/features/Teams.h"
 #include "devserver/features/Heroes.h"
 #include "devserver/features/GroupCopy.h"
+#include "devserver/features/TreasureHunt.h"
 
 namespace devserver {
 
@@ -44,6 +45,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<LevelGifts>());
     features.push_back(std::make_unique<GoldFortune>());
     features.push_back(std::make_unique<TurnTable>());
+    features.push_back(std::make_unique<TreasureHunt>());
     features.push_back(std::make_unique<World>());
     features.push_back(std::make_unique<StorageKeeper>());
     features.push_back(std::make_unique<Tasks>());

@@ -66,6 +66,9 @@ public:
     // The storage keeper's development button is shown after each entry.
     void setStorageKeeper(bool on) { storageKeeper_ = on; }
     bool storageKeeper() const { return storageKeeper_; }
+    // How long a stay in the treasure hunt lasts, on the game's calendar.
+    void setHuntStay(std::chrono::milliseconds stay) { huntStay_ = stay; }
+    std::chrono::milliseconds huntStay() const { return huntStay_; }
     // The desktop build's recharge by item id credits at once (development only).
     void setDevRecharge(bool on) { devRecharge_ = on; }
     bool devRecharge() const { return devRecharge_; }
@@ -129,6 +132,7 @@ private:
     bool warRuleWindow_;
     bool devEventsAtEntry_ = false;
     bool storageKeeper_ = false;
+    std::chrono::milliseconds huntStay_{180'000};
     bool devRecharge_ = false;
     std::string storeReceiptKey_;
     std::mutex mutex_;

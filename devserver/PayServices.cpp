@@ -4,10 +4,12 @@
 #include "devserver/Crypto.h"
 #include "devserver/Feature.h"
 #include "devserver/Log.h"
+#include "devserver/UrlText.h"
 #include "devserver/features/Recharge.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <httplib.h>
 #include <set>
 
@@ -142,6 +144,21 @@ std::optional<std::int64_t> number(const std::map<std::string, std::string>& fie
 
 } // namespace
 
+std::string pay::payPage(const std::string& orderNo, std::int64_t amountFen)
+{
+    const std::string order = url::escapeMarkup(orderNo);
+    char yuan[32];
+    std::snprintf(yuan, sizeof yuan, "%lld.%02lld", static_cast<long long>(amountFen / 100),
+                  static_cast<long long>(amountFen % 100));
+    const std::string amount = std::to_string(amountFen);
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>收银台</title></head><body>"
+           "<p>订单 " + order + "</p><p>应付 ¥" + yuan + "</p>"
+           "<form method=\"post\" action=\"/devpay/cashier\">"
+           "<input type=\"hidden\" name=\"order_no\" value=\"" + order + "\">"
+           "<input type=\"hidden\" name=\"amount\" value=\"" + amount + "\">"
+           "<button type=\"submit\">确认支付</button></form></body></html>";
+}
+
 PayServices::PayServices(std::shared_ptr<GameWorld> world, const ServiceKeys& keys, std::string baseUrl, int payType)
     : world_(std::move(world)), keys_(keys), baseUrl_(std::move(baseUrl)), payType_(payType)
 {}
@@ -186,8 +203,10 @@ std::string PayServices::createOrder(const std::string& pack, const std::string&
                                          static_cast<int>(*count), nowSeconds());
     if (!orderNo) return refusal("not kept").dump();
     logInfo("order service: order ", *orderNo, " of character ", characterId);
+    // The web roads pay on the vendor's page, which the client opens in its web view.
+    const bool web = payType_ == 4 || payType_ == 5;
     json record = {{"PayType", payType_},
-                   {"wapurl", ""},
+                   {"wapurl", web ? baseUrl_ + "/devpay/page?order_no=" + *orderNo : ""},
                    {"devpay", baseUrl_ + "/devpay/cashier"},
                    {"OrderNo", *orderNo},
                    {"ProductNo", product->productId},
@@ -227,6 +246,18 @@ void PayServices::install(httplib::Server& server)
         if (req.get_param_value_count("pack") != 1 || req.get_param_value_count("SignCode") != 1)
             return res.set_content(refusal("query").dump(), kJsonType);
         res.set_content(createOrder(req.get_param_value("pack"), req.get_param_value("SignCode")), kJsonType);
+    });
+
+    // The vendor's web payment page of an open order: its amount and a button that
+    // pays it at the cashier.
+    server.Get("/devpay/page", [this](const httplib::Request& req, httplib::Response& res) {
+        auto f = formFields(req, {"order_no"});
+        auto order = f.count("order_no") ? Recharge::order(world_->store(), f["order_no"]) : std::nullopt;
+        if (!order || order->state != "open") {
+            res.status = 404;
+            return res.set_content("no such order", kTextType);
+        }
+        res.set_content(pay::payPage(order->orderNo, order->amountFen), "text/html; charset=utf-8");
     });
 
     // The vendor's cashier: the payment of an open order, at its amount.

@@ -3,7 +3,9 @@
 // enciphered order text into a kept order and names the road of its payment;
 // the payment vendor's stand-in, whose cashier (POST /devpay/cashier) takes a
 // payment and then notifies the backend (POST /devpay/notify) with a signed
-// message, again with backoff until it hears "success"; and the development
+// message, again with backoff until it hears "success" (on the web roads, pay
+// types 4 and 5, its page GET /devpay/page shows the order and pays it at the
+// cashier); and the development
 // app store (POST /devstore/purchase), which issues signed receipts.
 //
 // The order keys reach every client, so nothing of an order is trusted but
@@ -43,6 +45,8 @@ struct Receipt {
     int quantity = 0;
 };
 std::optional<Receipt> checkStoreReceipt(const std::string& receipt, const std::string& key);
+// The vendor's web payment page of an order: its amount and a form that pays it at the cashier.
+std::string payPage(const std::string& orderNo, std::int64_t amountFen);
 } // namespace pay
 
 class PayServices {

@@ -75,4 +75,20 @@ std::optional<std::string> rawQueryValue(std::string_view target, std::string_vi
     return std::nullopt;
 }
 
+std::string escapeMarkup(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace devserver::url

@@ -16,4 +16,7 @@ std::string percentDecode(std::string_view text);
 // ("/path?a=1&b=%3A"), not decoded; none when the item is absent.
 std::optional<std::string> rawQueryValue(std::string_view target, std::string_view key);
 
+// A text as plain text inside HTML or the client's rich text: & < > " ' as entities.
+std::string escapeMarkup(std::string_view text);
+
 } // namespace devserver::url

@@ -31,6 +31,7 @@
 #include "src/main.h"
 #include "engine/network/Url.h"
 #include "EmbeddedBackend.h"
+#include "devserver/Backend.h"
 #include "Tour.h"
 
 namespace {
@@ -375,6 +376,8 @@ int main(int argc, char** argv)
         if (!backend.start(files.getWritablePath() + "devserver", files.getResourceRoot(), opt.devEvents,
                            opt.storageKeeper || opt.tour, opt.backendPort))
             return 1;
+        // The tour waits for the treasure hunt's end, so its stay there is short.
+        if (opt.tour && backend.backend()) backend.backend()->world()->setHuntStay(std::chrono::seconds(6));
         paramUrl = backend.parameterUrl();
     }
     setStartupOptions({opt.settings, paramUrl, opt.gatewayPort});

@@ -32,8 +32,9 @@ void printUsage(const char* program)
         "  --wrong-sign-key        the parameters hand out a sign key that the account service refuses\n"
         "  --dev-events            every development event is sent right after each entry into the game\n"
         "  --pay-type N            the road the order service names: 1 the host's payment SDK\n"
-        "                          (default) or 3 the app store\n"
+        "                          (default), 3 the app store, 4 or 5 the vendor's web page\n"
         "  --storage-keeper        a development button on the in-game screen opens the storage\n"
+        "  --hunt-stay S           a stay in the treasure hunt lasts S seconds (default 180)\n"
         "  --help                  this text\n"
         "Everything listens on 127.0.0.1 only.\n",
         program);
@@ -121,9 +122,11 @@ int main(int argc, char** argv)
             options.updateVersion = value;
         else if (arg == "--pay-type")
             ok = parseCount(value, options.payType) &&
-                 (options.payType == 1 || options.payType == 3);
+                 (options.payType == 1 || options.payType == 3 || options.payType == 4 || options.payType == 5);
         else if (arg == "--fail-downloads")
             ok = parseCount(value, options.failPackageDownloads);
+        else if (arg == "--hunt-stay")
+            ok = parseSeconds(value, options.huntStay);
         else if (arg == "--cut-game-link")
             ok = parseSeconds(value, options.cutFirstGameLink);
         else {

@@ -392,6 +392,9 @@ void onNetMessage(int id, MsgObject* msg)
     case SM_Disappear::kMsgID:
         if (auto* m = msgCast<SM_Disappear>(msg)) MapModel::getInstance()->removeObject(clampInt(m->getObjID()));
         break;
+    case SM_GroundItems::kMsgID:
+        if (auto* m = msgCast<SM_GroundItems>(msg)) MapModel::getInstance()->applyGroundItems(*m);
+        break;
     case SM_BagItemList::kMsgID:
         if (auto* m = msgCast<SM_BagItemList>(msg)) onBagList(*p, *m);
         break;

@@ -394,6 +394,23 @@ bool MainPlayerModel::findPathToMonster(int mapId, int gridX, int gridY, const s
     return mover_->walkTo(mapId, {gridX, gridY}, PlayerMover::ToMonster, name);
 }
 
+bool MainPlayerModel::findPathToSomePlace(const engine::Vec2& cell)
+{
+    MapModel* map = MapModel::getInstance();
+    return mover_->walkTo(map->getMapUID(), {static_cast<int>(cell.x), static_cast<int>(cell.y)}, PlayerMover::ToCell,
+                          "");
+}
+
+bool MainPlayerModel::attackSomeone(long long playerID)
+{
+    MapModel* map = MapModel::getInstance();
+    if (playerID <= 0 || playerID > INT_MAX) return false;
+    const MapObject* target = map->getObject(static_cast<int>(playerID));
+    if (!target || target->type != ObjType::PLAYER || !map->selectObj(target->objID)) return false;
+    skills_.clickSkillButton(0);
+    return true;
+}
+
 void MainPlayerModel::setJoyStickDirection(int direction)
 {
     mover_->setJoyStickDirection(direction);

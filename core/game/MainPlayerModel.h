@@ -216,6 +216,10 @@ public:
     // player there; false when no path can be planned. Reaching the NPC talks to it.
     bool findPathToNpc(int mapId, int gridX, int gridY, const std::string& name);
     bool findPathToMonster(int mapId, int gridX, int gridY, const std::string& name);
+    // A walk to a cell of the current map; false when no path can be planned.
+    bool findPathToSomePlace(const engine::Vec2& cell);
+    // Selects the player in sight and hits it (CM_HIT); false when it is not in sight.
+    bool attackSomeone(long long playerID);
     // The joystick: a code 0 (up) clockwise to 7, -1 to stand still; steps cell by cell.
     void setJoyStickDirection(int direction);
     // Degrees clockwise from up the player faces.

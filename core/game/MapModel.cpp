@@ -51,6 +51,8 @@ void MapModel::reset()
     refusedObjects_ = false;
     selected_ = 0;
     npcList_.reset();
+    groundItems_.clear();
+    protectPercent_ = 0;
     shownName_.reset();
     shownPos_.reset();
     shownSafe_.reset();
@@ -82,6 +84,8 @@ void MapModel::applyMapInfo(const SM_MapInfo& info)
     objects_.clear();
     refusedObjects_ = false;
     npcList_.reset();
+    groundItems_.clear();
+    protectPercent_ = 0;
     if (selected_) clearSelection();
     setMainPlayerGridPos(clampInt(info.getPosX()), clampInt(info.getPosY()));
 }
@@ -336,5 +340,45 @@ bool MapModel::isBlockedCell(int x, int y) const
                                [x, y](const GridArea& a) { return a.contains(x, y); });
 }
 
-} // namespace tolv
+void MapModel::applyGroundItems(const SM_GroundItems& list)
+{
+    // A "|" inside a name would shift the fields of the item's text.
+    const auto plain = [](std::string text) {
+        std::erase(text, '|');
+        return text;
+    };
+    groundItems_.clear();
+    for (const tolv::GroundItem& in : list.getItems()) {
+        if (groundItems_.size() == kMaxGroundItems) {
+            engine::logWarn("map: more than ", kMaxGroundItems, " ground items, the rest ignored");
+            break;
+        }
+        MapGroundItem item;
+        item.name = plain(in.getName());
+        item.itemID = clampInt(in.getItemID());
+        item.iconID = clampInt(in.getIconID());
+        item.qualityLv = clampInt(in.getQualityLv());
+        item.x = clampInt(in.getPosX());
+        item.y = clampInt(in.getPosY());
+        item.per = std::clamp(clampInt(in.getPer()), 0, 100);
+        item.playerName = plain(in.getPlayerName());
+        item.playerID = in.getPlayerID();
+        groundItems_.push_back(std::move(item));
+    }
+    protectPercent_ = std::clamp(clampInt(list.getProtectPercent()), 0, 100);
+}
 
+std::vector<std::string> MapModel::getItemInfoWithQuality(int minQuality, int maxQuality) const
+{
+    std::vector<std::string> out;
+    for (const MapGroundItem& i : groundItems_) {
+        if (i.qualityLv < minQuality || i.qualityLv > maxQuality) continue;
+        std::ostringstream text;
+        text << i.name << '|' << i.itemID << '|' << i.iconID << '|' << i.qualityLv << '|' << i.x << '|' << i.y << '|'
+             << i.per << '|' << i.playerName << '|' << i.playerID;
+        out.push_back(text.str());
+    }
+    return out;
+}
+
+} // namespace tolv

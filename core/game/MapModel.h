@@ -14,6 +14,7 @@
 
 namespace tolv {
 
+class SM_GroundItems;
 class SM_MapInfo;
 class SM_NpcList;
 
@@ -40,6 +41,18 @@ struct MapObject {
     int gridX = 0;
     int gridY = 0;
     bool isFriend = false;
+};
+
+// A valuable item on the ground (SM_GROUND_ITEMS).
+struct MapGroundItem {
+    std::string name;
+    int itemID = 0;
+    int iconID = 0;
+    int qualityLv = 0;
+    int x = 0, y = 0;
+    int per = 0; // percent of its protection time left
+    std::string playerName; // who claims it; "" for nobody
+    long long playerID = 0;
 };
 
 struct GridArea {
@@ -171,6 +184,16 @@ public:
     // A cell of the current map that cannot be stood on (outside the map counts as blocked).
     bool isBlockedCell(int x, int y) const;
 
+    // Ground items kept at most; the rest of a longer list is cut with a log line.
+    static constexpr std::size_t kMaxGroundItems = 50;
+    // The server's list replaces the one kept; SM_MAPINFO empties it.
+    void applyGroundItems(const SM_GroundItems& list);
+    // The ground items of quality min..max, in the server's order, each as
+    // "name|itemID|iconID|qualityLv|x|y|per|playerName|playerID".
+    std::vector<std::string> getItemInfoWithQuality(int minQuality, int maxQuality) const;
+    // Percent of protection left of the item the main player claims at its cell (0 for none).
+    int getMainPlayerPosItemLeftProtectTimePercent() const { return protectPercent_; }
+
     // A new stay: no map, no objects, nothing announced yet.
     void reset();
 
@@ -190,6 +213,8 @@ private:
     int selected_ = 0;
     std::optional<MapNpcList> npcList_;
     std::map<long long, MapStaticInfo> staticInfo_;
+    std::vector<MapGroundItem> groundItems_;
+    int protectPercent_ = 0;
 
     // What was last announced; none before the first announcement of a stay.
     std::optional<std::string> shownName_;

@@ -2,6 +2,7 @@
 
 #include "core/wire/MessageIds.h"
 #include "devserver/GameCodes.h"
+#include "devserver/UrlText.h"
 #include "devserver/features/Cast.h"
 #include "devserver/features/Chat.h"
 #include "devserver/features/TeamBook.h"
@@ -150,23 +151,6 @@ namespace {
 
 using namespace teams;
 
-// The hint is rich text: a name goes in as plain text.
-std::string escapeMarkup(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 std::vector<std::string> Teams::teamOf(PlayerContext& ctx)
@@ -243,7 +227,7 @@ bool Teams::onMessage(PlayerContext& ctx, const WireMessage& message)
         book.invites[tran] = {team->id, *role};
         const WireMessage invite = serverMessage(id::SM_ADD_TRAN, {{"TranType", std::int64_t{kInviteTran}},
                                                                    {"TranID", tran},
-                                                                   {"Hint", escapeMarkup(me) + "邀请你加入队伍"},
+                                                                   {"Hint", url::escapeMarkup(me) + "邀请你加入队伍"},
                                                                    {"ButtonContent", "加入|拒绝"},
                                                                    {"Flag", std::int64_t{kInviteBox}}});
         ctx.toCharacter(*role, [invite](PlayerContext& other) { other.send(invite); });

@@ -91,6 +91,18 @@ const std::vector<World::MapDef>& World::maps()
          {{2, 20, "返回比奇城", kTownMap, 88, 50}},
          {npc(900301, "猎人", 8, 18), monster(900401, kBoar, "黑鬃猪", 25, 13, 14),
           monster(900402, kBoar, "黑鬃猪", 25, 16, 12), monster(900403, kBoar, "黑鬃猪", 25, 12, 17)}},
+        {kHuntMap,
+         4,
+         "地下夺宝",
+         60,
+         40,
+         10,
+         20,
+         {},
+         {{28, 5, 2, 10}},
+         {},
+         {{910001, codes::kObjPlayer, "寻宝客", "", 1, 1, 40, 20, 20, false, 0},
+          {910002, codes::kObjPlayer, "夺宝奇兵", "", 2, 2, 42, 40, 25, false, 0}}},
     };
     return table;
 }
@@ -127,7 +139,7 @@ void World::onEnter(PlayerContext& ctx)
             if (st.step()) shoes_ = st.intAt(0);
         });
     // A stored place on a map that no longer exists (or none yet) is the town's start.
-    const MapDef* stored = findMap(ctx.state.mapId);
+    const MapDef* stored = ctx.state.mapId == kHuntMap ? nullptr : findMap(ctx.state.mapId);
     if (stored && ctx.state.posX >= 0 && ctx.state.posY >= 0)
         travel(ctx, stored->uid, ctx.state.posX, ctx.state.posY);
     else

@@ -1,7 +1,7 @@
 #pragma once
 // The world of the development game: three maps (a town with a safe area, a monster
 // field, a pig wood) with their NPCs, jump points and blocked cells; where the player
-// stands, kept from one stay to the next; walking, travel and the fly shoe; monsters
+// stands, kept from one stay to the next (the treasure hunt's map is left at exit); walking, travel and the fly shoe; monsters
 // that take hits, go at 0, give experience, report the kill and come back.
 #include "devserver/Feature.h"
 
@@ -57,6 +57,8 @@ public:
     static constexpr std::int64_t kTownMap = 50008;
     static constexpr std::int64_t kFieldMap = 50009;
     static constexpr std::int64_t kWoodMap = 50006;
+    // The treasure hunt's map: entered only through the hunt, never a stay's place.
+    static constexpr std::int64_t kHuntMap = 50010;
     // A monster at 0 comes back after this long.
     static constexpr std::chrono::seconds kRespawn{8};
     // How far (cells) a hit or a spell reaches.

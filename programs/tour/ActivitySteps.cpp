@@ -27,7 +27,8 @@ engine::Node* boxButton(const std::string& title)
 } // namespace
 
 // The activity centre from the HUD's activity button: the daily copies, a copy's
-// enter dialog, a sweep and its result dialog, the boss timer and the castle siege; the centre is closed again.
+// enter dialog, a sweep and its result dialog, the boss timer, the castle siege, and
+// the treasure hunt entered and left again.
 void addActivitySteps(std::vector<TourStep>& steps)
 {
     auto opened = std::make_shared<bool>(false);
@@ -61,8 +62,26 @@ void addActivitySteps(std::vector<TourStep>& steps)
                          auto* guild = dynamic_cast<engine::ui::Text*>(findVisible("lab_guildName"));
                          return guild && guild->getString() != "暂无行会占领" && shown("Castle_guild_head");
                      },
-                     [] { tapNamedIn("Button_Close", "ActivityInfoView"); }});
-    steps.push_back({"activity back in game", [] { return !shown("ActivityInfoView"); }, {}});
+                     [] { tapNamedIn("group_5", "ActivityInfoView"); }});
+    steps.push_back({"activity centre treasure hunt",
+                     [] {
+                         engine::Node* panel = findVisible("panel_dxdb");
+                         if (!panel) return false;
+                         auto* rule = dynamic_cast<engine::ui::Text*>(findVisible("lab_info", panel));
+                         auto* play = dynamic_cast<engine::ui::Button*>(findVisible("btn_play", panel));
+                         return rule && !rule->getString().empty() && play && play->getTitleText() == "立即前往";
+                     },
+                     [] { tapNode(findVisible("btn_play", findVisible("panel_dxdb"))); }});
+    // In the hunt's map the tracker shows the chests and the ground items; the
+    // tour's stay there is short, and it ends back in town.
+    steps.push_back({"treasure hunt",
+                     [] {
+                         engine::Node* tab = findVisible("Activity_Helper");
+                         auto* name = tab ? dynamic_cast<engine::ui::Text*>(findVisible("lab_name", tab)) : nullptr;
+                         return !shown("ActivityInfoView") && name && !name->getString().empty();
+                     },
+                     {}});
+    steps.push_back({"activity back in game", [] { return !shown("ActivityInfoView") && !shown("Activity_Helper"); }, {}});
 }
 
 } // namespace tour

@@ -24,6 +24,7 @@ CODE_NAMED = {
     "image/map/1.jpg": (1200, 800),
     "image/map/2.jpg": (960, 480),
     "image/map/3.jpg": (720, 320),
+    "image/map/4.jpg": (720, 320),
     "smallmap_mainPlayerIcon.png": (24, 24),
     "smallmap_pathPoint.png": (8, 8),
     "itm0001.png": (40, 40),

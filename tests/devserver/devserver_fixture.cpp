@@ -3,6 +3,8 @@
 #include "core/wire/Cipher.h"
 #include "core/wire/MessageIds.h"
 #include "core/wire/Schema.h"
+#include "devserver/Sqlite.h"
+#include "devserver/Store.h"
 #include "wire_client.h"
 
 #include <cstdlib>
@@ -74,6 +76,17 @@ void BackendTest::restartBackend()
 {
     backend_.stop();
     startBackend(options());
+}
+
+std::int64_t BackendTest::storedItems(int itemId)
+{
+    std::int64_t total = 0;
+    backend_.world()->store().withDb([&](devserver::sql::Database& db) {
+        auto st = db.prepare("SELECT COALESCE(SUM(count), 0) FROM items WHERE item_id = ?1");
+        st.bind(1, std::int64_t{itemId});
+        if (st.step()) total = st.intAt(0);
+    });
+    return total;
 }
 
 httplib::Result BackendTest::get(const std::string& pathAndQuery)

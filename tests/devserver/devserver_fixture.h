@@ -53,6 +53,8 @@ protected:
     httplib::Result get(const std::string& pathAndQuery);
     nlohmann::json getJson(const std::string& pathAndQuery);
 
+    // Pieces of the item in the store's bags and storages, all characters together.
+    std::int64_t storedItems(int itemId);
     // A guest login's access token for the device, through the account service.
     std::string guestToken(const std::string& device);
 

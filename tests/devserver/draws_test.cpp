@@ -100,18 +100,6 @@ protected:
             if (r.func == func) return r.data;
         return nullptr;
     }
-    // Pieces of the item in the store, for the one character of the test.
-    std::int64_t stored(int itemId)
-    {
-        std::int64_t total = 0;
-        backend_.world()->store().withDb([&](devserver::sql::Database& db) {
-            auto st = db.prepare("SELECT COALESCE(SUM(count), 0) FROM items WHERE item_id = ?1");
-            st.bind(1, std::int64_t{itemId});
-            if (st.step()) total = st.intAt(0);
-        });
-        return total;
-    }
-
     std::unique_ptr<devtest::GameLink> game_;
     std::int64_t gold_ = -1;
     std::int64_t ingots_ = -1;
@@ -220,14 +208,14 @@ TEST_F(DrawsTest, AWheelSpinKeepsItsPrizePendingUntilOneClaimGrantsIt)
     EXPECT_GT(wheel(turn::FUN_CHG_INFO)["leftsec"].get<std::int64_t>(), 0) << "the free spin is used";
 
     // The pending prize outlasts a restart and is granted once.
-    const std::int64_t before = stored(prize.itemId);
+    const std::int64_t before = storedItems(prize.itemId);
     restart();
     play(false);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(wheel(turn::FUN_DRAW_ITEMS), json({{"retcode", TurnTable::kGranted}}));
-    EXPECT_EQ(stored(prize.itemId), before + prize.count);
+    EXPECT_EQ(storedItems(prize.itemId), before + prize.count);
     EXPECT_EQ(wheel(turn::FUN_DRAW_ITEMS), json({{"retcode", TurnTable::kNothingPending}}));
-    EXPECT_EQ(stored(prize.itemId), before + prize.count);
+    EXPECT_EQ(storedItems(prize.itemId), before + prize.count);
 }
 
 TEST_F(DrawsTest, WheelSpinsArePaidWithIngotsAtTheDaysDiscountThenRefused)

@@ -229,6 +229,87 @@ TEST_F(PayServices, TheCashierPaysAnOpenOrderAtItsAmountAndTheVendorNotices)
     EXPECT_EQ(stateOf(orderNo), "paid");
 }
 
+TEST_F(PayServices, OnTheWebRoadsTheOrderNamesTheVendorsPageWhichPaysItAtTheCashier)
+{
+    for (int payType : {4, 5}) {
+        devserver::Options o = options();
+        o.payType = payType;
+        backend_.stop();
+        startBackend(o);
+        json reply = order(orderText());
+        ASSERT_EQ(reply.value("status", 0), 1);
+        const json record = json::parse(
+            tolv::cipher::decodeWithBase64AndDes(reply.value("data", ""), backend_.keys().orderDesKey));
+        EXPECT_EQ(record.value("PayType", 0), payType);
+        const std::string orderNo = record.value("OrderNo", "");
+        const std::string prefix = "http://" + backend_.host() + ":" + std::to_string(backend_.httpPort());
+        ASSERT_EQ(record.value("wapurl", ""), prefix + "/devpay/page?order_no=" + orderNo);
+
+        auto page = get("/devpay/page?order_no=" + orderNo);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->status, 200);
+        EXPECT_NE(page->body.find("name=\"amount\" value=\"600\""), std::string::npos) << page->body;
+        EXPECT_NE(page->body.find("¥6.00"), std::string::npos);
+        EXPECT_EQ(get("/devpay/page?order_no=nope")->status, 404);
+
+        // The page's form, as the player's tap sends it.
+        ASSERT_EQ(post("/devpay/cashier", {{"order_no", orderNo}, {"amount", "600"}})->status, 200);
+        for (int i = 0; i < 100 && stateOf(orderNo) != "paid"; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(stateOf(orderNo), "paid");
+        EXPECT_EQ(get("/devpay/page?order_no=" + orderNo)->status, 404) << "a paid order has no page";
+    }
+    EXPECT_EQ(devserver::pay::payPage("<x>", 30).find("<x>"), std::string::npos) << "the order number is escaped";
+}
+
+TEST_F(PayServices, TheStoreRoadOverTcpFromTheOrderToTheCreditedReceipt)
+{
+    namespace id = tolv::wire::id;
+    devserver::Options o = options();
+    o.payType = 3;
+    backend_.stop();
+    startBackend(o);
+    // A character of its own on the login road's area, in the game over TCP.
+    devtest::WireClient game;
+    ASSERT_TRUE(enterOverTcp(game, guestToken("pay-tcp"), "Buyer/1/1", "Buyer"));
+    const auto account = backend_.world()->store().guestAccount("pay-tcp");
+    ASSERT_TRUE(account);
+    const auto characters = backend_.world()->store().characters(account->id, 3);
+    ASSERT_EQ(characters.size(), 1u);
+    auto ingots = [&] { return devserver::Wallet::load(backend_.world()->store(), characters[0].id)[devserver::Wallet::Ingot]; };
+    const std::int64_t before = ingots();
+
+    // The order names the store road; the store sells and signs a receipt of it.
+    json reply = order(orderText({{"PayType", "3"},
+                                  {"ClientKind", "3"},
+                                  {"UserID", std::to_string(100000 + account->id)},
+                                  {"RoleName", "Buyer"},
+                                  {"ServerID", "3"}}));
+    ASSERT_EQ(reply.value("status", 0), 1);
+    const json record = json::parse(
+        tolv::cipher::decodeWithBase64AndDes(reply.value("data", ""), backend_.keys().orderDesKey));
+    EXPECT_EQ(record.value("PayType", 0), 3);
+    EXPECT_EQ(record.value("wapurl", "-"), "");
+    const std::string orderNo = record.value("OrderNo", "");
+    auto bought = post("/devstore/purchase", {{"product", record.value("ProductNo", "")},
+                                               {"quantity", std::to_string(record.value("Num", 0))},
+                                               {"order", orderNo}});
+    ASSERT_TRUE(bought);
+    const std::string receipt = json::parse(bought->body).value("receipt", "");
+    ASSERT_FALSE(receipt.empty());
+
+    // The game link verifies it: credited, then once only.
+    for (std::int64_t expected : {0, 1}) {
+        game.send(devtest::clientMessage(id::CM_RECHARGE_VERIFY, {{"OrderID", orderNo}, {"Receipt", receipt}}));
+        auto answer = game.expect(id::SM_RECHARGE_VERIFY_RSP);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(devtest::textOf(*answer, "OrderID"), orderNo);
+        EXPECT_EQ(devtest::intOf(*answer, "ErrorCode"), expected);
+    }
+    EXPECT_EQ(stateOf(orderNo), "credited");
+    EXPECT_EQ(ingots(), before + 60);
+}
+
 TEST(PayText, YuanAreReadExactlyAndNothingElse)
 {
     using devserver::pay::parseYuan;

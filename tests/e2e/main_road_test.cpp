@@ -54,6 +54,8 @@ protected:
                                          std::to_string(httpPort), "--login-port", "0",
                                          "--game-port",   "0", "--gateway-port", std::to_string(gatewayPort_)};
         args.push_back("--storage-keeper"); // the tour opens the storage by the keeper's button
+        // The tour waits for the treasure hunt's end, as the client's own backend does in a tour.
+        args.insert(args.end(), {"--hunt-stay", "6"});
         args.insert(args.end(), extra.begin(), extra.end());
         server_ = std::make_unique<e2e::Process>(DEVSERVER_EXE, args, dir_ / ("server" + std::to_string(++runs_)));
         ASSERT_TRUE(server_->started());

@@ -3,6 +3,7 @@
 #include "core/game/CoreSetup.h"
 #include "core/game/MainPlayerModel.h"
 #include "core/net/NetManager.h"
+#include "devserver/Backend.h"
 #include "devserver/Sqlite.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -75,6 +76,15 @@ void GameScenario::TearDown()
 devserver::Backend& GameScenario::backend()
 {
     return *backend_->backend();
+}
+
+void GameScenario::restartBackend()
+{
+    // The client keeps the parameter address it started with, so the port stays.
+    const int port = backend_->backend()->httpPort();
+    backend_->stop();
+    const std::string root = std::filesystem::path(TEST_RES_DIR).parent_path().string();
+    ASSERT_TRUE(backend_->start(backendDir(writableDir()), root, false, true, port));
 }
 
 bool GameScenario::inGame()

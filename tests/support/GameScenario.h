@@ -85,8 +85,12 @@ protected:
     long long bagCount(int itemId);
     // The running backend, for a second character's stay (support/SecondStay.h).
     devserver::Backend& backend();
+    // Stops the backend and starts it again over the same store and web port (sign out first:
+    // the game link goes with it).
+    void restartBackend();
 
-    // The road the backend's order service names (set before SetUp; 1 the host's SDK, 3 the app store).
+    // The road the backend's order service names (set before SetUp; 1 the host's SDK, 3 the app store,
+    // 4 and 5 the vendor's web page).
     int backendPayType = 1;
 
 private:

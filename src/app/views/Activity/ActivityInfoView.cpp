@@ -419,6 +419,7 @@ void ActivityInfoView::onUpdate_activity(int moduleID, const json& base, const j
     case ModuleID::MODULE_ID_ANSWER_QUESTION: onUpdate_activity_question(panel, change); break;
     case ModuleID::MODULE_ID_ACTIVITY_SINGLEBOSS: onUpdate_activity_fmjd(panel, base, change); break;
     case ModuleID::MODULE_ID_ACTIVITY_CASTLE: onUpdate_activity_castle(panel, base, change); break;
+    case ModuleID::MODULE_ID_ACTIVITY_DXDB: onUpdate_activity_dxdb(panel, base, change); break;
     case ModuleID::MODULE_ID_ACTIVITY_DUOBAOQIBING: onUpdate_activity_dbqb(panel, base, change); break;
     default:
         if (const Module* module = findModule(moduleID); module && module->style == Style::Desc)

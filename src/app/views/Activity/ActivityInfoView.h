@@ -103,6 +103,7 @@ private:
     void onCreate_activity_dbqb(engine::Node* panel, const nlohmann::json& base, int moduleID);
     void onUpdate_activity_dbqb(engine::Node* panel, const nlohmann::json& base, const nlohmann::json& change);
     void onUpdate_activity_castle(engine::Node* panel, const nlohmann::json& base, const nlohmann::json& change);
+    void onUpdate_activity_dxdb(engine::Node* panel, const nlohmann::json& base, const nlohmann::json& change);
     void onUpdate_activity_castle_showListGuilds(const std::vector<std::vector<std::string>>& rows);
     void onUpdate_activity_castle_applyFight(const nlohmann::json& reply);
     void onUpdate_activity_castle_gotoCCB(const nlohmann::json& reply);
