@@ -325,10 +325,14 @@ void View_Auction::onSwitch(int tab)
 void View_Auction::update(float dt)
 {
     countDown(dt);
+    if (pending_.tab == 0) return;
+    pending_.elapsed += dt;
+    buildPendingRows(kRowsPerFrame);
 }
 
 void View_Auction::onReset(int tab)
 {
+    pending_ = {};
     dropMask();
     rememberedRecogID_.reset();
     Node* p = page(tab);
@@ -477,6 +481,33 @@ RefPtr<Widget> View_Auction::makeHistoryRow(const TradingRecord& r)
     return row;
 }
 
+void View_Auction::fillRows(int tab, std::vector<TradingRecord> records)
+{
+    dropMask();
+    if (ListView* list = listOf(tab)) list->removeAllItems();
+    pending_ = {tab, std::move(records), 0, 0};
+    buildPendingRows(kFirstRows);
+}
+
+void View_Auction::buildPendingRows(std::size_t most)
+{
+    ListView* list = listOf(pending_.tab);
+    const long long late = static_cast<long long>(pending_.elapsed * 1000.0);
+    for (std::size_t built = 0; list && built < most && pending_.next < pending_.records.size(); ++built) {
+        const TradingRecord& r = pending_.records[pending_.next++];
+        RefPtr<Widget> row = pending_.tab == TabHistory ? makeHistoryRow(r) : makeRow(r, pending_.tab == TabBuy);
+        if (!row) continue;
+        auto* time = engine::seekChild<Text>(row.get(), "lab_time");
+        if (late > 0 && pending_.tab != TabHistory && time && time->getTag() > 0) {
+            // It counts on from where the rows built with the reply are now.
+            time->setTag(static_cast<int>(std::max<long long>(1, time->getTag() - late)));
+            row->setUserData(nullptr);
+        }
+        list->pushBackCustomItem(row.get());
+    }
+    if (pending_.next >= pending_.records.size()) pending_ = {};
+}
+
 void View_Auction::wireList(ListView* list, SelectFn select, Node* p)
 {
     if (!list) return;
@@ -512,18 +543,22 @@ Widget* View_Auction::getMaskLayerListItem() const
 
 void View_Auction::onAction_updateListView(int tab, long long dealIdx, SelectFn select)
 {
+    flushRows();
     ListView* list = listOf(tab);
     if (!list) return;
     const int count = static_cast<int>(list->getItemCount());
     int s = 0;
     if (Widget* selected = getMaskLayerListItem()) s = std::max(0, list->getIndex(selected));
     if (s >= count - 1) s = count - 2;
-    for (int i = 0; i < count; ++i)
+    bool removed = false;
+    for (int i = 0; i < count && !removed; ++i)
         if (list->getItem(i)->getTag() == tolv::clampInt(dealIdx)) {
-            if (getMaskLayerListItem() == list->getItem(i)) mask_->removeFromParent();
+            if (getMaskLayerListItem() == list->getItem(i)) dropMask();
             list->removeItem(i);
-            break;
+            removed = true;
         }
+    // A deal that no row shows changes nothing.
+    if (!removed) return;
     if (s >= 0 && s < static_cast<int>(list->getItemCount()) && select) (this->*select)(page(tab), list->getItem(s));
 }
 
@@ -551,7 +586,7 @@ void View_Auction::countDown(float dt)
         } else if (tab == TabMyPacket) {
             setStatus(row, Model_Auction::kStatusExpired);
         } else {
-            if (getMaskLayerListItem() == row) mask_->removeFromParent();
+            if (getMaskLayerListItem() == row) dropMask();
             list->removeItem(i);
             removed = true;
         }

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "src/app/views/auction/Model_Auction.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,6 +37,8 @@ public:
     enum Tab { TabBuy = 1, TabSell = 2, TabMyPacket = 3, TabToMe = 4, TabHistory = 5 };
     // The sell fields keep at most this many digits.
     static constexpr std::size_t kPriceDigits = 9, kCountDigits = 4;
+    // A long list shows this many rows at once and builds the others this many a frame.
+    static constexpr std::size_t kFirstRows = 6, kRowsPerFrame = 20;
 
     // --- texts the rows and fields show, apart from the widgets
     struct StatusLook {
@@ -144,6 +147,11 @@ private:
     // A listing row of the record; placement of the buy tab when forBuy.
     engine::RefPtr<engine::ui::Widget> makeRow(const TradingRecord& r, bool forBuy);
     engine::RefPtr<engine::ui::Widget> makeHistoryRow(const TradingRecord& r);
+    // Empties the tab's list and shows the records: the first rows now, the rest over the next frames.
+    void fillRows(int tab, std::vector<TradingRecord> records);
+    // Builds up to `most` of the rows still to come.
+    void buildPendingRows(std::size_t most);
+    void flushRows() { buildPendingRows(SIZE_MAX); }
     // The item icon that takes img_prop_bg's place; none when the placeholder is missing.
     engine::ui::Widget* replaceItemIcon(engine::Node* holder, tolv::ItemInfo* item, long long count,
                                         bool withCount);
@@ -180,6 +188,13 @@ private:
     engine::RefPtr<engine::ui::Widget> popupCatcher_;
     engine::RefPtr<engine::Node> popup_;
     std::vector<engine::RefPtr<engine::ui::Widget>> tabButtons_;
+    struct PendingRows {
+        int tab = 0;
+        std::vector<TradingRecord> records;
+        std::size_t next = 0;
+        float elapsed = 0; // since the records came: what the rows built later have counted down
+    };
+    PendingRows pending_;
     bool built_ = false;
     bool registered_ = false;
 

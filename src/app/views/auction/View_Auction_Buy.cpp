@@ -180,6 +180,7 @@ void View_Auction::onSortTitle(Node* p, int k)
         showArrow(title, 1, !arrowShown(title, 1));
         descending = arrowShown(title, 1);
     }
+    flushRows();
     ListView* list = listOf(TabBuy);
     if (!list) return;
     std::vector<RefPtr<Widget>> rows;
@@ -199,12 +200,10 @@ void View_Auction::showSearchResults(const std::vector<TradingRecord>& records)
     Node* p = page(TabBuy);
     ListView* list = listOf(TabBuy);
     if (!p || !list) return;
-    dropMask();
-    list->removeAllItems();
-    for (const TradingRecord& r : records) {
-        if (r.leaveTime <= 0 || r.playerName.empty()) continue;
-        if (auto row = makeRow(r, true)) list->pushBackCustomItem(row.get());
-    }
+    std::vector<TradingRecord> open;
+    for (const TradingRecord& r : records)
+        if (r.leaveTime > 0 && !r.playerName.empty()) open.push_back(r);
+    fillRows(TabBuy, std::move(open));
     if (list->getItemCount() > 0) onSelectItem_buy(p, list->getItem(0));
     onReset_sortTitle(p);
 }

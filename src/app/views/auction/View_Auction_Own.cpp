@@ -63,10 +63,7 @@ void View_Auction::showMyListings(const std::vector<TradingRecord>& records)
     Node* p = page(TabMyPacket);
     ListView* list = listOf(TabMyPacket);
     if (!list) return;
-    dropMask();
-    list->removeAllItems();
-    for (const TradingRecord& r : records)
-        if (auto row = makeRow(r, false)) list->pushBackCustomItem(row.get());
+    fillRows(TabMyPacket, records);
     if (list->getItemCount() > 0) onSelectItem_myPacket(p, list->getItem(0));
     if (Button* action = buttonOf(p, "btn_action")) action->setEnabled(!records.empty());
 }
@@ -110,12 +107,10 @@ void View_Auction::showOffers(const std::vector<TradingRecord>& records)
     Node* p = page(TabToMe);
     ListView* list = listOf(TabToMe);
     if (!list) return;
-    dropMask();
-    list->removeAllItems();
-    for (const TradingRecord& r : records) {
-        if (r.leaveTime <= 0 || r.playerName.empty()) continue;
-        if (auto row = makeRow(r, false)) list->pushBackCustomItem(row.get());
-    }
+    std::vector<TradingRecord> open;
+    for (const TradingRecord& r : records)
+        if (r.leaveTime > 0 && !r.playerName.empty()) open.push_back(r);
+    fillRows(TabToMe, std::move(open));
     const bool any = list->getItemCount() > 0;
     if (any) addListItemMaskLayer(list->getItem(0));
     for (const char* name : {"btn_pay", "btn_cancel"})
@@ -162,9 +157,5 @@ void View_Auction::onOfferRefuse(Node*)
 
 void View_Auction::showHistory(const std::vector<TradingRecord>& records)
 {
-    ListView* list = listOf(TabHistory);
-    if (!list) return;
-    list->removeAllItems();
-    for (const TradingRecord& r : records)
-        if (auto row = makeHistoryRow(r)) list->pushBackCustomItem(row.get());
+    fillRows(TabHistory, records);
 }

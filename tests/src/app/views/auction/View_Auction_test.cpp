@@ -330,6 +330,9 @@ TEST_F(AuctionPanelTest, BuyingConfirmsThenRemovesTheRowAndSelectsTheNext)
 
     result<tolv::SM_AckAcceptTrading>(3, 3);
     EXPECT_EQ(dealsShown(1), (std::vector<int>{1, 2, 3})) << "a failure keeps the row";
+    result<tolv::SM_AckAcceptTrading>(0, 99);
+    EXPECT_EQ(dealsShown(1), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(selectedIndex(1), 2) << "a deal no row shows changes nothing";
     result<tolv::SM_AckAcceptTrading>(0, 3);
     EXPECT_EQ(dealsShown(1), (std::vector<int>{1, 2}));
     EXPECT_EQ(selectedIndex(1), 1);
