@@ -326,7 +326,9 @@ void View_Auction::update(float dt)
 {
     countDown(dt);
     if (pending_.tab == 0) return;
-    pending_.elapsed += dt;
+    // The rows built with the reply skipped the countdown of its frame.
+    if (pending_.counting) pending_.elapsed += dt;
+    pending_.counting = true;
     buildPendingRows(kRowsPerFrame);
 }
 
@@ -485,7 +487,8 @@ void View_Auction::fillRows(int tab, std::vector<TradingRecord> records)
 {
     dropMask();
     if (ListView* list = listOf(tab)) list->removeAllItems();
-    pending_ = {tab, std::move(records), 0, 0};
+    pending_ = {tab, std::move(records)};
+    pending_.first = kFirstRows;
     buildPendingRows(kFirstRows);
 }
 
@@ -497,11 +500,12 @@ void View_Auction::buildPendingRows(std::size_t most)
         const TradingRecord& r = pending_.records[pending_.next++];
         RefPtr<Widget> row = pending_.tab == TabHistory ? makeHistoryRow(r) : makeRow(r, pending_.tab == TabBuy);
         if (!row) continue;
-        auto* time = engine::seekChild<Text>(row.get(), "lab_time");
-        if (late > 0 && pending_.tab != TabHistory && time && time->getTag() > 0) {
-            // It counts on from where the rows built with the reply are now.
-            time->setTag(static_cast<int>(std::max<long long>(1, time->getTag() - late)));
+        if (pending_.next > pending_.first) {
+            // A later row counts on from where the rows built with the reply are now.
             row->setUserData(nullptr);
+            auto* time = engine::seekChild<Text>(row.get(), "lab_time");
+            if (late > 0 && pending_.tab != TabHistory && time && time->getTag() > 0)
+                time->setTag(static_cast<int>(std::max<long long>(1, time->getTag() - late)));
         }
         list->pushBackCustomItem(row.get());
     }
@@ -582,7 +586,9 @@ void View_Auction::countDown(float dt)
         if (left > 0) {
             time->setTag(static_cast<int>(left));
             const long long seconds = left / 1000;
-            time->setString(seconds >= kDay ? "大于24小时" : Time_sencondToHHMMSS(seconds));
+            // Set only when it changes: a text set again still asks for a new frame.
+            std::string text = seconds >= kDay ? "大于24小时" : Time_sencondToHHMMSS(seconds);
+            if (text != time->getString()) time->setString(text);
         } else if (tab == TabMyPacket) {
             setStatus(row, Model_Auction::kStatusExpired);
         } else {

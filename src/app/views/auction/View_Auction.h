@@ -192,7 +192,11 @@ private:
         int tab = 0;
         std::vector<TradingRecord> records;
         std::size_t next = 0;
-        float elapsed = 0; // since the records came: what the rows built later have counted down
+        std::size_t first = 0; // built with the reply
+        // What the rows built with the reply have counted down since; the rows built
+        // later start from there.
+        float elapsed = 0;
+        bool counting = false;
     };
     PendingRows pending_;
     bool built_ = false;

@@ -8,6 +8,7 @@
 #include "engine/ui/PageView.h"
 #include "engine/ui/TextField.h"
 #include "src/app/views/auction/View_Auction.h"
+#include "src/app/views/guide/View_guide.h"
 
 #include <gtest/gtest.h>
 #include <regex>
@@ -282,6 +283,14 @@ TEST_F(AuctionPanelTest, CategoriesKeywordsAndSorting)
     EXPECT_EQ(asked[0]->getSearchKey(), "");
     EXPECT_EQ(panel_->subSortPopup(), nullptr);
 
+    // A tap beside the popup closes it without a search.
+    tapIn(buy, "btn_sort_1");
+    ASSERT_NE(panel_->subSortPopup(), nullptr);
+    tap(engine::seekChild(panel_.get(), "popupDialog"));
+    advanceFrames(1);
+    EXPECT_EQ(panel_->subSortPopup(), nullptr);
+    EXPECT_TRUE(searches().empty());
+
     tapIn(buy, "btn_sort_4");
     asked = searches();
     ASSERT_EQ(asked.size(), 1u);
@@ -533,6 +542,38 @@ TEST_F(AuctionPanelTest, OffersToMeAndHistory)
     EXPECT_TRUE(std::regex_match(textOf(list(5)->getItem(0), "lab_time"),
                                  std::regex(R"(\d\d-\d\d-\d\d\n\d\d:\d\d:\d\d)")))
         << textOf(list(5)->getItem(0), "lab_time");
+}
+
+TEST_F(AuctionPanelTest, ALongListShowsItsFirstRowsAtOnceAndTheRestCountFromTheReply)
+{
+    ASSERT_NE(open(), nullptr);
+    std::vector<tolv::ConsignTrading> many;
+    for (int k = 1; k <= 40; ++k) many.push_back(entry(k, 600, "卖家", 100 - k));
+    search(many);
+    EXPECT_GE(list(1)->getItemCount(), View_Auction::kFirstRows);
+    EXPECT_LT(list(1)->getItemCount(), 40u);
+    EXPECT_EQ(selectedIndex(1), 0);
+    advanceFrames(3);
+    ASSERT_EQ(list(1)->getItemCount(), 40u);
+    EXPECT_EQ(View_Auction::remainingMs(list(1)->getItem(39)), View_Auction::remainingMs(list(1)->getItem(0)));
+
+    // Sorting takes every row, built or not.
+    search(many);
+    tapIn(panel_->page(1), "title_price");
+    ASSERT_EQ(list(1)->getItemCount(), 40u);
+    EXPECT_EQ(list(1)->getItem(0)->getTag(), 40);
+}
+
+TEST_F(AuctionPanelTest, AForcedGuideClosesThePanelAtOnceAndNothingReachesIt)
+{
+    playIn();
+    ASSERT_NE(View_Guide::getInstance(), nullptr);
+    View_Guide::getInstance()->setForcedGuideShown(true);
+    postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_OPEN_PANEL, {{"panelID", PanelID::AuctionPanel}});
+    advanceFrames(2);
+    EXPECT_EQ(engine::seekChild(ui, "View_Auction"), nullptr);
+    search({entry(1, 500)}); // heard by no panel, and harmless
+    View_Guide::getInstance()->setForcedGuideShown(false);
 }
 
 } // namespace
