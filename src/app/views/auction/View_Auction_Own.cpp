@@ -41,6 +41,8 @@ void View_Auction::onInitPanel_toMe(Node* p)
 {
     if (ListView* list = listOf(TabToMe)) list->removeAllItems();
     wireList(listOf(TabToMe), &View_Auction::onSelectItem_toMe, p);
+    for (const char* name : {"btn_pay", "btn_cancel"})
+        if (Button* button = buttonOf(p, name)) button->setEnabled(false);
     if (Button* pay = buttonOf(p, "btn_pay")) {
         button_setAutoScaleWhenClick(pay);
         pay->addClickEventListener([this, p](engine::Ref*) { onOfferPay(p); });

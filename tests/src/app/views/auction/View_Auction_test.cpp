@@ -510,6 +510,9 @@ TEST_F(AuctionPanelTest, OffersToMeAndHistory)
     switchTo(4);
     Button* pay = button(4, "btn_pay");
     Button* refuse = button(4, "btn_cancel");
+    own(2, {});
+    EXPECT_FALSE(pay->isEnabled());
+    EXPECT_FALSE(refuse->isEnabled());
     own(2, {entry(1, 0), entry(2, 300, ""), entry(3, 300, "卖家", 60)});
     ASSERT_EQ(dealsShown(4), (std::vector<int>{3}));
     EXPECT_TRUE(pay->isEnabled());
