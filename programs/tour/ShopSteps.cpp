@@ -17,7 +17,8 @@ std::size_t auctionRows(const char* page)
 {
     engine::Node* root = findVisible("View_Auction");
     engine::Node* shownPage = root ? findVisible(page, root) : nullptr;
-    auto* list = shownPage ? dynamic_cast<engine::ui::ListView*>(findVisible("ListView_body", shownPage)) : nullptr;
+    auto* list =
+        shownPage ? dynamic_cast<engine::ui::ListView*>(findVisible("ListView_body", shownPage)) : nullptr;
     return list ? list->getItemCount() : 0;
 }
 
@@ -53,7 +54,8 @@ void addShopSteps(std::vector<TourStep>& steps)
                      [] { tapNamed("Button_sale"); }});
     steps.push_back({"auction buy tab", [] { return auctionRows("page_buy") > 0; },
                      [] { tapNamedIn("tab_2", "View_Auction"); }});
-    steps.push_back({"auction sell tab", [] {
+    steps.push_back({"auction sell tab",
+                     [] {
                          engine::Node* sell = findVisible("page_sell");
                          return sell && findVisible("cell_1", sell);
                      },

@@ -84,12 +84,13 @@ TEST_F(Auction, AListingFromTheSellTabIsBoughtByAnotherCharacterAndCollected)
     ASSERT_TRUE(waitFor([] { return tour::findVisibleMessageBox() != nullptr; })) << tree();
     const std::int64_t gold = me->getGoldNum() + me->getBindGoldNum();
     ASSERT_TRUE(confirm());
-    ASSERT_TRUE(waitFor([this] { return panel()->getTabSelectIndex() == 3 && rows(View_Auction::TabMyPacket) == 1; }))
-        << tree();
+    ASSERT_TRUE(waitFor([this] {
+        return panel()->getTabSelectIndex() == 3 && rows(View_Auction::TabMyPacket) == 1;
+    })) << tree();
     EXPECT_TRUE(waitFor([&] { return me->getGoldNum() + me->getBindGoldNum() == gold - 100; }))
         << "the least listing fee";
-    const std::int64_t deal = stored("SELECT deal_idx FROM auction_listings WHERE seller_id = ?1 AND state = 0",
-                                     {characterId()});
+    const std::int64_t deal =
+        stored("SELECT deal_idx FROM auction_listings WHERE seller_id = ?1 AND state = 0", {characterId()});
     ASSERT_GT(deal, 0);
     tap("View_Auction", "Button_1");
     ASSERT_TRUE(waitFor([this] { return panel() == nullptr; }));
@@ -107,10 +108,11 @@ TEST_F(Auction, AListingFromTheSellTabIsBoughtByAnotherCharacterAndCollected)
     auto bought = awaitReply(other, id::SM_ACK_ACCEPT_TRADING);
     ASSERT_TRUE(bought);
     EXPECT_EQ(bought->field("ResultCode")->asInt(), 0);
-    EXPECT_GT(stored("SELECT COUNT(*) FROM items WHERE item_id = ?1 AND character_id = (SELECT id FROM characters "
-                     "WHERE name = ?2)",
-                     {std::int64_t{itemId}, std::string("买家乙")}),
-              0);
+    EXPECT_GT(
+        stored("SELECT COUNT(*) FROM items WHERE item_id = ?1 AND character_id = (SELECT id FROM characters "
+               "WHERE name = ?2)",
+               {std::int64_t{itemId}, std::string("买家乙")}),
+        0);
 
     // The seller's auction button lights; on the panel so does the my-listings tab, until it opens.
     ASSERT_TRUE(waitFor([this] {
@@ -132,7 +134,8 @@ TEST_F(Auction, AListingFromTheSellTabIsBoughtByAnotherCharacterAndCollected)
     ASSERT_TRUE(waitFor([this] { return rows(View_Auction::TabMyPacket) == 1; })) << tree();
     ASSERT_TRUE(waitFor([&] { return !dotOn(myTab) && !Model_Auction::getInstance()->hasNew(3); })) << tree();
     EXPECT_EQ(textOf("View_Auction", "lab_time"), "已成交");
-    auto* action = dynamic_cast<engine::ui::Button*>(shown("btn_action", panel()->page(View_Auction::TabMyPacket)));
+    auto* action =
+        dynamic_cast<engine::ui::Button*>(shown("btn_action", panel()->page(View_Auction::TabMyPacket)));
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->getTitleText(), "领  取");
 

@@ -175,8 +175,10 @@ void View_Auction::onExit()
     mask_.reset();
     sellPanel_clearBagItemInfo();
     sellSelected_.reset();
-    if (Widget* tab = tabButton(TabMyPacket)) SceneRootHooks::unregisterHotPointWidget(PanelID::AuctionPanel_ToOther, tab);
-    if (Widget* tab = tabButton(TabToMe)) SceneRootHooks::unregisterHotPointWidget(PanelID::AuctionPanel_ToMe, tab);
+    if (Widget* tab = tabButton(TabMyPacket))
+        SceneRootHooks::unregisterHotPointWidget(PanelID::AuctionPanel_ToOther, tab);
+    if (Widget* tab = tabButton(TabToMe))
+        SceneRootHooks::unregisterHotPointWidget(PanelID::AuctionPanel_ToMe, tab);
     NotifyCenter::getInstance()->removeObserver(this);
     Layer::onExit();
 }
@@ -275,8 +277,10 @@ void View_Auction::build()
         }
     }
     // Without a rule of their own: the in-game auction button's rules light them.
-    if (Widget* tab = tabButton(TabMyPacket)) SceneRootHooks::registerHotPointWidget(PanelID::AuctionPanel_ToOther, tab);
-    if (Widget* tab = tabButton(TabToMe)) SceneRootHooks::registerHotPointWidget(PanelID::AuctionPanel_ToMe, tab);
+    if (Widget* tab = tabButton(TabMyPacket))
+        SceneRootHooks::registerHotPointWidget(PanelID::AuctionPanel_ToOther, tab);
+    if (Widget* tab = tabButton(TabToMe))
+        SceneRootHooks::registerHotPointWidget(PanelID::AuctionPanel_ToMe, tab);
     onSwitch(TabBuy);
 }
 
@@ -411,7 +415,8 @@ Widget* View_Auction::replaceItemIcon(Node* holder, tolv::ItemInfo* item, long l
     if (item) {
         RefPtr<tolv::ItemInfo> held(item);
         icon->addTouchEventListener([held](engine::Ref*, Widget::TouchEventType type) {
-            if (type == Widget::TouchEventType::Ended) ServerItemInfoView::showServerItemInfoView(0, true, held.get());
+            if (type == Widget::TouchEventType::Ended)
+                ServerItemInfoView::showServerItemInfoView(0, true, held.get());
         });
     }
     Node* parent = placeholder->getParent();
@@ -466,7 +471,8 @@ RefPtr<Widget> View_Auction::makeHistoryRow(const TradingRecord& r)
     if (!row) return nullptr;
     char when[32] = "";
     const std::time_t t = static_cast<std::time_t>(r.dealTime);
-    if (const std::tm* local = std::localtime(&t)) std::strftime(when, sizeof when, "%y-%m-%d\n%H:%M:%S", local);
+    if (const std::tm* local = std::localtime(&t))
+        std::strftime(when, sizeof when, "%y-%m-%d\n%H:%M:%S", local);
     setText(row.get(), "lab_time", when);
     setText(row.get(), "lab_price", std::to_string(r.price));
     setText(row.get(), "lab_playerName", r.playerName);
@@ -498,7 +504,8 @@ void View_Auction::buildPendingRows(std::size_t most)
     const long long late = static_cast<long long>(pending_.elapsed * 1000.0);
     for (std::size_t built = 0; list && built < most && pending_.next < pending_.records.size(); ++built) {
         const TradingRecord& r = pending_.records[pending_.next++];
-        RefPtr<Widget> row = pending_.tab == TabHistory ? makeHistoryRow(r) : makeRow(r, pending_.tab == TabBuy);
+        RefPtr<Widget> row =
+            pending_.tab == TabHistory ? makeHistoryRow(r) : makeRow(r, pending_.tab == TabBuy);
         if (!row) continue;
         if (pending_.next > pending_.first) {
             // A later row counts on from where the rows built with the reply are now.
@@ -563,7 +570,8 @@ void View_Auction::onAction_updateListView(int tab, long long dealIdx, SelectFn 
         }
     // A deal that no row shows changes nothing.
     if (!removed) return;
-    if (s >= 0 && s < static_cast<int>(list->getItemCount()) && select) (this->*select)(page(tab), list->getItem(s));
+    if (s >= 0 && s < static_cast<int>(list->getItemCount()) && select)
+        (this->*select)(page(tab), list->getItem(s));
 }
 
 void View_Auction::countDown(float dt)
@@ -606,10 +614,11 @@ void View_Auction::createDialog(const std::string& text, std::function<void()> o
     info.text = text;
     info.isRichText = true;
     // The box may outlive the panel: the confirmation keeps it, and a closed panel has no selection.
-    info.buttonsInfo = {{"取  消", nullptr},
-                        {"确  定", [keep = RefPtr<Node>(this), onConfirm = std::move(onConfirm)](const MessageBoxReply&) {
-                             if (onConfirm) onConfirm();
-                         }}};
+    info.buttonsInfo = {
+        {"取  消", nullptr},
+        {"确  定", [keep = RefPtr<Node>(this), onConfirm = std::move(onConfirm)](const MessageBoxReply&) {
+             if (onConfirm) onConfirm();
+         }}};
     MessageBoxView::showMessageBoxView(std::move(info));
 }
 
@@ -625,7 +634,8 @@ void View_Auction::closePopup()
     if (popup_) {
         RefPtr<Node> old = popup_;
         popup_.reset();
-        old->runAction(engine::Sequence::create(engine::DelayTime::create(0.1f), engine::RemoveSelf::create()));
+        old->runAction(
+            engine::Sequence::create(engine::DelayTime::create(0.1f), engine::RemoveSelf::create()));
         old->setVisible(false);
     }
 }

@@ -90,7 +90,8 @@ void View_Auction::onInitPanel_buy(Node* p)
         for (const Category& category : categories()) {
             auto button = categoryButton("auction_btn_red_1.png", "auction_btn_red_2.png", category.title, 19,
                                          category.tag);
-            button->addClickEventListener([this](engine::Ref* sender) { onCategory(dynamic_cast<Widget*>(sender)); });
+            button->addClickEventListener(
+                [this](engine::Ref* sender) { onCategory(dynamic_cast<Widget*>(sender)); });
             sorts->pushBackCustomItem(button.get());
         }
     wireList(listOf(TabBuy), &View_Auction::onSelectItem_buy, p);
@@ -109,14 +110,16 @@ void View_Auction::onCategory(Widget* button)
 {
     if (!button) return;
     playSound("sound/104.mp3");
-    if (auto* sorts = dynamic_cast<ListView*>(button->getParent() ? button->getParent()->getParent() : nullptr))
+    if (auto* sorts =
+            dynamic_cast<ListView*>(button->getParent() ? button->getParent()->getParent() : nullptr))
         for (Widget* other : sorts->getItems()) other->setHighlighted(false);
     RefPtr<Widget> chosen(button);
     scheduleOnce([chosen](float) { chosen->setHighlighted(true); }, kHighlightDelay, "highlightCategory");
     subCategory_ = 0;
     mainCategory_ = button->getTag();
     const auto& table = categories();
-    const auto found = std::find_if(table.begin(), table.end(), [&](const Category& c) { return c.tag == mainCategory_; });
+    const auto found =
+        std::find_if(table.begin(), table.end(), [&](const Category& c) { return c.tag == mainCategory_; });
     if (found == table.end()) return;
     if (found->subs.empty())
         Model_Auction::getInstance()->onQueryTradings_race(mainCategory_, 0);
@@ -153,7 +156,8 @@ void View_Auction::openSubSort(Widget* button, const Category& category)
     bg->removeFromParent();
     bg->setAnchorPoint({0.5f, 0.5f});
     const engine::Size b = button->getContentSize();
-    engine::Vec2 at = popupCatcher_->convertToNodeSpace(button->convertToWorldSpace({1.5f * b.width - 30, b.height}));
+    engine::Vec2 at =
+        popupCatcher_->convertToNodeSpace(button->convertToWorldSpace({1.5f * b.width - 30, b.height}));
     at.y = std::max(at.y, 20 + height / 2);
     bg->setPosition(at);
     popupCatcher_->addChild(bg);

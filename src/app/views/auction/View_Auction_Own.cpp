@@ -147,12 +147,13 @@ void View_Auction::onOfferRefuse(Node*)
 {
     if (!getMaskLayerListItem()) return;
     playSound("sound/104.mp3");
-    createDialog(std::string(MessageHelper::defaultRichTextColorPrefixTag) + "你确认拒绝此订单吗?</font>", [this] {
-        Widget* selected = getMaskLayerListItem();
-        if (!selected) return;
-        playSound("sound/104.mp3");
-        Model_Auction::getInstance()->onRefuseAuction({selected->getTag()});
-    });
+    createDialog(std::string(MessageHelper::defaultRichTextColorPrefixTag) + "你确认拒绝此订单吗?</font>",
+                 [this] {
+                     Widget* selected = getMaskLayerListItem();
+                     if (!selected) return;
+                     playSound("sound/104.mp3");
+                     Model_Auction::getInstance()->onRefuseAuction({selected->getTag()});
+                 });
 }
 
 // --- history

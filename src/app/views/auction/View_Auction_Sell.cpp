@@ -115,7 +115,8 @@ void View_Auction::onInitPanel_sell(Node* p)
                 showArrows(p);
             });
         }
-    if (PageView* bag = bagOf(p)) bag->addEventListener([p](engine::Ref*, PageView::EventType) { showArrows(p); });
+    if (PageView* bag = bagOf(p))
+        bag->addEventListener([p](engine::Ref*, PageView::EventType) { showArrows(p); });
 }
 
 void View_Auction::sellPanel_reload(Node* p)
@@ -137,7 +138,8 @@ void View_Auction::sellPanel_reload(Node* p)
     }
     if (bag) {
         const engine::Size size = bag->getContentSize();
-        const float cellW = (size.width - 2 * kMarginX) / kColumns, cellH = (size.height - 2 * kMarginY) / kRows;
+        const float cellW = (size.width - 2 * kMarginX) / kColumns,
+                    cellH = (size.height - 2 * kMarginY) / kRows;
         for (std::size_t first = 0; first < bagItems_.size(); first += kCells) {
             auto sheet = engine::ui::Layout::create();
             sheet->setContentSize(size);
@@ -194,7 +196,8 @@ void View_Auction::sellPanel_refresh(Node* p)
         if (auto colour = EquipColor::at(sellSelected_->getQuality() + 1)) name->setTextColor(*colour);
         name->setTag(sellSelected_->getQuality());
     }
-    if (TextField* count = sellField(p, "img_input_count")) count->setString(std::to_string(sellSelected_->getPileCount()));
+    if (TextField* count = sellField(p, "img_input_count"))
+        count->setString(std::to_string(sellSelected_->getPileCount()));
     calc_totalPrice_sellPanel(p);
 }
 
@@ -205,7 +208,8 @@ void View_Auction::calc_totalPrice_sellPanel(Node* p)
     auto* perPiece = p ? engine::seekChild<Text>(p, "lab_totalPrice") : nullptr;
     if (!price || !count || !perPiece) return;
     std::string n = count->getString();
-    perPiece->setString(pricePerPiece(price->getString(), n, sellSelected_ ? sellSelected_->getPileCount() : 0));
+    perPiece->setString(
+        pricePerPiece(price->getString(), n, sellSelected_ ? sellSelected_->getPileCount() : 0));
     if (n != count->getString()) count->setString(n);
 }
 
@@ -243,8 +247,8 @@ void View_Auction::doAction_sell_submit(Node* p, bool isQuery)
     }
     if (!sellSelected_) return;
     if (!isQuery) rememberedRecogID_ = sellSelected_->getRecogID();
-    Model_Auction::getInstance()->onSellProps(sellSelected_->getRecogID(), fields->second, fields->first, buyer,
-                                              isQuery);
+    Model_Auction::getInstance()->onSellProps(sellSelected_->getRecogID(), fields->second, fields->first,
+                                              buyer, isQuery);
 }
 
 void View_Auction::openQueryResult_sell(Node* p, long long fee, long long tax)
@@ -257,8 +261,8 @@ void View_Auction::openQueryResult_sell(Node* p, long long fee, long long tax)
     const std::string prefix = MessageHelper::defaultRichTextColorPrefixTag;
     auto* name = engine::seekChild<Text>(p, "lab_name");
     const std::string lines[] = {
-        prefix + "您要出售的物品是：</font>" + (name ? itemNameRun(name->getString(), name->getTag()) : "") + prefix +
-            " X " + std::to_string(fields->second),
+        prefix + "您要出售的物品是：</font>" + (name ? itemNameRun(name->getString(), name->getTag()) : "") +
+            prefix + " X " + std::to_string(fields->second),
         "出售总价：" + std::to_string(fields->first) + "元宝",
         "上架时间：48小时",
         "上架需要支付：金币X " + std::to_string(fee),

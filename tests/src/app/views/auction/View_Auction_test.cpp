@@ -74,7 +74,8 @@ TEST(AuctionTexts, StatusesFieldsAndThePricePerPiece)
     EXPECT_EQ(View_Auction::pricePerPiece("100", count, 5), "");
     count = "2";
     EXPECT_EQ(View_Auction::pricePerPiece("", count, 5), "");
-    EXPECT_EQ(View_Auction::parseDigits("999999999999999999999"), std::nullopt) << "overlong text is no number";
+    EXPECT_EQ(View_Auction::parseDigits("999999999999999999999"), std::nullopt)
+        << "overlong text is no number";
     EXPECT_EQ(View_Auction::itemNameRun("<b>", 1), "<font color='0xff33ff12'>&lt;b&gt;</font>");
 }
 
@@ -198,7 +199,8 @@ protected:
     std::vector<engine::RefPtr<tolv::CM_SearchTrading>> searches()
     {
         std::vector<engine::RefPtr<tolv::CM_SearchTrading>> out;
-        for (const auto& m : take(NetMsgID::CM_SEARCH_TRADING)) out.emplace_back(tolv::CM_SearchTrading::fromWire(m));
+        for (const auto& m : take(NetMsgID::CM_SEARCH_TRADING))
+            out.emplace_back(tolv::CM_SearchTrading::fromWire(m));
         return out;
     }
     // The bag: unbound piles of the counts, then one bound item.
@@ -240,7 +242,8 @@ TEST_F(AuctionPanelTest, OpensOnTheBuyTabWithOpenListingsOfOthersCountingDown)
     EXPECT_EQ(asked[0]->getLineCount(), 100);
     EXPECT_FALSE(engine::seekChild(panel_->tabButton(1), "img_unsel")->isVisible());
 
-    search({entry(1, 86400), entry(2, 0), entry(3, -2), entry(4, -5), entry(5, 300, ""), entry(6, 2, "Growth")});
+    search(
+        {entry(1, 86400), entry(2, 0), entry(3, -2), entry(4, -5), entry(5, 300, ""), entry(6, 2, "Growth")});
     ASSERT_EQ(dealsShown(1), (std::vector<int>{1, 6}));
     Node* first = list(1)->getItem(0);
     EXPECT_EQ(selectedIndex(1), 0);
@@ -558,7 +561,8 @@ TEST_F(AuctionPanelTest, ALongListShowsItsFirstRowsAtOnceAndTheRestCountFromTheR
     EXPECT_EQ(selectedIndex(1), 0);
     advanceFrames(3);
     ASSERT_EQ(list(1)->getItemCount(), 40u);
-    EXPECT_EQ(View_Auction::remainingMs(list(1)->getItem(39)), View_Auction::remainingMs(list(1)->getItem(0)));
+    EXPECT_EQ(View_Auction::remainingMs(list(1)->getItem(39)),
+              View_Auction::remainingMs(list(1)->getItem(0)));
 
     // Sorting takes every row, built or not.
     search(many);
