@@ -330,9 +330,13 @@ void View_Auction::update(float dt)
 {
     countDown(dt);
     if (pending_.tab == 0) return;
-    // The rows built with the reply skipped the countdown of its frame.
-    if (pending_.counting) pending_.elapsed += dt;
-    pending_.counting = true;
+    // The reply's frame draws the first rows alone (they skipped its countdown too);
+    // the rest come from the next frame on.
+    if (!pending_.counting) {
+        pending_.counting = true;
+        return;
+    }
+    pending_.elapsed += dt;
     buildPendingRows(kRowsPerFrame);
 }
 
@@ -590,7 +594,7 @@ void View_Auction::countDown(float dt)
             row->setUserData(nullptr);
             continue;
         }
-        const long long left = std::max<long long>(0, time->getTag() - static_cast<long long>(dt * 1000.0));
+        const long long left = std::max<long long>(0, static_cast<long long>(time->getTag() - dt * 1000.0));
         if (left > 0) {
             time->setTag(static_cast<int>(left));
             const long long seconds = left / 1000;

@@ -38,7 +38,7 @@ public:
     // The sell fields keep at most this many digits.
     static constexpr std::size_t kPriceDigits = 9, kCountDigits = 4;
     // A long list shows this many rows at once and builds the others this many a frame.
-    static constexpr std::size_t kFirstRows = 6, kRowsPerFrame = 20;
+    static constexpr std::size_t kFirstRows = 6, kRowsPerFrame = 12;
 
     // --- texts the rows and fields show, apart from the widgets
     struct StatusLook {
