@@ -27,10 +27,12 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/ListView.h"
 #include "src/app/PanelID.h"
 #include "src/app/views/MainUIView.h"
 #include "src/app/views/MainView.h"
 #include "src/app/views/UIRootView.h"
+#include "src/app/views/auction/View_Auction.h"
 #include "src/app/views/roleChat/ChatView.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
 #include "src/main.h"
@@ -191,6 +193,37 @@ std::function<void()> serverWindow(int type, std::string text, long long param)
         w->setParam(param);
         tolv::MsgCenter::getInstance()->dispatchNetMsg(tolv::wire::id::SM_OPENWINDOW, w.get());
     };
+}
+
+// The auction panel on its buy tab, given a search reply of 100 listings at once.
+void openAuctionWith100Listings()
+{
+    route(PanelID::AuctionPanel)();
+    std::vector<tolv::ConsignTrading> listings;
+    for (int i = 1; i <= 100; ++i) {
+        tolv::ConsignTrading l;
+        l.setDealIdx(i);
+        l.setSellerName("商人·阿福");
+        l.setYbPrice(10 * i);
+        l.setTradingStatus(3600 * (i % 48 + 1));
+        tolv::BagItem item;
+        item.setItemID(1001);
+        item.setIconID(1001);
+        item.setCount(i % 20 + 1);
+        item.setName("金创药(小)");
+        l.setItem(item);
+        listings.push_back(l);
+    }
+    auto reply = tolv::SM_AckSearchTrading::create();
+    reply->setConsignTradingList(listings);
+    tolv::MsgCenter::getInstance()->dispatchNetMsg(tolv::wire::id::SM_ACK_SEARCH_TRADING, reply.get());
+}
+
+bool auctionRowsShown()
+{
+    auto* panel = dynamic_cast<View_Auction*>(tour::findVisible("View_Auction"));
+    engine::ui::ListView* list = panel ? panel->listOf(View_Auction::TabBuy) : nullptr;
+    return list && list->getItemCount() > 0;
 }
 
 // For dialogs whose way out is a choice that asks the server: the view leaves as that answer makes it.
@@ -362,6 +395,13 @@ const std::vector<Panel>& panels()
         {"mystery shop", {}, route(PanelID::RandomShopPanel),
          [] { return tour::findVisible("cell_1", tour::findVisible("MysteryShop")) != nullptr; },
          tap("btn_close", "MysteryShop"), {}},
+        {"auction, buy tab of 100 listings", {}, openAuctionWith100Listings, auctionRowsShown,
+         tap("Button_1", "View_Auction"), {}},
+        {"auction, sell tab", {}, [] {
+             route(PanelID::AuctionPanel)();
+             tour::tapNamedIn("tab_2", "View_Auction");
+         },
+         shows("page_sell"), tap("Button_1", "View_Auction"), {}},
         {"chat window, 100 lines a tab", fillChat, [] { chatWindow()->setVisible(true); }, shows("ListView_1_1"),
          tap("Button_10", "ChatView"), {}},
         {"team window", {}, [] { Model_SNS_Team::getInstance()->onClick_gotoMyTeam(); }, shows("Window_SNS_Team"),

@@ -274,7 +274,7 @@ def _render(name, pic, size):
         return _career_sex_card(w, h, 0, career=number_in(base))
     if "createroles/sex_" in low:
         return _career_sex_card(w, h, 0, sex=number_in(base))
-    if "box_selected" in low or "slot_selected" in low or "server_cell_2" in low:
+    if "box_selected" in low or "slot_selected" in low or "server_cell_2" in low or "social_background2_2" in low:
         im = D.canvas(w, h)
         d = D.ImageDraw.Draw(im)
         r = D.radius_for(w, h)

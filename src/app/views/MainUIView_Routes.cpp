@@ -32,6 +32,7 @@
 #include "src/app/views/gem/Gem_Mounting.h"
 #include "src/app/views/gem/Model_Gem_Mountiong.h"
 #include "src/app/views/auction/Model_Auction.h"
+#include "src/app/views/auction/View_Auction.h"
 #include "src/app/views/equip/View_Equip.h"
 #include "src/app/views/equip/Widget_Equip_Bless.h"
 #include "src/app/views/equip/Widget_Equip_Strengthen.h"
@@ -243,6 +244,8 @@ void MainUIView::registerPanelRoutes()
         {PanelID::ShopPanel, [](const json&) { place([] { return ShopView::create(); }, &UIRootView::addShopView); }},
         {PanelID::LiveNessPanel,
          [](const json&) { place([] { return DayActiveView::create(); }, &UIRootView::addDayActiveView); }},
+        {PanelID::AuctionPanel,
+         [](const json&) { place([] { return View_Auction::create(); }, &UIRootView::addGeneralView); }},
         {PanelID::RandomShopPanel,
          [](const json&) { place([] { return MysteryShop::create(); }, &UIRootView::addMysteryShopView); }},
         {PanelID::StrengthenPanel, openForging},
