@@ -23,6 +23,7 @@
 #include "devserver/features/Chat.h"
 #include "devserver/features/Teams.h"
 #include "devserver/features/Heroes.h"
+#include "devserver/features/HeroLottery.h"
 
 namespace devserver {
 
@@ -53,6 +54,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<Recharge>());
     features.push_back(std::make_unique<Vip>());
     features.push_back(std::make_unique<Heroes>());
+    features.push_back(std::make_unique<HeroLottery>());
     return features;
 }
 

@@ -191,6 +191,20 @@ const SharedCode kSharedCodes[] = {
     {"HeroCardStatus::notRecruited", HeroCardStatus::notRecruited, devserver::codes::kHeroNotRecruited},
     {"HeroCardStatus::recruited", HeroCardStatus::recruited, devserver::codes::kHeroRecruited},
     {"HeroCardStatus::onboard", HeroCardStatus::onboard, devserver::codes::kHeroOnboard},
+    // Hero lottery
+    {"MODULE_ID_LUCK_DRAW", ModuleID::MODULE_ID_LUCK_DRAW, devserver::codes::MODULE_ID_LUCK_DRAW},
+    {"LOTTERY_HERO_FUNCID::Require_BaseConfig", LOTTERY_HERO_FUNCID::Require_BaseConfig,
+     devserver::codes::LOTTERY_HERO_FUNCID::Require_BaseConfig},
+    {"LOTTERY_HERO_FUNCID::Return_ChangeData", LOTTERY_HERO_FUNCID::Return_ChangeData,
+     devserver::codes::LOTTERY_HERO_FUNCID::Return_ChangeData},
+    {"LOTTERY_HERO_FUNCID::Single_Gold_Lottery", LOTTERY_HERO_FUNCID::Single_Gold_Lottery,
+     devserver::codes::LOTTERY_HERO_FUNCID::Single_Gold_Lottery},
+    {"LOTTERY_HERO_FUNCID::Ten_Gold_Lottery", LOTTERY_HERO_FUNCID::Ten_Gold_Lottery,
+     devserver::codes::LOTTERY_HERO_FUNCID::Ten_Gold_Lottery},
+    {"LOTTERY_HERO_FUNCID::Single_YB_Lottery", LOTTERY_HERO_FUNCID::Single_YB_Lottery,
+     devserver::codes::LOTTERY_HERO_FUNCID::Single_YB_Lottery},
+    {"LOTTERY_HERO_FUNCID::Ten_YB_Lottery", LOTTERY_HERO_FUNCID::Ten_YB_Lottery,
+     devserver::codes::LOTTERY_HERO_FUNCID::Ten_YB_Lottery},
 };
 
 TEST(GameCodes, ClientAndBackendAgree)
