@@ -281,6 +281,7 @@ TEST_F(LotteryHeroTest, TenEntriesAreRevealedHalfASecondApartAndAHeroCardHoldsTh
     draw(F::Single_Gold_Lottery, entries);
     Node* ten = part("node_ten");
     auto* again = button("btn_onceagain", ten);
+    EXPECT_EQ(colourOf(ten, "text_goldTen"), (engine::Color4B{255, 255, 255, 255})) << "20000 pay the 9000";
     EXPECT_EQ(revealed(), 1);
     advanceSeconds(1.55f);
     EXPECT_EQ(revealed(), 4);
@@ -316,6 +317,8 @@ TEST_F(LotteryHeroTest, AHeroLastShowsWithTheButtonsAndAMissingItemEndsTheReveal
     nlohmann::json entries = tenItems();
     entries[9] = hero(5);
     draw(F::Single_YB_Lottery, entries);
+    EXPECT_EQ(colourOf(part("node_ten"), "text_ybTen"), kRed) << "no ingots for the 1000";
+    EXPECT_TRUE(shown("hero_times", part("node_ten")));
     advanceSeconds(4.6f);
     EXPECT_NE(card("node_ten"), nullptr);
     EXPECT_TRUE(button("btn_back", part("node_ten"))->isTouchEnabled()) << "at once with the tenth card";
