@@ -414,6 +414,8 @@ const std::vector<Panel>& panels()
         {"gold fortune", {}, route(PanelID::LotteryGoldPanel), shows("free_btn"), tap("btn_close", "LotteryGoldView"),
          {}},
         {"lucky wheel", {}, route(PanelID::TurnTablePanel), shows("btn_once"), tap("btn_close", "Dlg_TurnTable"), {}},
+        {"hero lottery", {}, route(PanelID::LotteryHeroPanel), shows("goldTen_btn"),
+         tap("btn_close", "LotteryHeroView"), {}},
     };
     return kPanels;
 }

@@ -27,6 +27,7 @@
 #include "devserver/features/Heroes.h"
 #include "devserver/features/GroupCopy.h"
 #include "devserver/features/TreasureHunt.h"
+#include "devserver/features/HeroLottery.h"
 
 namespace devserver {
 
@@ -61,6 +62,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<Recharge>());
     features.push_back(std::make_unique<Vip>());
     features.push_back(std::make_unique<Heroes>());
+    features.push_back(std::make_unique<HeroLottery>());
     return features;
 }
 

@@ -295,6 +295,16 @@ inline constexpr int INTVALUE_HEROCARD_ADDABILITY = 39;
 inline constexpr int kHeroNotRecruited = 0;
 inline constexpr int kHeroRecruited = 1;
 inline constexpr int kHeroOnboard = 2;
+// Hero lottery (the client's LOTTERY_HERO_FUNCID).
+inline constexpr int MODULE_ID_LUCK_DRAW = 13;
+namespace LOTTERY_HERO_FUNCID {
+inline constexpr int Require_BaseConfig = 1;
+inline constexpr int Return_ChangeData = 2;
+inline constexpr int Single_Gold_Lottery = 3;
+inline constexpr int Ten_Gold_Lottery = 4;
+inline constexpr int Single_YB_Lottery = 5;
+inline constexpr int Ten_YB_Lottery = 6;
+} // namespace LOTTERY_HERO_FUNCID
 
 // Daily liveness (the client's LIVENESS_FUNCID).
 inline constexpr int MODULE_ID_LIVENESS = 37;

@@ -267,6 +267,18 @@ void Heroes::changeMode(PlayerContext& ctx, const WireMessage& message)
     ctx.send(intValue(ctx.player.roleId, codes::INTVALUE_HERO_AIMODE, mode_));
 }
 
+bool Heroes::grantCard(PlayerContext& ctx, int heroId)
+{
+    const Hero* hero = find(heroId);
+    if (!hero || cards_[hero->id].status != codes::kHeroNotRecruited) return false;
+    cards_[hero->id].status = codes::kHeroRecruited;
+    saveCard(ctx, hero->id);
+    sendCard(ctx, hero->id);
+    // Its values too, so that the client can draw the won hero's doll.
+    sendAbility(ctx, hero->id);
+    return true;
+}
+
 void Heroes::load(PlayerContext& ctx)
 {
     cards_.clear();

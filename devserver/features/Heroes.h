@@ -38,6 +38,10 @@ public:
     void onEnter(PlayerContext& ctx) override;
     bool onMessage(PlayerContext& ctx, const WireMessage& message) override;
 
+    // A hero card won elsewhere (the hero lottery): recruits the hero and sends its card
+    // and values; false (nothing changed) for an unknown or already recruited hero.
+    bool grantCard(PlayerContext& ctx, int heroId);
+
     // Hero experience a level of a hero takes: level × 100.
     static std::int64_t nextExp(int level) { return 100 * std::int64_t{level}; }
     // The instance id of a hero, as its values carry it.

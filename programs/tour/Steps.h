@@ -24,6 +24,7 @@ void addForgingSteps(std::vector<TourStep>& steps);
 void addRechargeSteps(std::vector<TourStep>& steps);
 void addDrawSteps(std::vector<TourStep>& steps);
 void addHeroSteps(std::vector<TourStep>& steps);
+void addHeroLotterySteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
 inline void addInGameSteps(std::vector<TourStep>& steps)
@@ -43,6 +44,7 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
     addForgingSteps(steps);
     addDrawSteps(steps);
     addHeroSteps(steps);
+    addHeroLotterySteps(steps);
 }
 
 } // namespace tour

@@ -184,3 +184,17 @@ NAMED_TABLE(int, TURNTABLE_FUNCID_LIST)
 } // namespace TURNTABLE_FUNCID
 #undef LOTTERY_GOLD_FUNCID_LIST
 #undef TURNTABLE_FUNCID_LIST
+// Hero lottery: ten draws are answered under the single-draw ids, with ten entries.
+// clang-format off
+#define LOTTERY_HERO_FUNCID_LIST(X)                                                 \
+    X(Require_BaseConfig, 1)                                                        \
+    X(Return_ChangeData, 2)                                                         \
+    X(Single_Gold_Lottery, 3)                                                       \
+    X(Ten_Gold_Lottery, 4)                                                          \
+    X(Single_YB_Lottery, 5)                                                         \
+    X(Ten_YB_Lottery, 6)
+// clang-format on
+namespace LOTTERY_HERO_FUNCID {
+NAMED_TABLE(int, LOTTERY_HERO_FUNCID_LIST)
+} // namespace LOTTERY_HERO_FUNCID
+#undef LOTTERY_HERO_FUNCID_LIST

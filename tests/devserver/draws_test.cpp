@@ -5,6 +5,7 @@
 #include "devserver/GameCodes.h"
 #include "devserver/GameServers.h"
 #include "devserver/features/GoldFortune.h"
+#include "devserver/features/HeroLottery.h"
 #include "devserver/features/TurnTable.h"
 #include "devserver/features/Wallet.h"
 #include "devserver_fixture.h"
@@ -16,6 +17,7 @@ namespace id = tolv::wire::id;
 namespace codes = devserver::codes;
 namespace gold = devserver::codes::LOTTERY_GOLD_FUNCID;
 namespace turn = devserver::codes::TURNTABLE_FUNCID;
+namespace hero = devserver::codes::LOTTERY_HERO_FUNCID;
 using devtest::clientMessage;
 using devtest::intOf;
 using nlohmann::json;
@@ -105,6 +107,136 @@ protected:
     std::int64_t ingots_ = -1;
     std::int64_t shift_ = 0;
 };
+
+using devserver::HeroLottery;
+
+class HeroLotteryTest : public DrawsTest {
+protected:
+    // Moves the calendar on to the next day whose number leaves that rest by the discount cycle.
+    void toDay(std::int64_t rest)
+    {
+        while (backend_.world()->today() % HeroLottery::kDiscountDayEvery != rest) advance(24 * 3600);
+    }
+    // The result's entries (null when refused) and, in `record`, the change record after it.
+    json heroDraw(int func, json* record = nullptr)
+    {
+        json result;
+        for (const Reply& r : call(codes::MODULE_ID_LUCK_DRAW, func)) {
+            if (r.func == hero::Single_Gold_Lottery || r.func == hero::Single_YB_Lottery) result = r.data["drawitems"];
+            if (r.func == hero::Return_ChangeData && record) *record = r.data;
+        }
+        return result;
+    }
+    json heroRecord()
+    {
+        const auto replies = call(codes::MODULE_ID_LUCK_DRAW, hero::Return_ChangeData);
+        return replies.empty() ? json() : replies.back().data;
+    }
+    // Signed out, the character's ingots set in the store, and in the game again.
+    void setIngots(std::int64_t ingots)
+    {
+        restart();
+        backend_.world()->store().withDb([&](devserver::sql::Database& db) {
+            // The wallet keeps no row before its first change.
+            auto st = db.prepare("INSERT INTO wallets (character_id, gold, bind_gold, ingot, bind_ingot) "
+                                 "SELECT id, ?2, ?3, ?1, 0 FROM characters WHERE true "
+                                 "ON CONFLICT(character_id) DO UPDATE SET ingot = ?1");
+            st.bind(1, ingots).bind(2, devserver::Wallet::kStart[devserver::Wallet::Gold]);
+            st.bind(3, devserver::Wallet::kStart[devserver::Wallet::BindGold]);
+            return st.run();
+        });
+        play(false);
+    }
+    std::int64_t heroStatus(int heroId)
+    {
+        std::int64_t status = -1;
+        backend_.world()->store().withDb([&](devserver::sql::Database& db) {
+            auto st = db.prepare("SELECT status FROM hero_cards WHERE hero_id = ?1");
+            st.bind(1, std::int64_t{heroId});
+            if (st.step()) status = st.intAt(0);
+        });
+        return status;
+    }
+};
+
+TEST_F(HeroLotteryTest, FreeDrawsComeBackByTheirTimesAndPaidDrawsTakeTheirPrices)
+{
+    toDay(1);
+    play();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(call(codes::MODULE_ID_LUCK_DRAW, hero::Require_BaseConfig).at(0).data,
+              json({{"golddraw", {{"OneNeedGold", HeroLottery::kOneGold}, {"TenNeedGold", HeroLottery::kTenGold}}},
+                    {"ybdraw", {{"OneNeedYB", HeroLottery::kOneIngot}, {"TenNeedYB", HeroLottery::kTenIngot}}}}));
+    EXPECT_EQ(heroRecord(), json({{"ybmustleft", 9}, {"onediscountyb", 0}, {"tendiscountyb", 0}, {"discountinfo", ""},
+                                  {"goldfreetimes", 5}, {"goldfreesec", 0}, {"ybfreetimes", 1}, {"ybfreesec", 0}}));
+
+    json record;
+    ASSERT_EQ(heroDraw(hero::Single_Gold_Lottery, &record).size(), 1u);
+    EXPECT_EQ(gold_, -1) << "the free draw costs nothing";
+    EXPECT_EQ(record["goldfreetimes"], 4);
+    EXPECT_GE(record["goldfreesec"].get<std::int64_t>(), HeroLottery::kGoldFreeGapSeconds - 5);
+    // Before its time the single gold draw is paid; ten are always paid, answered as singles.
+    ASSERT_EQ(heroDraw(hero::Single_Gold_Lottery).size(), 1u);
+    const auto start = devserver::Wallet::kStart;
+    const json ten = heroDraw(hero::Ten_Gold_Lottery, &record);
+    ASSERT_EQ(ten.size(), 10u);
+    for (const json& entry : ten) EXPECT_FALSE(entry.contains("heroid")) << entry;
+    EXPECT_EQ(gold_, start[devserver::Wallet::Gold] -
+                         (HeroLottery::kOneGold + HeroLottery::kTenGold - start[devserver::Wallet::BindGold]))
+        << "bound gold goes first";
+
+    // The free ingot draw, then one paid out of the 100 ingots, then too few.
+    ASSERT_EQ(heroDraw(hero::Single_YB_Lottery, &record).size(), 1u);
+    EXPECT_GE(record["ybfreesec"].get<std::int64_t>(), HeroLottery::kIngotFreeGapSeconds - 5);
+    EXPECT_EQ(record["ybmustleft"], 8);
+    ASSERT_EQ(heroDraw(hero::Single_YB_Lottery).size(), 1u);
+    EXPECT_EQ(ingots_, 0);
+    EXPECT_TRUE(heroDraw(hero::Single_YB_Lottery, &record).is_null());
+    EXPECT_EQ(record["ybmustleft"], 7) << "a refused draw is not counted";
+
+    restart();
+    play(false);
+    ASSERT_FALSE(HasFatalFailure());
+    const json kept = heroRecord();
+    EXPECT_EQ(kept["goldfreetimes"], 4);
+    EXPECT_EQ(kept["ybmustleft"], 7);
+    EXPECT_GT(kept["ybfreesec"].get<std::int64_t>(), 0);
+
+    // Five free gold draws a day, ten minutes apart; a new day brings them back.
+    for (int draw = 2; draw <= HeroLottery::kGoldFreePerDay; ++draw) {
+        advance(HeroLottery::kGoldFreeGapSeconds);
+        ASSERT_EQ(heroDraw(hero::Single_Gold_Lottery, &record).size(), 1u) << draw;
+    }
+    EXPECT_EQ(record["goldfreetimes"], 0);
+    EXPECT_EQ(record["goldfreesec"], -1) << "none pending";
+    advance(24 * 3600);
+    EXPECT_EQ(heroRecord()["goldfreetimes"], 5);
+}
+
+TEST_F(HeroLotteryTest, TheTenthIngotDrawBringsAHeroCardThroughTheHeroesAtTheDaysDiscount)
+{
+    toDay(0);
+    play();
+    ASSERT_FALSE(HasFatalFailure());
+    setIngots(2000);
+    ASSERT_FALSE(HasFatalFailure());
+    const json offer = heroRecord();
+    EXPECT_EQ(offer["onediscountyb"], HeroLottery::kOneIngotDiscount);
+    EXPECT_EQ(offer["tendiscountyb"], HeroLottery::kTenIngotDiscount);
+    EXPECT_FALSE(offer["discountinfo"].get<std::string>().empty());
+
+    json record;
+    const json ten = heroDraw(hero::Ten_YB_Lottery, &record);
+    ASSERT_EQ(ten.size(), 10u);
+    EXPECT_EQ(ingots_, 2000 - HeroLottery::kTenIngotDiscount);
+    EXPECT_EQ(record["ybmustleft"], 9);
+    for (std::size_t i = 0; i < 9; ++i) EXPECT_FALSE(ten[i].contains("heroid")) << i;
+    ASSERT_TRUE(ten[9].contains("heroid")) << ten[9];
+    EXPECT_EQ(ten[9]["id"], HeroLottery::kHeroCardItem);
+    const int heroId = ten[9]["heroid"].get<int>();
+    EXPECT_EQ(heroStatus(heroId), codes::kHeroRecruited) << "the won hero is recruited";
+    EXPECT_GT(stored(ten[0]["id"].get<int>()), 0) << "the items are in the bag";
+}
 
 using devserver::GoldFortune;
 

@@ -3,8 +3,14 @@
 // the panel and in the backend's rows.
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "core/game/HeroManager.h"
+#include "core/game/MainPlayerModel.h"
+#include "devserver/features/HeroLottery.h"
 #include "devserver/features/TurnTable.h"
+#include "devserver/features/Wallet.h"
+#include "engine/layout/ChildLookup.h"
 #include "programs/Taps.h"
+#include "src/app/views/lottery/LotteryHeroView.h"
 #include "src/app/views/turnTable/Dlg_TurnTable.h"
 #include "support/GameScenario.h"
 
@@ -52,6 +58,81 @@ TEST_F(Draws, AFreeGoldFortuneDrawFromItsButtonPaysGoldAndCountsInThePanelAndThe
 
     ASSERT_TRUE(tap("LotteryGoldView", "btn_close"));
     EXPECT_TRUE(waitFor([&] { return !shown("LotteryGoldView"); }));
+}
+
+TEST_F(Draws, HeroLotteryDrawsOneAndTenForGoldAndAWonHeroCardReachesTheHeroes)
+{
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    // Nine ingot draws made already: the free ingot draw is the tenth, which brings a hero.
+    const std::int64_t id = characterId();
+    signOut();
+    rows("INSERT INTO hero_lottery (character_id, day, gold_free_used, next_gold_free_at, next_ingot_free_at, "
+         "ingot_draws) VALUES (?1, 0, 0, 0, 0, 9)",
+         {id});
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    tapTreasureEntry("Button_lotteryHero");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([&] { return textOf("LotteryHeroView", "text_goldOne") == LotteryHeroView::kFree; })) << tree();
+    EXPECT_TRUE(shown("bide")) << "the next ingot draw brings a hero";
+    auto* panel = shown<LotteryHeroView>("LotteryHeroView");
+    ASSERT_NE(panel, nullptr);
+    auto result = [&] { return panel->getChildByTag(LotteryHeroView::kResultTag); };
+
+    // One free gold draw: one item.
+    ASSERT_TRUE(tap("LotteryHeroView", "free_btn"));
+    ASSERT_TRUE(waitFor([&] { return result() && shown("node_single", result()); })) << tree();
+    EXPECT_NE(textOf("node_single", "Text_1"), "");
+    ASSERT_TRUE(tap("node_single", "btn_back"));
+    ASSERT_TRUE(waitFor([&] { return !result(); }));
+
+    // Ten gold draws, revealed one by one until the buttons work.
+    ASSERT_TRUE(tap("LotteryHeroView", "goldTen_btn"));
+    ASSERT_TRUE(waitFor([&] { return result() && shown("node_ten", result()); })) << tree();
+    auto* again = shown<engine::ui::Widget>("btn_onceagain", shown("node_ten"));
+    ASSERT_NE(again, nullptr);
+    advance(5.0);
+    ASSERT_TRUE(waitFor([&] { return again->isTouchEnabled(); })) << tree();
+    for (int i = 1; i <= 10; ++i) EXPECT_NE(textOf("node_" + std::to_string(i), "Text_1"), "") << i;
+    ASSERT_TRUE(tap("node_ten", "btn_back"));
+    ASSERT_TRUE(waitFor([&] { return !result(); }));
+
+    // The free ingot draw: the hero card, and the hero recruited in the player's cards.
+    ASSERT_TRUE(waitFor([&] { return textOf("LotteryHeroView", "text_ybOne") == LotteryHeroView::kFree; }));
+    ASSERT_TRUE(tap("LotteryHeroView", "ybOne_btn"));
+    auto heroCard = [&]() -> engine::Node* {
+        engine::Node* single = result() ? shown("node_single", result()) : nullptr;
+        return single ? single->getChildByTag(LotteryHeroView::kResultTag) : nullptr;
+    };
+    ASSERT_TRUE(waitFor([&] { return heroCard() != nullptr; })) << tree();
+    const auto won = rows("SELECT hero_id FROM hero_cards WHERE character_id = ?1 AND status = 1 AND hero_id NOT IN "
+                          "(2, 3)",
+                          {id});
+    ASSERT_EQ(won.size(), 1u) << "one hero recruited by the draw";
+    const tolv::HeroCardInfo* card =
+        tolv::MainPlayerModel::getInstance()->getHeroManager()->getHeroCardInfoWithHeroID(std::stoi(won[0][0]));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->getStatus(), 1) << "the hero panel's data knows the recruit";
+    auto* name = dynamic_cast<engine::ui::Text*>(engine::seekChild(heroCard(), "Text_1"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getString(), card->getHeroName());
+
+    EXPECT_EQ(rows("SELECT gold_free_used, ingot_draws FROM hero_lottery WHERE character_id = ?1", {id}),
+              (std::vector<std::vector<std::string>>{{"1", "10"}}));
+    const auto gold = rows("SELECT gold + bind_gold FROM wallets WHERE character_id = ?1", {id});
+    ASSERT_EQ(gold.size(), 1u);
+    const auto& start = devserver::Wallet::kStart;
+    EXPECT_EQ(std::stoll(gold[0][0]),
+              start[devserver::Wallet::Gold] + start[devserver::Wallet::BindGold] - devserver::HeroLottery::kTenGold)
+        << "only the ten draws were paid";
+    // Back works once the card has gone by itself.
+    advance(LotteryHeroView::kHeroCardSeconds + 0.1);
+    EXPECT_EQ(heroCard(), nullptr);
+    ASSERT_TRUE(tap("node_single", "btn_back"));
+    ASSERT_TRUE(waitFor([&] { return !result(); }));
+    ASSERT_TRUE(tap("LotteryHeroView", "btn_close"));
+    EXPECT_TRUE(waitFor([&] { return !shown("LotteryHeroView"); }));
 }
 
 TEST_F(Draws, AWheelSpinFromItsButtonRunsToItsSlotAndThePrizeIsInTheBagAndTheFreeSpinUsed)

@@ -42,6 +42,7 @@
 #include "src/app/views/recharge/RechargeView.h"
 #include "src/app/views/recharge/VipView.h"
 #include "src/app/views/lottery/LotteryGoldView.h"
+#include "src/app/views/lottery/LotteryHeroView.h"
 #include "src/app/views/roleBag/RoleBagViewBg.h"
 #include "src/app/views/roleInfo/RoleInfoView.h"
 #include "src/app/views/roleSkill/SkillInfoView.h"
@@ -271,6 +272,8 @@ void MainUIView::registerPanelRoutes()
          [](const json&) { place([] { return Dlg_TurnTable::create(); }, &UIRootView::addGeneralView); }},
         {PanelID::LotteryGoldPanel,
          [](const json&) { place([] { return LotteryGoldView::create(); }, &UIRootView::addLotteryGoldView); }},
+        {PanelID::LotteryHeroPanel,
+         [](const json&) { place([] { return LotteryHeroView::create(); }, &UIRootView::addLotteryHeroView); }},
         // The game helper on the category of the frame id (the first without one).
         {PanelID::GameHelpPanel,
          [](const json& frameID) {

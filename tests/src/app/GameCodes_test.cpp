@@ -241,6 +241,20 @@ const SharedCode kSharedCodes[] = {
     {"PanelID::GroupCopyTeamPanel", PanelID::GroupCopyTeamPanel, devserver::codes::kPanelGroupCopyTeam},
     {"TipsType::openPanel", TipsType::openPanel, devserver::codes::kTipOpenPanel},
     {"TipsType::closePanel", TipsType::closePanel, devserver::codes::kTipClosePanel},
+    // Hero lottery
+    {"MODULE_ID_LUCK_DRAW", ModuleID::MODULE_ID_LUCK_DRAW, devserver::codes::MODULE_ID_LUCK_DRAW},
+    {"LOTTERY_HERO_FUNCID::Require_BaseConfig", LOTTERY_HERO_FUNCID::Require_BaseConfig,
+     devserver::codes::LOTTERY_HERO_FUNCID::Require_BaseConfig},
+    {"LOTTERY_HERO_FUNCID::Return_ChangeData", LOTTERY_HERO_FUNCID::Return_ChangeData,
+     devserver::codes::LOTTERY_HERO_FUNCID::Return_ChangeData},
+    {"LOTTERY_HERO_FUNCID::Single_Gold_Lottery", LOTTERY_HERO_FUNCID::Single_Gold_Lottery,
+     devserver::codes::LOTTERY_HERO_FUNCID::Single_Gold_Lottery},
+    {"LOTTERY_HERO_FUNCID::Ten_Gold_Lottery", LOTTERY_HERO_FUNCID::Ten_Gold_Lottery,
+     devserver::codes::LOTTERY_HERO_FUNCID::Ten_Gold_Lottery},
+    {"LOTTERY_HERO_FUNCID::Single_YB_Lottery", LOTTERY_HERO_FUNCID::Single_YB_Lottery,
+     devserver::codes::LOTTERY_HERO_FUNCID::Single_YB_Lottery},
+    {"LOTTERY_HERO_FUNCID::Ten_YB_Lottery", LOTTERY_HERO_FUNCID::Ten_YB_Lottery,
+     devserver::codes::LOTTERY_HERO_FUNCID::Ten_YB_Lottery},
 };
 
 TEST(GameCodes, ClientAndBackendAgree)
