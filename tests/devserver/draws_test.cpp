@@ -235,7 +235,7 @@ TEST_F(HeroLotteryTest, TheTenthIngotDrawBringsAHeroCardThroughTheHeroesAtTheDay
     EXPECT_EQ(ten[9]["id"], HeroLottery::kHeroCardItem);
     const int heroId = ten[9]["heroid"].get<int>();
     EXPECT_EQ(heroStatus(heroId), codes::kHeroRecruited) << "the won hero is recruited";
-    EXPECT_GT(stored(ten[0]["id"].get<int>()), 0) << "the items are in the bag";
+    EXPECT_GT(storedItems(ten[0]["id"].get<int>()), 0) << "the items are in the bag";
 }
 
 using devserver::GoldFortune;
