@@ -358,6 +358,9 @@ const std::vector<Panel>& panels()
         {"gold fortune", {}, route(PanelID::LotteryGoldPanel), shows("free_btn"), tap("btn_close", "LotteryGoldView"),
          {}},
         {"lucky wheel", {}, route(PanelID::TurnTablePanel), shows("btn_once"), tap("btn_close", "Dlg_TurnTable"), {}},
+        {"treasure draw", {}, route(PanelID::ShenzhuangPanel),
+         [] { return tour::findVisible("who", tour::findVisible("ShenzhuangbaozangView")) != nullptr; },
+         tap("Button_Close", "ShenzhuangbaozangView"), {}},
     };
     return kPanels;
 }

@@ -47,7 +47,7 @@ struct TreasureRoad {
 } // namespace
 
 // The draws of the treasure menu: the gold fortune after a free draw, the lucky
-// wheel with the prize of a spin.
+// wheel with the prize of a spin, the treasure draw with its result.
 void addDrawSteps(std::vector<TourStep>& steps)
 {
     struct GoldRoad : TreasureRoad {
@@ -86,6 +86,25 @@ void addDrawSteps(std::vector<TourStep>& steps)
                      [wheel] {
                          tapNamedIn("btn_close", "Dlg_TurnTable");
                          wheel->leave();
+                     }});
+    struct TreasureDrawRoad : TreasureRoad {
+        bool drawn = false;
+    };
+    auto treasure = std::make_shared<TreasureDrawRoad>();
+    steps.push_back({"treasure draw",
+                     [treasure] {
+                         treasure->walk("Button_Shenzhuang");
+                         if (!treasure->drawn && !shown("FloatMenuPanel") &&
+                             textIn("Text_NeedItemNum", "ShenzhuangbaozangView") == "100" &&
+                             enabledIn("Button_OneLottery", "ShenzhuangbaozangView"))
+                             treasure->drawn = tapNamedIn("Button_OneLottery", "ShenzhuangbaozangView");
+                         // The picture is taken while the drawn item is on show.
+                         return treasure->drawn && shown("Panel_Item_LotteryResult") &&
+                                textIn("Text_BZJFNum", "ShenzhuangbaozangView") == "10";
+                     },
+                     [treasure] {
+                         tapNamedIn("Button_Close", "ShenzhuangbaozangView");
+                         treasure->leave();
                      }});
 }
 

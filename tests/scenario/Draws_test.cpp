@@ -5,6 +5,7 @@
 #include "engine/ui/Widget.h"
 #include "devserver/features/TurnTable.h"
 #include "programs/Taps.h"
+#include "src/app/views/shenzhuangbaozang/ShenzhuangbaozangView.h"
 #include "src/app/views/turnTable/Dlg_TurnTable.h"
 #include "support/GameScenario.h"
 
@@ -89,6 +90,36 @@ TEST_F(Draws, AWheelSpinFromItsButtonRunsToItsSlotAndThePrizeIsInTheBagAndTheFre
                             {characterId()});
     ASSERT_EQ(state.size(), 1u);
     EXPECT_EQ(state[0], (std::vector<std::string>{"1", "0", "1"})) << "one free spin, its prize granted";
+}
+
+TEST_F(Draws, ATreasureDrawFromItsButtonRevealsItsItemAndTheScoreAndIngotsAreKept)
+{
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    tapTreasureEntry("Button_Shenzhuang");
+    ASSERT_FALSE(HasFatalFailure());
+    auto* view = shown<ShenzhuangbaozangView>("ShenzhuangbaozangView");
+    ASSERT_NE(view, nullptr) << tree();
+    // The base record is in: no ticket, so the one draw shows its ingot price.
+    ASSERT_TRUE(waitFor([&] {
+        return textOf("ShenzhuangbaozangView", "Text_NeedItemNum") == "100" &&
+               textOf("ShenzhuangbaozangView", "lab_discountPrice") == "80";
+    })) << tree();
+    EXPECT_EQ(textOf("ShenzhuangbaozangView", "Text_YBNum"), "100");
+
+    ASSERT_TRUE(tap("ShenzhuangbaozangView", "Button_OneLottery"));
+    EXPECT_FALSE(view->drawButtonsEnabled());
+    ASSERT_TRUE(waitFor([&] { return shown("Panel_Item_LotteryResult") != nullptr; })) << "no reveal\n" << tree();
+    ASSERT_TRUE(waitFor([&] { return view->drawButtonsEnabled(); })) << "the queue did not end";
+    EXPECT_EQ(textOf("ShenzhuangbaozangView", "Text_BZJFNum"), "10");
+    EXPECT_EQ(textOf("ShenzhuangbaozangView", "Text_YBNum"), "20");
+    EXPECT_EQ(rows("SELECT score, draws FROM treasure_draw WHERE character_id = ?1", {characterId()}),
+              (std::vector<std::vector<std::string>>{{"10", "1"}}));
+    EXPECT_EQ(rows("SELECT ingot FROM wallets WHERE character_id = ?1", {characterId()}),
+              (std::vector<std::vector<std::string>>{{"20"}}));
+
+    ASSERT_TRUE(tap("ShenzhuangbaozangView", "Button_Close"));
+    EXPECT_TRUE(waitFor([&] { return !shown("ShenzhuangbaozangView"); }));
 }
 
 } // namespace
