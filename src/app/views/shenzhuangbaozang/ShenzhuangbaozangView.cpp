@@ -124,8 +124,9 @@ void ShenzhuangbaozangView::onExit()
 
 void ShenzhuangbaozangView::build()
 {
-    layout_ = treasure::loadWindow(this, kLayout);
+    layout_ = treasure::loadWindow(this, kLayout, "Panel_bg");
     if (!layout_) return;
+    treasure::wireAmountsAndClose(this, layout_.get());
     auto button = [this](const char* name) { return dynamic_cast<engine::ui::Widget*>(seek(name)); };
     if (auto* b = button("Button_Recharge"))
         b->addClickEventListener([](engine::Ref*) {

@@ -91,7 +91,7 @@ void closeWindow(engine::Node* window)
     window->removeFromParent();
 }
 
-RefPtr<engine::Node> loadWindow(engine::Node* window, const char* layout)
+RefPtr<engine::Node> loadWindow(engine::Node* window, const char* layout, const char* veil)
 {
     RefPtr<engine::Node> root = loadCentredLayout(window, layout);
     if (!root) {
@@ -100,20 +100,24 @@ RefPtr<engine::Node> loadWindow(engine::Node* window, const char* layout)
     }
     engine::Node* parent = window->getParent();
     window->setPosition(parent ? parent->convertToNodeSpace(screenCentre()) : screenCentre());
-    if (engine::Node* veil = engine::childOf(root.get(), "Panel_bg")) {
-        veil->setContentSize(engine::Director::getInstance()->getVisibleSize());
-        veil->setAnchorPoint({0.5f, 0.5f});
-        veil->setPosition(root->getContentSize().width / 2, root->getContentSize().height / 2);
+    if (engine::Node* cover = engine::childOf(root.get(), veil)) {
+        cover->setContentSize(engine::Director::getInstance()->getVisibleSize());
+        cover->setAnchorPoint({0.5f, 0.5f});
+        cover->setPosition(root->getContentSize().width / 2, root->getContentSize().height / 2);
     }
-    setText(engine::seekChild(root.get(), "Text_YBNum"), game_convertCount(playerIngots()));
-    setText(engine::seekChild(root.get(), "Text_BZDTNum"), game_convertCount(playerTickets()));
-    setText(engine::seekChild(root.get(), "Text_BZJFNum"), "0");
-    if (auto* b = engine::seekChild<engine::ui::Widget>(root.get(), "Button_Close"))
+    return root;
+}
+
+void wireAmountsAndClose(engine::Node* window, engine::Node* layout)
+{
+    setText(engine::seekChild(layout, "Text_YBNum"), game_convertCount(playerIngots()));
+    setText(engine::seekChild(layout, "Text_BZDTNum"), game_convertCount(playerTickets()));
+    setText(engine::seekChild(layout, "Text_BZJFNum"), "0");
+    if (auto* b = engine::seekChild<engine::ui::Widget>(layout, "Button_Close"))
         b->addClickEventListener([window](engine::Ref*) {
             playSound("sound/113.mp3");
             closeWindow(window);
         });
-    return root;
 }
 
 void playSound(const char* file)

@@ -41,10 +41,12 @@ void addWindowListeners(engine::Node* window, std::function<void(const Reply&)> 
 void removeWindowListeners(engine::Node* window);
 // Removes the window, which stays alive until the caller's callback returns.
 void closeWindow(engine::Node* window);
-// The window's layout centred on the screen (a child window too), its veil
-// "Panel_bg" over the whole screen, the ingots, tickets and a score of "0" on
-// show, and "Button_Close" closing it; none when the layout is missing.
-engine::RefPtr<engine::Node> loadWindow(engine::Node* window, const char* layout);
+// The window's layout centred on the screen (a child window too), with its veil
+// (the layout's child of that name) over the whole screen; none when the layout
+// is missing.
+engine::RefPtr<engine::Node> loadWindow(engine::Node* window, const char* layout, const char* veil);
+// The ingots, tickets and a score of "0" on show, and "Button_Close" closing the window.
+void wireAmountsAndClose(engine::Node* window, engine::Node* layout);
 
 void playSound(const char* file);
 // Sets the text of a Text widget; nothing for another node or none.
