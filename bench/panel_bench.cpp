@@ -361,6 +361,9 @@ const std::vector<Panel>& panels()
         {"treasure draw", {}, route(PanelID::ShenzhuangPanel),
          [] { return tour::findVisible("who", tour::findVisible("ShenzhuangbaozangView")) != nullptr; },
          tap("Button_Close", "ShenzhuangbaozangView"), {}},
+        {"treasure score shop", route(PanelID::ShenzhuangPanel), tap("Button_ExchangeWithPoint", "ShenzhuangbaozangView"),
+         [] { return tour::findVisible("Button_Exchange", tour::findVisible("Shenzhuangbaozang2View")) != nullptr; },
+         tap("Button_Close", "Shenzhuangbaozang2View"), tap("Button_Close", "ShenzhuangbaozangView")},
     };
     return kPanels;
 }

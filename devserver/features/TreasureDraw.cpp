@@ -110,7 +110,7 @@ const std::vector<TreasureDraw::ShopEntry>& TreasureDraw::shop()
         {6, 3, 2105, 1, 400, {2104}, "烈阳战甲"},
         {7, 3, 2204, 1, 300, {2203}, "烈阳头盔"},
         {8, 4, 6028, 5, 10, {}, nullptr},
-        {9, 4, 6027, 1, 20, {}, nullptr},
+        {9, 4, 6027, 1, 10, {4001, 4011}, "1级红宝石或蓝宝石"},
         {10, 4, 4003, 1, 30, {}, nullptr},
     };
     return entries;

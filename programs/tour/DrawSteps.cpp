@@ -47,7 +47,8 @@ struct TreasureRoad {
 } // namespace
 
 // The draws of the treasure menu: the gold fortune after a free draw, the lucky
-// wheel with the prize of a spin, the treasure draw with its result.
+// wheel with the prize of a spin, the treasure draw with its result, its score shop
+// and hand-in picker.
 void addDrawSteps(std::vector<TourStep>& steps)
 {
     struct GoldRoad : TreasureRoad {
@@ -105,6 +106,35 @@ void addDrawSteps(std::vector<TourStep>& steps)
                      [treasure] {
                          tapNamedIn("Button_Close", "ShenzhuangbaozangView");
                          treasure->leave();
+                     }});
+
+    // The score shop over the treasure draw, then the hand-in picker of its first
+    // weapon, which asks for a dragon blade.
+    struct ShopRoad : TreasureRoad {
+        bool opened = false, picking = false;
+    };
+    auto shop = std::make_shared<ShopRoad>();
+    steps.push_back({"score shop",
+                     [shop] {
+                         shop->walk("Button_Shenzhuang");
+                         if (!shop->opened && !shown("FloatMenuPanel") && shown("ShenzhuangbaozangView") &&
+                             settled("Button_ExchangeWithPoint"))
+                             shop->opened = tapNamedIn("Button_ExchangeWithPoint", "ShenzhuangbaozangView");
+                         return shop->opened && textIn("Text_BZJFNum", "Shenzhuangbaozang2View") == "10" &&
+                                !textIn("Text_ItemName", "Shenzhuangbaozang2View").empty();
+                     },
+                     {}});
+    steps.push_back({"hand-in picker",
+                     [shop] {
+                         if (!shop->picking && settled("Button_Exchange"))
+                             shop->picking = tapNamedIn("Button_Exchange", "Shenzhuangbaozang2View");
+                         return shop->picking && shown("ConvertView") && settled("btn_sure");
+                     },
+                     [shop] {
+                         tapNamedIn("btn_close", "ConvertView");
+                         tapNamedIn("Button_Close", "Shenzhuangbaozang2View");
+                         tapNamedIn("Button_Close", "ShenzhuangbaozangView");
+                         shop->leave();
                      }});
 }
 

@@ -13,9 +13,11 @@
 #include "src/app/PanelID.h"
 #include "src/app/models/MainPlayerModelEx.h"
 #include "src/app/views/Game_Common.h"
+#include "src/app/views/UIRootView.h"
 #include "src/app/views/Widget_Common.h"
 #include "src/app/views/common/ServerItemInfoView.h"
 #include "src/app/views/guide/View_guide.h"
+#include "src/app/views/shenzhuangbaozang/Shenzhuangbaozang2View.h"
 #include "src/app/views/shenzhuangbaozang/TreasureCommon.h"
 
 using engine::Node;
@@ -133,6 +135,12 @@ void ShenzhuangbaozangView::build()
             playSound("sound/104.mp3");
             postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_OPEN_PANEL,
                           {{"isCloseOtherDlg", true}, {"panelID", PanelID::RechargePanel}});
+        });
+    if (auto* b = button("Button_ExchangeWithPoint"))
+        b->addClickEventListener([](engine::Ref*) {
+            playSound("sound/104.mp3");
+            // The score shop opens above this window, which stays.
+            if (UIRootView* ui = UIRootView::getInstance()) ui->addGeneralView(Shenzhuangbaozang2View::create().get());
         });
     oneButton_ = button("Button_OneLottery");
     tenButton_ = button("Button_TenLottery");

@@ -1,7 +1,7 @@
 // The hand-in picker over a bag of chosen items: its pages, dots and arrows, the one
 // highlighted slot and the recog id the exchange sends, the slots' counts and locks,
 // and the replies that close it.
-#include "../GrowthTabsFixture.h"
+#include "TreasureFixture.h"
 #include "core/game/GameEnums.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/PageView.h"
@@ -13,7 +13,6 @@ namespace {
 
 namespace F = EQUIP_LUCK_DRAW_FUNCID;
 using nlohmann::json;
-constexpr int kModule = ModuleID::MODULE_ID_EQUIP_LUCK_DRAW;
 constexpr int kHighlightTag = 3811;
 
 struct Piece {
@@ -23,7 +22,7 @@ struct Piece {
     bool bound = false;
 };
 
-class ConvertTest : public GrowthTabsTest {
+class ConvertTest : public TreasureTest {
 protected:
     // The bag holds the pieces, recog ids 1001 on in bag order.
     void fill(const std::vector<Piece>& pieces)
@@ -53,17 +52,6 @@ protected:
         ui->addChild(picker.get(), 100);
         advanceFrames(1);
         take(NetMsgID::CM_REQ_JSONFUNCTION);
-    }
-    // The data of the exchanges sent since the last look.
-    std::vector<json> exchanges()
-    {
-        std::vector<json> out;
-        for (const auto& m : take(NetMsgID::CM_REQ_JSONFUNCTION)) {
-            auto req = tolv::CM_ReqJsonFunction::fromWire(m);
-            if (req->getModuleID() == kModule && req->getFuncID() == F::FUN_SCORE_EXCHANGE_ITEM)
-                out.push_back(json::parse(req->getJsonData()));
-        }
-        return out;
     }
     Node* widget(const char* name) { return engine::seekChild(picker.get(), name); }
     int highlights()
