@@ -222,10 +222,12 @@ RefPtr<engine::ui::TableViewCell> Shenzhuangbaozang2View::shopItemTableCellAtInd
     RefPtr<engine::ui::TableViewCell> cell = table->dequeueCell();
     if (!cell) {
         cell = engine::ui::TableViewCell::create();
-        RefPtr<Node> loaded = engine::LayoutLoader::createNode(kRowLayout);
-        RefPtr<Node> row(loaded ? engine::childOf(loaded.get(), "Panel_Content") : nullptr);
+        // Rows are copies of one loaded row, read once per window.
+        if (!rowTemplate_)
+            if (RefPtr<Node> loaded = engine::LayoutLoader::createNode(kRowLayout))
+                rowTemplate_ = engine::childOf(loaded.get(), "Panel_Content");
+        RefPtr<Node> row = rowTemplate_ ? rowTemplate_->clone() : nullptr;
         if (row) {
-            row->removeFromParent(false);
             row->setName(kRow);
             cell->addChild(row.get());
             engine::ui::TableViewCell* owner = cell.get();

@@ -57,6 +57,7 @@ private:
 
     engine::RefPtr<engine::Node> layout_;
     std::array<engine::ui::CheckBox*, 4> checkBoxes_{};
+    engine::RefPtr<engine::Node> rowTemplate_;
     engine::RefPtr<engine::ui::TableView> shopList_;
     engine::RefPtr<engine::ui::TableView> historyList_;
     engine::Size listVisibleSize_;

@@ -356,6 +356,8 @@ void ShenzhuangbaozangView::showLotteryResult(const json& info)
     }
     if (items.size() > kMaxResults)
         engine::logWarn("ShenzhuangbaozangView: ", items.size(), " results, the first ", kMaxResults, " shown");
+    // A reply that comes after the wait gave the buttons back takes them again.
+    setDrawButtonsEnabled(false);
     for (std::size_t i = 0; i < items.size() && i < kMaxResults; ++i) {
         const json& item = items[i];
         lotteryResultQueue.push_back({wait, item.is_object() ? item.value("id", json()) : json(),

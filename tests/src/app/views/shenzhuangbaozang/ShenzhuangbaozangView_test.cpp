@@ -228,6 +228,11 @@ TEST_F(ShenzhuangTest, TheButtonsComeBackAfterAnEmptyReplyOrNoReplyAndNoRequestL
     EXPECT_FALSE(view->drawButtonsEnabled());
     advanceSeconds(1.0f);
     EXPECT_TRUE(view->drawButtonsEnabled()) << "no reply within the wait";
+    // The late reply is still played, the buttons held meanwhile.
+    jsonReply(kModule, F::FUN_YB_DRAW, {{"drawitems", json::array({{{"id", 4001}, {"num", 1}}})}});
+    EXPECT_FALSE(view->drawButtonsEnabled());
+    advanceSeconds(3.0f);
+    EXPECT_TRUE(view->drawButtonsEnabled());
 
     // Another object's ingots change nothing.
     intValue(kPlayerObj + 1, IntValueType::INTVALUE_GAMEGOLD, 5);
