@@ -6,6 +6,7 @@
 #include "engine/ui/Widget.h"
 #include "src/app/views/MainUIView.h"
 #include "src/app/views/MainUIView_Parts.h"
+#include "src/app/views/guide/View_guide.h"
 #include "src/app/views/shenzhuangbaozang/ShenzhuangbaozangView.h"
 
 namespace mainscenetest {
@@ -275,6 +276,22 @@ TEST_F(ShenzhuangTest, TheHistoryFillsFromTheBottomAndTheRedDotFollowsTheTickets
     EXPECT_FALSE(ShenzhuangbaozangView::hasNew());
     jsonReply(kModule, F::FUN_DRAW_HISTORY, json::array());
     EXPECT_EQ(table->getNumberOfCells(), 0);
+}
+
+TEST_F(ShenzhuangTest, OpeningUnderAGuideClosesAtOnceWhileItsRequestsFillTheCaches)
+{
+    playIn();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(View_Guide::getInstance(), nullptr);
+    View_Guide::getInstance()->setForcedGuideShown(true);
+    take(NetMsgID::CM_REQ_JSONFUNCTION);
+    postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_OPEN_PANEL, {{"panelID", PanelID::ShenzhuangPanel}});
+    advanceFrames(2);
+    EXPECT_EQ(engine::seekChild(ui, "ShenzhuangbaozangView"), nullptr);
+    EXPECT_EQ(sentJson(kModule).size(), 4u);
+    base();
+    EXPECT_TRUE(MainPlayerModelEx::getInstance()->getShenzhuangbaozangConfigInfo().is_object());
+    View_Guide::getInstance()->setForcedGuideShown(false);
 }
 
 } // namespace
