@@ -416,6 +416,12 @@ const std::vector<Panel>& panels()
         {"lucky wheel", {}, route(PanelID::TurnTablePanel), shows("btn_once"), tap("btn_close", "Dlg_TurnTable"), {}},
         {"hero lottery", {}, route(PanelID::LotteryHeroPanel), shows("goldTen_btn"),
          tap("btn_close", "LotteryHeroView"), {}},
+        {"treasure draw", {}, route(PanelID::ShenzhuangPanel),
+         [] { return tour::findVisible("who", tour::findVisible("ShenzhuangbaozangView")) != nullptr; },
+         tap("Button_Close", "ShenzhuangbaozangView"), {}},
+        {"treasure score shop", route(PanelID::ShenzhuangPanel), tap("Button_ExchangeWithPoint", "ShenzhuangbaozangView"),
+         [] { return tour::findVisible("Button_Exchange", tour::findVisible("Shenzhuangbaozang2View")) != nullptr; },
+         tap("Button_Close", "Shenzhuangbaozang2View"), tap("Button_Close", "ShenzhuangbaozangView")},
     };
     return kPanels;
 }

@@ -1,6 +1,7 @@
 #include "devserver/Feature.h"
 #include "devserver/features/Tasks.h"
 #include "devserver/features/TurnTable.h"
+#include "devserver/features/TreasureDraw.h"
 #include "devserver/features/TitlesWings.h"
 #include "devserver/features/Vip.h"
 #include "devserver/features/Items.h"
@@ -47,6 +48,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<GoldFortune>());
     features.push_back(std::make_unique<TurnTable>());
     features.push_back(std::make_unique<TreasureHunt>());
+    features.push_back(std::make_unique<TreasureDraw>());
     features.push_back(std::make_unique<World>());
     features.push_back(std::make_unique<StorageKeeper>());
     features.push_back(std::make_unique<Tasks>());

@@ -342,4 +342,18 @@ inline constexpr int kPanelGroupCopyTeam = 33;
 inline constexpr int kTipOpenPanel = 4;
 inline constexpr int kTipClosePanel = 5;
 
+// Divine-outfit treasure draw (module 38, the client's EQUIP_LUCK_DRAW_FUNCID).
+inline constexpr int MODULE_ID_EQUIP_LUCK_DRAW = 38;
+namespace EQUIP_LUCK_DRAW_FUNCID {
+inline constexpr int FUN_BASE_INFO = 1;
+inline constexpr int FUN_CHG_INFO = 2;
+inline constexpr int FUN_DRAW_HISTORY = 3;
+inline constexpr int FUN_SHOW_SCORE_SHOP = 4;
+inline constexpr int FUN_SCORE_EXCHANGE_HISTORY = 5;
+inline constexpr int FUN_ITEM_DRAW = 6;
+inline constexpr int FUN_YB_DRAW = 7;
+inline constexpr int FUN_YB_TENDRAW = 8;
+inline constexpr int FUN_SCORE_EXCHANGE_ITEM = 9;
+} // namespace EQUIP_LUCK_DRAW_FUNCID
+
 } // namespace devserver::codes

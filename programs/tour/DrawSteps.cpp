@@ -10,7 +10,8 @@
 namespace tour {
 
 // The draws of the treasure menu: the gold fortune after a free draw, the lucky
-// wheel with the prize of a spin.
+// wheel with the prize of a spin, the treasure draw with its result, its score shop
+// and hand-in picker.
 void addDrawSteps(std::vector<TourStep>& steps)
 {
     struct GoldRoad : TreasureRoad {
@@ -49,6 +50,54 @@ void addDrawSteps(std::vector<TourStep>& steps)
                      [wheel] {
                          tapNamedIn("btn_close", "Dlg_TurnTable");
                          wheel->leave();
+                     }});
+    struct TreasureDrawRoad : TreasureRoad {
+        bool drawn = false;
+    };
+    auto treasure = std::make_shared<TreasureDrawRoad>();
+    steps.push_back({"treasure draw",
+                     [treasure] {
+                         treasure->walk("Button_Shenzhuang");
+                         if (!treasure->drawn && !shown("FloatMenuPanel") &&
+                             textIn("Text_NeedItemNum", "ShenzhuangbaozangView") == "100" &&
+                             enabledIn("Button_OneLottery", "ShenzhuangbaozangView"))
+                             treasure->drawn = tapNamedIn("Button_OneLottery", "ShenzhuangbaozangView");
+                         // The picture is taken while the drawn item is on show.
+                         return treasure->drawn && shown("Panel_Item_LotteryResult") &&
+                                textIn("Text_BZJFNum", "ShenzhuangbaozangView") == "10";
+                     },
+                     [treasure] {
+                         tapNamedIn("Button_Close", "ShenzhuangbaozangView");
+                         treasure->leave();
+                     }});
+
+    // The score shop over the treasure draw, then the hand-in picker of its first
+    // weapon, which asks for a dragon blade.
+    struct ShopRoad : TreasureRoad {
+        bool opened = false, picking = false;
+    };
+    auto shop = std::make_shared<ShopRoad>();
+    steps.push_back({"score shop",
+                     [shop] {
+                         shop->walk("Button_Shenzhuang");
+                         if (!shop->opened && !shown("FloatMenuPanel") && shown("ShenzhuangbaozangView") &&
+                             settled("Button_ExchangeWithPoint"))
+                             shop->opened = tapNamedIn("Button_ExchangeWithPoint", "ShenzhuangbaozangView");
+                         return shop->opened && textIn("Text_BZJFNum", "Shenzhuangbaozang2View") == "10" &&
+                                !textIn("Text_ItemName", "Shenzhuangbaozang2View").empty();
+                     },
+                     {}});
+    steps.push_back({"hand-in picker",
+                     [shop] {
+                         if (!shop->picking && settled("Button_Exchange"))
+                             shop->picking = tapNamedIn("Button_Exchange", "Shenzhuangbaozang2View");
+                         return shop->picking && shown("ConvertView") && settled("btn_sure");
+                     },
+                     [shop] {
+                         tapNamedIn("btn_close", "ConvertView");
+                         tapNamedIn("Button_Close", "Shenzhuangbaozang2View");
+                         tapNamedIn("Button_Close", "ShenzhuangbaozangView");
+                         shop->leave();
                      }});
 }
 

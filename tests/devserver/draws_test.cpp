@@ -6,10 +6,13 @@
 #include "devserver/GameServers.h"
 #include "devserver/features/GoldFortune.h"
 #include "devserver/features/HeroLottery.h"
+#include "devserver/features/TreasureDraw.h"
 #include "devserver/features/TurnTable.h"
 #include "devserver/features/Wallet.h"
 #include "devserver_fixture.h"
 #include "wire_client.h"
+
+#include <map>
 
 namespace {
 
@@ -18,6 +21,7 @@ namespace codes = devserver::codes;
 namespace gold = devserver::codes::LOTTERY_GOLD_FUNCID;
 namespace turn = devserver::codes::TURNTABLE_FUNCID;
 namespace hero = devserver::codes::LOTTERY_HERO_FUNCID;
+namespace luck = devserver::codes::EQUIP_LUCK_DRAW_FUNCID;
 using devtest::clientMessage;
 using devtest::intOf;
 using nlohmann::json;
@@ -378,6 +382,117 @@ TEST_F(DrawsTest, EveryTenthWheelSpinLandsOnTheGuaranteedGem)
         EXPECT_EQ(wheel(turn::FUN_DRAW_ITEMS)["retcode"], TurnTable::kGranted);
         advance(TurnTable::kFreeGapSeconds);
     }
+}
+
+using devserver::TreasureDraw;
+
+class TreasureDrawTest : public DrawsTest {
+protected:
+    // The replies to one treasure call, by function id (the last of each).
+    std::map<int, json> treasure(int func, const json& data = nullptr)
+    {
+        std::map<int, json> byFunc;
+        for (const Reply& r : call(codes::MODULE_ID_EQUIP_LUCK_DRAW, func, data)) byFunc[r.func] = r.data;
+        return byFunc;
+    }
+    json score() { return treasure(luck::FUN_CHG_INFO)[luck::FUN_CHG_INFO]["drawscore"]; }
+    // A bag item's recognition id, from the store; 0 when the bag has none.
+    std::int64_t recogOf(int itemId)
+    {
+        std::int64_t recog = 0;
+        backend_.world()->store().withDb([&](devserver::sql::Database& db) {
+            auto st = db.prepare("SELECT recog_id FROM items WHERE item_id = ?1 AND place = 0");
+            st.bind(1, std::int64_t{itemId});
+            if (st.step()) recog = st.intAt(0);
+        });
+        return recog;
+    }
+};
+
+TEST_F(TreasureDrawTest, DrawsArePaidTicketsFirstThenAtTheDaysPricesAndTheScoreOutlastsARestart)
+{
+    play();
+    ASSERT_FALSE(HasFatalFailure());
+    const json base = treasure(luck::FUN_BASE_INFO)[luck::FUN_BASE_INFO];
+    EXPECT_EQ(base["ShowItems"].size(), 24u);
+    EXPECT_EQ(base["SrcOneNeedYB"], TreasureDraw::kOnePrice);
+    EXPECT_EQ(base["SrcTenNeedYB"], TreasureDraw::kTenPrice);
+    const json record = treasure(luck::FUN_CHG_INFO)[luck::FUN_CHG_INFO];
+    EXPECT_EQ(record["drawscore"], 0);
+    EXPECT_EQ(record["onediscountyb"], TreasureDraw::kOneDiscount);
+    EXPECT_EQ(record["tendiscountyb"], TreasureDraw::kTenDiscount);
+    EXPECT_TRUE(record["discountinfo"].is_string());
+    EXPECT_FALSE(treasure(luck::FUN_DRAW_HISTORY)[luck::FUN_DRAW_HISTORY].empty()) << "the cast's draws";
+
+    // No ticket: the ticket draw is refused with no items and costs nothing.
+    auto replies = treasure(luck::FUN_ITEM_DRAW);
+    EXPECT_EQ(replies[luck::FUN_ITEM_DRAW], json({{"drawitems", json::array()}}));
+    EXPECT_FALSE(replies.count(luck::FUN_CHG_INFO));
+    // The ten-draw is beyond the 100 ingots a character starts with.
+    EXPECT_EQ(treasure(luck::FUN_YB_TENDRAW)[luck::FUN_YB_TENDRAW]["drawitems"], json::array());
+
+    replies = treasure(luck::FUN_YB_DRAW);
+    const json drawn = replies[luck::FUN_YB_DRAW]["drawitems"];
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(ingots_, 100 - TreasureDraw::kOneDiscount);
+    EXPECT_EQ(replies[luck::FUN_CHG_INFO]["drawscore"], TreasureDraw::kScorePerDraw);
+    EXPECT_FALSE(replies[luck::FUN_CHG_INFO].contains("onediscountyb")) << "one discounted draw a day";
+    EXPECT_EQ(replies[luck::FUN_DRAW_HISTORY].back(),
+              json({{"Name", "Drawer"}, {"ItemID", drawn[0]["id"]}}));
+    EXPECT_GE(stored(drawn[0]["id"].get<int>()), drawn[0]["num"].get<std::int64_t>());
+    EXPECT_EQ(treasure(luck::FUN_YB_DRAW)[luck::FUN_YB_DRAW]["drawitems"], json::array()) << "20 ingots left";
+
+    restart();
+    play(false);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(score(), TreasureDraw::kScorePerDraw);
+    EXPECT_FALSE(treasure(luck::FUN_CHG_INFO)[luck::FUN_CHG_INFO].contains("onediscountyb"));
+    advance(24 * 3600);
+    EXPECT_EQ(treasure(luck::FUN_CHG_INFO)[luck::FUN_CHG_INFO]["onediscountyb"], TreasureDraw::kOneDiscount);
+    EXPECT_LE(treasure(luck::FUN_DRAW_HISTORY)[luck::FUN_DRAW_HISTORY].size(),
+              static_cast<std::size_t>(TreasureDraw::kHistoryLength));
+}
+
+TEST_F(TreasureDrawTest, AnExchangeNeedsTheScoreAndAnAcceptedItemOfThePlayersOwnBag)
+{
+    play();
+    ASSERT_FALSE(HasFatalFailure());
+    const json shop = treasure(luck::FUN_SHOW_SCORE_SHOP)[luck::FUN_SHOW_SCORE_SHOP];
+    ASSERT_EQ(shop["ShopList"].size(), TreasureDraw::shop().size());
+    EXPECT_TRUE(shop["RuleInfo"].is_string());
+
+    // Entry 2 (200 score) takes a bronze sword or a Shura blade.
+    const auto exchange = [&](int id, std::int64_t recog) {
+        return treasure(luck::FUN_SCORE_EXCHANGE_ITEM, {{"id", id}, {"itemRecogId", recog}});
+    };
+    EXPECT_EQ(exchange(2, recogOf(2001))[luck::FUN_SCORE_EXCHANGE_ITEM]["retcode"], TreasureDraw::kScoreShort);
+    EXPECT_EQ(exchange(99, 0)[luck::FUN_SCORE_EXCHANGE_ITEM]["retcode"], TreasureDraw::kUnknownEntry);
+    EXPECT_EQ(treasure(luck::FUN_SCORE_EXCHANGE_ITEM, "not an object")[luck::FUN_SCORE_EXCHANGE_ITEM]["retcode"],
+              TreasureDraw::kUnknownEntry);
+
+    backend_.world()->store().withDb([&](devserver::sql::Database& db) {
+        return db
+            .prepare("INSERT OR REPLACE INTO treasure_draw (character_id, score, draws, one_discount_day, "
+                     "ten_discount_day) SELECT id, 500, 0, -1, -1 FROM characters WHERE name = 'Drawer'")
+            .run();
+    });
+    restart();
+    play(false);
+    ASSERT_FALSE(HasFatalFailure());
+    // Recognition ids are the bag's own: one it does not hold, an item of another kind, none.
+    for (std::int64_t recog : {std::int64_t{987654}, recogOf(2014), std::int64_t{0}})
+        EXPECT_EQ(exchange(2, recog)[luck::FUN_SCORE_EXCHANGE_ITEM]["retcode"], TreasureDraw::kNotHandedIn) << recog;
+    EXPECT_EQ(score(), 500);
+
+    const std::int64_t sword = recogOf(2001);
+    const auto replies = exchange(2, sword);
+    EXPECT_EQ(replies.at(luck::FUN_SCORE_EXCHANGE_ITEM)["retcode"], TreasureDraw::kExchanged);
+    EXPECT_EQ(replies.at(luck::FUN_CHG_INFO)["drawscore"], 300);
+    EXPECT_EQ(replies.at(luck::FUN_SCORE_EXCHANGE_HISTORY).back(), json({{"Name", "Drawer"}, {"ItemID", 2016}}));
+    EXPECT_EQ(stored(2016), 1);
+    EXPECT_NE(recogOf(2001), sword) << "the handed-in sword is gone";
+    // Without a hand-in: the score alone.
+    EXPECT_EQ(exchange(8, 0).at(luck::FUN_CHG_INFO)["drawscore"], 290);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The lucky draws on the real client against the real backend: the gold fortune
 // opened from its button, a free draw, its effect and the counts that follow, in
 // the panel and in the backend's rows.
+#include "engine/layout/ChildLookup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "core/game/HeroManager.h"
@@ -11,6 +12,9 @@
 #include "engine/layout/ChildLookup.h"
 #include "programs/Taps.h"
 #include "src/app/views/lottery/LotteryHeroView.h"
+#include "src/app/views/shenzhuangbaozang/ConvertView.h"
+#include "src/app/views/shenzhuangbaozang/Shenzhuangbaozang2View.h"
+#include "src/app/views/shenzhuangbaozang/ShenzhuangbaozangView.h"
 #include "src/app/views/turnTable/Dlg_TurnTable.h"
 #include "support/GameScenario.h"
 
@@ -170,6 +174,64 @@ TEST_F(Draws, AWheelSpinFromItsButtonRunsToItsSlotAndThePrizeIsInTheBagAndTheFre
                             {characterId()});
     ASSERT_EQ(state.size(), 1u);
     EXPECT_EQ(state[0], (std::vector<std::string>{"1", "0", "1"})) << "one free spin, its prize granted";
+}
+
+TEST_F(Draws, ATreasureDrawFromItsButtonRevealsItsItemAndItsScoreBuysATicketForAHandedInGem)
+{
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    tapTreasureEntry("Button_Shenzhuang");
+    ASSERT_FALSE(HasFatalFailure());
+    auto* view = shown<ShenzhuangbaozangView>("ShenzhuangbaozangView");
+    ASSERT_NE(view, nullptr) << tree();
+    // The base record is in: no ticket, so the one draw shows its ingot price.
+    ASSERT_TRUE(waitFor([&] {
+        return textOf("ShenzhuangbaozangView", "Text_NeedItemNum") == "100" &&
+               textOf("ShenzhuangbaozangView", "lab_discountPrice") == "80";
+    })) << tree();
+    EXPECT_EQ(textOf("ShenzhuangbaozangView", "Text_YBNum"), "100");
+
+    ASSERT_TRUE(tap("ShenzhuangbaozangView", "Button_OneLottery"));
+    EXPECT_FALSE(view->drawButtonsEnabled());
+    ASSERT_TRUE(waitFor([&] { return shown("Panel_Item_LotteryResult") != nullptr; })) << "no reveal\n" << tree();
+    ASSERT_TRUE(waitFor([&] { return view->drawButtonsEnabled(); })) << "the queue did not end";
+    EXPECT_EQ(textOf("ShenzhuangbaozangView", "Text_BZJFNum"), "10");
+    EXPECT_EQ(textOf("ShenzhuangbaozangView", "Text_YBNum"), "20");
+    EXPECT_EQ(rows("SELECT score, draws FROM treasure_draw WHERE character_id = ?1", {characterId()}),
+              (std::vector<std::vector<std::string>>{{"10", "1"}}));
+    EXPECT_EQ(rows("SELECT ingot FROM wallets WHERE character_id = ?1", {characterId()}),
+              (std::vector<std::vector<std::string>>{{"20"}}));
+
+    // The score buys a ticket in the score shop for a handed-in gem.
+    const auto pieces = [&](int itemId) {
+        const auto sum = rows("SELECT COALESCE(SUM(count), 0) FROM items WHERE character_id = ?1 AND item_id = ?2",
+                              {characterId(), std::int64_t{itemId}});
+        return sum.empty() ? -1 : std::stoll(sum[0][0]);
+    };
+    const long long gems = pieces(4001), tickets = pieces(6027);
+    ASSERT_TRUE(tap("ShenzhuangbaozangView", "Button_ExchangeWithPoint"));
+    auto* shop = shown<Shenzhuangbaozang2View>("Shenzhuangbaozang2View");
+    ASSERT_NE(shop, nullptr) << tree();
+    ASSERT_TRUE(waitFor([&] { return textOf("Shenzhuangbaozang2View", "Text_BZJFNum") == "10"; }));
+    ASSERT_TRUE(tap("Shenzhuangbaozang2View", "CheckBox_Material"));
+    ASSERT_TRUE(waitFor([&] { return shop->getShopList()->cellAtIndex(1) != nullptr; }));
+    engine::Node* handIn = shop->getShopList()->cellAtIndex(1)->getChildByName("row");
+    ASSERT_NE(handIn, nullptr);
+    tour::tapNode(engine::seekChild(handIn, "Button_Exchange"));
+    auto* picker = shown<ConvertView>("ConvertView");
+    ASSERT_NE(picker, nullptr) << tree();
+    EXPECT_GT(picker->getSelectedRecogId(), 0) << "a gem is picked";
+    ASSERT_TRUE(tap("ConvertView", "btn_sure"));
+    ASSERT_TRUE(waitFor([&] { return !shown("ConvertView"); })) << "the reply closes the picker";
+    ASSERT_TRUE(waitFor([&] { return textOf("Shenzhuangbaozang2View", "Text_BZJFNum") == "0"; }));
+    EXPECT_EQ(pieces(4001), gems - 1);
+    EXPECT_EQ(pieces(6027), tickets + 1);
+    EXPECT_EQ(rows("SELECT score FROM treasure_draw WHERE character_id = ?1", {characterId()}),
+              (std::vector<std::vector<std::string>>{{"0"}}));
+
+    ASSERT_TRUE(tap("Shenzhuangbaozang2View", "Button_Close"));
+    ASSERT_TRUE(tap("ShenzhuangbaozangView", "Button_Close"));
+    EXPECT_TRUE(waitFor([&] { return !shown("ShenzhuangbaozangView"); }));
 }
 
 } // namespace

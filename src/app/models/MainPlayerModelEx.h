@@ -57,7 +57,11 @@ NAMED_TABLE(int, INNER_STRENGTH_FUNCID_LIST)
     X(FUN_CHG_INFO, 2)                                                              \
     X(FUN_DRAW_HISTORY, 3)                                                          \
     X(FUN_SHOW_SCORE_SHOP, 4)                                                       \
-    X(FUN_SCORE_EXCHANGE_HISTORY, 5)
+    X(FUN_SCORE_EXCHANGE_HISTORY, 5)                                                \
+    X(FUN_ITEM_DRAW, 6)                                                             \
+    X(FUN_YB_DRAW, 7)                                                               \
+    X(FUN_YB_TENDRAW, 8)                                                            \
+    X(FUN_SCORE_EXCHANGE_ITEM, 9)
 // clang-format on
 namespace EQUIP_LUCK_DRAW_FUNCID {
 NAMED_TABLE(int, EQUIP_LUCK_DRAW_FUNCID_LIST)

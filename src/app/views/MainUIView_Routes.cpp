@@ -49,6 +49,7 @@
 #include "src/app/views/roleTask/TaskListView.h"
 #include "src/app/views/shop/MysteryShop.h"
 #include "src/app/views/shop/ShopView.h"
+#include "src/app/views/shenzhuangbaozang/ShenzhuangbaozangView.h"
 #include "src/app/views/turnTable/Dlg_TurnTable.h"
 
 using nlohmann::json;
@@ -213,6 +214,7 @@ std::function<bool()> panelDot(int panelID)
         {PanelID::BlessPanel, [] { return Widget_Equip_Bless::canBless(); }},
         {PanelID::WeaponSoulPanel, [] { return Widget_Equip_Zhuling::canZhuling(); }},
         {PanelID::HeroPanel, &HeroView::hasNew},
+        {PanelID::ShenzhuangPanel, &ShenzhuangbaozangView::hasNew},
     };
     for (const Dot& dot : dots)
         if (dot.panelID == panelID) return dot.hasNew;
@@ -274,6 +276,8 @@ void MainUIView::registerPanelRoutes()
          [](const json&) { place([] { return LotteryGoldView::create(); }, &UIRootView::addLotteryGoldView); }},
         {PanelID::LotteryHeroPanel,
          [](const json&) { place([] { return LotteryHeroView::create(); }, &UIRootView::addLotteryHeroView); }},
+        {PanelID::ShenzhuangPanel,
+         [](const json&) { place([] { return ShenzhuangbaozangView::create(); }, &UIRootView::addGeneralView); }},
         // The game helper on the category of the frame id (the first without one).
         {PanelID::GameHelpPanel,
          [](const json& frameID) {
