@@ -241,6 +241,12 @@ void menuMode()
     framesUntil([] { return tour::settled("Panel_1") && tour::shown("Button_2"); }, 3);
 }
 
+// A cell that is not there is not tapped: its row then reports that the tip did not open.
+void tapCell(Node* cell)
+{
+    if (cell) tour::tapNode(cell);
+}
+
 // The item icon of cell n of the bag's first page.
 Node* bagIcon(int n)
 {
@@ -383,11 +389,11 @@ const std::vector<Panel>& panels()
              removal("TaskStateView")();
          },
          {}},
-        {"bag item tip", openBag, [] { tour::tapNode(bagIcon(kEquipCell)); }, shows("EquipItemInfoView"),
+        {"bag item tip", openBag, [] { tapCell(bagIcon(kEquipCell)); }, shows("EquipItemInfoView"),
          tap("Image_1", "BagItemInfoView"), closeBag},
-        {"gem tip", openBag, [] { tour::tapNode(bagIcon(kGemCell)); }, shows("btn_merge"),
+        {"gem tip", openBag, [] { tapCell(bagIcon(kGemCell)); }, shows("btn_merge"),
          tap("Image_1", "BagItemInfoView"), closeBag},
-        {"storage deposit tip", openStorage, [] { tour::tapNode(storageBagCell()); }, shows("btn_storageOp"),
+        {"storage deposit tip", openStorage, [] { tapCell(storageBagCell()); }, shows("btn_storageOp"),
          tap("Image_1", "BagItemInfoView"), closeStorage},
         {"store", {}, route(PanelID::ShopPanel),
          [] { return tour::findVisible("cell_1", tour::findVisible("Widget_RxItem")) != nullptr; },

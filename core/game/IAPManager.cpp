@@ -34,7 +34,11 @@ void IAPManager::destroyInstance()
 
 IAPManager::IAPManager()
 {
-    poller_ = engine::io::addPoller([this] { deliver(); });
+    // Due only while a payment event waits: otherwise the loop may sleep.
+    poller_ = engine::io::addPoller([this] { deliver(); },
+                                    [this](engine::io::Readiness& r) {
+                                        if (!queued_.empty()) r.within(0);
+                                    });
 }
 
 IAPManager::~IAPManager()

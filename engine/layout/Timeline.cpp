@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/layout/ChildLookup.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Sprite.h"
@@ -16,6 +17,8 @@ namespace {
 // Frames are counted with a little slack so that float steps that add up to a frame
 // boundary land on it rather than one tick later.
 constexpr double kFrameSlack = 1e-4;
+// Seconds within which a play's start counts as on the grid of its frame rate.
+constexpr double kGridSlack = 1e-6;
 
 float eased(KeyEase ease, float t)
 {
@@ -79,22 +82,43 @@ void showImage(Node* node, const ImageName& image)
     }
 }
 
-void applyTrack(Node* node, const AnimationTrack& track, int frame)
+// What a track shows at a frame.
+struct TrackValue {
+    Vec2 xy;
+    const Keyframe* key = nullptr; // the last key at or before the frame (its flag and image hold)
+    bool operator==(const TrackValue& o) const { return xy.x == o.xy.x && xy.y == o.xy.y && key == o.key; }
+};
+
+TrackValue sampleTrack(const AnimationTrack& track, int frame)
 {
     const auto& keys = track.keys;
-    if (keys.empty()) return;
     // The last key at or before the frame; before the first key the first key holds.
     auto after = std::upper_bound(keys.begin(), keys.end(), frame,
                                   [](int f, const Keyframe& k) { return f < k.frame; });
     const Keyframe& from = after == keys.begin() ? keys.front() : *(after - 1);
-    float t = 0;
-    Vec2 xy = from.xy;
+    TrackValue v{from.xy, &from};
     if (after != keys.begin() && after != keys.end()) {
         const Keyframe& to = *after;
-        t = eased(from.ease,
-                  static_cast<float>(frame - from.frame) / static_cast<float>(to.frame - from.frame));
-        xy = from.xy + (to.xy - from.xy) * t;
+        const float t = eased(from.ease,
+                              static_cast<float>(frame - from.frame) / static_cast<float>(to.frame - from.frame));
+        v.xy = from.xy + (to.xy - from.xy) * t;
     }
+    // Keys that hold the same flag or picture show the same.
+    if (track.property == TrackProperty::Visible || track.property == TrackProperty::Frame) {
+        v.xy = {};
+        while (v.key != &keys.front() && (v.key - 1)->flag == v.key->flag && (v.key - 1)->image == v.key->image)
+            --v.key;
+    } else {
+        v.key = nullptr;
+    }
+    return v;
+}
+
+void applyTrack(Node* node, const AnimationTrack& track, int frame)
+{
+    if (track.keys.empty()) return;
+    const TrackValue v = sampleTrack(track, frame);
+    const Vec2 xy = v.xy;
     switch (track.property) {
     case TrackProperty::Position:
         node->setPosition(xy);
@@ -109,12 +133,26 @@ void applyTrack(Node* node, const AnimationTrack& track, int frame)
         node->setOpacity(static_cast<uint8_t>(std::lround(std::clamp(xy.x, 0.f, 255.f))));
         break;
     case TrackProperty::Visible:
-        node->setVisible(from.flag);
+        node->setVisible(v.key->flag);
         break;
     case TrackProperty::Frame:
-        showImage(node, from.image);
+        showImage(node, v.key->image);
         break;
     }
+}
+
+// Whether frame b of the data shows anything that frame a does not.
+bool framesDiffer(const AnimationData& data, int a, int b)
+{
+    for (auto& track : data.tracks)
+        if (!track.keys.empty() && !(sampleTrack(track, a) == sampleTrack(track, b))) return true;
+    return false;
+}
+
+bool hasEvent(const AnimationData& data, int frame)
+{
+    return std::binary_search(data.events.begin(), data.events.end(), FrameEvent{frame, {}},
+                              [](const FrameEvent& x, const FrameEvent& y) { return x.frame < y.frame; });
 }
 
 } // namespace
@@ -206,6 +244,18 @@ float Timeline::step(float dt)
     if (!playing_ || paused_ || !target_) return 0;
     RefPtr<Timeline> keep(this);
     elapsed_ += dt;
+    if (loop_ && reached_ < 0 && data_->frameRate > 0) {
+        // A loop's frames keep to the clock's grid of its frame rate: its start moves back
+        // to the last grid point, so loops of one rate change on the same ticks and a
+        // still screen draws once per frame of them, not once per loop. One at the tick
+        // rate is already on the grid.
+        const double period = 1.0 / data_->frameRate;
+        const double start = Director::getInstance()->getTotalTime() - elapsed_;
+        double shift = std::fmod(start, period);
+        if (shift < 0) shift += period;
+        if (shift > period - kGridSlack) shift -= period;
+        elapsed_ += shift;
+    }
     const long long span = static_cast<long long>(end_) - start_ + 1;
     long long count =
         std::max(0LL, static_cast<long long>(std::floor(elapsed_ * data_->frameRate + kFrameSlack)));
@@ -254,6 +304,23 @@ void Timeline::applyFrame(int frame)
     RefPtr<Node> root(target_);
     for (auto& track : data_->tracks)
         if (Node* n = resolveTrackNode(root.get(), track.target)) applyTrack(n, track, frame);
+}
+
+double Timeline::timeUntilChange() const
+{
+    if (!playing_ || paused_ || !target_ || data_->frameRate <= 0) return -1;
+    // The next frame of the play that shows something new, has an event or ends a round:
+    // the frames between change nothing. Frames are counted as step() counts them.
+    const long long span = static_cast<long long>(end_) - start_ + 1;
+    auto frameAt = [&](long long count) { return start_ + static_cast<int>(count % span); };
+    long long next = reached_ + 1;
+    if (reached_ >= 0)
+        for (; next < reached_ + 1 + span; ++next) {
+            const int f = frameAt(next);
+            if (f == end_ || hasEvent(*data_, f) || framesDiffer(*data_, frameAt(next - 1), f)) break;
+        }
+    const double at = (static_cast<double>(next) - kFrameSlack) / data_->frameRate;
+    return std::max(0.0, at - elapsed_);
 }
 
 float Timeline::getDuration() const

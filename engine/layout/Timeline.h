@@ -4,7 +4,10 @@
 // A timeline counts whole frames at the file's frame rate: frame n of a play that
 // starts at frame s is shown once (n - s) / frameRate seconds have passed, so under a
 // fixed step the frames land exactly. A play from s to e shows every frame once and,
-// when looping, shows s again one frame after e.
+// when looping, shows s again one frame after e. A looping play counts its frames from
+// the last point of the clock's grid of its frame rate (the director's time a whole
+// number of frames from 0), so its first frame may show for less than a frame: loops
+// of one rate then change on the same ticks.
 //
 // Callbacks run from the frame step only, never inside play() or goto...(): frame events
 // of a frame first, then the last-frame callback. The last-frame callback runs when a
@@ -112,6 +115,9 @@ public:
     // A timeline stays on its node until it is stopped or the node is cleaned up.
     bool isDone() const override { return false; }
     float getDuration() const override;
+    // Until the next frame that shows something new, has an event or ends a round.
+    double timeUntilChange() const override;
+    bool changesThroughSetters() const override { return true; }
     // The same animations, not playing and without callbacks.
     RefPtr<Action> clone() const override;
 

@@ -489,11 +489,16 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     return n;
 }
 
-bool ActionManager::hasRunning() const
+double ActionManager::timeUntilChange() const
 {
-    for (auto& e : entries_)
-        if (!e.dead && e.target->isRunning()) return true;
-    return false;
+    double soonest = -1;
+    for (auto& e : entries_) {
+        if (e.dead || !e.target->isRunning()) continue;
+        const double t = e.action->timeUntilChange();
+        if (t >= 0 && (soonest < 0 || t < soonest)) soonest = t;
+        if (soonest == 0) break;
+    }
+    return soonest;
 }
 
 void ActionManager::update(float dt)
@@ -507,7 +512,7 @@ void ActionManager::update(float dt)
         RefPtr<Action> action = entries_[i].action;
         if (!target->isRunning()) continue;
         // A hidden node's actions still advance, but what they do cannot be seen.
-        if (target->isShown()) ++stepped_;
+        if (target->isShown() && !action->changesThroughSetters()) ++stepped_;
         action->step(dt);
         if (entries_[i].dead) continue;
         if (action->isDone()) {

@@ -23,6 +23,12 @@ public:
     virtual void stop() { target_ = nullptr; }
     virtual float getDuration() const { return 0; }
     virtual RefPtr<Action> clone() const = 0;
+    // Seconds until a step may next change the target; 0 when any step may, negative
+    // for never (until something else starts it again).
+    virtual double timeUntilChange() const { return 0; }
+    // True when every change a step makes goes through the node's setters, which mark
+    // what they change for drawing; otherwise each step of a shown node draws a frame.
+    virtual bool changesThroughSetters() const { return false; }
 
     Node* getTarget() const { return target_; }
     int getTag() const { return tag_; }
@@ -368,8 +374,8 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     size_t size() const { return entries_.size(); }
-    // An action of a node on stage is there to step.
-    bool hasRunning() const;
+    // Seconds until an action of a node on stage may change it; negative for never.
+    double timeUntilChange() const;
     // Actions of shown nodes that stepped in the last update.
     size_t steppedLastUpdate() const { return stepped_; }
     void update(float dt);

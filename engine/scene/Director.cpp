@@ -127,10 +127,12 @@ void Director::tick(float dt)
 
 double Director::timeUntilWork() const
 {
-    if (next_ || actions_->hasRunning()) return 0;
+    if (next_) return 0;
     if (drawEveryFrame_ && (DrawRequest::pending || (renderer_ && renderer_->wantsFrame()))) return 0;
     // Releasing memory is no reason to wake: it waits for the next tick.
-    return scheduler_->timeUntilNextDue();
+    const double timer = scheduler_->timeUntilNextDue(), action = actions_->timeUntilChange();
+    if (timer < 0) return action;
+    return action < 0 ? timer : std::min(timer, action);
 }
 
 void Director::drawFrame()

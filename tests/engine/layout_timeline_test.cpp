@@ -2,11 +2,14 @@
 // callbacks, loops, and callbacks that change the play or remove the node.
 #include "engine/layout/ChildLookup.h"
 #include "engine/layout/LayoutLoader.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "layout_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace engine;
 
@@ -113,6 +116,60 @@ TEST_F(Timelines, FrameRatesOtherThanTheTickRateLandOnTime)
     EXPECT_EQ(ends, 0);
     advanceFrames(1);
     EXPECT_EQ(ends, 1);
+}
+
+TEST_F(Timelines, LoopsBelowTheTickRateDrawOnlyTheirFramesOnOneGridAndLetTheLoopSleep)
+{
+    // Two 20 fps loops moving the dot and its parent, started a tick apart: between
+    // the grid's frames (every third tick) nothing is drawn and the loop may sleep.
+    auto moving = [](const char* target) {
+        auto data = std::make_shared<AnimationData>();
+        data->frameRate = 20;
+        data->duration = 4;
+        data->tracks.push_back({target, TrackProperty::Position, {{0, KeyEase::Linear, {0, 0}}, {4, KeyEase::Linear, {40, 0}}}});
+        return data;
+    };
+    auto r = std::make_unique<HeadlessRenderer>();
+    HeadlessRenderer* renderer = r.get();
+    Director* d = Director::getInstance();
+    d->setRenderer(std::move(r));
+    auto a = Timeline::create(moving("node/dot")), b = Timeline::create(moving("node"));
+    a->attach(root);
+    b->attach(root);
+    a->gotoFrameAndPlay(0, true);
+    advanceFrames(1);
+    b->gotoFrameAndPlay(0, true);
+    advanceFrames(1);
+    auto gridFrame = [d] { return static_cast<long>(std::floor(d->getTotalTime() * 20 + 1e-4)); };
+    for (int i = 0; i < 12; ++i) {
+        const long before = gridFrame();
+        const uint64_t drawn = renderer->framesDrawn();
+        advanceFrames(1);
+        const bool onGrid = gridFrame() != before;
+        EXPECT_EQ(renderer->framesDrawn() - drawn, onGrid ? 1u : 0u) << "tick " << i;
+        const double due = d->timeUntilWork();
+        EXPECT_GT(due, kFrame / 2) << "tick " << i;
+        EXPECT_LT(due, 3 * kFrame + 1e-3) << "tick " << i;
+        if (onGrid) EXPECT_NEAR(due, 3 * kFrame, 1e-3) << "tick " << i;
+    }
+    EXPECT_EQ(a->getCurrentFrame(), b->getCurrentFrame()) << "the later one caught up at its first frame";
+    a->pause();
+    b->pause();
+    EXPECT_LT(d->timeUntilWork(), 0) << "paused timelines are not due";
+
+    // Frames that show what the last one showed wait for the round's end, or an event.
+    auto still = moving("node/dot");
+    still->duration = 8;
+    still->tracks[0].keys = {{0, KeyEase::Linear, {5, 0}}, {8, KeyEase::Linear, {5, 0}}};
+    auto held = Timeline::create(still);
+    held->attach(root);
+    held->gotoFrameAndPlay(0, true);
+    advanceFrames(1);
+    EXPECT_GT(d->timeUntilWork(), 7 / 20.f - 2 * kFrame);
+    EXPECT_LT(d->timeUntilWork(), 8 / 20.f);
+    still->events.push_back({3, "cue"});
+    EXPECT_GT(d->timeUntilWork(), 2 / 20.f - 2 * kFrame);
+    EXPECT_LT(d->timeUntilWork(), 3 / 20.f);
 }
 
 TEST_F(Timelines, ALongTickRunsOneRoundOfCallbacksAtMost)
