@@ -439,7 +439,7 @@ TEST_F(TreasureDrawTest, DrawsArePaidTicketsFirstThenAtTheDaysPricesAndTheScoreO
     EXPECT_FALSE(replies[luck::FUN_CHG_INFO].contains("onediscountyb")) << "one discounted draw a day";
     EXPECT_EQ(replies[luck::FUN_DRAW_HISTORY].back(),
               json({{"Name", "Drawer"}, {"ItemID", drawn[0]["id"]}}));
-    EXPECT_GE(stored(drawn[0]["id"].get<int>()), drawn[0]["num"].get<std::int64_t>());
+    EXPECT_GE(storedItems(drawn[0]["id"].get<int>()), drawn[0]["num"].get<std::int64_t>());
     EXPECT_EQ(treasure(luck::FUN_YB_DRAW)[luck::FUN_YB_DRAW]["drawitems"], json::array()) << "20 ingots left";
 
     restart();
@@ -489,7 +489,7 @@ TEST_F(TreasureDrawTest, AnExchangeNeedsTheScoreAndAnAcceptedItemOfThePlayersOwn
     EXPECT_EQ(replies.at(luck::FUN_SCORE_EXCHANGE_ITEM)["retcode"], TreasureDraw::kExchanged);
     EXPECT_EQ(replies.at(luck::FUN_CHG_INFO)["drawscore"], 300);
     EXPECT_EQ(replies.at(luck::FUN_SCORE_EXCHANGE_HISTORY).back(), json({{"Name", "Drawer"}, {"ItemID", 2016}}));
-    EXPECT_EQ(stored(2016), 1);
+    EXPECT_EQ(storedItems(2016), 1);
     EXPECT_NE(recogOf(2001), sword) << "the handed-in sword is gone";
     // Without a hand-in: the score alone.
     EXPECT_EQ(exchange(8, 0).at(luck::FUN_CHG_INFO)["drawscore"], 290);
