@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <set>
 
 namespace devserver {
 
@@ -210,11 +209,13 @@ bool HeroLottery::roomFor(PlayerContext& ctx, bool gold, const std::vector<int>&
 {
     Items* items = ctx.feature<Items>();
     if (!items) return false;
-    // A cell for each kind of prize, the one a hero card may turn into included.
-    std::set<int> kinds;
-    for (int pick : picks)
-        kinds.insert(pick == kHeroPick ? kIngotPool[kBestIngotPrize].itemId : prizeOf(gold, pick).itemId);
-    return items->bagCapacity() - static_cast<int>(items->bagList().size()) >= static_cast<int>(kinds.size());
+    // Every prize together, the one a hero card may turn into included.
+    std::vector<std::pair<int, int>> pieces;
+    for (int pick : picks) {
+        const Prize& prize = pick == kHeroPick ? kIngotPool[kBestIngotPrize] : prizeOf(gold, pick);
+        pieces.emplace_back(prize.itemId, prize.count);
+    }
+    return items->canHold(pieces);
 }
 
 json HeroLottery::grant(PlayerContext& ctx, bool gold, const std::vector<int>& picks)

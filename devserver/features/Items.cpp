@@ -626,6 +626,30 @@ bool Items::give(PlayerContext& ctx, int itemId, int count, bool bound)
     return true;
 }
 
+bool Items::canHold(const std::vector<std::pair<int, int>>& pieces) const
+{
+    // Filled as give fills them: the stacks of the same item first, then empty cells.
+    std::vector<std::tuple<int, int, int>> cells; // item, flags, count; item 0 for an empty cell
+    for (int pos = 0; pos < bagCapacity_; ++pos)
+        if (const auto& c = bag_[std::size_t(pos)]) cells.emplace_back(c->itemId, c->flags, c->count);
+        else cells.emplace_back(0, 0, 0);
+    for (auto [itemId, left] : pieces) {
+        const ItemDef* def = findItemDef(itemId);
+        if (!def || left <= 0) return false;
+        const int pile = std::max(def->maxPile, 1);
+        for (int pass = 0; pass < 2 && left > 0; ++pass)
+            for (auto& [id, flags, count] : cells) {
+                const bool fits = pass == 0 ? id == itemId && flags == def->flags : id == 0;
+                if (!fits || count >= pile || left <= 0) continue;
+                const int add = std::min(left, pile - count);
+                std::tie(id, flags, count) = std::tuple{itemId, def->flags, count + add};
+                left -= add;
+            }
+        if (left > 0) return false;
+    }
+    return true;
+}
+
 bool Items::take(PlayerContext& ctx, int itemId, int wanted)
 {
     if (wanted <= 0 || !loaded_ || count(itemId) < wanted) return false;

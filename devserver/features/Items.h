@@ -63,6 +63,8 @@ public:
     // Puts count pieces of the item into the bag, filling stacks of the same item first;
     // false (nothing given) for an unknown item or when the open cells cannot hold them.
     bool give(PlayerContext& ctx, int itemId, int count, bool bound = false);
+    // Whether the bag could take all these (item, count) pieces together, unbound.
+    bool canHold(const std::vector<std::pair<int, int>>& pieces) const;
     // Takes count pieces from the bag's stacks; false (nothing taken) when there are fewer.
     bool take(PlayerContext& ctx, int itemId, int count);
     // Pieces of the item in the bag.
