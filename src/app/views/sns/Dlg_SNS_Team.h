@@ -5,6 +5,7 @@
 // model's handlers to their rows and buttons.
 #include "engine/scene/Scene.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
+#include "src/app/views/sns/SnsTeamRows.h"
 
 #include <functional>
 #include <string>
@@ -13,12 +14,6 @@ namespace engine::ui {
 class ListView;
 class RadioButtonGroup;
 } // namespace engine::ui
-
-// The texts and colours all team views share (kept in g_gameData and g_gameUiStyle).
-namespace SnsTeamStyle {
-std::string text(const std::string& key);
-engine::Color3B colour(const std::string& key);
-} // namespace SnsTeamStyle
 
 class Dlg_SNS_Team : public engine::Layer, public SnsTeamView {
 public:

@@ -6,8 +6,23 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
-#include "src/app/views/sns/Dlg_SNS_Team.h"
+#include "src/app/GameEntry_Modules.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
+
+std::string SnsTeamStyle::text(const std::string& key)
+{
+    const auto& texts = g_gameData["sns_team"];
+    return texts.is_object() && texts.value(key, nlohmann::json()).is_string() ? texts[key].get<std::string>()
+                                                                                : std::string();
+}
+
+engine::Color3B SnsTeamStyle::colour(const std::string& key)
+{
+    const auto& colours = g_gameUiStyle["sns_team"];
+    const auto c = colours.is_object() ? colours.value(key, nlohmann::json()) : nlohmann::json();
+    if (!c.is_array() || c.size() < 3) return {255, 255, 255};
+    return {c[0].get<std::uint8_t>(), c[1].get<std::uint8_t>(), c[2].get<std::uint8_t>()};
+}
 
 namespace snsrows {
 

@@ -12,6 +12,12 @@ class RadioButton;
 class RadioButtonGroup;
 } // namespace engine::ui
 
+// The texts and colours all team views share (kept in g_gameData and g_gameUiStyle).
+namespace SnsTeamStyle {
+std::string text(const std::string& key);
+engine::Color3B colour(const std::string& key);
+} // namespace SnsTeamStyle
+
 namespace snsrows {
 
 void click(const char* sound);
