@@ -1,6 +1,7 @@
 #include "core/game/HeroManager.h"
 
 #include "core/base/Numbers.h"
+#include "core/game/SkillBook.h"
 #include "core/msg/CoreMsgIds.h"
 #include "core/msg/LocalMessages.h"
 #include "core/msg/MsgCenter.h"
@@ -191,9 +192,103 @@ void HeroManager::applyAbility(const HeroAbility& ability)
     abilities_[heroID] = ability; // assigned in place: the address stays
 }
 
+MagicData* HeroMagicList::MagicList::getMagicInfoWithIndex(int index) const
+{
+    return index >= 0 && std::size_t(index) < magics_.size() ? magics_[std::size_t(index)].get() : nullptr;
+}
+
+MagicData* HeroMagicList::MagicList::getMagicInfoWithID(int magicID) const
+{
+    for (const auto& m : magics_)
+        if (m->getMagicID() == magicID) return m.get();
+    return nullptr;
+}
+
+void HeroMagicList::assign(const SM_HeroMagicList& msg)
+{
+    learnIDs_.clear();
+    learned_.magics_.clear();
+    for (const HeroLearnMagic& id : msg.getLearnMagicVec()) {
+        if (learnIDs_.size() >= kMaxMagics) {
+            engine::logWarn("hero ", msg.getHeroID(), ": skill ids cut after ", kMaxMagics);
+            break;
+        }
+        learnIDs_.push_back(clampInt(id.getMagicID()));
+    }
+    for (const MagicInfo& m : msg.getMagicList()) {
+        if (learned_.magics_.size() >= kMaxMagics) {
+            engine::logWarn("hero ", msg.getHeroID(), ": learned skills cut after ", kMaxMagics);
+            break;
+        }
+        put(SkillBook::fromWire(m));
+    }
+}
+
+void HeroMagicList::put(engine::RefPtr<MagicData> magic)
+{
+    for (auto& m : learned_.magics_)
+        if (m->getMagicID() == magic->getMagicID()) {
+            m = std::move(magic);
+            return;
+        }
+    if (learned_.magics_.size() >= kMaxMagics) {
+        engine::logWarn("hero skill ", magic->getMagicID(), " dropped: the list is full");
+        return;
+    }
+    learned_.magics_.push_back(std::move(magic));
+}
+
+void HeroMagicList::remove(int magicID)
+{
+    std::erase_if(learned_.magics_, [&](const auto& m) { return m->getMagicID() == magicID; });
+}
+
+HeroMagicList* HeroManager::getHeroMagicListWithHeroID(int heroID) const
+{
+    auto it = magics_.find(heroID);
+    return it != magics_.end() ? it->second.get() : nullptr;
+}
+
+HeroMagicList* HeroManager::magicsOf(long long heroID, bool create)
+{
+    const int id = clampInt(heroID);
+    if (!getHeroCardInfoWithHeroID(id)) {
+        engine::logWarn("hero ", heroID, ": skills of a hero without a card are ignored");
+        return nullptr;
+    }
+    auto it = magics_.find(id);
+    if (it != magics_.end()) return it->second.get();
+    if (!create) return nullptr;
+    return (magics_[id] = HeroMagicList::create()).get();
+}
+
 bool HeroManager::applyNetMessage(int id, MsgObject* msg)
 {
     switch (id) {
+    case SM_HeroMagicList::kMsgID:
+        if (auto* m = msgCast<SM_HeroMagicList>(msg))
+            if (HeroMagicList* list = magicsOf(m->getHeroID(), true)) list->assign(*m);
+        return true;
+    case SM_HeroMagicAdd::kMsgID:
+        if (auto* m = msgCast<SM_HeroMagicAdd>(msg))
+            if (HeroMagicList* list = magicsOf(m->getHeroID(), true)) list->put(SkillBook::fromWire(m->getMagicInfo()));
+        return true;
+    case SM_HeroMagicDel::kMsgID:
+        if (auto* m = msgCast<SM_HeroMagicDel>(msg))
+            if (HeroMagicList* list = magicsOf(m->getHeroID(), false)) list->remove(clampInt(m->getMagicID()));
+        return true;
+    case SM_HeroMagicStatus::kMsgID:
+        if (auto* m = msgCast<SM_HeroMagicStatus>(msg))
+            if (HeroMagicList* list = magicsOf(m->getHeroID(), false))
+                if (MagicData* magic = list->getMagicList()->getMagicInfoWithID(clampInt(m->getMagicID())))
+                    magic->setIsSwitchOpen(m->getIsOpen());
+        return true;
+    case SM_HeroAckAddSkillExp::kMsgID:
+        if (auto* m = msgCast<SM_HeroAckAddSkillExp>(msg))
+            if (HeroMagicList* list = magicsOf(m->getHeroID(), false))
+                if (MagicData* magic = list->getMagicList()->getMagicInfoWithID(clampInt(m->getSkillID())))
+                    magic->setExp(std::clamp(clampInt(m->getExp()), 0, std::max(0, magic->getMaxExp())));
+        return true;
     case SM_HeroCardsInfo::kMsgID:
         if (auto* m = msgCast<SM_HeroCardsInfo>(msg)) applyCards(m->getCardVec());
         return true;

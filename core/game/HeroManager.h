@@ -5,6 +5,7 @@
 // the hero bags, so that a hero tip's bag check works once they hold items.
 // Server messages reach it through applyNetMessage before their listeners run.
 #include "core/game/ItemInfo.h"
+#include "core/game/MagicData.h"
 #include "core/msg/NetMessages.h"
 #include "engine/base/Ref.h"
 
@@ -48,6 +49,41 @@ private:
     std::string heroName_;
 };
 
+// A hero's skills: the ids its job can have, in list order, and the learned ones.
+class HeroMagicList : public engine::Ref {
+public:
+    static engine::RefPtr<HeroMagicList> create() { return engine::RefPtr<HeroMagicList>(new HeroMagicList()); }
+    // Ids and learned skills kept at most; longer lists are cut (logged).
+    static constexpr std::size_t kMaxMagics = 64;
+
+    // The learned skills, in the server's order.
+    class MagicList {
+    public:
+        int getMagicNum() const { return static_cast<int>(magics_.size()); }
+        // None outside 0..getMagicNum - 1.
+        MagicData* getMagicInfoWithIndex(int index) const;
+        // None for a skill not learned.
+        MagicData* getMagicInfoWithID(int magicID) const;
+
+    private:
+        friend class HeroMagicList;
+        std::vector<engine::RefPtr<MagicData>> magics_;
+    };
+
+    const std::vector<int>& getLearnMagicIDVec() const { return learnIDs_; }
+    const MagicList* getMagicList() const { return &learned_; }
+
+    void assign(const SM_HeroMagicList& msg);
+    // Adds the skill or replaces the record of the same id.
+    void put(engine::RefPtr<MagicData> magic);
+    void remove(int magicID);
+
+private:
+    HeroMagicList() = default;
+    std::vector<int> learnIDs_;
+    MagicList learned_;
+};
+
 class HeroManager : public engine::Ref {
 public:
     static engine::RefPtr<HeroManager> create() { return engine::RefPtr<HeroManager>(new HeroManager()); }
@@ -78,6 +114,8 @@ public:
     void setHeroCardAddAbility(int percent);
     // None while the hero's values have not arrived.
     const HeroAbility* getHeroAbilityWithHeroID(int heroID) const;
+    // None while the hero's skills have not arrived.
+    HeroMagicList* getHeroMagicListWithHeroID(int heroID) const;
 
     // The called hero (0 for none) and its mode.
     int getCurCalledHeroID() const { return selectedHeroID_; }
@@ -105,11 +143,14 @@ private:
     void applyCard(const HeroCard& card);
     void applyAbility(const HeroAbility& ability);
     void rebuildOnboard();
+    // The skills of a hero with a card; none (logged) for another id.
+    HeroMagicList* magicsOf(long long heroID, bool create);
 
     std::set<int> recruited_;
     std::vector<engine::RefPtr<HeroCardInfo>> cards_;
     std::map<std::string, engine::RefPtr<HeroCardInfo>> onboard_;
     std::map<int, HeroAbility> abilities_;
+    std::map<int, engine::RefPtr<HeroMagicList>> magics_;
     int addAbility_ = 0;
     int selectedHeroID_ = 0;
     int heroMode_ = 0;

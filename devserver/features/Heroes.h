@@ -7,8 +7,10 @@
 // hero's values. Recruiting takes the stones from the bag; a slot takes a hero
 // once the player's level opens it; an upgrade spends the stored hero experience,
 // never above the player's level; a relive ends a fallen hero's wait; a living
-// onboard hero is called out, and the called hero's mode changed.
+// onboard hero is called out, and the called hero's mode changed. The heroes'
+// skills are HeroSkills'.
 #include "devserver/Feature.h"
+#include "devserver/features/HeroSkills.h"
 
 #include <array>
 #include <cstdint>
@@ -34,6 +36,9 @@ public:
     static constexpr std::int64_t kStartHeroExp = 5000;
     // How long a new character's fallen hero still waits to relive.
     static constexpr std::int64_t kStartReliveSeconds = 3725;
+    // The combo skill book of the main player's job j is item kComboBookOfJob + j;
+    // a new character finds the one of its job in the bag.
+    static constexpr int kComboBookOfJob = 8210;
 
     void onEnter(PlayerContext& ctx) override;
     bool onMessage(PlayerContext& ctx, const WireMessage& message) override;
@@ -51,7 +56,8 @@ private:
         std::int64_t reliveAt = 0; // game-clock seconds; 0 alive
     };
 
-    void load(PlayerContext& ctx);
+    // True at a character's first entry.
+    bool load(PlayerContext& ctx);
     void saveCard(PlayerContext& ctx, int heroId);
     void saveState(PlayerContext& ctx);
     void sendCards(PlayerContext& ctx);
@@ -62,6 +68,9 @@ private:
     void relive(PlayerContext& ctx, std::int64_t heroId);
     void recall(PlayerContext& ctx, std::int64_t heroId);
     void changeMode(PlayerContext& ctx, const WireMessage& message);
+    // The onboard hero a request names by id and recognition id; none (logged) otherwise.
+    const Hero* onboardHero(const WireMessage& message) const;
+    void skillRequest(PlayerContext& ctx, const WireMessage& message);
 
     tolv::wire::WireRecord cardRecord(PlayerContext& ctx, const Hero& hero) const;
     tolv::wire::WireRecord abilityRecord(const Hero& hero) const;
@@ -72,6 +81,7 @@ private:
     std::int64_t heroExp_ = 0;
     int called_ = 0;
     int mode_ = 2;
+    HeroSkills skills_;
 };
 
 } // namespace devserver

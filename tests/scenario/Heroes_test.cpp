@@ -1,7 +1,7 @@
 // Heroes on the real client against the real backend: a hero recruited from the
 // bag's stones in the handbook and put on an empty slot from the chooser, in the
 // panel and in the backend's rows, and found on its slot again after signing out
-// and in.
+// and in; the skills tab's learn, switch and upgrade popup.
 #include "core/game/HeroManager.h"
 #include "core/game/MainPlayerModel.h"
 #include "engine/layout/ChildLookup.h"
@@ -9,7 +9,10 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "programs/Taps.h"
+#include "core/game/MagicData.h"
 #include "src/app/views/Hero/HeroCardView.h"
+#include "src/app/views/Hero/HeroMagicListCellView.h"
+#include "src/app/views/Hero/HeroMagicUpgradeView.h"
 #include "src/app/views/Hero/HeroSwapView.h"
 #include "src/app/views/Hero/HeroUpgradeResultView.h"
 #include "src/app/views/Hero/HeroView.h"
@@ -151,6 +154,67 @@ TEST_F(Heroes, AHeroRecruitedFromStonesGoesOntoAnEmptySlotAndStaysThereAfterANew
     EXPECT_FALSE(shown("Button_HeroMode2"));
     EXPECT_EQ(rows("SELECT called_hero, mode FROM hero_state WHERE character_id = ?1", {characterId()}),
               (std::vector<std::vector<std::string>>{{std::to_string(kStoneHero), "1"}}));
+}
+
+TEST_F(Heroes, TheSkillsTabLearnsAComboSkillFromTheBookSwitchesAnOwnSkillAndItsPopupFeedsIt)
+{
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    // Slot 1, with the first hero, opens at level 16.
+    rows("UPDATE characters SET level = 16 WHERE id = ?1", {characterId()});
+    signOut();
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([&] { return heroes() && heroes()->getHeroMagicListWithHeroID(kFirstOnboard); }));
+    const int combo = 5190 + tolv::MainPlayerModel::getInstance()->getCareer(); // hero 2 is a warrior
+    constexpr int own = 5101;
+    openPanel();
+    ASSERT_FALSE(HasFatalFailure());
+    tap("HeroView", "CheckBox_Magic");
+    auto cellOf = [&](int magicID) -> HeroMagicListCellView* {
+        engine::Node* box = shown("magicCell_" + std::to_string(magicID), panel());
+        return box ? dynamic_cast<HeroMagicListCellView*>(box->getChildByTag(0)) : nullptr;
+    };
+    ASSERT_TRUE(waitFor([&] { return cellOf(own) && cellOf(combo); })) << tree();
+    EXPECT_TRUE(shown("hero_guyouji.png", panel()));
+    EXPECT_TRUE(shown("hero_hejiji.png", panel()));
+    EXPECT_FALSE(shown("magicCell_" + std::to_string(combo == 5191 ? 5192 : 5191), panel())) << "another job's combo";
+
+    // The book of the player's job is in the bag: learn.
+    ASSERT_FALSE(cellOf(combo)->getIsMagicLearned());
+    EXPECT_EQ(textOf("magicCell_" + std::to_string(combo), "Text_MagicLevel"), "可学习");
+    tap("magicCell_" + std::to_string(combo), "Button_LearnMagic");
+    ASSERT_TRUE(waitFor([&] { return cellOf(combo) && cellOf(combo)->getIsMagicLearned(); })) << tree();
+    EXPECT_EQ(textOf("magicCell_" + std::to_string(combo), "Text_MagicLevel"), "1级");
+
+    // The own skill is on; a tap on its switch turns it off once the server answers.
+    EXPECT_EQ(textOf("magicCell_" + std::to_string(own), "Text_MagicSwitchStatus"), "开");
+    tap("magicCell_" + std::to_string(own), "Widget_MagicSwitch");
+    ASSERT_TRUE(waitFor([&] { return textOf("magicCell_" + std::to_string(own), "Text_MagicSwitchStatus") == "关"; }));
+
+    // A tap on the learned cell opens its popup; a short tap on the hold button asks one point.
+    tour::tapNode(shown("magicCell_" + std::to_string(own), panel()));
+    ASSERT_TRUE(waitFor("HeroNormalMagicUpgradeView")) << tree();
+    tap("HeroNormalMagicUpgradeView", "Button_Upgrade1");
+    auto skillRow = [&](int magicID) {
+        return rows("SELECT level, exp, switch_open FROM hero_skills WHERE character_id = ?1 AND hero_id = ?2 AND magic_id = ?3",
+                    {characterId(), std::int64_t{kFirstOnboard}, std::int64_t{magicID}});
+    };
+    ASSERT_TRUE(waitFor([&] { return textOf("HeroNormalMagicUpgradeView", "Text_MagicExp") == "1/10"; })) << tree();
+    EXPECT_EQ(skillRow(own), (std::vector<std::vector<std::string>>{{"1", "1", "0"}}));
+    tap("HeroNormalMagicUpgradeView", "Panel_Touch");
+    ASSERT_TRUE(waitFor([&] { return !shown("HeroNormalMagicUpgradeView"); }));
+    EXPECT_FALSE(shown("Sprite_Selected", cellOf(own)));
+
+    signOut();
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([&] { return heroes() && heroes()->getHeroMagicListWithHeroID(kFirstOnboard); }));
+    const auto* learned = heroes()->getHeroMagicListWithHeroID(kFirstOnboard)->getMagicList();
+    ASSERT_TRUE(learned->getMagicInfoWithID(combo));
+    ASSERT_TRUE(learned->getMagicInfoWithID(own));
+    EXPECT_EQ(learned->getMagicInfoWithID(own)->getExp(), 1);
+    EXPECT_FALSE(learned->getMagicInfoWithID(own)->getIsSwitchOpen());
 }
 
 } // namespace

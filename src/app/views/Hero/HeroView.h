@@ -13,16 +13,20 @@
 
 namespace engine::ui {
 class CheckBox;
+class ListView;
 class ScrollView;
 class Text;
 class Widget;
 } // namespace engine::ui
 namespace tolv {
 class HeroAbility;
+class HeroMagicList;
 class HeroManager;
+class MainPlayerModel;
 class MsgObject;
 } // namespace tolv
 class HeroCardView;
+class HeroMagicListCellView;
 
 class HeroView : public engine::Layer {
 public:
@@ -50,6 +54,10 @@ public:
     static constexpr const char* kLevelCapTip = "英雄等级不可超过主号等级！";
     // The cloth of a hero without a dress: 8000 male, 9000 female.
     static int clothID(int showDress, int sex);
+    static constexpr int kMagicTab = 2;
+    // Rule B: a learned skill of the hero can take a level from the bag's items.
+    static bool skillCanUpgrade(const tolv::HeroAbility& a, const tolv::HeroMagicList& magics,
+                                const tolv::MainPlayerModel& p);
 
     void onEnter() override;
     void onExit() override;
@@ -105,6 +113,15 @@ private:
     bool levelTabShown() const;
     const tolv::HeroAbility* selectedAbility() const;
 
+    // The skills tab.
+    bool magicTabShown() const;
+    void updateHeroMagicInfo();
+    void updateMagicRedDotDisplay();
+    void onHeroMagicListViewCellClicked();
+    void onHeroMagicAdd(tolv::MsgObject* msg);
+    void onHeroMagicStatusChanged(tolv::MsgObject* msg);
+    void passAbilityToMagicTab();
+
     void onHeroCardsInfo();
     void onHeroCardUpdate();
     void onHeroAbility(tolv::MsgObject* msg);
@@ -138,4 +155,7 @@ private:
     std::array<engine::Node*, 4> tabNodes_{};
     std::array<engine::ui::CheckBox*, 4> jobBoxes_{};
     std::vector<engine::RefPtr<HeroCardView>> heroCardViewTable;
+    engine::ui::ListView* magicList_ = nullptr;
+    int magicListHeroID_ = 0; // the hero the skill list was built for
+    std::vector<engine::RefPtr<HeroMagicListCellView>> magicInfoCellViewVec;
 };
