@@ -84,6 +84,25 @@ private:
     MagicList learned_;
 };
 
+// A hero's worn items, slots 12 to 16.
+class HeroEquipList : public engine::Ref {
+public:
+    static engine::RefPtr<HeroEquipList> create() { return engine::RefPtr<HeroEquipList>(new HeroEquipList()); }
+    // The list answers getEquipInfoWithPos itself.
+    const HeroEquipList* getEquipList() const { return this; }
+    // None for an empty slot or one outside 12..16.
+    EquipInfo* getEquipInfoWithPos(int pos) const;
+
+    void assign(const std::vector<BagItem>& items);
+    // False (logged) for a slot outside 12..16.
+    bool put(const BagItem& item);
+    void remove(int pos);
+
+private:
+    HeroEquipList() = default;
+    std::map<int, engine::RefPtr<EquipInfo>> slots_;
+};
+
 class HeroManager : public engine::Ref {
 public:
     static engine::RefPtr<HeroManager> create() { return engine::RefPtr<HeroManager>(new HeroManager()); }
@@ -123,6 +142,16 @@ public:
     int getCurCalledHeroMode() const { return heroMode_; }
     void setCurCalledHeroMode(int mode);
 
+    // None while the hero's equipment has not arrived.
+    HeroEquipList* getHeroEquipListWithHeroID(int heroID) const;
+
+    // The hero bag that all heroes share: positions 0 to kBagCapacity - 1 (three pages
+    // of 16). None for an empty or impossible cell.
+    static constexpr int kBagCapacity = 48;
+    ItemInfo* getBagItemInfoWithPos(int pos) const;
+    // Moves the items to the first cells, by race, item id and quality (best first).
+    void tidyUpBagItem();
+
     // Positions of a hero bag: 0 to kHeroBagCapacity - 1.
     static constexpr int kHeroBagCapacity = 40;
     // None for an empty or impossible cell, or an unknown hero.
@@ -143,14 +172,21 @@ private:
     void applyCard(const HeroCard& card);
     void applyAbility(const HeroAbility& ability);
     void rebuildOnboard();
-    // The skills of a hero with a card; none (logged) for another id.
+    template <class T>
+    T* recordOf(std::map<int, engine::RefPtr<T>>& records, long long heroID, bool create, const char* what);
     HeroMagicList* magicsOf(long long heroID, bool create);
+    HeroEquipList* equipOf(long long heroID, bool create);
+    void applyBag(const std::vector<BagItem>& items);
+    void addBagItem(const BagItem& item);
+    void removeBagItem(long long pos, long long recogID);
 
     std::set<int> recruited_;
     std::vector<engine::RefPtr<HeroCardInfo>> cards_;
     std::map<std::string, engine::RefPtr<HeroCardInfo>> onboard_;
     std::map<int, HeroAbility> abilities_;
     std::map<int, engine::RefPtr<HeroMagicList>> magics_;
+    std::map<int, engine::RefPtr<HeroEquipList>> equips_;
+    std::vector<engine::RefPtr<ItemInfo>> bag_ = std::vector<engine::RefPtr<ItemInfo>>(kBagCapacity);
     int addAbility_ = 0;
     int selectedHeroID_ = 0;
     int heroMode_ = 0;

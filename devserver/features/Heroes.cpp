@@ -82,6 +82,8 @@ bool Heroes::onMessage(PlayerContext& ctx, const WireMessage& message)
     case id::CM_HERO_USE_ITEM:
     case id::CM_HERO_SKILL_STATUS:
     case id::CM_HERO_REQ_ADDSKILLEXP: skillRequest(ctx, message); return true;
+    case id::CM_HERO_TAKEON:
+    case id::CM_HERO_TAKEOFF: gearRequest(ctx, message); return true;
     default: return false;
     }
 }
@@ -151,8 +153,10 @@ void Heroes::sendCards(PlayerContext& ctx)
     for (const Hero& hero : kHeroes)
         if (cards_[hero.id].status == codes::kHeroOnboard) {
             sendAbility(ctx, hero.id);
+            gear_.sendEquip(ctx, hero.id);
             skills_.send(ctx, hero.id, hero.job, cards_[hero.id].level);
         }
+    gear_.sendBag(ctx);
 }
 
 void Heroes::sendCard(PlayerContext& ctx, int heroId)
@@ -175,6 +179,17 @@ const Heroes::Hero* Heroes::onboardHero(const WireMessage& message) const
         return nullptr;
     }
     return hero;
+}
+
+void Heroes::gearRequest(PlayerContext& ctx, const WireMessage& message)
+{
+    const Hero* hero = onboardHero(message);
+    if (!hero) return;
+    const std::int64_t recog = intField(message, "EquipObjID"), pos = intField(message, "Pos");
+    if (message.id == id::CM_HERO_TAKEON)
+        gear_.takeOn(ctx, hero->id, recog, pos);
+    else
+        gear_.takeOff(ctx, hero->id, recog, pos);
 }
 
 void Heroes::skillRequest(PlayerContext& ctx, const WireMessage& message)
@@ -232,6 +247,7 @@ void Heroes::changeStatus(PlayerContext& ctx, const WireMessage& message)
     sendCard(ctx, hero->id);
     if (card.status == codes::kHeroOnboard) {
         sendAbility(ctx, hero->id);
+        gear_.sendEquip(ctx, hero->id);
         skills_.send(ctx, hero->id, hero->job, card.level);
     }
 }
@@ -328,6 +344,7 @@ bool Heroes::load(PlayerContext& ctx)
             seen = true;
         }
     });
+    gear_.load(ctx, !seen);
     if (seen) return false;
     // A first entry: hero 2 onboard and called, hero 3 fallen and waiting.
     cards_[2] = Card{codes::kHeroOnboard, 1, 20, 0};

@@ -8,8 +8,9 @@
 // once the player's level opens it; an upgrade spends the stored hero experience,
 // never above the player's level; a relive ends a fallen hero's wait; a living
 // onboard hero is called out, and the called hero's mode changed. The heroes'
-// skills are HeroSkills'.
+// skills are HeroSkills', their equipment and bag HeroGear's.
 #include "devserver/Feature.h"
+#include "devserver/features/HeroGear.h"
 #include "devserver/features/HeroSkills.h"
 
 #include <array>
@@ -71,6 +72,7 @@ private:
     // The onboard hero a request names by id and recognition id; none (logged) otherwise.
     const Hero* onboardHero(const WireMessage& message) const;
     void skillRequest(PlayerContext& ctx, const WireMessage& message);
+    void gearRequest(PlayerContext& ctx, const WireMessage& message);
 
     tolv::wire::WireRecord cardRecord(PlayerContext& ctx, const Hero& hero) const;
     tolv::wire::WireRecord abilityRecord(const Hero& hero) const;
@@ -82,6 +84,7 @@ private:
     int called_ = 0;
     int mode_ = 2;
     HeroSkills skills_;
+    HeroGear gear_;
 };
 
 } // namespace devserver

@@ -107,7 +107,7 @@ TEST_F(HeroesTest, RecruitingTakesTheStonesAndASlotTakesAHeroOnceTheLevelOpensIt
 // A field of a MagicInfo record, by its place in the record.
 enum MagicField { kMagicID = 0, kMagicLevel = 2, kMagicExp = 4, kMagicMaxExp = 5, kMagicOpen = 9 };
 
-class HeroSkillsTest : public HeroesTest {
+class OnboardHeroTest : public HeroesTest {
 protected:
     // Enters; the book of the player's job and the onboard hero's skills are kept.
     bool enter(WireClient& game, const std::string& token, bool create)
@@ -152,7 +152,7 @@ protected:
     std::map<std::int64_t, tolv::wire::WireRecord> learned;
 };
 
-TEST_F(HeroSkillsTest, SkillsAreLearnedFromTheBookSwitchedAndFedPointsThatThePillsPayAndTheLevelTakes)
+TEST_F(OnboardHeroTest, SkillsAreLearnedFromTheBookSwitchedAndFedPointsThatThePillsPayAndTheLevelTakes)
 {
     const std::string token = guestToken("dev-hero-skills");
     const std::int64_t recog = devserver::Heroes::recogId(kHero);
@@ -207,4 +207,55 @@ TEST_F(HeroSkillsTest, SkillsAreLearnedFromTheBookSwitchedAndFedPointsThatThePil
     EXPECT_EQ(learned[5191].at(kMagicExp).asInt(), 0);
 }
 
+// The hero bag and a hero's slots: a piece goes on the slot of its race, another
+// piece of that race takes the worn one's place, a piece taken off takes a free cell.
+TEST_F(OnboardHeroTest, HeroPiecesGoOnTheSlotOfTheirRaceAndBackIntoTheBagAndStayThere)
+{
+    const std::string token = guestToken("dev-hero-gear");
+    const std::int64_t recog = devserver::Heroes::recogId(kHero);
+    auto bagOf = [&](WireClient& game) {
+        std::map<std::int64_t, std::int64_t> items; // item id -> recognition id
+        auto list = game.expect(id::SM_HERO_BAG_LIST);
+        if (list)
+            for (const auto& item : list->field("Items")->asList())
+                items[devtest::fieldOf("SM_BAGITEM_ADD", item, "ItemID")] = devtest::fieldOf("SM_BAGITEM_ADD", item, "RecogID");
+        return items;
+    };
+    auto change = [&](WireClient& game, int number, std::int64_t piece, int pos) {
+        game.send(clientMessage(number, {{"HeroID", kHero}, {"HeroRecogID", recog}, {"EquipObjID", piece}, {"Pos", pos}}));
+        game.send(clientMessage(id::CM_REQ_HEROCARDLIST, {}));
+        std::vector<int> ids;
+        while (auto m = game.receive()) {
+            if (m->id == id::SM_HEROCARDS_INFO) break;
+            if (m->id == id::SM_HERO_EQUIP_ADD || m->id == id::SM_HERO_EQUIP_DEL || m->id == id::SM_HERO_BAG_ADD ||
+                m->id == id::SM_HERO_BAG_DEL)
+                ids.push_back(m->id);
+        }
+        return ids;
+    };
+    std::map<std::int64_t, std::int64_t> bag;
+    {
+        WireClient game;
+        ASSERT_TRUE(play(game, token, true));
+        bag = bagOf(game);
+        ASSERT_EQ(bag.size(), 5u);
+        const std::int64_t helmet = bag[8303]; // race 13: slot 14
+        EXPECT_TRUE(change(game, id::CM_HERO_TAKEON, helmet, 13).empty()) << "not its slot";
+        EXPECT_EQ(change(game, id::CM_HERO_TAKEON, helmet, 14), (std::vector<int>{id::SM_HERO_BAG_DEL, id::SM_HERO_EQUIP_ADD}));
+        EXPECT_TRUE(change(game, id::CM_HERO_TAKEON, helmet, 14).empty()) << "worn already";
+        EXPECT_EQ(change(game, id::CM_HERO_TAKEON, bag[8301], 12), (std::vector<int>{id::SM_HERO_BAG_DEL, id::SM_HERO_EQUIP_ADD}));
+        EXPECT_EQ(change(game, id::CM_HERO_TAKEOFF, bag[8301], 12), (std::vector<int>{id::SM_HERO_EQUIP_DEL, id::SM_HERO_BAG_ADD}));
+        EXPECT_TRUE(change(game, id::CM_HERO_TAKEOFF, bag[8301], 12).empty()) << "not worn";
+    }
+    restartBackend();
+    WireClient game;
+    ASSERT_TRUE(play(game, token, false));
+    auto worn = game.expect(id::SM_HERO_EQUIP_LIST);
+    ASSERT_TRUE(worn);
+    ASSERT_EQ(worn->field("Items")->asList().size(), 1u);
+    EXPECT_EQ(devtest::fieldOf("SM_BAGITEM_ADD", worn->field("Items")->asList()[0], "Pos"), 14);
+    EXPECT_EQ(bagOf(game).size(), 4u);
+}
+
 } // namespace
+

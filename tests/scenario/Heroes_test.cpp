@@ -1,7 +1,8 @@
 // Heroes on the real client against the real backend: a hero recruited from the
 // bag's stones in the handbook and put on an empty slot from the chooser, in the
 // panel and in the backend's rows, and found on its slot again after signing out
-// and in; the skills tab's learn, switch and upgrade popup.
+// and in; the skills tab's learn, switch and upgrade popup; a hero-bag piece put on
+// and taken off.
 #include "core/game/HeroManager.h"
 #include "core/game/MainPlayerModel.h"
 #include "engine/layout/ChildLookup.h"
@@ -16,6 +17,8 @@
 #include "src/app/views/Hero/HeroSwapView.h"
 #include "src/app/views/Hero/HeroUpgradeResultView.h"
 #include "src/app/views/Hero/HeroView.h"
+#include "src/app/views/roleBag/BagItemInfoView.h"
+#include "src/app/views/roleEquip/EquipItemInfoView.h"
 #include "src/app/views/UIRootView.h"
 #include "support/GameScenario.h"
 
@@ -34,6 +37,16 @@ protected:
         return p ? p->getHeroManager() : nullptr;
     }
     HeroView* panel() { return shown<HeroView>("HeroView"); }
+
+    // A new character entered again at level 16, which opens slot 1 with its hero.
+    void enterAtSlotOneLevel()
+    {
+        enterGame();
+        ASSERT_FALSE(HasFatalFailure());
+        rows("UPDATE characters SET level = 16 WHERE id = ?1", {characterId()});
+        signOut();
+        enterGame();
+    }
 
     void openPanel()
     {
@@ -158,12 +171,7 @@ TEST_F(Heroes, AHeroRecruitedFromStonesGoesOntoAnEmptySlotAndStaysThereAfterANew
 
 TEST_F(Heroes, TheSkillsTabLearnsAComboSkillFromTheBookSwitchesAnOwnSkillAndItsPopupFeedsIt)
 {
-    enterGame();
-    ASSERT_FALSE(HasFatalFailure());
-    // Slot 1, with the first hero, opens at level 16.
-    rows("UPDATE characters SET level = 16 WHERE id = ?1", {characterId()});
-    signOut();
-    enterGame();
+    enterAtSlotOneLevel();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(waitFor([&] { return heroes() && heroes()->getHeroMagicListWithHeroID(kFirstOnboard); }));
     const int combo = 5190 + tolv::MainPlayerModel::getInstance()->getCareer(); // hero 2 is a warrior
@@ -217,4 +225,46 @@ TEST_F(Heroes, TheSkillsTabLearnsAComboSkillFromTheBookSwitchesAnOwnSkillAndItsP
     EXPECT_FALSE(learned->getMagicInfoWithID(own)->getIsSwitchOpen());
 }
 
+TEST_F(Heroes, AHeroBagPieceGoesOnItsSlotFromItsTipAndComesOffFromTheSlotsTip)
+{
+    enterAtSlotOneLevel();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([&] { return heroes() && heroes()->getBagItemInfoWithPos(0); }));
+    openPanel();
+    ASSERT_FALSE(HasFatalFailure());
+    tap("HeroView", "CheckBox_Bag");
+    ASSERT_TRUE(waitFor("PageView_Bag")) << tree();
+    // Cell 0 holds the hero stone (race 11, slot 12); its tip offers to put it on.
+    engine::Node* cell = shown("Image_ItemBG0", panel());
+    ASSERT_TRUE(cell && cell->getChildrenCount() > 0) << tree();
+    const int stone = heroes()->getBagItemInfoWithPos(0)->getRecogID();
+    tour::tapNode(cell);
+    ASSERT_TRUE(waitFor("BagItemInfoView")) << tree();
+    EXPECT_TRUE(cell->getChildByTag(HeroView::kSelectionTag));
+    auto* tip = shown<BagItemInfoView>("BagItemInfoView");
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->getType(), BagItemInfoView::hero_type);
+    EXPECT_FALSE(shown("EquipItemInfoView", tip)) << "nothing worn in slot 12";
+    EXPECT_EQ(textOf("BagItemInfoView", "Text_15"), "穿戴");
+    tap("BagItemInfoView", "Button_2");
+    ASSERT_TRUE(waitFor([&] {
+        auto* worn = heroes()->getHeroEquipListWithHeroID(kFirstOnboard);
+        return worn && worn->getEquipInfoWithPos(12) && !heroes()->getBagItemInfoWithPos(0);
+    })) << tree();
+    EXPECT_FALSE(shown("BagItemInfoView"));
+    EXPECT_GT(shown("Node_HeroEquip12", panel())->getChildrenCount(), 0u);
+    EXPECT_EQ(cell->getChildrenCount(), 0u) << "the cell is empty again";
+    EXPECT_EQ(rows("SELECT hero_id, pos FROM hero_gear WHERE character_id = ?1 AND recog_id = ?2",
+                   {characterId(), std::int64_t{stone}}),
+              (std::vector<std::vector<std::string>>{{std::to_string(kFirstOnboard), "12"}}));
+
+    // The slot's tip takes it off again.
+    tap("HeroView", "Button_HeroEquip12");
+    ASSERT_TRUE(waitFor("EquipItemInfoView")) << tree();
+    tap("EquipItemInfoView", "Equip_takeoff");
+    ASSERT_TRUE(waitFor([&] { return heroes()->getBagItemInfoWithPos(0) != nullptr; })) << tree();
+    EXPECT_FALSE(heroes()->getHeroEquipListWithHeroID(kFirstOnboard)->getEquipInfoWithPos(12));
+}
+
 } // namespace
+

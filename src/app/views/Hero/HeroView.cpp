@@ -258,6 +258,7 @@ void HeroView::build()
     heroInfo_ = engine::seekChild(layout_, "Node_HeroInfo");
     operateButton_ = heroInfo_ ? engine::seekChild<engine::ui::Widget>(heroInfo_, "Button_HeroOperate") : nullptr;
     if (operateButton_) operateButton_->addClickEventListener([this](engine::Ref*) { onHeroOperateButtonClicked(); });
+    hookHeroEquipButtons();
 
     levelTab_ = tabNodes_[kTabLevel];
     const char* upgradeNames[] = {"Button_Upgrade", "Button_QuickUpgrade"};
@@ -338,6 +339,11 @@ void HeroView::listen()
         centre->addNetMsgListener(id, this, [this](int, tolv::MsgObject*) { onMainPlayerBagItemChanged(); });
     net(NetMsgID::SM_INTVALUE_CHANGED, &HeroView::onIntValueChanged);
     net(NetMsgID::SM_HERO_MAGICADD, &HeroView::onHeroMagicAdd);
+    for (int id : {NetMsgID::SM_HERO_EQUIP_LIST, NetMsgID::SM_HERO_EQUIP_ADD, NetMsgID::SM_HERO_EQUIP_DEL,
+                   NetMsgID::SM_HERO_ITEM_UPDATE, NetMsgID::SM_HERO_ITEM_CHANGE})
+        centre->addNetMsgListener(id, this, [this](int msgID, tolv::MsgObject* m) { onHeroEquipMessage(msgID, m); });
+    local(LocalMsgID::LM_HERO_BAG_ITEM_ADD, &HeroView::onHeroBagItemChanged);
+    local(LocalMsgID::LM_HERO_BAG_ITEM_DEL, &HeroView::onHeroBagItemChanged);
     net(NetMsgID::SM_HERO_MAGICSTATUS, &HeroView::onHeroMagicStatusChanged);
     local(LocalMsgID::LM_HERO_ON_BOARD, &HeroView::onHeroOnboard);
     centre->addLocalMsgListener(LocalMsgID::LM_HERO_REST, this, [this](int, tolv::MsgObject*) { onHeroRest(); });
@@ -368,7 +374,7 @@ void HeroView::onTab(int tab)
 {
     selectTab(tab);
     if (tab == kTabLevel) updateHeroLevelInfo();
-    if (tab == kTabBag) isHeroBagInited = true;
+    if (tab == kTabBag) showHeroBag();
     if (tab == kTabMagic) updateHeroMagicInfo();
     playSound("sound/112.mp3");
 }
@@ -625,6 +631,7 @@ void HeroView::updateHeroAvatarInfo()
     heropics::showHeroName(engine::seekChild<engine::ui::Text>(heroInfo_, "Text_HeroName"), *card);
     if (const char* name = PlayerCareer(card->getJob())) setText(heroInfo_, "Text_HeroJob", name);
     updateHeroReliveCountDownTime();
+    updateHeroEquipSlots();
     const tolv::HeroAbility* a = selectedAbility();
     if (!a) return;
     const int sex = tolv::clampInt(a->getSex());

@@ -14,6 +14,7 @@
 namespace engine::ui {
 class CheckBox;
 class ListView;
+class PageView;
 class ScrollView;
 class Text;
 class Widget;
@@ -55,6 +56,8 @@ public:
     // The cloth of a hero without a dress: 8000 male, 9000 female.
     static int clothID(int showDress, int sex);
     static constexpr int kMagicTab = 2;
+    // The hero slot (12..16) of an item race; 0 for a race no hero wears.
+    static int heroSlotOfRace(int race);
     // Rule B: a learned skill of the hero can take a level from the bag's items.
     static bool skillCanUpgrade(const tolv::HeroAbility& a, const tolv::HeroMagicList& magics,
                                 const tolv::MainPlayerModel& p);
@@ -122,6 +125,24 @@ private:
     void onHeroMagicStatusChanged(tolv::MsgObject* msg);
     void passAbilityToMagicTab();
 
+    // The bag tab and the hero slots.
+    bool bagTabShown() const;
+    void initHeroBag();
+    void showHeroBag();
+    void drawBagCell(int index);
+    void updateHeroBagInfo();
+    void onHeroBagPrevPageButtonClicked();
+    void onHeroBagNextPageButtonClicked();
+    void onHeroBagPageViewEvent();
+    void onHeroBagTidyUpButtonClicked();
+    void onHeroBagItemClicked(int index);
+    void onHeroEquipButtonClicked(int pos);
+    void drawHeroEquipSlot(int pos);
+    void updateHeroEquipSlots();
+    void hookHeroEquipButtons();
+    void onHeroBagItemChanged(tolv::MsgObject* msg);
+    void onHeroEquipMessage(int id, tolv::MsgObject* msg);
+
     void onHeroCardsInfo();
     void onHeroCardUpdate();
     void onHeroAbility(tolv::MsgObject* msg);
@@ -158,4 +179,13 @@ private:
     engine::ui::ListView* magicList_ = nullptr;
     int magicListHeroID_ = 0; // the hero the skill list was built for
     std::vector<engine::RefPtr<HeroMagicListCellView>> magicInfoCellViewVec;
+    struct BagTab {
+        engine::Node* root = nullptr; // the layout's inner Node_HeroBagInfo
+        engine::ui::PageView* pages = nullptr;
+        engine::ui::Widget* prev = nullptr;
+        engine::ui::Widget* next = nullptr;
+        engine::Node* indicator = nullptr;
+        std::vector<engine::ui::Widget*> cells; // position order
+        std::vector<engine::Node*> marks;       // one per page
+    } bag_;
 };
