@@ -59,10 +59,7 @@ const Heroes::Hero* Heroes::find(std::int64_t heroId)
 
 void Heroes::onEnter(PlayerContext& ctx)
 {
-    const bool first = load(ctx);
-    // A new character can teach a hero its combo skill at once.
-    if (first)
-        if (Items* items = ctx.feature<Items>()) items->give(ctx, kComboBookOfJob + ctx.career, 1);
+    load(ctx);
     // The cards first: the called hero's strip draws it from its card.
     sendCards(ctx);
     ctx.send(intValue(ctx.player.roleId, codes::INTVALUE_STORE_HEROEXP, heroExp_));

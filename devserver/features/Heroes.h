@@ -37,9 +37,6 @@ public:
     static constexpr std::int64_t kStartHeroExp = 5000;
     // How long a new character's fallen hero still waits to relive.
     static constexpr std::int64_t kStartReliveSeconds = 3725;
-    // The combo skill book of the main player's job j is item kComboBookOfJob + j;
-    // a new character finds the one of its job in the bag.
-    static constexpr int kComboBookOfJob = 8210;
 
     void onEnter(PlayerContext& ctx) override;
     bool onMessage(PlayerContext& ctx, const WireMessage& message) override;

@@ -519,6 +519,7 @@ void Items::giveStarterKit(PlayerContext& ctx)
     put(bag_, pos++, itemid::kLuckItem, 3);
     put(bag_, pos++, itemid::kProtectItem, 3);
     put(bag_, pos++, itemid::kSpiritStone, 5);
+    put(bag_, pos++, itemid::kHeroComboBookOfJob + std::clamp(ctx.career, 1, 3));
     put(storage_, 0, itemid::kHpMpPotion, 20);
     put(storage_, 1, 3401);
     put(storage_, 2, itemid::kAttackGem2, 1);

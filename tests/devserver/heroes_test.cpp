@@ -4,6 +4,7 @@
 #include "core/wire/MessageIds.h"
 #include "devserver/GameCodes.h"
 #include "devserver/features/Heroes.h"
+#include "devserver/features/ItemCatalog.h"
 #include "devserver_fixture.h"
 #include "wire_client.h"
 
@@ -146,7 +147,7 @@ protected:
         return out;
     }
     static constexpr int kHero = 2; // onboard, a warrior at level 20
-    static constexpr int kBook = devserver::Heroes::kComboBookOfJob + 1;
+    static constexpr int kBook = devserver::itemid::kHeroComboBookOfJob + 1;
     std::int64_t bookRecog = 0;
     std::vector<std::int64_t> ids;
     std::map<std::int64_t, tolv::wire::WireRecord> learned;
