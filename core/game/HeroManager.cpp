@@ -1,6 +1,8 @@
 #include "core/game/HeroManager.h"
 
 #include "core/base/Numbers.h"
+#include "core/game/GameEnums.h"
+#include "core/game/SkillBook.h"
 #include "core/msg/CoreMsgIds.h"
 #include "core/msg/LocalMessages.h"
 #include "core/msg/MsgCenter.h"
@@ -191,9 +193,247 @@ void HeroManager::applyAbility(const HeroAbility& ability)
     abilities_[heroID] = ability; // assigned in place: the address stays
 }
 
+MagicData* HeroMagicList::MagicList::getMagicInfoWithIndex(int index) const
+{
+    return index >= 0 && std::size_t(index) < magics_.size() ? magics_[std::size_t(index)].get() : nullptr;
+}
+
+MagicData* HeroMagicList::MagicList::getMagicInfoWithID(int magicID) const
+{
+    for (const auto& m : magics_)
+        if (m->getMagicID() == magicID) return m.get();
+    return nullptr;
+}
+
+void HeroMagicList::assign(const SM_HeroMagicList& msg)
+{
+    learnIDs_.clear();
+    learned_.magics_.clear();
+    for (const HeroLearnMagic& id : msg.getLearnMagicVec()) {
+        if (learnIDs_.size() >= kMaxMagics) {
+            engine::logWarn("hero ", msg.getHeroID(), ": skill ids cut after ", kMaxMagics);
+            break;
+        }
+        learnIDs_.push_back(clampInt(id.getMagicID()));
+    }
+    for (const MagicInfo& m : msg.getMagicList()) {
+        if (learned_.magics_.size() >= kMaxMagics) {
+            engine::logWarn("hero ", msg.getHeroID(), ": learned skills cut after ", kMaxMagics);
+            break;
+        }
+        put(SkillBook::fromWire(m));
+    }
+}
+
+void HeroMagicList::put(engine::RefPtr<MagicData> magic)
+{
+    for (auto& m : learned_.magics_)
+        if (m->getMagicID() == magic->getMagicID()) {
+            m = std::move(magic);
+            return;
+        }
+    if (learned_.magics_.size() >= kMaxMagics) {
+        engine::logWarn("hero skill ", magic->getMagicID(), " dropped: the list is full");
+        return;
+    }
+    learned_.magics_.push_back(std::move(magic));
+}
+
+void HeroMagicList::remove(int magicID)
+{
+    std::erase_if(learned_.magics_, [&](const auto& m) { return m->getMagicID() == magicID; });
+}
+
+EquipInfo* HeroEquipList::getEquipInfoWithPos(int pos) const
+{
+    auto it = slots_.find(pos);
+    return it != slots_.end() ? it->second.get() : nullptr;
+}
+
+void HeroEquipList::assign(const std::vector<BagItem>& items)
+{
+    slots_.clear();
+    for (const BagItem& item : items) put(item);
+}
+
+bool HeroEquipList::put(const BagItem& item)
+{
+    const int pos = clampInt(item.getPos());
+    if (pos < EquipPos::EQUIPPOS_STONE || pos > EquipPos::EQUIPPOS_HEROEP_4) {
+        engine::logWarn("hero equipment: slot ", item.getPos(), " is not a hero slot");
+        return false;
+    }
+    slots_[pos] = EquipInfo::create(ItemInfo::createFromRecord(item), pos);
+    return true;
+}
+
+void HeroEquipList::remove(int pos)
+{
+    slots_.erase(pos);
+}
+
+HeroEquipList* HeroManager::getHeroEquipListWithHeroID(int heroID) const
+{
+    auto it = equips_.find(heroID);
+    return it != equips_.end() ? it->second.get() : nullptr;
+}
+
+// The record of a hero with a card, made when `create`; none (logged) for another id.
+template <class T>
+T* HeroManager::recordOf(std::map<int, engine::RefPtr<T>>& records, long long heroID, bool create, const char* what)
+{
+    const int id = clampInt(heroID);
+    if (!getHeroCardInfoWithHeroID(id)) {
+        engine::logWarn("hero ", heroID, ": ", what, " of a hero without a card ignored");
+        return nullptr;
+    }
+    auto it = records.find(id);
+    if (it != records.end()) return it->second.get();
+    if (!create) return nullptr;
+    return (records[id] = T::create()).get();
+}
+
+HeroEquipList* HeroManager::equipOf(long long heroID, bool create)
+{
+    return recordOf(equips_, heroID, create, "equipment");
+}
+
+ItemInfo* HeroManager::getBagItemInfoWithPos(int pos) const
+{
+    return pos >= 0 && pos < kBagCapacity ? bag_[std::size_t(pos)].get() : nullptr;
+}
+
+void HeroManager::tidyUpBagItem()
+{
+    std::vector<engine::RefPtr<ItemInfo>> items;
+    for (auto& item : bag_)
+        if (item) items.push_back(std::move(item));
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+        if (a->getRace() != b->getRace()) return a->getRace() < b->getRace();
+        if (a->getItemID() != b->getItemID()) return a->getItemID() < b->getItemID();
+        return a->getQuality() > b->getQuality();
+    });
+    bag_.assign(kBagCapacity, nullptr);
+    std::move(items.begin(), items.end(), bag_.begin());
+}
+
+void HeroManager::applyBag(const std::vector<BagItem>& items)
+{
+    bag_.assign(kBagCapacity, nullptr);
+    for (const BagItem& item : items) {
+        const long long pos = item.getPos();
+        if (pos < 0 || pos >= kBagCapacity || bag_[std::size_t(pos)]) {
+            engine::logWarn("hero bag: cell ", pos, " skipped (outside the bag or taken)");
+            continue;
+        }
+        bag_[std::size_t(pos)] = ItemInfo::createFromRecord(item);
+    }
+}
+
+// At its cell, or the first free one when a tidy-up has filled that cell.
+void HeroManager::addBagItem(const BagItem& item)
+{
+    int pos = item.getPos() >= 0 && item.getPos() < kBagCapacity ? int(item.getPos()) : -1;
+    if (pos < 0 || bag_[std::size_t(pos)]) {
+        auto free = std::find(bag_.begin(), bag_.end(), nullptr);
+        pos = free != bag_.end() ? int(free - bag_.begin()) : -1;
+    }
+    if (pos < 0) {
+        engine::logWarn("hero bag: no cell for item ", item.getRecogID());
+        return;
+    }
+    bag_[std::size_t(pos)] = ItemInfo::createFromRecord(item);
+    auto payload = LM_ItemPos::create();
+    payload->setPos(pos);
+    MsgCenter::getInstance()->postLocalMsg(CoreLocalMsg::LM_HERO_BAG_ITEM_ADD, payload.get());
+}
+
+// The item of that recognition id wherever a tidy-up put it.
+void HeroManager::removeBagItem(long long pos, long long recogID)
+{
+    auto it = std::find_if(bag_.begin(), bag_.end(), [&](const auto& i) { return i && i->getRecogID() == recogID; });
+    if (it == bag_.end() && pos >= 0 && pos < kBagCapacity && bag_[std::size_t(pos)] && recogID == 0)
+        it = bag_.begin() + pos;
+    if (it == bag_.end()) {
+        engine::logWarn("hero bag: no item ", recogID, " to remove");
+        return;
+    }
+    it->reset();
+    auto payload = LM_ItemPos::create();
+    payload->setPos(int(it - bag_.begin()));
+    MsgCenter::getInstance()->postLocalMsg(CoreLocalMsg::LM_HERO_BAG_ITEM_DEL, payload.get());
+}
+
+HeroMagicList* HeroManager::getHeroMagicListWithHeroID(int heroID) const
+{
+    auto it = magics_.find(heroID);
+    return it != magics_.end() ? it->second.get() : nullptr;
+}
+
+HeroMagicList* HeroManager::magicsOf(long long heroID, bool create)
+{
+    return recordOf(magics_, heroID, create, "skills");
+}
+
 bool HeroManager::applyNetMessage(int id, MsgObject* msg)
 {
     switch (id) {
+    case SM_HeroEquipList::kMsgID:
+        if (auto* m = msgCast<SM_HeroEquipList>(msg))
+            if (HeroEquipList* list = equipOf(m->getHeroID(), true)) list->assign(m->getItems());
+        return true;
+    case SM_HeroEquipAdd::kMsgID:
+        if (auto* m = msgCast<SM_HeroEquipAdd>(msg))
+            if (HeroEquipList* list = equipOf(m->getHeroID(), true)) list->put(m->getEquipInfo());
+        return true;
+    case SM_HeroItemUpdate::kMsgID:
+    case SM_HeroItemChange::kMsgID: {
+        auto* update = msgCast<SM_HeroItemUpdate>(msg);
+        auto* change = msgCast<SM_HeroItemChange>(msg);
+        const long long heroID = update ? update->getHeroID() : change ? change->getHeroID() : 0;
+        HeroEquipList* list = (update || change) ? equipOf(heroID, false) : nullptr;
+        const BagItem& item = update ? update->getItem() : change->getItem();
+        // Only a worn item changes.
+        if (list && list->getEquipInfoWithPos(clampInt(item.getPos()))) list->put(item);
+        return true;
+    }
+    case SM_HeroEquipDel::kMsgID:
+        if (auto* m = msgCast<SM_HeroEquipDel>(msg))
+            if (HeroEquipList* list = equipOf(m->getHeroID(), false)) list->remove(clampInt(m->getPos()));
+        return true;
+    case SM_HeroBagList::kMsgID:
+        if (auto* m = msgCast<SM_HeroBagList>(msg)) applyBag(m->getItems());
+        return true;
+    case SM_HeroBagAdd::kMsgID:
+        if (auto* m = msgCast<SM_HeroBagAdd>(msg)) addBagItem(m->getItem());
+        return true;
+    case SM_HeroBagDel::kMsgID:
+        if (auto* m = msgCast<SM_HeroBagDel>(msg)) removeBagItem(m->getPos(), m->getRecogID());
+        return true;
+    case SM_HeroMagicList::kMsgID:
+        if (auto* m = msgCast<SM_HeroMagicList>(msg))
+            if (HeroMagicList* list = magicsOf(m->getHeroID(), true)) list->assign(*m);
+        return true;
+    case SM_HeroMagicAdd::kMsgID:
+        if (auto* m = msgCast<SM_HeroMagicAdd>(msg))
+            if (HeroMagicList* list = magicsOf(m->getHeroID(), true)) list->put(SkillBook::fromWire(m->getMagicInfo()));
+        return true;
+    case SM_HeroMagicDel::kMsgID:
+        if (auto* m = msgCast<SM_HeroMagicDel>(msg))
+            if (HeroMagicList* list = magicsOf(m->getHeroID(), false)) list->remove(clampInt(m->getMagicID()));
+        return true;
+    case SM_HeroMagicStatus::kMsgID:
+        if (auto* m = msgCast<SM_HeroMagicStatus>(msg))
+            if (HeroMagicList* list = magicsOf(m->getHeroID(), false))
+                if (MagicData* magic = list->getMagicList()->getMagicInfoWithID(clampInt(m->getMagicID())))
+                    magic->setIsSwitchOpen(m->getIsOpen());
+        return true;
+    case SM_HeroAckAddSkillExp::kMsgID:
+        if (auto* m = msgCast<SM_HeroAckAddSkillExp>(msg))
+            if (HeroMagicList* list = magicsOf(m->getHeroID(), false))
+                if (MagicData* magic = list->getMagicList()->getMagicInfoWithID(clampInt(m->getSkillID())))
+                    magic->setExp(std::clamp(clampInt(m->getExp()), 0, std::max(0, magic->getMaxExp())));
+        return true;
     case SM_HeroCardsInfo::kMsgID:
         if (auto* m = msgCast<SM_HeroCardsInfo>(msg)) applyCards(m->getCardVec());
         return true;
@@ -217,6 +457,8 @@ ItemInfo* HeroManager::getHeroBagItemInfoWithPos(int heroId, int pos) const
 ItemInfo* HeroManager::getHeroBagItemInfoWithRecogID(int recogId) const
 {
     if (recogId == 0) return nullptr;
+    for (const auto& item : bag_)
+        if (item && item->getRecogID() == recogId) return item.get();
     for (const auto& [hero, bag] : bags_)
         for (const auto& item : bag)
             if (item && item->getRecogID() == recogId) return item.get();

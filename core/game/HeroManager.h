@@ -5,6 +5,7 @@
 // the hero bags, so that a hero tip's bag check works once they hold items.
 // Server messages reach it through applyNetMessage before their listeners run.
 #include "core/game/ItemInfo.h"
+#include "core/game/MagicData.h"
 #include "core/msg/NetMessages.h"
 #include "engine/base/Ref.h"
 
@@ -48,6 +49,60 @@ private:
     std::string heroName_;
 };
 
+// A hero's skills: the ids its job can have, in list order, and the learned ones.
+class HeroMagicList : public engine::Ref {
+public:
+    static engine::RefPtr<HeroMagicList> create() { return engine::RefPtr<HeroMagicList>(new HeroMagicList()); }
+    // Ids and learned skills kept at most; longer lists are cut (logged).
+    static constexpr std::size_t kMaxMagics = 64;
+
+    // The learned skills, in the server's order.
+    class MagicList {
+    public:
+        int getMagicNum() const { return static_cast<int>(magics_.size()); }
+        // None outside 0..getMagicNum - 1.
+        MagicData* getMagicInfoWithIndex(int index) const;
+        // None for a skill not learned.
+        MagicData* getMagicInfoWithID(int magicID) const;
+
+    private:
+        friend class HeroMagicList;
+        std::vector<engine::RefPtr<MagicData>> magics_;
+    };
+
+    const std::vector<int>& getLearnMagicIDVec() const { return learnIDs_; }
+    const MagicList* getMagicList() const { return &learned_; }
+
+    void assign(const SM_HeroMagicList& msg);
+    // Adds the skill or replaces the record of the same id.
+    void put(engine::RefPtr<MagicData> magic);
+    void remove(int magicID);
+
+private:
+    HeroMagicList() = default;
+    std::vector<int> learnIDs_;
+    MagicList learned_;
+};
+
+// A hero's worn items, slots 12 to 16.
+class HeroEquipList : public engine::Ref {
+public:
+    static engine::RefPtr<HeroEquipList> create() { return engine::RefPtr<HeroEquipList>(new HeroEquipList()); }
+    // The list answers getEquipInfoWithPos itself.
+    const HeroEquipList* getEquipList() const { return this; }
+    // None for an empty slot or one outside 12..16.
+    EquipInfo* getEquipInfoWithPos(int pos) const;
+
+    void assign(const std::vector<BagItem>& items);
+    // False (logged) for a slot outside 12..16.
+    bool put(const BagItem& item);
+    void remove(int pos);
+
+private:
+    HeroEquipList() = default;
+    std::map<int, engine::RefPtr<EquipInfo>> slots_;
+};
+
 class HeroManager : public engine::Ref {
 public:
     static engine::RefPtr<HeroManager> create() { return engine::RefPtr<HeroManager>(new HeroManager()); }
@@ -78,12 +133,24 @@ public:
     void setHeroCardAddAbility(int percent);
     // None while the hero's values have not arrived.
     const HeroAbility* getHeroAbilityWithHeroID(int heroID) const;
+    // None while the hero's skills have not arrived.
+    HeroMagicList* getHeroMagicListWithHeroID(int heroID) const;
 
     // The called hero (0 for none) and its mode.
     int getCurCalledHeroID() const { return selectedHeroID_; }
     void setCurCalledHeroID(int heroID) { selectedHeroID_ = heroID; }
     int getCurCalledHeroMode() const { return heroMode_; }
     void setCurCalledHeroMode(int mode);
+
+    // None while the hero's equipment has not arrived.
+    HeroEquipList* getHeroEquipListWithHeroID(int heroID) const;
+
+    // The hero bag that all heroes share: positions 0 to kBagCapacity - 1 (three pages
+    // of 16). None for an empty or impossible cell.
+    static constexpr int kBagCapacity = 48;
+    ItemInfo* getBagItemInfoWithPos(int pos) const;
+    // Moves the items to the first cells, by race, item id and quality (best first).
+    void tidyUpBagItem();
 
     // Positions of a hero bag: 0 to kHeroBagCapacity - 1.
     static constexpr int kHeroBagCapacity = 40;
@@ -105,11 +172,21 @@ private:
     void applyCard(const HeroCard& card);
     void applyAbility(const HeroAbility& ability);
     void rebuildOnboard();
+    template <class T>
+    T* recordOf(std::map<int, engine::RefPtr<T>>& records, long long heroID, bool create, const char* what);
+    HeroMagicList* magicsOf(long long heroID, bool create);
+    HeroEquipList* equipOf(long long heroID, bool create);
+    void applyBag(const std::vector<BagItem>& items);
+    void addBagItem(const BagItem& item);
+    void removeBagItem(long long pos, long long recogID);
 
     std::set<int> recruited_;
     std::vector<engine::RefPtr<HeroCardInfo>> cards_;
     std::map<std::string, engine::RefPtr<HeroCardInfo>> onboard_;
     std::map<int, HeroAbility> abilities_;
+    std::map<int, engine::RefPtr<HeroMagicList>> magics_;
+    std::map<int, engine::RefPtr<HeroEquipList>> equips_;
+    std::vector<engine::RefPtr<ItemInfo>> bag_ = std::vector<engine::RefPtr<ItemInfo>>(kBagCapacity);
     int addAbility_ = 0;
     int selectedHeroID_ = 0;
     int heroMode_ = 0;

@@ -115,6 +115,10 @@ public:
         return skills_.withJobAndIndex(job, index);
     }
     const SkillStaticInfo* lookupSkillInfo(int magicID) const { return skills_.lookup(magicID); }
+    const SkillStaticInfo* getSkillInfoWithJobAndMagicID(int job, int magicID) const
+    {
+        return skills_.lookup(job, magicID);
+    }
 
 private:
     LocalDataManager() = default;

@@ -67,7 +67,7 @@ SkillBook::~SkillBook()
     stopAutoFight();
 }
 
-engine::RefPtr<MagicData> SkillBook::fromWire(const MagicInfo& r) const
+engine::RefPtr<MagicData> SkillBook::fromWire(const MagicInfo& r)
 {
     auto magic = MagicData::create();
     magic->setMagicID(clampInt(r.getMagicID()));

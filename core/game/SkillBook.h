@@ -64,8 +64,10 @@ public:
     // An AngerStatus member (0 normal, 1 up, 2 down).
     int getAngerStatus() const { return angerStatus_; }
 
+    // The core's record of a wire record, named from the skill table.
+    static engine::RefPtr<MagicData> fromWire(const MagicInfo& record);
+
 private:
-    engine::RefPtr<MagicData> fromWire(const MagicInfo& record) const;
     void put(engine::RefPtr<MagicData> magic);
     void remove(int magicID);
     void applyShortCuts(const std::vector<ShortCutInfo>& list);

@@ -85,6 +85,12 @@ bool SkillTable::load(const std::string& path)
         info.noDes_ = textOf(entry, "noDes");
         info.visible_ = flagOf(entry, "visible", true);
         info.canAuto_ = flagOf(entry, "canAuto", false);
+        // Optional columns: 0 when absent.
+        intOf(entry, "kind", info.kind_);
+        intOf(entry, "needItemID", info.needItemID_);
+        intOf(entry, "needItemCnt", info.needItemCnt_);
+        intOf(entry, "masterJob", info.masterJob_);
+        intOf(entry, "needLevel", info.needLevel_);
         if (auto des = entry.find("des"); des != entry.end() && des->is_array())
             for (const Json& d : *des) info.des_.push_back(d.is_string() ? d.get<std::string>() : std::string());
         byId_[info.id_] = entries_.size();
@@ -112,6 +118,12 @@ const SkillStaticInfo* SkillTable::lookup(int magicID) const
 {
     auto it = byId_.find(magicID);
     return it != byId_.end() ? &entries_[it->second] : nullptr;
+}
+
+const SkillStaticInfo* SkillTable::lookup(int job, int magicID) const
+{
+    const SkillStaticInfo* info = lookup(magicID);
+    return info && info->job_ == job ? info : nullptr;
 }
 
 } // namespace tolv

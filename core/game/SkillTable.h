@@ -23,12 +23,23 @@ public:
     // May be used automatically in a fight.
     bool getIsCanAuto() const { return canAuto_; }
     int getJob() const { return job_; }
+    // A MagicKind member.
+    int getMagicKind() const { return kind_; }
+    // A hero's combo skill: the skill book and how many of it learning takes, and
+    // the main player's job it is performed with.
+    int getNeedItemID() const { return needItemID_; }
+    int getNeedItemCnt() const { return needItemCnt_; }
+    int getMasterJob() const { return masterJob_; }
+    // A hero's own skill: the hero level at which it comes.
+    int getNeedLevel() const { return needLevel_; }
 
 private:
     friend class SkillTable;
     int id_ = 0;
     int job_ = 0;
     int tag_ = 0;
+    int kind_ = 0;
+    int needItemID_ = 0, needItemCnt_ = 0, masterJob_ = 0, needLevel_ = 0;
     std::string name_;
     std::vector<std::string> des_; // level 0 first
     std::string noDes_;
@@ -51,6 +62,8 @@ public:
     const SkillStaticInfo* withJobAndIndex(int job, int index) const;
     // None for an id the table lacks.
     const SkillStaticInfo* lookup(int magicID) const;
+    // None for an id the table lacks or one of another job.
+    const SkillStaticInfo* lookup(int job, int magicID) const;
 
 private:
     std::vector<SkillStaticInfo> entries_;

@@ -65,6 +65,8 @@ inline constexpr int LM_SKILL_BUTTON_START_CD = 21;       // LM_SkillButtonStart
 inline constexpr int LM_HERO_COMBO_MAGIC_ID_CHANGED = 1108; // LM_HeroComboMagicIDChanged
 inline constexpr int LM_HERO_ON_BOARD = 1104;                 // LM_HeroInfo
 inline constexpr int LM_HERO_REST = 1105;                     // LM_HeroInfo
+inline constexpr int LM_HERO_BAG_ITEM_ADD = 1106;             // LM_ItemPos
+inline constexpr int LM_HERO_BAG_ITEM_DEL = 1107;             // LM_ItemPos
 inline constexpr int LM_HERO_CARD_ADD_ABILITY_CHANGED = 1109;
 inline constexpr int LM_HERO_MODE_CHANGED = 1110;
 // Posted by the system for the core.

@@ -76,6 +76,11 @@ bool Heroes::onMessage(PlayerContext& ctx, const WireMessage& message)
     case id::CM_HERO_RELIVE: relive(ctx, intField(message, "HeroID")); return true;
     case id::CM_HERO_RECALL: recall(ctx, intField(message, "HeroID")); return true;
     case id::CM_HERO_CHANGE_MODE: changeMode(ctx, message); return true;
+    case id::CM_HERO_USE_ITEM:
+    case id::CM_HERO_SKILL_STATUS:
+    case id::CM_HERO_REQ_ADDSKILLEXP: skillRequest(ctx, message); return true;
+    case id::CM_HERO_TAKEON:
+    case id::CM_HERO_TAKEOFF: gearRequest(ctx, message); return true;
     default: return false;
     }
 }
@@ -143,7 +148,12 @@ void Heroes::sendCards(PlayerContext& ctx)
     for (const Hero& hero : kHeroes) list.push_back(cardRecord(ctx, hero));
     ctx.send(serverMessage(id::SM_HEROCARDS_INFO, {{"CardVec", std::move(list)}}));
     for (const Hero& hero : kHeroes)
-        if (cards_[hero.id].status == codes::kHeroOnboard) sendAbility(ctx, hero.id);
+        if (cards_[hero.id].status == codes::kHeroOnboard) {
+            sendAbility(ctx, hero.id);
+            gear_.sendEquip(ctx, hero.id);
+            skills_.send(ctx, hero.id, hero.job, cards_[hero.id].level);
+        }
+    gear_.sendBag(ctx);
 }
 
 void Heroes::sendCard(PlayerContext& ctx, int heroId)
@@ -156,6 +166,39 @@ void Heroes::sendAbility(PlayerContext& ctx, int heroId)
 {
     if (const Hero* hero = find(heroId))
         ctx.send(serverMessage(id::SM_HERO_ABILITY, {{"Ability", abilityRecord(*hero)}}));
+}
+
+const Heroes::Hero* Heroes::onboardHero(const WireMessage& message) const
+{
+    const Hero* hero = find(intField(message, "HeroID"));
+    if (!hero || cards_.at(hero->id).status != codes::kHeroOnboard || intField(message, "HeroRecogID") != recogId(hero->id)) {
+        logInfo("heroes: no onboard hero ", intField(message, "HeroID"), " (", intField(message, "HeroRecogID"), ")");
+        return nullptr;
+    }
+    return hero;
+}
+
+void Heroes::gearRequest(PlayerContext& ctx, const WireMessage& message)
+{
+    const Hero* hero = onboardHero(message);
+    if (!hero) return;
+    const std::int64_t recog = intField(message, "EquipObjID"), pos = intField(message, "Pos");
+    if (message.id == id::CM_HERO_TAKEON)
+        gear_.takeOn(ctx, hero->id, recog, pos);
+    else
+        gear_.takeOff(ctx, hero->id, recog, pos);
+}
+
+void Heroes::skillRequest(PlayerContext& ctx, const WireMessage& message)
+{
+    const Hero* hero = onboardHero(message);
+    if (!hero) return;
+    if (message.id == id::CM_HERO_USE_ITEM)
+        skills_.learn(ctx, hero->id, hero->job, intField(message, "ItemRecogID"));
+    else if (message.id == id::CM_HERO_SKILL_STATUS)
+        skills_.toggle(ctx, hero->id, intField(message, "SkillID"));
+    else
+        skills_.addExp(ctx, hero->id, cards_.at(hero->id).level, intField(message, "SkillID"), intField(message, "Param"));
 }
 
 void Heroes::changeStatus(PlayerContext& ctx, const WireMessage& message)
@@ -199,16 +242,17 @@ void Heroes::changeStatus(PlayerContext& ctx, const WireMessage& message)
     }
     saveCard(ctx, hero->id);
     sendCard(ctx, hero->id);
-    if (card.status == codes::kHeroOnboard) sendAbility(ctx, hero->id);
+    if (card.status == codes::kHeroOnboard) {
+        sendAbility(ctx, hero->id);
+        gear_.sendEquip(ctx, hero->id);
+        skills_.send(ctx, hero->id, hero->job, card.level);
+    }
 }
 
 void Heroes::upgrade(PlayerContext& ctx, const WireMessage& message)
 {
-    const Hero* hero = find(intField(message, "HeroID"));
-    if (!hero || cards_[hero->id].status != codes::kHeroOnboard || intField(message, "HeroRecogID") != recogId(hero->id)) {
-        logInfo("heroes: no onboard hero ", intField(message, "HeroID"), " to upgrade");
-        return;
-    }
+    const Hero* hero = onboardHero(message);
+    if (!hero) return;
     Card& card = cards_[hero->id];
     const bool quick = intField(message, "UpgradeMode") == 1;
     const WireRecord before = abilityRecord(*hero);
@@ -226,6 +270,7 @@ void Heroes::upgrade(PlayerContext& ctx, const WireMessage& message)
     saveState(ctx);
     ctx.send(serverMessage(id::SM_HERO_ACK_UPGRADE, {{"BeforeAbility", before}, {"AfterAbility", abilityRecord(*hero)}}));
     sendAbility(ctx, hero->id);
+    skills_.grant(ctx, hero->id, hero->job, card.level);
     sendCard(ctx, hero->id);
     ctx.send(intValue(ctx.player.roleId, codes::INTVALUE_STORE_HEROEXP, heroExp_));
 }
@@ -279,15 +324,16 @@ bool Heroes::grantCard(PlayerContext& ctx, int heroId)
     return true;
 }
 
-void Heroes::load(PlayerContext& ctx)
+bool Heroes::load(PlayerContext& ctx)
 {
     cards_.clear();
     for (const Hero& hero : kHeroes) cards_[hero.id] = Card{};
     heroExp_ = 0;
     called_ = 0;
     mode_ = 2;
+    skills_.load(ctx);
     Store& store = ctx.store();
-    if (!store.ensureTables(kSchema)) return;
+    if (!store.ensureTables(kSchema)) return false;
     bool seen = false;
     store.withDb([&](sql::Database& db) {
         auto rows = db.prepare("SELECT hero_id, status, slot, level, relive_at FROM hero_cards WHERE character_id = ?1");
@@ -307,7 +353,8 @@ void Heroes::load(PlayerContext& ctx)
             seen = true;
         }
     });
-    if (seen) return;
+    gear_.load(ctx, !seen);
+    if (seen) return false;
     // A first entry: hero 2 onboard and called, hero 3 fallen and waiting.
     cards_[2] = Card{codes::kHeroOnboard, 1, 20, 0};
     cards_[3] = Card{codes::kHeroRecruited, 0, 12, clockSeconds(ctx) + kStartReliveSeconds};
@@ -315,6 +362,7 @@ void Heroes::load(PlayerContext& ctx)
     called_ = 2;
     for (const Hero& hero : kHeroes) saveCard(ctx, hero.id);
     saveState(ctx);
+    return true;
 }
 
 void Heroes::saveCard(PlayerContext& ctx, int heroId)

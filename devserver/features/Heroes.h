@@ -7,8 +7,11 @@
 // hero's values. Recruiting takes the stones from the bag; a slot takes a hero
 // once the player's level opens it; an upgrade spends the stored hero experience,
 // never above the player's level; a relive ends a fallen hero's wait; a living
-// onboard hero is called out, and the called hero's mode changed.
+// onboard hero is called out, and the called hero's mode changed. The heroes'
+// skills are HeroSkills', their equipment and bag HeroGear's.
 #include "devserver/Feature.h"
+#include "devserver/features/HeroGear.h"
+#include "devserver/features/HeroSkills.h"
 
 #include <array>
 #include <cstdint>
@@ -55,7 +58,8 @@ private:
         std::int64_t reliveAt = 0; // game-clock seconds; 0 alive
     };
 
-    void load(PlayerContext& ctx);
+    // True at a character's first entry.
+    bool load(PlayerContext& ctx);
     void saveCard(PlayerContext& ctx, int heroId);
     void saveState(PlayerContext& ctx);
     void sendCards(PlayerContext& ctx);
@@ -66,6 +70,10 @@ private:
     void relive(PlayerContext& ctx, std::int64_t heroId);
     void recall(PlayerContext& ctx, std::int64_t heroId);
     void changeMode(PlayerContext& ctx, const WireMessage& message);
+    // The onboard hero a request names by id and recognition id; none (logged) otherwise.
+    const Hero* onboardHero(const WireMessage& message) const;
+    void skillRequest(PlayerContext& ctx, const WireMessage& message);
+    void gearRequest(PlayerContext& ctx, const WireMessage& message);
 
     tolv::wire::WireRecord cardRecord(PlayerContext& ctx, const Hero& hero) const;
     tolv::wire::WireRecord abilityRecord(const Hero& hero) const;
@@ -76,6 +84,8 @@ private:
     std::int64_t heroExp_ = 0;
     int called_ = 0;
     int mode_ = 2;
+    HeroSkills skills_;
+    HeroGear gear_;
 };
 
 } // namespace devserver

@@ -69,6 +69,8 @@ inline constexpr int kAttackGem2 = 4002;
 inline constexpr int kHeroStone = 8101;
 inline constexpr int kWing = 7001;
 inline constexpr int kWingFeather = 7320;
+// The heroes' combo skill book of the main player's job j is kHeroComboBookOfJob + j.
+inline constexpr int kHeroComboBookOfJob = 8210;
 } // namespace itemid
 
 // The suit of a job: its piece ids in slot order (necklace, armring, ring, belt, boot, helmet).

@@ -574,6 +574,7 @@ void Items::giveStarterKit(PlayerContext& ctx)
     put(bag_, pos++, itemid::kSpiritStone, 5);
     // Spare bound pieces of qualities 2 to 4 to feed the star-up.
     for (int itemId : {2005, 3302, 3203}) put(bag_, pos++, itemId, 1, true);
+    put(bag_, pos++, itemid::kHeroComboBookOfJob + std::clamp(ctx.career, 1, 3));
     put(storage_, 0, itemid::kHpMpPotion, 20);
     put(storage_, 1, 3401);
     put(storage_, 2, itemid::kAttackGem2, 1);

@@ -7,7 +7,7 @@
 namespace tour {
 
 // The hero panel from the hero button of the menu mode: the details of the hero on
-// the first slot, then the handbook of every card; closed again, back to battle mode;
+// the first slot, its skills and bag tabs, then the handbook of every card; closed again, back to battle mode;
 // then the called hero's strip with its list open and closed.
 void addHeroSteps(std::vector<TourStep>& steps)
 {
@@ -23,6 +23,21 @@ void addHeroSteps(std::vector<TourStep>& steps)
                              road->opened = tapNamed("Button_hero");
                          engine::Node* panel = findVisible("HeroView");
                          return panel && findVisible("Node_HeroDetailInfo", panel);
+                     },
+                     [] { tapNamedIn("CheckBox_Magic", "HeroView"); }});
+    // The tour's character is below the level of slot 1: the tab of no hero.
+    steps.push_back({"hero skills",
+                     [] {
+                         engine::Node* panel = findVisible("HeroView");
+                         return panel && findVisible("Node_HeroMagicInfo", panel);
+                     },
+                     [] { tapNamedIn("CheckBox_Bag", "HeroView"); }});
+    // The hero bag's first page with the new character's five pieces.
+    steps.push_back({"hero bag",
+                     [] {
+                         engine::Node* panel = findVisible("HeroView");
+                         engine::Node* cell = panel ? findVisible("Image_ItemBG0", panel) : nullptr;
+                         return cell && cell->getChildrenCount() > 0 && settled("PageView_Bag");
                      },
                      [] { tapNamedIn("Button_PictorialHandbook", "HeroView"); }});
     steps.push_back({"hero handbook",

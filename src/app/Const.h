@@ -281,9 +281,10 @@ NAMED_TABLE(int, ANGER_STATUS_LIST)
 } // namespace AngerStatus
 #undef ANGER_STATUS_LIST
 
-// Tags of the skill table's entries; the skill panel lists the first two.
+// Tags of the skill table's entries; the skill panel lists the first two, the
+// hero panel hero and combo ones.
 // clang-format off
-#define MAGIC_TAG_LIST(X) X(normal, 1) X(meridian, 2) X(hero, 3)
+#define MAGIC_TAG_LIST(X) X(normal, 1) X(meridian, 2) X(hero, 3) X(combo, 4)
 // clang-format on
 namespace MagicTag {
 NAMED_TABLE(int, MAGIC_TAG_LIST)

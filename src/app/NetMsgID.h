@@ -196,6 +196,9 @@
     X(SM_HERO_ACK_ADDSKILLEXP, 2258)                                                \
     X(SM_HERO_ACK_UPGRADE, 2259)                                                    \
     X(SM_HERO_UPDATE_TRAININGINFO, 2260)                                            \
+    X(SM_HERO_BAG_LIST, 2270)                                                       \
+    X(SM_HERO_BAG_ADD, 2271)                                                        \
+    X(SM_HERO_BAG_DEL, 2272)                                                        \
     X(SM_HEROCARDS_INFO, 2300)                                                      \
     X(SM_HEROCARD_UPDATE, 2301)                                                     \
     X(SM_CENTER_PRIZE_LIST, 2302)                                                   \

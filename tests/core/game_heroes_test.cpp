@@ -1,7 +1,7 @@
 // The player's heroes as the core keeps them: the handbook and the slots from the
 // card messages (bad records clamped or skipped), the onboard and rest messages
-// posted after the change, the hero values of the player, and another object's
-// values left alone.
+// posted after the change, the hero values of the player, another object's values
+// left alone, the hero bag and equipment, and the hero skills.
 #include "core/game/CoreSetup.h"
 #include "core/game/MainPlayerModel.h"
 #include "core/msg/CoreMsgIds.h"
@@ -159,4 +159,68 @@ TEST_F(HeroesCoreTest, TheHeroValuesOfThePlayerAreAppliedAndAnotherObjectsAreNot
     EXPECT_EQ(heroes->getHeroCardAddAbility(), 12);
 }
 
+BagItem piece(int pos, int recog, int itemID, int race)
+{
+    BagItem b;
+    b.setPos(pos);
+    b.setRecogID(recog);
+    b.setItemID(itemID);
+    b.setRace(race);
+    return b;
+}
+
+TEST_F(HeroesCoreTest, TheHeroBagFindsItsItemsByRecognitionIdAfterATidyUp)
+{
+    std::vector<std::string> cells;
+    for (int id : {lm::LM_HERO_BAG_ITEM_ADD, lm::LM_HERO_BAG_ITEM_DEL})
+        MsgCenter::getInstance()->addLocalMsgListener(id, target.get(), [&](int msgId, MsgObject* m) {
+            cells.push_back(std::to_string(msgId) + ":" + std::to_string(msgCast<LM_ItemPos>(m)->getPos()));
+        });
+    auto list = SM_HeroBagList::create();
+    // Cell 99 does not exist and cell 7 is given twice: both skipped after the first.
+    list->setItems({piece(3, 31, 8305, 15), piece(7, 71, 8301, 11), piece(7, 72, 8302, 12), piece(99, 9, 8301, 11)});
+    MsgCenter::getInstance()->dispatchNetMsg(list->kMsgID, list.get());
+    EXPECT_EQ(heroes->getBagItemInfoWithPos(7)->getRecogID(), 71);
+    EXPECT_EQ(heroes->getBagItemInfoWithPos(99), nullptr);
+    heroes->tidyUpBagItem();
+    EXPECT_EQ(heroes->getBagItemInfoWithPos(0)->getRecogID(), 71) << "race 11 first";
+    EXPECT_EQ(heroes->getBagItemInfoWithPos(1)->getRecogID(), 31);
+    EXPECT_EQ(heroes->getBagItemInfoWithPos(3), nullptr);
+    EXPECT_EQ(MainPlayerModel::getInstance()->getBagItemInfoWithRecogID(31), heroes->getBagItemInfoWithPos(1));
+
+    // The server still knows item 31 at cell 3; it leaves from cell 1. A new item for
+    // cell 0 (taken now) goes to the first free cell.
+    auto del = SM_HeroBagDel::create();
+    del->setPos(3);
+    del->setRecogID(31);
+    MsgCenter::getInstance()->dispatchNetMsg(del->kMsgID, del.get());
+    auto add = SM_HeroBagAdd::create();
+    add->setItem(piece(0, 40, 8303, 13));
+    MsgCenter::getInstance()->dispatchNetMsg(add->kMsgID, add.get());
+    EXPECT_EQ(heroes->getBagItemInfoWithPos(1)->getRecogID(), 40);
+    EXPECT_EQ(cells, (std::vector<std::string>{"1107:1", "1106:1"}));
+}
+
+TEST_F(HeroesCoreTest, HeroEquipmentKeepsTheFiveHeroSlotsOfHeroesWithCards)
+{
+    cards({card(2, 2, 1)});
+    auto list = SM_HeroEquipList::create();
+    list->setHeroID(2);
+    list->setItems({piece(12, 5, 8301, 11), piece(3, 6, 2202, 1)}); // slot 3 is the player's
+    MsgCenter::getInstance()->dispatchNetMsg(list->kMsgID, list.get());
+    const HeroEquipList* worn = heroes->getHeroEquipListWithHeroID(2);
+    ASSERT_TRUE(worn);
+    EXPECT_EQ(worn->getEquipList()->getEquipInfoWithPos(12)->getRecogID(), 5);
+    EXPECT_EQ(worn->getEquipInfoWithPos(3), nullptr);
+    auto del = SM_HeroEquipDel::create();
+    del->setHeroID(2);
+    del->setPos(12);
+    MsgCenter::getInstance()->dispatchNetMsg(del->kMsgID, del.get());
+    EXPECT_EQ(worn->getEquipInfoWithPos(12), nullptr);
+    list->setHeroID(9); // no card
+    MsgCenter::getInstance()->dispatchNetMsg(list->kMsgID, list.get());
+    EXPECT_EQ(heroes->getHeroEquipListWithHeroID(9), nullptr);
+}
+
 } // namespace
+

@@ -1,7 +1,8 @@
 // Heroes on the real client against the real backend: a hero recruited from the
 // bag's stones in the handbook and put on an empty slot from the chooser, in the
 // panel and in the backend's rows, and found on its slot again after signing out
-// and in.
+// and in; the skills tab's learn, switch and upgrade popup; a hero-bag piece put on
+// and taken off.
 #include "core/game/HeroManager.h"
 #include "core/game/MainPlayerModel.h"
 #include "engine/layout/ChildLookup.h"
@@ -9,10 +10,15 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "programs/Taps.h"
+#include "core/game/MagicData.h"
 #include "src/app/views/Hero/HeroCardView.h"
+#include "src/app/views/Hero/HeroMagicListCellView.h"
+#include "src/app/views/Hero/HeroMagicUpgradeView.h"
 #include "src/app/views/Hero/HeroSwapView.h"
 #include "src/app/views/Hero/HeroUpgradeResultView.h"
 #include "src/app/views/Hero/HeroView.h"
+#include "src/app/views/roleBag/BagItemInfoView.h"
+#include "src/app/views/roleEquip/EquipItemInfoView.h"
 #include "src/app/views/UIRootView.h"
 #include "support/GameScenario.h"
 
@@ -31,6 +37,16 @@ protected:
         return p ? p->getHeroManager() : nullptr;
     }
     HeroView* panel() { return shown<HeroView>("HeroView"); }
+
+    // A new character entered again at level 16, which opens slot 1 with its hero.
+    void enterAtSlotOneLevel()
+    {
+        enterGame();
+        ASSERT_FALSE(HasFatalFailure());
+        rows("UPDATE characters SET level = 16 WHERE id = ?1", {characterId()});
+        signOut();
+        enterGame();
+    }
 
     void openPanel()
     {
@@ -153,4 +169,102 @@ TEST_F(Heroes, AHeroRecruitedFromStonesGoesOntoAnEmptySlotAndStaysThereAfterANew
               (std::vector<std::vector<std::string>>{{std::to_string(kStoneHero), "1"}}));
 }
 
+TEST_F(Heroes, TheSkillsTabLearnsAComboSkillFromTheBookSwitchesAnOwnSkillAndItsPopupFeedsIt)
+{
+    enterAtSlotOneLevel();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([&] { return heroes() && heroes()->getHeroMagicListWithHeroID(kFirstOnboard); }));
+    const int combo = 5190 + tolv::MainPlayerModel::getInstance()->getCareer(); // hero 2 is a warrior
+    constexpr int own = 5101;
+    openPanel();
+    ASSERT_FALSE(HasFatalFailure());
+    tap("HeroView", "CheckBox_Magic");
+    auto cellOf = [&](int magicID) -> HeroMagicListCellView* {
+        engine::Node* box = shown("magicCell_" + std::to_string(magicID), panel());
+        return box ? dynamic_cast<HeroMagicListCellView*>(box->getChildByTag(0)) : nullptr;
+    };
+    ASSERT_TRUE(waitFor([&] { return cellOf(own) && cellOf(combo); })) << tree();
+    EXPECT_TRUE(shown("hero_guyouji.png", panel()));
+    EXPECT_TRUE(shown("hero_hejiji.png", panel()));
+    EXPECT_FALSE(shown("magicCell_" + std::to_string(combo == 5191 ? 5192 : 5191), panel())) << "another job's combo";
+
+    // The book of the player's job is in the bag: learn.
+    ASSERT_FALSE(cellOf(combo)->getIsMagicLearned());
+    EXPECT_EQ(textOf("magicCell_" + std::to_string(combo), "Text_MagicLevel"), "可学习");
+    tap("magicCell_" + std::to_string(combo), "Button_LearnMagic");
+    ASSERT_TRUE(waitFor([&] { return cellOf(combo) && cellOf(combo)->getIsMagicLearned(); })) << tree();
+    EXPECT_EQ(textOf("magicCell_" + std::to_string(combo), "Text_MagicLevel"), "1级");
+
+    // The own skill is on; a tap on its switch turns it off once the server answers.
+    EXPECT_EQ(textOf("magicCell_" + std::to_string(own), "Text_MagicSwitchStatus"), "开");
+    tap("magicCell_" + std::to_string(own), "Widget_MagicSwitch");
+    ASSERT_TRUE(waitFor([&] { return textOf("magicCell_" + std::to_string(own), "Text_MagicSwitchStatus") == "关"; }));
+
+    // A tap on the learned cell opens its popup; a short tap on the hold button asks one point.
+    tour::tapNode(shown("magicCell_" + std::to_string(own), panel()));
+    ASSERT_TRUE(waitFor("HeroNormalMagicUpgradeView")) << tree();
+    tap("HeroNormalMagicUpgradeView", "Button_Upgrade1");
+    auto skillRow = [&](int magicID) {
+        return rows("SELECT level, exp, switch_open FROM hero_skills WHERE character_id = ?1 AND hero_id = ?2 AND magic_id = ?3",
+                    {characterId(), std::int64_t{kFirstOnboard}, std::int64_t{magicID}});
+    };
+    ASSERT_TRUE(waitFor([&] { return textOf("HeroNormalMagicUpgradeView", "Text_MagicExp") == "1/10"; })) << tree();
+    EXPECT_EQ(skillRow(own), (std::vector<std::vector<std::string>>{{"1", "1", "0"}}));
+    tap("HeroNormalMagicUpgradeView", "Panel_Touch");
+    ASSERT_TRUE(waitFor([&] { return !shown("HeroNormalMagicUpgradeView"); }));
+    EXPECT_FALSE(shown("Sprite_Selected", cellOf(own)));
+
+    signOut();
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([&] { return heroes() && heroes()->getHeroMagicListWithHeroID(kFirstOnboard); }));
+    const auto* learned = heroes()->getHeroMagicListWithHeroID(kFirstOnboard)->getMagicList();
+    ASSERT_TRUE(learned->getMagicInfoWithID(combo));
+    ASSERT_TRUE(learned->getMagicInfoWithID(own));
+    EXPECT_EQ(learned->getMagicInfoWithID(own)->getExp(), 1);
+    EXPECT_FALSE(learned->getMagicInfoWithID(own)->getIsSwitchOpen());
+}
+
+TEST_F(Heroes, AHeroBagPieceGoesOnItsSlotFromItsTipAndComesOffFromTheSlotsTip)
+{
+    enterAtSlotOneLevel();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([&] { return heroes() && heroes()->getBagItemInfoWithPos(0); }));
+    openPanel();
+    ASSERT_FALSE(HasFatalFailure());
+    tap("HeroView", "CheckBox_Bag");
+    ASSERT_TRUE(waitFor("PageView_Bag")) << tree();
+    // Cell 0 holds the hero stone (race 11, slot 12); its tip offers to put it on.
+    engine::Node* cell = shown("Image_ItemBG0", panel());
+    ASSERT_TRUE(cell && cell->getChildrenCount() > 0) << tree();
+    const int stone = heroes()->getBagItemInfoWithPos(0)->getRecogID();
+    tour::tapNode(cell);
+    ASSERT_TRUE(waitFor("BagItemInfoView")) << tree();
+    EXPECT_TRUE(cell->getChildByTag(HeroView::kSelectionTag));
+    auto* tip = shown<BagItemInfoView>("BagItemInfoView");
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->getType(), BagItemInfoView::hero_type);
+    EXPECT_FALSE(shown("EquipItemInfoView", tip)) << "nothing worn in slot 12";
+    EXPECT_EQ(textOf("BagItemInfoView", "Text_15"), "穿戴");
+    tap("BagItemInfoView", "Button_2");
+    ASSERT_TRUE(waitFor([&] {
+        auto* worn = heroes()->getHeroEquipListWithHeroID(kFirstOnboard);
+        return worn && worn->getEquipInfoWithPos(12) && !heroes()->getBagItemInfoWithPos(0);
+    })) << tree();
+    EXPECT_FALSE(shown("BagItemInfoView"));
+    EXPECT_GT(shown("Node_HeroEquip12", panel())->getChildrenCount(), 0u);
+    EXPECT_EQ(cell->getChildrenCount(), 0u) << "the cell is empty again";
+    EXPECT_EQ(rows("SELECT hero_id, pos FROM hero_gear WHERE character_id = ?1 AND recog_id = ?2",
+                   {characterId(), std::int64_t{stone}}),
+              (std::vector<std::vector<std::string>>{{std::to_string(kFirstOnboard), "12"}}));
+
+    // The slot's tip takes it off again.
+    tap("HeroView", "Button_HeroEquip12");
+    ASSERT_TRUE(waitFor("EquipItemInfoView")) << tree();
+    tap("EquipItemInfoView", "Equip_takeoff");
+    ASSERT_TRUE(waitFor([&] { return heroes()->getBagItemInfoWithPos(0) != nullptr; })) << tree();
+    EXPECT_FALSE(heroes()->getHeroEquipListWithHeroID(kFirstOnboard)->getEquipInfoWithPos(12));
+}
+
 } // namespace
+

@@ -17,9 +17,9 @@ std::vector<NamedValue<int>> connectionEvents()
 
 TEST(NetMsgID, HasEveryMessageOfBothDirectionsAndTheConnectionEvents)
 {
-    EXPECT_EQ(std::size(NetMsgID::entries), 235u);
+    EXPECT_EQ(std::size(NetMsgID::entries), 238u);
     EXPECT_EQ(withPrefix(NetMsgID::entries, "CM_").size(), 87u);
-    EXPECT_EQ(withPrefix(NetMsgID::entries, "SM_").size(), 139u);
+    EXPECT_EQ(withPrefix(NetMsgID::entries, "SM_").size(), 142u);
     EXPECT_EQ(connectionEvents().size(), 9u);
 }
 

@@ -5,6 +5,8 @@
 #include "engine/ui/Text.h"
 #include "src/app/Const.h"
 
+#include <cstdio>
+
 namespace heropics {
 
 std::string qualityFrame(int quality)
@@ -20,6 +22,18 @@ std::string jobFrame(int job)
 std::string avatarFile(int heroID)
 {
     return "image/ui/Hero/HeroAvatar/hero_" + std::to_string(heroID) + ".png";
+}
+
+std::string skillIconFile(int magicID)
+{
+    return "image/ui/SkillIcon/" + std::to_string(magicID) + ".png";
+}
+
+std::string itemIconFrame(int iconID)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "ui_itm%04d.png", iconID);
+    return name;
 }
 
 void showCardPictures(const tolv::HeroCardInfo& card, engine::ui::Sprite* quality, engine::ui::Sprite* avatar,

@@ -16,6 +16,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
@@ -27,6 +28,7 @@
 #include "src/app/NetMsgID.h"
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/Hero/HeroCardView.h"
+#include "src/app/views/Hero/HeroMagicListCellView.h"
 #include "src/app/views/Hero/HeroPictures.h"
 #include "src/app/views/Widget_Common.h"
 #include "src/app/views/common/CentredLayout.h"
@@ -43,7 +45,7 @@ namespace {
 
 constexpr const char* kGuide = "guide_heroRecruit";
 constexpr const char* kGuideView = "guide_HeroView";
-constexpr int kTabLevel = 0, kTabBag = 1, kTabMagic = 2, kTabTrain = 3;
+constexpr int kTabLevel = 0, kTabBag = 1, kTabMagic = HeroView::kMagicTab, kTabTrain = 3;
 constexpr const char* kTabBoxes[] = {"CheckBox_Level", "CheckBox_Bag", "CheckBox_Magic", "CheckBox_Train"};
 constexpr const char* kTabNodes[] = {"Node_HeroLevelInfo", "Node_HeroBagInfo", "Node_HeroMagicInfo",
                                      "Node_HeroTrainInfo"};
@@ -165,8 +167,10 @@ bool HeroView::hasNew()
             const tolv::HeroAbility* a = heroes->getHeroAbilityWithHeroID(card->getHeroID());
             if (!a) return false;
             if (canLevelUp(*a, *p)) return true;
-            // The core keeps no hero skills yet: the walk stops as at a missing skill list.
-            return false;
+            const tolv::HeroMagicList* magics = heroes->getHeroMagicListWithHeroID(card->getHeroID());
+            if (!magics || !magics->getMagicList()) return false;
+            if (skillCanUpgrade(*a, *magics, *p)) return true;
+            break;
         }
         }
     }
@@ -254,6 +258,7 @@ void HeroView::build()
     heroInfo_ = engine::seekChild(layout_, "Node_HeroInfo");
     operateButton_ = heroInfo_ ? engine::seekChild<engine::ui::Widget>(heroInfo_, "Button_HeroOperate") : nullptr;
     if (operateButton_) operateButton_->addClickEventListener([this](engine::Ref*) { onHeroOperateButtonClicked(); });
+    hookHeroEquipButtons();
 
     levelTab_ = tabNodes_[kTabLevel];
     const char* upgradeNames[] = {"Button_Upgrade", "Button_QuickUpgrade"};
@@ -266,6 +271,14 @@ void HeroView::build()
     isHeroBagInited = false;
     show(tabNodes_[kTabBag], false);
     show(tabNodes_[kTabMagic], false);
+    magicList_ = tabNodes_[kTabMagic] ? engine::seekChild<engine::ui::ListView>(tabNodes_[kTabMagic], "ListView_Magic") : nullptr;
+    if (magicList_) {
+        magicList_->setScrollBarEnabled(false);
+        magicList_->setTouchEnabled(true);
+        magicList_->addEventListener([this](engine::Ref*, engine::ui::ListView::EventType type) {
+            if (type == engine::ui::ListView::EventType::OnSelectedItemEnd) onHeroMagicListViewCellClicked();
+        });
+    }
     magicUpgradeNode = engine::seekChild(layout_, "Node_HeroMagicUpgrade");
     show(tabNodes_[kTabTrain], false);
 
@@ -277,6 +290,7 @@ void HeroView::build()
         }
     updateHeroAvatarInfo();
     updateHeroLevelInfo();
+    updateMagicRedDotDisplay();
 
     chooseTip_ = engine::seekChild(layout_, "Sprite_chooseHeroTip");
     handbookText_ = engine::seekChild(layout_, "Panel_HeroPictorialHandbookTextInfo");
@@ -324,6 +338,13 @@ void HeroView::listen()
     for (int id : {NetMsgID::SM_BAGITEM_ADD, NetMsgID::SM_BAGITEM_DEL, NetMsgID::SM_ITEM_UPDATE, NetMsgID::SM_ITEM_CHANGE})
         centre->addNetMsgListener(id, this, [this](int, tolv::MsgObject*) { onMainPlayerBagItemChanged(); });
     net(NetMsgID::SM_INTVALUE_CHANGED, &HeroView::onIntValueChanged);
+    net(NetMsgID::SM_HERO_MAGICADD, &HeroView::onHeroMagicAdd);
+    for (int id : {NetMsgID::SM_HERO_EQUIP_LIST, NetMsgID::SM_HERO_EQUIP_ADD, NetMsgID::SM_HERO_EQUIP_DEL,
+                   NetMsgID::SM_HERO_ITEM_UPDATE, NetMsgID::SM_HERO_ITEM_CHANGE})
+        centre->addNetMsgListener(id, this, [this](int msgID, tolv::MsgObject* m) { onHeroEquipMessage(msgID, m); });
+    local(LocalMsgID::LM_HERO_BAG_ITEM_ADD, &HeroView::onHeroBagItemChanged);
+    local(LocalMsgID::LM_HERO_BAG_ITEM_DEL, &HeroView::onHeroBagItemChanged);
+    net(NetMsgID::SM_HERO_MAGICSTATUS, &HeroView::onHeroMagicStatusChanged);
     local(LocalMsgID::LM_HERO_ON_BOARD, &HeroView::onHeroOnboard);
     centre->addLocalMsgListener(LocalMsgID::LM_HERO_REST, this, [this](int, tolv::MsgObject*) { onHeroRest(); });
     centre->addLocalMsgListener(LocalMsgID::LM_HERO_CARD_ADD_ABILITY_CHANGED, this,
@@ -353,7 +374,8 @@ void HeroView::onTab(int tab)
 {
     selectTab(tab);
     if (tab == kTabLevel) updateHeroLevelInfo();
-    if (tab == kTabBag) isHeroBagInited = true;
+    if (tab == kTabBag) showHeroBag();
+    if (tab == kTabMagic) updateHeroMagicInfo();
     playSound("sound/112.mp3");
 }
 
@@ -364,6 +386,7 @@ void HeroView::showHeroDetails(int heroID)
     selectedHero_ = heroID;
     updateHeroAvatarInfo();
     updateHeroLevelInfo();
+    updateMagicRedDotDisplay();
 }
 
 // ---- the slots --------------------------------------------------------------
@@ -421,7 +444,13 @@ void HeroView::updateOnboardHeroCardSlotRedDotDisplay()
         } else if (slot.heroID) {
             const tolv::HeroAbility* a = heroManager->getHeroAbilityWithHeroID(slot.heroID);
             if (!a) return;
-            show(dot, canLevelUp(*a, *p));
+            if (canLevelUp(*a, *p)) {
+                show(dot, true);
+                continue;
+            }
+            const tolv::HeroMagicList* magics = heroManager->getHeroMagicListWithHeroID(slot.heroID);
+            if (!magics) return;
+            show(dot, skillCanUpgrade(*a, *magics, *p));
         } else {
             bool waiting = false;
             for (const tolv::HeroCardInfo* card : heroManager->getRecruitedHeroCardVec())
@@ -602,6 +631,7 @@ void HeroView::updateHeroAvatarInfo()
     heropics::showHeroName(engine::seekChild<engine::ui::Text>(heroInfo_, "Text_HeroName"), *card);
     if (const char* name = PlayerCareer(card->getJob())) setText(heroInfo_, "Text_HeroJob", name);
     updateHeroReliveCountDownTime();
+    updateHeroEquipSlots();
     const tolv::HeroAbility* a = selectedAbility();
     if (!a) return;
     const int sex = tolv::clampInt(a->getSex());
@@ -799,12 +829,17 @@ void HeroView::onHeroAbility(tolv::MsgObject* msg)
     if (!m || mode() != Mode::details || !selectedHero_ || m->getAbility().getHeroID() != selectedHero_) return;
     updateHeroAvatarInfo();
     if (levelTabShown()) updateHeroLevelInfo();
+    passAbilityToMagicTab();
+    updateMagicRedDotDisplay();
 }
 
 void HeroView::onMainPlayerBagItemChanged()
 {
     updateOnboardHeroCardSlotRedDotDisplay();
     updateHandbookDot();
+    if (mode() != Mode::details) return;
+    updateMagicRedDotDisplay();
+    if (magicTabShown()) updateHeroMagicInfo();
 }
 
 void HeroView::onIntValueChanged(tolv::MsgObject* msg)

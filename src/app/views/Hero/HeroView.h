@@ -13,16 +13,21 @@
 
 namespace engine::ui {
 class CheckBox;
+class ListView;
+class PageView;
 class ScrollView;
 class Text;
 class Widget;
 } // namespace engine::ui
 namespace tolv {
 class HeroAbility;
+class HeroMagicList;
 class HeroManager;
+class MainPlayerModel;
 class MsgObject;
 } // namespace tolv
 class HeroCardView;
+class HeroMagicListCellView;
 
 class HeroView : public engine::Layer {
 public:
@@ -50,6 +55,12 @@ public:
     static constexpr const char* kLevelCapTip = "英雄等级不可超过主号等级！";
     // The cloth of a hero without a dress: 8000 male, 9000 female.
     static int clothID(int showDress, int sex);
+    static constexpr int kMagicTab = 2;
+    // The hero slot (12..16) of an item race; 0 for a race no hero wears.
+    static int heroSlotOfRace(int race);
+    // Rule B: a learned skill of the hero can take a level from the bag's items.
+    static bool skillCanUpgrade(const tolv::HeroAbility& a, const tolv::HeroMagicList& magics,
+                                const tolv::MainPlayerModel& p);
 
     void onEnter() override;
     void onExit() override;
@@ -105,6 +116,33 @@ private:
     bool levelTabShown() const;
     const tolv::HeroAbility* selectedAbility() const;
 
+    // The skills tab.
+    bool magicTabShown() const;
+    void updateHeroMagicInfo();
+    void updateMagicRedDotDisplay();
+    void onHeroMagicListViewCellClicked();
+    void onHeroMagicAdd(tolv::MsgObject* msg);
+    void onHeroMagicStatusChanged(tolv::MsgObject* msg);
+    void passAbilityToMagicTab();
+
+    // The bag tab and the hero slots.
+    bool bagTabShown() const;
+    void initHeroBag();
+    void showHeroBag();
+    void drawBagCell(int index);
+    void updateHeroBagInfo();
+    void onHeroBagPrevPageButtonClicked();
+    void onHeroBagNextPageButtonClicked();
+    void onHeroBagPageViewEvent();
+    void onHeroBagTidyUpButtonClicked();
+    void onHeroBagItemClicked(int index);
+    void onHeroEquipButtonClicked(int pos);
+    void drawHeroEquipSlot(int pos);
+    void updateHeroEquipSlots();
+    void hookHeroEquipButtons();
+    void onHeroBagItemChanged(tolv::MsgObject* msg);
+    void onHeroEquipMessage(int id, tolv::MsgObject* msg);
+
     void onHeroCardsInfo();
     void onHeroCardUpdate();
     void onHeroAbility(tolv::MsgObject* msg);
@@ -138,4 +176,16 @@ private:
     std::array<engine::Node*, 4> tabNodes_{};
     std::array<engine::ui::CheckBox*, 4> jobBoxes_{};
     std::vector<engine::RefPtr<HeroCardView>> heroCardViewTable;
+    engine::ui::ListView* magicList_ = nullptr;
+    int magicListHeroID_ = 0; // the hero the skill list was built for
+    std::vector<engine::RefPtr<HeroMagicListCellView>> magicInfoCellViewVec;
+    struct BagTab {
+        engine::Node* root = nullptr; // the layout's inner Node_HeroBagInfo
+        engine::ui::PageView* pages = nullptr;
+        engine::ui::Widget* prev = nullptr;
+        engine::ui::Widget* next = nullptr;
+        engine::Node* indicator = nullptr;
+        std::vector<engine::ui::Widget*> cells; // position order
+        std::vector<engine::Node*> marks;       // one per page
+    } bag_;
 };

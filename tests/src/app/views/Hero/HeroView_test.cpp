@@ -173,4 +173,39 @@ TEST_F(HeroDot, AnOnboardHeroLevelsUpWhenTheStoredExperiencePaysAndThePlayerIsAb
     EXPECT_FALSE(HeroView::hasNew());
 }
 
+TEST_F(HeroDot, AnOnboardHerosSkillCountsWhenTheBagPaysTheWholeRestOfItsLevel)
+{
+    enter(30, 0, 0);
+    cards({card(2, 2, 1), card(1, 0)});
+    ability(2, 30, 0, 600); // at the player's level: no level-up
+    EXPECT_FALSE(HeroView::hasNew()) << "no skill list yet ends the walk";
+    tolv::MagicInfo m;
+    m.setMagicID(5101);
+    m.setLevel(1);
+    m.setMaxLevel(4);
+    m.setExp(4);
+    m.setMaxExp(10);
+    m.setAddExpItemID(6201);
+    m.setAddExpItemNum(2);
+    m.setNextNeedLevel(11);
+    auto list = tolv::SM_HeroMagicList::create();
+    list->setHeroID(2);
+    list->setMagicList({m});
+    deliver(list);
+    auto pills = [&](int count) {
+        tolv::BagItem pill;
+        pill.setItemID(6201);
+        pill.setRecogID(2);
+        pill.setCount(count);
+        auto bagList = tolv::SM_BagItemList::create();
+        bagList->setItems({pill});
+        deliver(bagList);
+    };
+    pills(11); // the rest of the level takes 6 points, 12 pills
+    EXPECT_FALSE(HeroView::hasNew());
+    pills(12);
+    EXPECT_TRUE(HeroView::hasNew());
+}
+
 } // namespace
+
