@@ -6,4 +6,5 @@ inline constexpr const char* Decompose = "Decompose";
 inline constexpr const char* mainTaskIsTouched = "mainTaskIsTouched";
 inline constexpr const char* materialGiftBag = "materialGiftBag";
 inline constexpr const char* WorldHorn = "WorldHorn";
+inline constexpr const char* AbandonHeroTrainPrompt = "AbandonHeroTrainPrompt";
 } // namespace UserDefaultKey
