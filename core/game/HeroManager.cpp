@@ -272,6 +272,37 @@ void HeroEquipList::remove(int pos)
     slots_.erase(pos);
 }
 
+int HeroTrainingInfo::getAbility(int id) const
+{
+    auto it = change_.find(id);
+    return it != change_.end() ? it->second.first : 0;
+}
+
+int HeroTrainingInfo::getMaxAblity(int id) const
+{
+    auto it = change_.find(id);
+    return it != change_.end() ? it->second.second : 0;
+}
+
+void HeroTrainingInfo::assign(const SM_HeroUpdateTrainingInfo& m)
+{
+    change_.clear();
+    for (const HeroTrainAbility& a : m.getAbilityList())
+        if (change_.size() < 16) change_[clampInt(a.getID())] = {clampInt(a.getValue()), clampInt(a.getMaxValue())};
+    cur_ = std::max(0, clampInt(m.getCurTrainingCount()));
+    max_ = std::max(0, clampInt(m.getMaxTrainingCount()));
+    gold_ = std::max(0, clampInt(m.getNeedGoldNum()));
+    yb_ = std::max(0, clampInt(m.getNeedYBNum()));
+    jh_ = std::max(0, clampInt(m.getNeedJHNum()));
+    resetYB_ = std::max(0, clampInt(m.getResetNeedYBNum()));
+}
+
+HeroTrainingInfo* HeroManager::getHeroTrainingInfoWithHeroID(int heroID) const
+{
+    auto it = trainings_.find(heroID);
+    return it != trainings_.end() ? it->second.get() : nullptr;
+}
+
 HeroEquipList* HeroManager::getHeroEquipListWithHeroID(int heroID) const
 {
     auto it = equips_.find(heroID);
@@ -400,6 +431,10 @@ bool HeroManager::applyNetMessage(int id, MsgObject* msg)
     case SM_HeroEquipDel::kMsgID:
         if (auto* m = msgCast<SM_HeroEquipDel>(msg))
             if (HeroEquipList* list = equipOf(m->getHeroID(), false)) list->remove(clampInt(m->getPos()));
+        return true;
+    case SM_HeroUpdateTrainingInfo::kMsgID:
+        if (auto* m = msgCast<SM_HeroUpdateTrainingInfo>(msg))
+            if (HeroTrainingInfo* info = recordOf(trainings_, m->getHeroID(), true, "training")) info->assign(*m);
         return true;
     case SM_HeroBagList::kMsgID:
         if (auto* m = msgCast<SM_HeroBagList>(msg)) applyBag(m->getItems());

@@ -103,6 +103,30 @@ private:
     std::map<int, engine::RefPtr<EquipInfo>> slots_;
 };
 
+// A hero's training as the server last told it.
+class HeroTrainingInfo : public engine::Ref {
+public:
+    static engine::RefPtr<HeroTrainingInfo> create() { return engine::RefPtr<HeroTrainingInfo>(new HeroTrainingInfo()); }
+    // Values in the pending result; 0: none.
+    int getAbilityNum() const { return static_cast<int>(change_.size()); }
+    // The pending change of an ability id, and the largest one training gives it; 0 when absent.
+    int getAbility(int id) const;
+    int getMaxAblity(int id) const;
+    int getCurTrainingCount() const { return cur_; }
+    int getMaxTrainingCount() const { return max_; }
+    int getNeedGoldNum() const { return gold_; }
+    int getNeedYBNum() const { return yb_; }
+    int getNeedJHNum() const { return jh_; }
+    int getResetNeedYBNum() const { return resetYB_; }
+
+    void assign(const SM_HeroUpdateTrainingInfo& msg);
+
+private:
+    HeroTrainingInfo() = default;
+    std::map<int, std::pair<int, int>> change_; // id -> change, largest
+    int cur_ = 0, max_ = 0, gold_ = 0, yb_ = 0, jh_ = 0, resetYB_ = 0;
+};
+
 class HeroManager : public engine::Ref {
 public:
     static engine::RefPtr<HeroManager> create() { return engine::RefPtr<HeroManager>(new HeroManager()); }
@@ -142,6 +166,8 @@ public:
     int getCurCalledHeroMode() const { return heroMode_; }
     void setCurCalledHeroMode(int mode);
 
+    // None while the hero's training has not arrived.
+    HeroTrainingInfo* getHeroTrainingInfoWithHeroID(int heroID) const;
     // None while the hero's equipment has not arrived.
     HeroEquipList* getHeroEquipListWithHeroID(int heroID) const;
 
@@ -186,6 +212,7 @@ private:
     std::map<int, HeroAbility> abilities_;
     std::map<int, engine::RefPtr<HeroMagicList>> magics_;
     std::map<int, engine::RefPtr<HeroEquipList>> equips_;
+    std::map<int, engine::RefPtr<HeroTrainingInfo>> trainings_;
     std::vector<engine::RefPtr<ItemInfo>> bag_ = std::vector<engine::RefPtr<ItemInfo>>(kBagCapacity);
     int addAbility_ = 0;
     int selectedHeroID_ = 0;

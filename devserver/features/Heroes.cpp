@@ -81,6 +81,7 @@ bool Heroes::onMessage(PlayerContext& ctx, const WireMessage& message)
     case id::CM_HERO_REQ_ADDSKILLEXP: skillRequest(ctx, message); return true;
     case id::CM_HERO_TAKEON:
     case id::CM_HERO_TAKEOFF: gearRequest(ctx, message); return true;
+    case id::CM_HERO_REQ_TRAINING: trainingRequest(ctx, message); return true;
     default: return false;
     }
 }
@@ -111,22 +112,25 @@ WireRecord Heroes::cardRecord(PlayerContext& ctx, const Hero& hero) const
 WireRecord Heroes::abilityRecord(const Hero& hero) const
 {
     const std::int64_t lv = cards_.at(hero.id).level;
-    const std::int64_t hp = 80 + 30 * lv, mp = 40 + 12 * lv;
+    // Kept training results add to the attack pair of the job, AC, MAC and max HP.
+    const HeroTraining::Values g = training_.gains(hero.id);
+    const std::int64_t hp = 80 + 30 * lv + g[6], mp = 40 + 12 * lv;
     const bool fighter = hero.job == 1;
+    auto trained = [&](bool job, std::int64_t base, int i) { return job ? base + g[std::size_t(i)] : base; };
     return WireRecord{std::int64_t{hero.id},
                       std::int64_t{hero.job},
                       lv,
                       hp,
-                      fighter ? 2 + lv : 1,
-                      fighter ? 5 + 2 * lv : 2,
-                      hero.job == 2 ? 2 + lv : 0,
-                      hero.job == 2 ? 4 + 2 * lv : 0,
-                      hero.job == 3 ? 2 + lv : 0,
-                      hero.job == 3 ? 4 + 2 * lv : 0,
-                      lv,
-                      2 * lv,
-                      lv / 2,
-                      lv,
+                      trained(fighter, fighter ? 2 + lv : 1, 0),
+                      trained(fighter, fighter ? 5 + 2 * lv : 2, 1),
+                      trained(hero.job == 2, hero.job == 2 ? 2 + lv : 0, 0),
+                      trained(hero.job == 2, hero.job == 2 ? 4 + 2 * lv : 0, 1),
+                      trained(hero.job == 3, hero.job == 3 ? 2 + lv : 0, 0),
+                      trained(hero.job == 3, hero.job == 3 ? 4 + 2 * lv : 0, 1),
+                      lv + g[2],
+                      2 * lv + g[3],
+                      lv / 2 + g[4],
+                      lv + g[5],
                       recogId(hero.id),
                       std::int64_t{hero.sex},
                       std::int64_t{0},
@@ -149,9 +153,7 @@ void Heroes::sendCards(PlayerContext& ctx)
     ctx.send(serverMessage(id::SM_HEROCARDS_INFO, {{"CardVec", std::move(list)}}));
     for (const Hero& hero : kHeroes)
         if (cards_[hero.id].status == codes::kHeroOnboard) {
-            sendAbility(ctx, hero.id);
-            gear_.sendEquip(ctx, hero.id);
-            skills_.send(ctx, hero.id, hero.job, cards_[hero.id].level);
+            sendOnboard(ctx, hero);
         }
     gear_.sendBag(ctx);
 }
@@ -176,6 +178,23 @@ const Heroes::Hero* Heroes::onboardHero(const WireMessage& message) const
         return nullptr;
     }
     return hero;
+}
+
+void Heroes::sendOnboard(PlayerContext& ctx, const Hero& hero)
+{
+    sendAbility(ctx, hero.id);
+    gear_.sendEquip(ctx, hero.id);
+    skills_.send(ctx, hero.id, hero.job, cards_[hero.id].level);
+    training_.send(ctx, hero.id, hero.job);
+}
+
+void Heroes::trainingRequest(PlayerContext& ctx, const WireMessage& message)
+{
+    const Hero* hero = onboardHero(message);
+    if (!hero) return;
+    const auto before = training_.gains(hero->id);
+    training_.request(ctx, hero->id, hero->job, intField(message, "OperCode"));
+    if (training_.gains(hero->id) != before) sendAbility(ctx, hero->id);
 }
 
 void Heroes::gearRequest(PlayerContext& ctx, const WireMessage& message)
@@ -243,9 +262,7 @@ void Heroes::changeStatus(PlayerContext& ctx, const WireMessage& message)
     saveCard(ctx, hero->id);
     sendCard(ctx, hero->id);
     if (card.status == codes::kHeroOnboard) {
-        sendAbility(ctx, hero->id);
-        gear_.sendEquip(ctx, hero->id);
-        skills_.send(ctx, hero->id, hero->job, card.level);
+        sendOnboard(ctx, *hero);
     }
 }
 
@@ -332,6 +349,7 @@ bool Heroes::load(PlayerContext& ctx)
     called_ = 0;
     mode_ = 2;
     skills_.load(ctx);
+    training_.load(ctx);
     Store& store = ctx.store();
     if (!store.ensureTables(kSchema)) return false;
     bool seen = false;

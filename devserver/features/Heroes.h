@@ -8,10 +8,12 @@
 // once the player's level opens it; an upgrade spends the stored hero experience,
 // never above the player's level; a relive ends a fallen hero's wait; a living
 // onboard hero is called out, and the called hero's mode changed. The heroes'
-// skills are HeroSkills', their equipment and bag HeroGear's.
+// skills are HeroSkills', their equipment and bag HeroGear's, their training
+// HeroTraining's.
 #include "devserver/Feature.h"
 #include "devserver/features/HeroGear.h"
 #include "devserver/features/HeroSkills.h"
+#include "devserver/features/HeroTraining.h"
 
 #include <array>
 #include <cstdint>
@@ -74,6 +76,9 @@ private:
     const Hero* onboardHero(const WireMessage& message) const;
     void skillRequest(PlayerContext& ctx, const WireMessage& message);
     void gearRequest(PlayerContext& ctx, const WireMessage& message);
+    void trainingRequest(PlayerContext& ctx, const WireMessage& message);
+    // What an onboard hero's values follow: its card, then its skills, gear and training.
+    void sendOnboard(PlayerContext& ctx, const Hero& hero);
 
     tolv::wire::WireRecord cardRecord(PlayerContext& ctx, const Hero& hero) const;
     tolv::wire::WireRecord abilityRecord(const Hero& hero) const;
@@ -86,6 +91,7 @@ private:
     int mode_ = 2;
     HeroSkills skills_;
     HeroGear gear_;
+    HeroTraining training_;
 };
 
 } // namespace devserver

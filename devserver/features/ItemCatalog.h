@@ -71,6 +71,7 @@ inline constexpr int kWing = 7001;
 inline constexpr int kWingFeather = 7320;
 // The heroes' combo skill book of the main player's job j is kHeroComboBookOfJob + j.
 inline constexpr int kHeroComboBookOfJob = 8210;
+inline constexpr int kHeroTrainingItem = 7323; // also the mystery shop's refresh token
 } // namespace itemid
 
 // The suit of a job: its piece ids in slot order (necklace, armring, ring, belt, boot, helmet).

@@ -7,7 +7,7 @@
 namespace tour {
 
 // The hero panel from the hero button of the menu mode: the details of the hero on
-// the first slot, its skills and bag tabs, then the handbook of every card; closed again, back to battle mode;
+// the first slot, its skills, bag and training tabs, then the handbook of every card; closed again, back to battle mode;
 // then the called hero's strip with its list open and closed.
 void addHeroSteps(std::vector<TourStep>& steps)
 {
@@ -38,6 +38,15 @@ void addHeroSteps(std::vector<TourStep>& steps)
                          engine::Node* panel = findVisible("HeroView");
                          engine::Node* cell = panel ? findVisible("Image_ItemBG0", panel) : nullptr;
                          return cell && cell->getChildrenCount() > 0 && settled("PageView_Bag");
+                     },
+                     [] {
+                         if (shown("CheckBox_Train")) tapNamedIn("CheckBox_Train", "HeroView");
+                     }});
+    // The training tab (its switch may hide the check box; the tab of no hero then).
+    steps.push_back({"hero training",
+                     [] {
+                         engine::Node* panel = findVisible("HeroView");
+                         return panel && (findVisible("Node_HeroTrainInfo", panel) || !findVisible("CheckBox_Train", panel));
                      },
                      [] { tapNamedIn("Button_PictorialHandbook", "HeroView"); }});
     steps.push_back({"hero handbook",

@@ -10,4 +10,5 @@ inline constexpr const char* WorldHorn = "WorldHorn";
 inline constexpr const char* ShengxingTips_noProps = "ShengxingTips_noProps";
 inline constexpr const char* ShengxingTips_hasBetterProp = "ShengxingTips_hasBetterProp";
 inline constexpr const char* starInherit = "starInherit";
+inline constexpr const char* AbandonHeroTrainPrompt = "AbandonHeroTrainPrompt";
 } // namespace UserDefaultKey

@@ -342,6 +342,8 @@ void HeroView::listen()
     for (int id : {NetMsgID::SM_HERO_EQUIP_LIST, NetMsgID::SM_HERO_EQUIP_ADD, NetMsgID::SM_HERO_EQUIP_DEL,
                    NetMsgID::SM_HERO_ITEM_UPDATE, NetMsgID::SM_HERO_ITEM_CHANGE})
         centre->addNetMsgListener(id, this, [this](int msgID, tolv::MsgObject* m) { onHeroEquipMessage(msgID, m); });
+    centre->addNetMsgListener(NetMsgID::SM_HERO_UPDATE_TRAININGINFO, this,
+                              [this](int, tolv::MsgObject*) { onHeroTrainingInfo(); });
     local(LocalMsgID::LM_HERO_BAG_ITEM_ADD, &HeroView::onHeroBagItemChanged);
     local(LocalMsgID::LM_HERO_BAG_ITEM_DEL, &HeroView::onHeroBagItemChanged);
     net(NetMsgID::SM_HERO_MAGICSTATUS, &HeroView::onHeroMagicStatusChanged);
@@ -376,6 +378,7 @@ void HeroView::onTab(int tab)
     if (tab == kTabLevel) updateHeroLevelInfo();
     if (tab == kTabBag) showHeroBag();
     if (tab == kTabMagic) updateHeroMagicInfo();
+    if (tab == kTabTrain) updateHeroTrainInfo();
     playSound("sound/112.mp3");
 }
 

@@ -22,6 +22,7 @@ class Widget;
 namespace tolv {
 class HeroAbility;
 class HeroMagicList;
+class HeroTrainingInfo;
 class HeroManager;
 class MainPlayerModel;
 class MsgObject;
@@ -56,6 +57,21 @@ public:
     // The cloth of a hero without a dress: 8000 male, 9000 female.
     static int clothID(int showDress, int sex);
     static constexpr int kMagicTab = 2;
+    // A trained value pair (high 0: max HP alone) and the label of an attack pair.
+    struct TrainedPair {
+        int low = 0, high = 0;
+        const char* label = "";
+    };
+    // The job's attack pair, AC, MAC and max HP.
+    static std::array<TrainedPair, 4> trainedPairs(int job);
+    static bool trainedPairAtTop(const tolv::HeroTrainingInfo& t, const TrainedPair& pair);
+    // "+ 3~5(MAX)", "- 2~4", "+ 50"...: the sign follows the low change.
+    static std::string trainResultText(const tolv::HeroTrainingInfo& t, const TrainedPair& pair);
+    static constexpr const char* kTrainMaterialTip =
+        "培养所需将魂数量不足（将魂可分解英雄魂石获得），是否前往获取英雄魂石？";
+    static constexpr const char* kAbandonTopTip = "当前结果有极品属性存在，是否确定放弃当前培养结果？";
+    static constexpr const char* kResetTip =
+        "重置后培养次数将置为最大值，但先前培养所加属性会被清除且所消耗道具不再返还。\n\n是否确定重置？";
     // The hero slot (12..16) of an item race; 0 for a race no hero wears.
     static int heroSlotOfRace(int race);
     // Rule B: a learned skill of the hero can take a level from the bag's items.
@@ -143,6 +159,14 @@ private:
     void onHeroBagItemChanged(tolv::MsgObject* msg);
     void onHeroEquipMessage(int id, tolv::MsgObject* msg);
 
+    // The training tab.
+    bool trainTabShown() const;
+    void updateHeroTrainInfo();
+    void buildHeroTrain();
+    void sendHeroTrain(int operCode);
+    void onHeroTrainButtonClicked(int operCode);
+    void onHeroTrainingInfo();
+
     void onHeroCardsInfo();
     void onHeroCardUpdate();
     void onHeroAbility(tolv::MsgObject* msg);
@@ -179,6 +203,7 @@ private:
     engine::ui::ListView* magicList_ = nullptr;
     int magicListHeroID_ = 0; // the hero the skill list was built for
     std::vector<engine::RefPtr<HeroMagicListCellView>> magicInfoCellViewVec;
+    engine::Node* trainRoot_ = nullptr; // the training layout's Panel_Root, once built
     struct BagTab {
         engine::Node* root = nullptr; // the layout's inner Node_HeroBagInfo
         engine::ui::PageView* pages = nullptr;

@@ -207,5 +207,34 @@ TEST_F(HeroDot, AnOnboardHerosSkillCountsWhenTheBagPaysTheWholeRestOfItsLevel)
     EXPECT_TRUE(HeroView::hasNew());
 }
 
+TEST_F(HeroDot, TrainingResultsShowTheSignOfTheLowChangeAndTheTops)
+{
+    enter(30, 0, 0);
+    cards({card(2, 2, 1)});
+    auto info = tolv::SM_HeroUpdateTrainingInfo::create();
+    info->setHeroID(2);
+    auto change = [](int id, int value, int max) {
+        tolv::HeroTrainAbility a;
+        a.setID(id);
+        a.setValue(value);
+        a.setMaxValue(max);
+        return a;
+    };
+    // DC +3 and +5 at their tops; AC -2 and -4; MAC 0 and 4; max HP +20 of 50.
+    info->setAbilityList({change(7, 3, 3), change(8, 5, 5), change(3, -2, 2), change(4, -4, 4), change(5, 0, 2),
+                          change(6, 4, 4), change(1, 20, 50)});
+    deliver(info);
+    const auto* t = tolv::MainPlayerModel::getInstance()->getHeroManager()->getHeroTrainingInfoWithHeroID(2);
+    ASSERT_TRUE(t);
+    const auto pairs = HeroView::trainedPairs(1);
+    EXPECT_STREQ(pairs[0].label, "物理攻击：");
+    EXPECT_EQ(HeroView::trainResultText(*t, pairs[0]), "+ 3~5(MAX)");
+    EXPECT_EQ(HeroView::trainResultText(*t, pairs[1]), "- 2~4");
+    EXPECT_EQ(HeroView::trainResultText(*t, pairs[2]), "- 0~4");
+    EXPECT_EQ(HeroView::trainResultText(*t, pairs[3]), "+ 20");
+    EXPECT_FALSE(HeroView::trainedPairAtTop(*t, pairs[3]));
+    EXPECT_STREQ(HeroView::trainedPairs(2)[0].label, "魔法攻击：");
+}
+
 } // namespace
 
