@@ -5,8 +5,11 @@
 #include "devserver/GameCodes.h"
 #include "devserver/features/Heroes.h"
 #include "devserver/features/ItemCatalog.h"
+#include "devserver/features/Items.h"
 #include "devserver_fixture.h"
 #include "wire_client.h"
+
+#include <future>
 
 namespace {
 
@@ -260,3 +263,59 @@ TEST_F(OnboardHeroTest, HeroPiecesGoOnTheSlotOfTheirRaceAndBackIntoTheBagAndStay
 
 } // namespace
 
+
+// Training: it takes gold and a token and leaves a result that locks further training
+// until it is kept (the hero's values gain it) or abandoned; a reset for ingots gives the
+// trainings back; what was used is kept over a restart.
+TEST_F(OnboardHeroTest, TrainingLeavesAResultToKeepOrAbandonAndAResetGivesTheTrainingsBack)
+{
+    const std::string token = guestToken("dev-hero-training");
+    const std::int64_t recog = devserver::Heroes::recogId(kHero);
+    auto train = [&](WireClient& game, int operCode) {
+        game.send(clientMessage(id::CM_HERO_REQ_TRAINING, {{"HeroID", kHero}, {"HeroRecogID", recog}, {"OperCode", operCode}}));
+        return game.expect(id::SM_HERO_UPDATE_TRAININGINFO);
+    };
+    auto tokens = [&](int count) {
+        std::promise<bool> given;
+        const auto roleId = backend_.world()->onlineRoleId("Hro");
+        ASSERT_TRUE(roleId);
+        ASSERT_TRUE(backend_.world()->deliverTo(*roleId, [&](devserver::PlayerContext& ctx) {
+            auto* items = ctx.feature<devserver::Items>();
+            given.set_value(items && items->give(ctx, devserver::itemid::kHeroTrainingItem, count));
+        }));
+        ASSERT_TRUE(given.get_future().get());
+    };
+    {
+        WireClient game;
+        ASSERT_TRUE(enter(game, token, true));
+        ASSERT_TRUE(game.expect(id::SM_HERO_UPDATE_TRAININGINFO)) << "the entry's own";
+        auto info = train(game, 1);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(intOf(*info, "CurTrainingCount"), 0) << "no token: refused";
+        tokens(2);
+        info = train(game, 1);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(intOf(*info, "CurTrainingCount"), 1);
+        EXPECT_FALSE(info->field("AbilityList")->asList().empty()) << "a pending result";
+        info = train(game, 1);
+        EXPECT_EQ(intOf(*info, "CurTrainingCount"), 1) << "refused while a result is pending";
+        info = train(game, 3);
+        ASSERT_TRUE(info);
+        EXPECT_TRUE(info->field("AbilityList")->asList().empty()) << "kept";
+        EXPECT_TRUE(train(game, 3)->field("AbilityList")->asList().empty()) << "nothing left to keep";
+        info = train(game, 1);
+        EXPECT_EQ(intOf(*info, "CurTrainingCount"), 2);
+        info = train(game, 2);
+        EXPECT_TRUE(info->field("AbilityList")->asList().empty()) << "abandoned";
+    }
+    restartBackend();
+    WireClient game;
+    ASSERT_TRUE(enter(game, token, false));
+    ASSERT_TRUE(game.expect(id::SM_HERO_UPDATE_TRAININGINFO));
+    auto info = train(game, 2);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(intOf(*info, "CurTrainingCount"), 2) << "kept over a restart";
+    info = train(game, 4);
+    EXPECT_EQ(intOf(*info, "CurTrainingCount"), 0) << "reset for ingots";
+    EXPECT_EQ(intOf(*train(game, 4), "CurTrainingCount"), 0) << "nothing to reset";
+}

@@ -4,6 +4,10 @@
 // and in; the skills tab's learn, switch and upgrade popup; a hero-bag piece put on
 // and taken off.
 #include "core/game/HeroManager.h"
+#include "devserver/Backend.h"
+#include "devserver/GameWorld.h"
+#include "devserver/features/ItemCatalog.h"
+#include "devserver/features/Items.h"
 #include "core/game/MainPlayerModel.h"
 #include "engine/layout/ChildLookup.h"
 #include "engine/scene/Node.h"
@@ -21,6 +25,8 @@
 #include "src/app/views/roleEquip/EquipItemInfoView.h"
 #include "src/app/views/UIRootView.h"
 #include "support/GameScenario.h"
+
+#include <future>
 
 namespace {
 
@@ -268,3 +274,34 @@ TEST_F(Heroes, AHeroBagPieceGoesOnItsSlotFromItsTipAndComesOffFromTheSlotsTip)
 
 } // namespace
 
+
+namespace {
+
+TEST_F(Heroes, TrainingFromItsTabLeavesAResultThatIsKeptAndCountedInTheBackend)
+{
+    enterAtSlotOneLevel();
+    ASSERT_FALSE(HasFatalFailure());
+    // Two training tokens, as a shop or a prize would bring them.
+    std::promise<bool> given;
+    ASSERT_TRUE(backend().world()->deliverTo(characterId(), [&](devserver::PlayerContext& ctx) {
+        auto* items = ctx.feature<devserver::Items>();
+        given.set_value(items && items->give(ctx, devserver::itemid::kHeroTrainingItem, 2));
+    }));
+    ASSERT_TRUE(given.get_future().get());
+    openPanel();
+    ASSERT_FALSE(HasFatalFailure());
+    tap("HeroView", "CheckBox_Train");
+    ASSERT_TRUE(waitFor("Button_Train")) << tree();
+    ASSERT_TRUE(tap("HeroView", "Button_Train"));
+    ASSERT_TRUE(waitFor("Button_Abandon")) << "a pending result\n" << tree();
+    auto* keep = shown<engine::ui::Widget>("Button_Reserve", panel());
+    ASSERT_TRUE(keep && keep->isEnabled());
+    ASSERT_TRUE(tap("HeroView", "Button_Reserve"));
+    ASSERT_TRUE(waitFor([&] { return shown("Button_Train") && !shown("Button_Abandon"); })) << tree();
+    EXPECT_EQ(rows("SELECT used FROM hero_training WHERE character_id = ?1 AND hero_id = ?2",
+                   {characterId(), std::int64_t{kFirstOnboard}}),
+              (std::vector<std::vector<std::string>>{{"1"}}));
+    EXPECT_EQ(bagCount(devserver::itemid::kHeroTrainingItem), 1);
+}
+
+} // namespace
