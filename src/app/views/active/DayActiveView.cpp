@@ -397,7 +397,10 @@ void DayActiveView::doAction_showBoxItems(const json& prizes)
     layer->setPosition(screenCentre());
     root->addDialog(layer);
     Node* raw = layer;
-    auto closeDialog = [raw](engine::Ref*) { raw->removeFromParent(); };
+    auto closeDialog = [raw](engine::Ref*) {
+        RefPtr<Node> keep(raw); // through this listener's end
+        raw->removeFromParent();
+    };
     if (auto* touch = engine::seekChild<Widget>(layer, "touchPanel")) {
         touch->setTouchEnabled(true);
         touch->addClickEventListener(closeDialog);

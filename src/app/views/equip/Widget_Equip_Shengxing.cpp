@@ -455,7 +455,9 @@ void Widget_Equip_Shengxing::openDialog_canPushEquips(int slot, const std::vecto
     if (!list) return;
     list->setScrollBarEnabled(false);
     list->removeAllItems();
-    RefPtr<Node> dialog(popup.root);
+    // The dialog owns the buttons' listeners: they hold it by a plain pointer, or it would
+    // keep itself alive.
+    Node* dialog = popup.root;
     RefPtr<Widget_Equip_Shengxing> self(this);
     const RefPtr<Node> rowTemplate = equipRowTemplate();
     for (std::size_t i = 0; i < candidates.size(); ++i) {
@@ -468,8 +470,9 @@ void Widget_Equip_Shengxing::openDialog_canPushEquips(int slot, const std::vecto
             RefPtr<tolv::ItemInfo> item = candidates[i];
             action->addClickEventListener([self, dialog, slot, item](engine::Ref*) {
                 tolv::AudioManager::getInstance()->playSoundEffect("sound/104.mp3");
+                RefPtr<Node> keep(dialog); // through this listener's end
                 self->onAction_pushProp(slot, item.get());
-                game_removeView(dialog.get());
+                game_removeView(dialog);
                 self->postMsg_getShengxingRate();
             });
         }
