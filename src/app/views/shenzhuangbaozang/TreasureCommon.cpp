@@ -57,7 +57,7 @@ std::optional<Reply> readReply(tolv::MsgObject* msg)
         engine::logWarn("treasure draw: reply of function ", reply->getFuncID(), " does not decode");
         return std::nullopt;
     }
-    return Reply{reply->getFuncID(), std::move(data)};
+    return Reply{static_cast<int>(reply->getFuncID()), std::move(data)};
 }
 
 const json& cachedRecord(const json& (MainPlayerModelEx::*getter)() const)
