@@ -264,10 +264,11 @@ void DayActiveView::showActiveTaskConfigInfo(const json& tasks)
         if (auto* name = engine::seekChild<engine::ui::Text>(row, "text_name")) name->setString(JsonMsg_text(task, "name"));
         if (auto* points = engine::seekChild<engine::ui::Text>(row, "text_ness"))
             points->setString(std::to_string(field(task, "num")));
-        for (const char* name : {"btn_lq", "btn_qw"}) {
-            auto* button = engine::seekChild<Widget>(row, name);
+        for (const auto& choice : {std::pair{"btn_lq", LIVENESS_FUNCID::FUN_DRAW_GIFT},
+                                   std::pair{"btn_qw", LIVENESS_FUNCID::FUN_DRAW_GOTO}}) {
+            auto* button = engine::seekChild<Widget>(row, choice.first);
             if (!button) continue;
-            const int funcID = name[4] == 'l' ? LIVENESS_FUNCID::FUN_DRAW_GIFT : LIVENESS_FUNCID::FUN_DRAW_GOTO;
+            const int funcID = choice.second;
             button->setTag(static_cast<int>(std::clamp<long long>(idx, INT_MIN, INT_MAX)));
             button->addClickEventListener([idx, funcID](engine::Ref*) {
                 playSound("sound/112.mp3");
