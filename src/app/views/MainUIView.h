@@ -241,7 +241,7 @@ public:
 private:
     void addListeners();
     void removeListeners();
-    // Fills the router from the table of routes (MainUIView_Routes.cpp).
+    // Fills the router from the table of routes (router/PanelRoutes.cpp, apart from the screen).
     void registerPanelRoutes();
     void buildChatBox();
     // JSON replies, by module and function id.

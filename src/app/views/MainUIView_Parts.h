@@ -24,8 +24,8 @@ void playSound(const char* path);
 void fitToScreen(engine::Node* node);
 int clampToInt(long long v);
 
-// The screen's own parts that are views of other modules, made where the routes are
-// (the one file that includes them): the task tracker and the called-hero strip
+// The screen's own parts that are views of other modules, made in the table of routes
+// (router/PanelRoutes.cpp, the one file that includes them): the task tracker and the called-hero strip
 // added to their parent, and the small map opened in the UI root.
 engine::Node* addTaskTracker(engine::Node* parent);
 HeroSwapView* addHeroSwap(engine::Node* parent);

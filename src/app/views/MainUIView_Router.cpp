@@ -1,4 +1,4 @@
-// The in-game screen's panel router (the rows of its table sit in MainUIView_Routes.cpp)
+// The in-game screen's panel router (the rows of its table sit in router/PanelRoutes.cpp)
 // and the server's client tips: open and close panels, a new skill, a gained item.
 #include "core/game/GameController.h"
 #include "core/game/MainPlayerModel.h"

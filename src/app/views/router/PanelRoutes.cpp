@@ -1,7 +1,8 @@
-// The in-game screen's table of routes: which panel each panel id opens, and where
-// the UI root puts it. The one file of the game that includes the panels it opens
-// (and the views of other modules the screen is built with); a new panel adds its
-// row here.
+// The table of routes: which panel each panel id opens, and where the UI root puts it,
+// with the views of other modules the in-game screen is built with and the red dots the
+// panels answer. It stands apart from the in-game screen, which declares what it needs
+// (MainUIView_Parts.h, registerPanelRoutes) and includes no panel: a new panel adds its
+// row and its include here.
 #include "src/app/PanelID.h"
 #include "src/app/views/Activity/ActivityInfoView.h"
 #include "src/app/views/Hero/HeroSwapView.h"
