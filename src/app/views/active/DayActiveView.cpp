@@ -188,7 +188,7 @@ void DayActiveView::showActiveConfigInfo(const json& base)
     const float width = area_ ? area_->getContentSize().width : 0;
     // Places the record does not fill are hidden: they would lie over the ones it does.
     for (int k = static_cast<int>(chests.size()) + 1; k <= kChestPlaces; ++k)
-        for (const std::string name : {"box_" + std::to_string(k), "text_ness_" + std::to_string(k)})
+        for (const std::string& name : {"box_" + std::to_string(k), "text_ness_" + std::to_string(k)})
             if (Node* n = area_ ? engine::seekChild(area_, name) : nullptr) n->setVisible(false);
     for (int k = 1; k <= static_cast<int>(std::min<std::size_t>(chests.size(), kChestPlaces)); ++k) {
         const json& chest = chests[k - 1];
