@@ -356,4 +356,9 @@ inline constexpr int FUN_YB_TENDRAW = 8;
 inline constexpr int FUN_SCORE_EXCHANGE_ITEM = 9;
 } // namespace EQUIP_LUCK_DRAW_FUNCID
 
+// Observing another player: the guild title of the equipment check (the client's GuildTitleName).
+inline constexpr int TITLENAME_CHIEF = 1;
+inline constexpr int TITLENAME_MANAGER = 2;
+inline constexpr int TITLENAME_NORMAL = 3;
+
 } // namespace devserver::codes

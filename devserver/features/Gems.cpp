@@ -2,6 +2,7 @@
 
 #include "devserver/GameCodes.h"
 #include "devserver/Log.h"
+#include "devserver/features/CastEquipment.h"
 #include "devserver/features/Items.h"
 #include "devserver/features/Wallet.h"
 
@@ -134,9 +135,34 @@ bool Gems::onJson(PlayerContext& ctx, int moduleId, int funcId, const json& requ
     case codes::FUNC_COMPOSE_ALL:
         ctx.sendJson(codes::MODULE_ID_GEM, codes::FUNC_COMPOSE_ALL, {{"retcode", composeAll(ctx)}});
         return true;
+    case codes::FUNC_QUERY_OTHER_GEMS:
+        ctx.sendJson(codes::MODULE_ID_GEM, codes::FUNC_QUERY_OTHER_GEMS, otherGems(ctx, request));
+        return true;
     default:
         return false;
     }
+}
+
+json Gems::otherGems(PlayerContext& ctx, const json& request)
+{
+    json list = json::array();
+    auto name = request.is_object() ? request.find("name") : request.end();
+    if (!request.is_object() || name == request.end() || !name->is_string()) return list;
+    bool known = false;
+    if (ctx.store().ensureTables(kSchema))
+        ctx.store().withDb([&](sql::Database& db) {
+            auto who = db.prepare("SELECT id FROM characters WHERE name = ?1 ORDER BY id LIMIT 1");
+            who.bind(1, name->get<std::string>());
+            if (!who.step()) return;
+            known = true;
+            auto st = db.prepare("SELECT pos, item_id, bound FROM gem_slots WHERE character_id = ?1 ORDER BY pos");
+            st.bind(1, who.intAt(0));
+            while (st.step())
+                if (st.intAt(1) > 0) list.push_back({{"gemid", st.intAt(1)}, {"pos", st.intAt(0)}, {"flag", st.intAt(2) != 0 ? 1 : 0}});
+        });
+    if (!known)
+        if (auto member = Cast::find(ctx.store(), name->get<std::string>())) list = CastEquipment::gems(*member);
+    return list;
 }
 
 void Gems::sendSlot(PlayerContext& ctx, int pos) const

@@ -46,6 +46,8 @@ public:
     const Held& held(int pos) const { return slots_[std::size_t(pos - 1)]; }
 
 private:
+    // Another character's mounted gems by name, a cast member's when no character has it.
+    static nlohmann::json otherGems(PlayerContext& ctx, const nlohmann::json& request);
     void sendSlot(PlayerContext& ctx, int pos) const;
     int takeOn(PlayerContext& ctx, int pos, std::int64_t recogId);
     bool takeOff(PlayerContext& ctx, int pos);

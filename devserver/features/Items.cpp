@@ -3,6 +3,7 @@
 #include "core/wire/MessageIds.h"
 #include "devserver/GameCodes.h"
 #include "devserver/Log.h"
+#include "devserver/features/CastEquipment.h"
 #include "devserver/features/Wallet.h"
 
 #include <algorithm>
@@ -86,6 +87,26 @@ std::vector<Items::Ability> abilitiesFrom(const std::string& text)
         start = end + 1;
     }
     return out;
+}
+
+// The columns that storedInstance reads, in its order.
+constexpr const char* kItemColumns = "SELECT recog_id, place, pos, item_id, count, quality, flags, strength_lv, "
+                                     "strength_real_lv, soul_level, suit_id, dura, abilities FROM items ";
+Items::Instance storedInstance(const sql::Statement& rows)
+{
+    Items::Instance item;
+    item.recogId = rows.intAt(0);
+    item.itemId = static_cast<int>(rows.intAt(3));
+    item.count = static_cast<int>(rows.intAt(4));
+    item.quality = static_cast<int>(rows.intAt(5));
+    item.flags = static_cast<int>(rows.intAt(6));
+    item.strengthLv = static_cast<int>(rows.intAt(7));
+    item.strengthRealLv = static_cast<int>(rows.intAt(8));
+    item.soulLevel = static_cast<int>(rows.intAt(9));
+    item.suitId = static_cast<int>(rows.intAt(10));
+    item.dura = static_cast<int>(rows.intAt(11));
+    item.abilities = abilitiesFrom(rows.textAt(12));
+    return item;
 }
 
 // Cells that open by level: {level, cells}. The bag's 20 and the storage's 20, and the
@@ -392,9 +413,7 @@ void Items::load(PlayerContext& ctx)
             storageBought_ =
                 static_cast<int>(std::clamp<std::int64_t>(bought.intAt(1), 0, kStorageYBExtendMax));
         }
-        auto rows = db.prepare("SELECT recog_id, place, pos, item_id, count, quality, flags, strength_lv, "
-                               "strength_real_lv, soul_level, suit_id, dura, abilities FROM items "
-                               "WHERE character_id = ?1");
+        auto rows = db.prepare(std::string(kItemColumns) + "WHERE character_id = ?1");
         rows.bind(1, character);
         while (rows.step()) {
             const std::int64_t place = rows.intAt(1);
@@ -403,18 +422,7 @@ void Items::load(PlayerContext& ctx)
                 logError("items: a stored item of character ", character, " has no place; skipped");
                 continue;
             }
-            Instance item;
-            item.recogId = rows.intAt(0);
-            item.itemId = static_cast<int>(rows.intAt(3));
-            item.count = static_cast<int>(rows.intAt(4));
-            item.quality = static_cast<int>(rows.intAt(5));
-            item.flags = static_cast<int>(rows.intAt(6));
-            item.strengthLv = static_cast<int>(rows.intAt(7));
-            item.strengthRealLv = static_cast<int>(rows.intAt(8));
-            item.soulLevel = static_cast<int>(rows.intAt(9));
-            item.suitId = static_cast<int>(rows.intAt(10));
-            item.dura = static_cast<int>(rows.intAt(11));
-            item.abilities = abilitiesFrom(rows.textAt(12));
+            Instance item = storedInstance(rows);
             lastRecog_ = std::max(lastRecog_, item.recogId);
             Cells& cells = place == Bag ? bag_ : place == Equip ? equip_ : storage_;
             cells[std::size_t(pos)] = std::move(item);
@@ -1060,11 +1068,7 @@ void Items::itemInfo(PlayerContext& ctx, std::int64_t itemId)
 
 void Items::equipCheck(PlayerContext& ctx, const std::string& name)
 {
-    struct Other {
-        std::int64_t id = 0;
-        int level = 1, career = 1, sex = 1;
-    };
-    std::optional<Other> other;
+    std::optional<ObservedFigure> other;
     WireList worn;
     if (!ctx.store().ensureTables(kSchema)) return;
     ctx.store().withDb([&](sql::Database& db) {
@@ -1072,31 +1076,20 @@ void Items::equipCheck(PlayerContext& ctx, const std::string& name)
             db.prepare("SELECT id, level, career, sex FROM characters WHERE name = ?1 ORDER BY id LIMIT 1");
         who.bind(1, name);
         if (!who.step()) return;
-        other = Other{who.intAt(0), static_cast<int>(who.intAt(1)), static_cast<int>(who.intAt(2)),
-                      static_cast<int>(who.intAt(3))};
-        auto rows =
-            db.prepare("SELECT recog_id, pos, item_id, count, quality, flags, strength_lv, strength_real_lv, "
-                       "soul_level, suit_id, dura, abilities FROM items "
-                       "WHERE character_id = ?1 AND place = ?2 ORDER BY pos");
-        rows.bind(1, other->id).bind(2, std::int64_t{Equip});
+        const int lv = static_cast<int>(who.intAt(1));
+        other = ObservedFigure{name, static_cast<int>(who.intAt(2)), static_cast<int>(who.intAt(3)), lv};
+        other->combatScore = 100 * std::int64_t{lv} + 35;
+        auto rows = db.prepare(std::string(kItemColumns) + "WHERE character_id = ?1 AND place = ?2 ORDER BY pos");
+        rows.bind(1, who.intAt(0)).bind(2, std::int64_t{Equip});
         while (rows.step() && worn.size() < std::size_t(slot::kCount)) {
-            const std::int64_t pos = rows.intAt(1);
-            if (pos < 0 || pos >= slot::kCount) continue;
-            Instance item;
-            item.recogId = rows.intAt(0);
-            item.itemId = static_cast<int>(rows.intAt(2));
-            item.count = static_cast<int>(rows.intAt(3));
-            item.quality = static_cast<int>(rows.intAt(4));
-            item.flags = static_cast<int>(rows.intAt(5));
-            item.strengthLv = static_cast<int>(rows.intAt(6));
-            item.strengthRealLv = static_cast<int>(rows.intAt(7));
-            item.soulLevel = static_cast<int>(rows.intAt(8));
-            item.suitId = static_cast<int>(rows.intAt(9));
-            item.dura = static_cast<int>(rows.intAt(10));
-            item.abilities = abilitiesFrom(rows.textAt(11));
-            worn.push_back(record(item, static_cast<int>(pos)));
+            const std::int64_t pos = rows.intAt(2);
+            if (pos >= 0 && pos < slot::kCount) worn.push_back(record(storedInstance(rows), static_cast<int>(pos)));
         }
     });
+    if (auto member = other ? std::nullopt : Cast::find(ctx.store(), name)) {
+        other = CastEquipment::figure(*member, Cast::list(ctx.store()));
+        worn = CastEquipment::worn(*member);
+    }
     if (!other) {
         ctx.send(window(codes::cwMessageBox, "该玩家不存在"));
         return;
@@ -1106,13 +1099,7 @@ void Items::equipCheck(PlayerContext& ctx, const std::string& name)
                              5 + 2 * lv, 1 + lv / 2,  3 + lv,      1 + lv / 2,  3 + lv,      lv,
                              2 * lv,     lv / 2,      lv,          10,          8,           1,
                              5,          3,           50,          0,           120,         0};
-    ctx.send(serverMessage(id::SM_PLAYER_EQUIP_CHECK, {{"Name", name},
-                                                       {"Job", other->career},
-                                                       {"Sex", other->sex},
-                                                       {"Hair", other->sex},
-                                                       {"EquipList", WireValue(std::move(worn))},
-                                                       {"CombatScore", 100 * std::int64_t{lv} + 35},
-                                                       {"ShowAbility", WireValue(ability)}}));
+    ctx.send(CastEquipment::checkMessage(*other, std::move(worn), ability));
 }
 
 void Items::deposit(PlayerContext& ctx, std::int64_t recogId)

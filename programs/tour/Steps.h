@@ -25,6 +25,7 @@ void addRechargeSteps(std::vector<TourStep>& steps);
 void addDrawSteps(std::vector<TourStep>& steps);
 void addHeroSteps(std::vector<TourStep>& steps);
 void addHeroLotterySteps(std::vector<TourStep>& steps);
+void addObserveSteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
 inline void addInGameSteps(std::vector<TourStep>& steps)
@@ -41,6 +42,7 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
     addActivitySteps(steps);
     addShopSteps(steps);
     addChatSteps(steps);
+    addObserveSteps(steps);
     addForgingSteps(steps);
     addDrawSteps(steps);
     addHeroSteps(steps);

@@ -243,6 +243,15 @@ NAMED_TABLE(int, MEMBER_TITLE_ID_LIST)
 } // namespace MemberTitleID
 #undef MEMBER_TITLE_ID_LIST
 
+// The guild title of another player's equipment check.
+// clang-format off
+#define GUILD_TITLE_NAME_LIST(X) X(TITLENAME_CHIEF, 1) X(TITLENAME_MANAGER, 2) X(TITLENAME_NORMAL, 3)
+// clang-format on
+namespace GuildTitleName {
+NAMED_TABLE(int, GUILD_TITLE_NAME_LIST)
+} // namespace GuildTitleName
+#undef GUILD_TITLE_NAME_LIST
+
 // Friend operations of CM_FRIEND_OP and SM_FRIEND_OP_RESULT.
 // clang-format off
 #define FRIEND_OP_CODE_LIST(X)                                                      \

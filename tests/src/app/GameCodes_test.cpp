@@ -275,6 +275,10 @@ const SharedCode kSharedCodes[] = {
      devserver::codes::EQUIP_LUCK_DRAW_FUNCID::FUN_YB_TENDRAW},
     {"EQUIP_LUCK_DRAW_FUNCID::FUN_SCORE_EXCHANGE_ITEM", EQUIP_LUCK_DRAW_FUNCID::FUN_SCORE_EXCHANGE_ITEM,
      devserver::codes::EQUIP_LUCK_DRAW_FUNCID::FUN_SCORE_EXCHANGE_ITEM},
+    // Observing another player
+    {"GuildTitleName::TITLENAME_CHIEF", GuildTitleName::TITLENAME_CHIEF, devserver::codes::TITLENAME_CHIEF},
+    {"GuildTitleName::TITLENAME_MANAGER", GuildTitleName::TITLENAME_MANAGER, devserver::codes::TITLENAME_MANAGER},
+    {"GuildTitleName::TITLENAME_NORMAL", GuildTitleName::TITLENAME_NORMAL, devserver::codes::TITLENAME_NORMAL},
 };
 
 TEST(GameCodes, ClientAndBackendAgree)

@@ -190,31 +190,35 @@ std::string BagItemInfoView::percentText(long long stored)
     return std::string(text) + "%";
 }
 
-std::vector<std::string> BagItemInfoView::abilityLines(const std::function<long long(int)>& value)
+std::vector<BagItemInfoView::AbilityRow> BagItemInfoView::abilityRows(const std::function<long long(int)>& value)
 {
-    std::vector<std::string> out;
+    std::vector<AbilityRow> out;
     for (const LineRule& shape : kLines) {
         const long long a = value(shape.first);
         switch (shape.form) {
-        case Form::Number:
-            if (a != 0) out.push_back(shape.label + std::to_string(a));
-            break;
-        case Form::Percent: {
-            const std::string p = percentText(a);
-            if (p != "0%") out.push_back(shape.label + p);
-            break;
-        }
-        case Form::Range: {
-            const long long b = value(shape.second);
-            if (a != 0 || b != 0) out.push_back(shape.label + std::to_string(a) + " ~ " + std::to_string(b));
-            break;
-        }
+        case Form::Number: out.push_back({shape.label, std::to_string(a), std::nullopt}); break;
+        case Form::Percent: out.push_back({shape.label, percentText(a), std::nullopt}); break;
+        case Form::Range: out.push_back({shape.label, std::to_string(a), std::to_string(value(shape.second))}); break;
         case Form::Luck:
-            if (a < 0) out.push_back("诅咒：" + std::to_string(-a));
-            else if (a > 0) out.push_back("幸运：" + std::to_string(a));
+            // The sign of the section's own value: a curse shows as its size.
+            out.push_back({a < 0 ? "诅咒：" : "幸运：", std::to_string(a < 0 ? -a : a), std::nullopt});
             break;
         }
     }
+    return out;
+}
+
+bool BagItemInfoView::isShownRow(const std::string& value, const std::optional<std::string>& max)
+{
+    const bool zero = value == "0" || value == "0%";
+    return !(zero && (!max || *max == value));
+}
+
+std::vector<std::string> BagItemInfoView::abilityLines(const std::function<long long(int)>& value)
+{
+    std::vector<std::string> out;
+    for (const AbilityRow& row : abilityRows(value))
+        if (isShownRow(row.value, row.max)) out.push_back(row.label + row.value + (row.max ? " ~ " + *row.max : ""));
     return out;
 }
 

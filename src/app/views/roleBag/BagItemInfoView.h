@@ -86,6 +86,14 @@ public:
     static std::string percentText(long long stored);
     // The lines of one section, in table order, from the section's value of each ability id.
     static std::vector<std::string> abilityLines(const std::function<long long(int abilityID)>& value);
+    // Every row of the table before the skip rule: label, value and, for a range, its maximum.
+    struct AbilityRow {
+        std::string label, value;
+        std::optional<std::string> max;
+    };
+    static std::vector<AbilityRow> abilityRows(const std::function<long long(int abilityID)>& value);
+    // False for a row with nothing to show: a zero ("0" or "0%") alone or with a zero maximum.
+    static bool isShownRow(const std::string& value, const std::optional<std::string>& max);
 
     struct HeightInput {
         bool durability = false;

@@ -416,7 +416,7 @@ TEST_F(ItemScenarioTest, AnotherPlayersEquipmentOpensItsWindowAndRefusesStraySlo
     advanceFrames(1);
     auto* window = dynamic_cast<PlayerEquipInfoView*>(ui->getChildByTag(UIRootChildTag::playerEquipInfoViewTag));
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(find<engine::ui::Text>("text_name", window)->getString(), "Rival");
+    EXPECT_EQ(find<engine::ui::Text>("Text_name", window)->getString(), "Rival");
     EXPECT_NE(window->getEquipInfoWithPos(EQUIPPOS_WEAPON), nullptr);
     EXPECT_EQ(window->getEquipInfoWithPos(EQUIPPOS_HELMET), nullptr);
 }
