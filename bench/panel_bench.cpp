@@ -35,6 +35,7 @@
 #include "src/app/views/auction/View_Auction.h"
 #include "src/app/views/roleChat/ChatView.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
+#include "src/app/views/sns/ctrl_sns_action.h"
 #include "src/main.h"
 
 #include <benchmark/benchmark.h>
@@ -412,6 +413,8 @@ const std::vector<Panel>& panels()
          tap("Button_10", "ChatView"), {}},
         {"team window", {}, [] { Model_SNS_Team::getInstance()->onClick_gotoMyTeam(); }, shows("Window_SNS_Team"),
          tap("btn_close", "Window_SNS_Team"), {}},
+        {"observed equipment, with gems", {}, [] { sns_msg_post("gc", std::string("云中鹤")); }, shows("gem"),
+         tap("Button_1", "PlayerEquipInfoView"), {}},
         {"group-copy room", {},
          [] {
              if (MainUIView* r = router()) r->doAction_gotoView(PanelID::GroupCopyTeamPanel, 1);
