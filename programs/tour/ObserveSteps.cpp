@@ -4,9 +4,9 @@
 
 namespace tour {
 
-// "观察" on a cast member's world line opens his equipment; a tap on a mounted gem opens
-// its detail pop-up, which a tap on its panel closes; the stats page slides out and
-// back; then the view and the chat window are closed again.
+// "观察" on a cast member's world line opens his equipment; a tap on a mounted gem, then
+// on a worn piece, opens its detail pop-up, which a tap on its panel closes; the stats
+// page slides out and back; then the view and the chat window are closed again.
 void addObserveSteps(std::vector<TourStep>& steps)
 {
     auto speaker = []() -> engine::Node* {
@@ -29,6 +29,12 @@ void addObserveSteps(std::vector<TourStep>& steps)
     steps.push_back({"observe", [inView] { return inView("gem") != nullptr; },
                      [inView] { tapNode(inView("gem")->getParent()); }});
     steps.push_back({"observe gem", [inPopup] { return inPopup("Text_IsBinding") != nullptr; },
+                     [inPopup, inView] {
+                         tapNode(inPopup("Panel_1"));
+                         tapNode(findVisible("icon", inView("equip_1")));
+                     }});
+    // The helmet, a piece of his suit: the pop-up lists the suit under its rows.
+    steps.push_back({"observe piece", [inPopup] { return inPopup("node_suit") != nullptr; },
                      [inPopup, inView] {
                          tapNode(inPopup("Panel_1"));
                          tapNode(inView("btn_open"));
