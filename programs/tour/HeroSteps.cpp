@@ -1,10 +1,22 @@
 #include "programs/tour/Steps.h"
 
+#include "core/game/MainPlayerModel.h"
 #include "engine/scene/Node.h"
+#include "src/app/Const.h"
 
 #include <memory>
 
 namespace tour {
+
+namespace {
+// On a backend whose characters start at level 1 (not the embedded one of the tour) no
+// hero stands on a slot: the tabs of no hero then.
+bool belowFirstSlot()
+{
+    const tolv::MainPlayerModel* p = tolv::MainPlayerModel::getInstance();
+    return p && p->getLevel() < HeroCardSlotOpenLevel[0];
+}
+} // namespace
 
 // The hero panel from the hero button of the menu mode: the details of the hero on
 // the first slot, its skills, bag and training tabs, then the handbook of every card; closed again, back to battle mode;
@@ -30,7 +42,7 @@ void addHeroSteps(std::vector<TourStep>& steps)
                      [] {
                          engine::Node* panel = findVisible("HeroView");
                          engine::Node* tab = panel ? findVisible("Node_HeroMagicInfo", panel) : nullptr;
-                         return tab && findVisible("ListView_Magic", tab);
+                         return tab && (findVisible("ListView_Magic", tab) || belowFirstSlot());
                      },
                      [] { tapNamedIn("CheckBox_Bag", "HeroView"); }});
     // The hero bag's first page with the new character's five pieces.
@@ -48,7 +60,7 @@ void addHeroSteps(std::vector<TourStep>& steps)
                      [] {
                          engine::Node* panel = findVisible("HeroView");
                          engine::Node* tab = panel ? findVisible("Node_HeroTrainInfo", panel) : nullptr;
-                         return (tab && findVisible("Panel_CurrentAbility", tab)) ||
+                         return (tab && (findVisible("Panel_CurrentAbility", tab) || belowFirstSlot())) ||
                                 (panel && !findVisible("CheckBox_Train", panel));
                      },
                      [] { tapNamedIn("Button_PictorialHandbook", "HeroView"); }});
