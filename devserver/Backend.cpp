@@ -3,6 +3,7 @@
 #include "devserver/GameServers.h"
 #include "devserver/HttpServices.h"
 #include "devserver/PayServices.h"
+#include "devserver/PaymentHold.h"
 #include "devserver/Log.h"
 #include "devserver/Store.h"
 #include "devserver/TcpServers.h"
@@ -47,6 +48,8 @@ struct Backend::Running {
 
     ~Running()
     {
+        // A held order reply lets its server thread go.
+        if (world) world->shared<PaymentHold>().shutDown();
         if (httpThread.joinable()) {
             http.stop();
             httpThread.join();

@@ -365,7 +365,7 @@ private:
         const char* refusal = wanted.refusal;
         if (!refusal) {
             switch (world_->store().createCharacter(*accountId_, areaId_, wanted.name, wanted.career,
-                                                    wanted.sex)) {
+                                                    wanted.sex, world_->startLevel())) {
             case StoreResult::Done:
                 sendCharacters();
                 return;

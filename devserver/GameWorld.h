@@ -5,6 +5,7 @@
 #include "devserver/GameServerHandler.h"
 #include "devserver/Store.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -69,6 +70,9 @@ public:
     // How long a stay in the treasure hunt lasts, on the game's calendar.
     void setHuntStay(std::chrono::milliseconds stay) { huntStay_ = stay; }
     std::chrono::milliseconds huntStay() const { return huntStay_; }
+    // The level a new character starts at (the tour's character starts where a hero slot is open).
+    void setStartLevel(int level) { startLevel_ = std::max(1, level); }
+    int startLevel() const { return startLevel_; }
     // The desktop build's recharge by item id credits at once (development only).
     void setDevRecharge(bool on) { devRecharge_ = on; }
     bool devRecharge() const { return devRecharge_; }
@@ -133,6 +137,7 @@ private:
     bool devEventsAtEntry_ = false;
     bool storageKeeper_ = false;
     std::chrono::milliseconds huntStay_{180'000};
+    std::atomic<int> startLevel_{1};
     bool devRecharge_ = false;
     std::string storeReceiptKey_;
     std::mutex mutex_;

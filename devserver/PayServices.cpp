@@ -4,6 +4,7 @@
 #include "devserver/Crypto.h"
 #include "devserver/Feature.h"
 #include "devserver/Log.h"
+#include "devserver/PaymentHold.h"
 #include "devserver/UrlText.h"
 #include "devserver/features/Recharge.h"
 
@@ -245,7 +246,9 @@ void PayServices::install(httplib::Server& server)
     server.Post("/index", [this](const httplib::Request& req, httplib::Response& res) {
         if (req.get_param_value_count("pack") != 1 || req.get_param_value_count("SignCode") != 1)
             return res.set_content(refusal("query").dump(), kJsonType);
-        res.set_content(createOrder(req.get_param_value("pack"), req.get_param_value("SignCode")), kJsonType);
+        const std::string reply = createOrder(req.get_param_value("pack"), req.get_param_value("SignCode"));
+        world_->shared<PaymentHold>().awaitOrderRelease();
+        res.set_content(reply, kJsonType);
     });
 
     // The vendor's web payment page of an open order: its amount and a button that

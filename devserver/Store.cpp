@@ -272,7 +272,7 @@ std::vector<Character> Store::characters(std::int64_t accountId, int areaId)
 }
 
 StoreResult Store::createCharacter(std::int64_t accountId, int areaId, const std::string& name, int career,
-                                   int sex)
+                                   int sex, int level)
 {
     std::lock_guard lock(mutex_);
     auto count = db_.prepare("SELECT COUNT(*) FROM characters WHERE account_id = ?1 AND area_id = ?2");
@@ -282,8 +282,9 @@ StoreResult Store::createCharacter(std::int64_t accountId, int areaId, const std
     taken.bind(1, areaId).bind(2, name);
     if (taken.step()) return StoreResult::NameTaken;
     auto st = db_.prepare("INSERT INTO characters (account_id, area_id, name, level, career, sex, created) "
-                          "VALUES (?1, ?2, ?3, 1, ?4, ?5, ?6)");
+                          "VALUES (?1, ?2, ?3, ?7, ?4, ?5, ?6)");
     st.bind(1, accountId).bind(2, areaId).bind(3, name).bind(4, career).bind(5, sex).bind(6, nowSeconds());
+    st.bind(7, std::int64_t{level});
     return st.run() ? StoreResult::Done : StoreResult::Failed;
 }
 

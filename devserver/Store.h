@@ -66,7 +66,7 @@ public:
     // In creation order.
     std::vector<Character> characters(std::int64_t accountId, int areaId);
     StoreResult createCharacter(std::int64_t accountId, int areaId, const std::string& name, int career,
-                                int sex);
+                                int sex, int level = 1);
     // Removes the character with its rows in every table that keeps something of it.
     StoreResult deleteCharacter(std::int64_t accountId, int areaId, const std::string& name);
     // Marks it played last and gives it; none when the account has no such character there.

@@ -32,6 +32,7 @@
 #include "engine/network/Url.h"
 #include "EmbeddedBackend.h"
 #include "devserver/Backend.h"
+#include "devserver/features/Heroes.h"
 #include "Tour.h"
 
 namespace {
@@ -88,7 +89,8 @@ void printHelp()
         "  --frame-stats[=N]     report frames drawn and skipped and their phase times every\n"
         "                        N seconds (default 10) and at exit\n"
         "  --tour                play the main road by itself (the default without a display,\n"
-        "                        unless --seconds is given); exits 0 only when every step is reached\n"
+        "                        unless --seconds is given); exits 0 only when every step is reached;\n"
+        "                        its new character starts at level 16, where a hero slot opens\n"
         "  --out DIR             the tour's pictures, one PNG per step (default: tour/ in the writable "
         "folder)\n"
         "  --rounds N            play the road N times, signing out after each stay (default 2:\n"
@@ -377,7 +379,11 @@ int main(int argc, char** argv)
                            opt.storageKeeper || opt.tour, opt.backendPort))
             return 1;
         // The tour waits for the treasure hunt's end, so its stay there is short.
-        if (opt.tour && backend.backend()) backend.backend()->world()->setHuntStay(std::chrono::seconds(6));
+        // Its character starts at the level of the first hero slot, so the hero panel shows a hero.
+        if (opt.tour && backend.backend()) {
+            backend.backend()->world()->setHuntStay(std::chrono::seconds(6));
+            backend.backend()->world()->setStartLevel(devserver::Heroes::kSlotOpenLevel[0]);
+        }
         paramUrl = backend.parameterUrl();
     }
     setStartupOptions({opt.settings, paramUrl, opt.gatewayPort});

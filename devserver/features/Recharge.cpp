@@ -5,6 +5,7 @@
 #include "devserver/GameCodes.h"
 #include "devserver/Log.h"
 #include "devserver/PayServices.h"
+#include "devserver/PaymentHold.h"
 #include "devserver/features/Items.h"
 #include "devserver/features/Wallet.h"
 
@@ -220,11 +221,27 @@ bool Recharge::onMessage(PlayerContext& ctx, const WireMessage& message)
 {
     if (message.id != tolv::wire::id::CM_RECHARGE_VERIFY) return false;
     const std::string orderNo = textField(message, "OrderID");
-    const int code = verifyReceipt(ctx, orderNo, textField(message, "Receipt"));
+    const std::string receipt = textField(message, "Receipt");
+    const Recharge* self = this;
+    auto answer = [self, orderNo, receipt](PlayerContext& turn) {
+        if (auto* recharge = turn.feature<Recharge>(); recharge == self) recharge->answerReceipt(turn, orderNo, receipt);
+    };
+    if (!ctx.world.shared<PaymentHold>().park(ctx.player.roleId, this, orderNo, answer))
+        answerReceipt(ctx, orderNo, receipt);
+    return true;
+}
+
+void Recharge::onLeave(PlayerContext& ctx)
+{
+    ctx.world.shared<PaymentHold>().drop(this);
+}
+
+void Recharge::answerReceipt(PlayerContext& ctx, const std::string& orderNo, const std::string& receipt)
+{
+    const int code = verifyReceipt(ctx, orderNo, receipt);
     logInfo("recharge: receipt of order ", orderNo, " answered ", code);
     ctx.send(serverMessage(tolv::wire::id::SM_RECHARGE_VERIFY_RSP,
                            {{"OrderID", orderNo}, {"ErrorCode", std::int64_t{code}}}));
-    return true;
 }
 
 int Recharge::verifyReceipt(PlayerContext& ctx, const std::string& orderNo, const std::string& receipt)

@@ -60,6 +60,8 @@ public:
     // CM_RECHARGE_VERIFY: a store receipt of the character's account's order.
     bool onMessage(PlayerContext& ctx, const WireMessage& message) override;
     bool onJson(PlayerContext& ctx, int moduleId, int funcId, const nlohmann::json& request) override;
+    // Verifications held for a test (PaymentHold) are never answered once the stay ends.
+    void onLeave(PlayerContext& ctx) override;
 
     // Credits every paid order of the character not yet credited, then sends the change record.
     void creditPaidOrders(PlayerContext& ctx);
@@ -72,6 +74,8 @@ public:
     int verifyReceipt(PlayerContext& ctx, const std::string& orderNo, const std::string& receipt);
 
 private:
+    // Verifies the receipt and sends its SM_RECHARGE_VERIFY_RSP.
+    void answerReceipt(PlayerContext& ctx, const std::string& orderNo, const std::string& receipt);
     bool creditOrder(PlayerContext& ctx, const Order& order);
     bool boughtBefore(Store& store, std::int64_t characterId, int itemId) const;
 };

@@ -1,10 +1,22 @@
 #include "programs/tour/Steps.h"
 
+#include "core/game/MainPlayerModel.h"
 #include "engine/scene/Node.h"
+#include "src/app/Const.h"
 
 #include <memory>
 
 namespace tour {
+
+namespace {
+// On a backend whose characters start at level 1 (not the embedded one of the tour) no
+// hero stands on a slot: the tabs of no hero then.
+bool belowFirstSlot()
+{
+    const tolv::MainPlayerModel* p = tolv::MainPlayerModel::getInstance();
+    return p && p->getLevel() < HeroCardSlotOpenLevel[0];
+}
+} // namespace
 
 // The hero panel from the hero button of the menu mode: the details of the hero on
 // the first slot, its skills, bag and training tabs, then the handbook of every card; closed again, back to battle mode;
@@ -25,11 +37,12 @@ void addHeroSteps(std::vector<TourStep>& steps)
                          return panel && findVisible("Node_HeroDetailInfo", panel);
                      },
                      [] { tapNamedIn("CheckBox_Magic", "HeroView"); }});
-    // The tour's character is below the level of slot 1: the tab of no hero.
+    // The tour's character starts at the level of slot 1: the skills of the hero on it.
     steps.push_back({"hero skills",
                      [] {
                          engine::Node* panel = findVisible("HeroView");
-                         return panel && findVisible("Node_HeroMagicInfo", panel);
+                         engine::Node* tab = panel ? findVisible("Node_HeroMagicInfo", panel) : nullptr;
+                         return tab && (findVisible("ListView_Magic", tab) || belowFirstSlot());
                      },
                      [] { tapNamedIn("CheckBox_Bag", "HeroView"); }});
     // The hero bag's first page with the new character's five pieces.
@@ -42,11 +55,13 @@ void addHeroSteps(std::vector<TourStep>& steps)
                      [] {
                          if (shown("CheckBox_Train")) tapNamedIn("CheckBox_Train", "HeroView");
                      }});
-    // The training tab (its switch may hide the check box; the tab of no hero then).
+    // The training tab of the hero on slot 1 (its switch may hide the check box).
     steps.push_back({"hero training",
                      [] {
                          engine::Node* panel = findVisible("HeroView");
-                         return panel && (findVisible("Node_HeroTrainInfo", panel) || !findVisible("CheckBox_Train", panel));
+                         engine::Node* tab = panel ? findVisible("Node_HeroTrainInfo", panel) : nullptr;
+                         return (tab && (findVisible("Panel_CurrentAbility", tab) || belowFirstSlot())) ||
+                                (panel && !findVisible("CheckBox_Train", panel));
                      },
                      [] { tapNamedIn("Button_PictorialHandbook", "HeroView"); }});
     steps.push_back({"hero handbook",

@@ -2,6 +2,7 @@
 // what they keep and credit, and every refusal.
 #include "core/wire/Cipher.h"
 #include "devserver/PayServices.h"
+#include "devserver/PaymentHold.h"
 #include "devserver/features/Recharge.h"
 #include "devserver/features/Wallet.h"
 #include "devserver_fixture.h"
@@ -144,6 +145,29 @@ TEST_F(PayServices, AnOrderIsKeptPricedFromItsProductAndAnsweredEnciphered)
     EXPECT_EQ(kept->accountId, accountId_);
     EXPECT_EQ(kept->state, "open");
     EXPECT_GE(kept->orderNo.size(), 32u);
+}
+
+// A test's hold: the reply waits until it is released, or until the backend stops.
+TEST_F(PayServices, AHeldOrderReplyWaitsForItsReleaseOrTheBackendsStop)
+{
+    auto& hold = backend_.world()->shared<devserver::PaymentHold>();
+    hold.holdOrders(true);
+    auto waiting = [&hold] {
+        for (int i = 0; i < 5000 && hold.ordersWaiting() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return hold.ordersWaiting() == 1;
+    };
+    for (const bool stop : {false, true}) {
+        json reply;
+        std::thread client([&] { reply = order(orderText()); });
+        ASSERT_TRUE(waiting());
+        if (stop)
+            backend_.stop();
+        else
+            hold.releaseOrders();
+        client.join();
+        EXPECT_EQ(reply.value("status", 0), 1) << "stopped: " << stop << " " << reply.dump();
+    }
 }
 
 TEST_F(PayServices, BadOrdersAreRefused)

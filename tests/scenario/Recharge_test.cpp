@@ -2,45 +2,21 @@
 // recharge panel's product bought through the order service, paid by the host's
 // payment stand-in at the vendor's cashier (or paid on the vendor's web page), and
 // credited once by the vendor's notice.
-#include "core/game/MainPlayerModel.h"
 #include "devserver/Backend.h"
 #include "devserver/PayServices.h"
 #include "engine/platform/Application.h"
-#include "engine/scene/Node.h"
-#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/WebView.h"
-#include "programs/Taps.h"
 #include "src/app/models/IAPManagerModel.h"
-#include "support/GameScenario.h"
+#include "scenario/PaymentScenario.h"
 
 #include <httplib.h>
 #include <regex>
 
 namespace {
 
-class Recharge : public testsupport::GameScenario {
+class Recharge : public testsupport::PaymentScenario {
 protected:
-    tolv::MainPlayerModel* player() { return tolv::MainPlayerModel::getInstance(); }
-
-    // The product cells of the open recharge panel, in grid order.
-    std::vector<engine::Node*> cells()
-    {
-        std::vector<engine::Node*> found;
-        if (auto* grid = shown<engine::ui::ScrollView>("ScrollView_1", shown("RechargeView")))
-            for (const auto& child : grid->getChildren()) found.push_back(child.get());
-        return found;
-    }
-
-    // Opens the recharge panel and taps its first product once the panel shows the first VIP step.
-    void buyFirstProduct()
-    {
-        tap("UIRootView", "Button_recharge");
-        ASSERT_TRUE(waitFor([this] { return cells().size() == 6; })) << tree();
-        ASSERT_TRUE(waitFor([&] { return textOf("RechargeView", "text_needRecharge") == "再充值6元可成为"; }));
-        tour::tapNode(cells()[0]);
-    }
-
     // In the game as that platform, the first product bought and its 60 ingots credited:
     // the ingots before.
     long long boughtAs(engine::Platform platform)
@@ -53,13 +29,6 @@ protected:
         if (HasFatalFailure()) return 0;
         EXPECT_TRUE(waitFor([&] { return player()->getYBNum() == before + 60; })) << tree();
         return before;
-    }
-
-    std::string creditedOrders()
-    {
-        auto found = rows("SELECT count(*) FROM recharge_orders WHERE character_id = ?1 AND state = 'credited'",
-                          {characterId()});
-        return found.empty() ? "" : found[0][0];
     }
 };
 
@@ -88,7 +57,7 @@ TEST_F(Recharge, AProductBoughtOnAnAndroidPhoneIsPaidByTheHostAndCreditedOnce)
         << textOf("RechargeView", "text_needRecharge");
     EXPECT_NEAR(bar->getPercent(), 10.0f, 0.01f);
     EXPECT_FALSE(IAPManagerModel::getInstance()->isOrdering());
-    EXPECT_EQ(shown("MaskView"), nullptr);
+    EXPECT_FALSE(masked());
 
     // The vendor hears "success" once; nothing is credited again.
     advance(5);
@@ -147,7 +116,7 @@ TEST_F(StoreRecharge, AnIphoneBuysAtTheAppStoreAndTheGameServerCreditsTheVerifie
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(waitFor([&] { return player()->getVipLevel() == 1; }));
     EXPECT_TRUE(waitFor([&] { return IAPManagerModel::getInstance()->pendingReceipts().empty(); }));
-    EXPECT_TRUE(waitFor([&] { return shown("MaskView") == nullptr; }));
+    EXPECT_TRUE(waitFor([&] { return !masked(); }));
     EXPECT_EQ(creditedOrders(), "1");
     auto used = rows("SELECT count(*) FROM store_transactions");
     ASSERT_FALSE(used.empty());
@@ -183,7 +152,7 @@ TEST_F(WebRecharge, OnTheWebRoadTheVendorsPageOpensAndItsPaymentIsCreditedOnce)
     const std::string base = "http://" + backend().host() + ":" + std::to_string(backend().httpPort());
     const std::string url = page()->getURL();
     ASSERT_EQ(url.rfind(base + "/devpay/page?order_no=", 0), 0u) << url;
-    EXPECT_EQ(shown("MaskView"), nullptr);
+    EXPECT_FALSE(masked());
 
     // The player pays on the page: its form goes to the vendor's cashier.
     httplib::Client web(backend().host(), backend().httpPort());
