@@ -275,6 +275,17 @@ const SharedCode kSharedCodes[] = {
      devserver::codes::EQUIP_LUCK_DRAW_FUNCID::FUN_YB_TENDRAW},
     {"EQUIP_LUCK_DRAW_FUNCID::FUN_SCORE_EXCHANGE_ITEM", EQUIP_LUCK_DRAW_FUNCID::FUN_SCORE_EXCHANGE_ITEM,
      devserver::codes::EQUIP_LUCK_DRAW_FUNCID::FUN_SCORE_EXCHANGE_ITEM},
+    // Friends
+    {"FriendOpCode::FOP_ADD_FRIEND", FriendOpCode::FOP_ADD_FRIEND, devserver::codes::FriendOp::FOP_ADD_FRIEND},
+    {"FriendOpCode::FOP_DEL_FRIEND", FriendOpCode::FOP_DEL_FRIEND, devserver::codes::FriendOp::FOP_DEL_FRIEND},
+    {"FriendOpCode::FOP_UP_ONLINE", FriendOpCode::FOP_UP_ONLINE, devserver::codes::FriendOp::FOP_UP_ONLINE},
+    {"FriendOpCode::FOP_REQ_ADD", FriendOpCode::FOP_REQ_ADD, devserver::codes::FriendOp::FOP_REQ_ADD},
+    {"FriendOpCode::FOP_IGNORE_ADD", FriendOpCode::FOP_IGNORE_ADD, devserver::codes::FriendOp::FOP_IGNORE_ADD},
+    {"FriendOpCode::FOP_REQADDFRIEND_LIST", FriendOpCode::FOP_REQADDFRIEND_LIST, devserver::codes::FriendOp::FOP_REQADDFRIEND_LIST},
+    {"FriendOpCode::FOP_FRIEND_LIST", FriendOpCode::FOP_FRIEND_LIST, devserver::codes::FriendOp::FOP_FRIEND_LIST},
+    {"MODULE_ID_FRIEND_OPER_EXT", ModuleID::MODULE_ID_FRIEND_OPER_EXT, devserver::codes::MODULE_ID_FRIEND_OPER_EXT},
+    {"FRIEND_EXT_FUNCID::FUNC_TJHY", FRIEND_EXT_FUNCID::FUNC_TJHY, devserver::codes::FRIEND_EXT_FUNCID::FUNC_TJHY},
+    {"FRIEND_EXT_FUNCID::FUNC_CRJL", FRIEND_EXT_FUNCID::FUNC_CRJL, devserver::codes::FRIEND_EXT_FUNCID::FUNC_CRJL},
 };
 
 TEST(GameCodes, ClientAndBackendAgree)
