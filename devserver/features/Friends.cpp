@@ -366,10 +366,12 @@ json Friends::recommendations(PlayerContext& ctx)
         const auto seed = ctx.world.drawSeed();
         draw_.emplace(seed ? *seed + static_cast<std::uint64_t>(ctx.player.roleId) : std::random_device{}());
     }
-    const auto friends = friendsOf(ctx.store(), ctx.player.name);
+    // Neither friends nor players who wait for an answer.
+    auto known = friendsOf(ctx.store(), ctx.player.name);
+    for (std::string& asker : askersOf(ctx.store(), ctx.player.name)) known.push_back(std::move(asker));
     std::vector<CastMember> pool;
     for (CastMember& m : Cast::list(ctx.store()))
-        if (m.name != ctx.player.name && std::find(friends.begin(), friends.end(), m.name) == friends.end())
+        if (m.name != ctx.player.name && std::find(known.begin(), known.end(), m.name) == known.end())
             pool.push_back(std::move(m));
     std::shuffle(pool.begin(), pool.end(), *draw_);
     if (pool.size() > kRecommendations) pool.resize(kRecommendations);

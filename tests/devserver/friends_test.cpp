@@ -190,6 +190,8 @@ TEST_F(FriendsTest, RecommendationsAndTheKillHistory)
 {
     auto ann = enter("dev-ann", "阿安");
     ASSERT_TRUE(ann);
+    const auto askers = Friends::askersOf(store(), "阿安");
+    ASSERT_EQ(askers.size(), 1u);
     std::set<std::string> seen;
     for (int i = 0; i < 4; ++i) {
         const json list = call(*ann, codes::FRIEND_EXT_FUNCID::FUNC_TJHY);
@@ -201,6 +203,7 @@ TEST_F(FriendsTest, RecommendationsAndTheKillHistory)
         }
     }
     EXPECT_GT(seen.size(), Friends::kRecommendations) << "drawn afresh on each request";
+    EXPECT_EQ(seen.count(askers[0]), 0u) << "a player waiting for an answer is not recommended";
 
     const json first = call(*ann, codes::FRIEND_EXT_FUNCID::FUNC_CRJL);
     const std::string history = first.value("history", "");

@@ -9,8 +9,10 @@
 #include "engine/ui/CheckBox.h"
 #include "src/app/Const.h"
 #include "src/app/Game_Helper.h"
+#include "src/app/LocalMsgID.h"
 #include "src/app/ModuleRegistry.h"
 #include "src/app/NetMsgID.h"
+#include "src/app/PanelID.h"
 #include "src/app/RelateFrameID.h"
 #include "src/app/models/MainPlayerModelEx.h"
 #include "src/app/views/Game_Common.h"
@@ -142,6 +144,7 @@ void RelatedView::onExit()
     for (int id : {NetMsgID::SM_FRIEND_OP_RESULT, NetMsgID::SM_GUILD_OP_RESULT, NetMsgID::SM_PLAYER_GUILD_INFO,
                    NetMsgID::SM_LEAVE_GUILD})
         center->removeNetMsgListener(id, this);
+    center->removeLocalMsgListener(LocalMsgID::LM_SCRIPT_ACTION_CLOSE_PANEL, this);
     NotifyCenter::getInstance()->removeObserver(this);
     Layer::onExit();
 }
@@ -225,6 +228,11 @@ void RelatedView::listen()
     center->addNetMsgListener(NetMsgID::SM_PLAYER_GUILD_INFO, this,
                               [this](int, tolv::MsgObject* msg) { onPlayerGuildInfo(msg); });
     center->addNetMsgListener(NetMsgID::SM_LEAVE_GUILD, this, [this](int, tolv::MsgObject*) { switchToGuildList(); });
+    center->addLocalMsgListener(LocalMsgID::LM_SCRIPT_ACTION_CLOSE_PANEL, this, [this](int id, tolv::MsgObject* msg) {
+        const nlohmann::json request = recvScriptMsg(id, msg);
+        const nlohmann::json panel = request.is_object() ? request.value("panelID", nlohmann::json()) : nlohmann::json();
+        if (panel.is_number() && panel == PanelID::RelatePanel) close();
+    });
 }
 
 void RelatedView::hookTabs(std::initializer_list<int> group, bool guild)

@@ -228,6 +228,13 @@ TEST_F(RelatedViewTest, OpeningAsksForTheFriendsAndTabViewsAreMadeOnce)
     EXPECT_EQ(selectedTab(view), 5);
     EXPECT_TRUE(find<CheckBox>("btn_friend", view)->isSelected());
     EXPECT_EQ(guildOps(), (std::vector<std::pair<long long, long long>>{{GuildOpCode::GOP_GET_ALL_GUILD_INFO, 0}}));
+
+    postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_CLOSE_PANEL, {{"panelID", PanelID::ShopPanel}});
+    advanceFrames(1);
+    ASSERT_EQ(ui->getRelatedView(), view) << "another panel's close";
+    postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_CLOSE_PANEL, {{"panelID", PanelID::RelatePanel}});
+    advanceFrames(1);
+    EXPECT_EQ(ui->getRelatedView(), nullptr);
 }
 
 // --- friend list
