@@ -17,6 +17,7 @@
 #include "src/app/views/roleRelated/FriendApplyView.h"
 #include "src/app/views/roleRelated/FriendListView.h"
 #include "src/app/views/roleRelated/HatredRecordView.h"
+#include "src/app/views/guide/View_guide.h"
 #include "src/app/views/roleRelated/RelatedView.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +236,16 @@ TEST_F(RelatedViewTest, OpeningAsksForTheFriendsAndTabViewsAreMadeOnce)
     postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_CLOSE_PANEL, {{"panelID", PanelID::RelatePanel}});
     advanceFrames(1);
     EXPECT_EQ(ui->getRelatedView(), nullptr);
+}
+
+TEST_F(RelatedViewTest, AForcedGuideClosesThePanelAfterItsRequests)
+{
+    ASSERT_NE(View_Guide::getInstance(), nullptr);
+    View_Guide::getInstance()->setForcedGuideShown(true);
+    take(NetMsgID::CM_FRIEND_OP);
+    EXPECT_EQ(open(), nullptr);
+    EXPECT_FALSE(friendOps().empty()) << "the opening requests went out";
+    View_Guide::getInstance()->setForcedGuideShown(false);
 }
 
 // --- friend list
