@@ -431,6 +431,8 @@ const std::vector<Panel>& panels()
         {"treasure score shop", route(PanelID::ShenzhuangPanel), tap("Button_ExchangeWithPoint", "ShenzhuangbaozangView"),
          [] { return tour::findVisible("Button_Exchange", tour::findVisible("Shenzhuangbaozang2View")) != nullptr; },
          tap("Button_Close", "Shenzhuangbaozang2View"), tap("Button_Close", "ShenzhuangbaozangView")},
+        {"social panel, friend list", {}, route(PanelID::RelatePanel), shows("table_friendList"),
+         tap("btn_close", "RelatedView"), {}},
     };
     return kPanels;
 }

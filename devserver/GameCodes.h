@@ -360,5 +360,21 @@ inline constexpr int FUN_SCORE_EXCHANGE_ITEM = 9;
 inline constexpr int TITLENAME_CHIEF = 1;
 inline constexpr int TITLENAME_MANAGER = 2;
 inline constexpr int TITLENAME_NORMAL = 3;
+// Friends: the operations of CM_FRIEND_OP and SM_FRIEND_OP_RESULT (the client's
+// FriendOpCode) and the friends' JSON functions of module 46 (FRIEND_EXT_FUNCID).
+namespace FriendOp {
+inline constexpr int FOP_ADD_FRIEND = 1;
+inline constexpr int FOP_DEL_FRIEND = 2;
+inline constexpr int FOP_UP_ONLINE = 3;
+inline constexpr int FOP_REQ_ADD = 4;
+inline constexpr int FOP_IGNORE_ADD = 5;
+inline constexpr int FOP_REQADDFRIEND_LIST = 6;
+inline constexpr int FOP_FRIEND_LIST = 7;
+} // namespace FriendOp
+inline constexpr int MODULE_ID_FRIEND_OPER_EXT = 46;
+namespace FRIEND_EXT_FUNCID {
+inline constexpr int FUNC_TJHY = 1;
+inline constexpr int FUNC_CRJL = 2;
+} // namespace FRIEND_EXT_FUNCID
 
 } // namespace devserver::codes

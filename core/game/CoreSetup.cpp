@@ -317,6 +317,40 @@ MapObject objectFrom(const SM_Appear& m)
     return o;
 }
 
+// A friend list of a report, kept to the core's bound; nameless records are left out.
+void addFriends(std::vector<FriendRoleInfo>& friends, const std::vector<FriendRoleInfo>& records)
+{
+    for (const FriendRoleInfo& record : records) {
+        if (record.getRoleName().empty()) continue;
+        if (friends.size() >= CoreFriendOp::kMaxFriends) {
+            engine::logWarn("core: friend list cut at ", CoreFriendOp::kMaxFriends, " entries");
+            return;
+        }
+        auto same = [&](const FriendRoleInfo& f) { return f.getRoleName() == record.getRoleName(); };
+        if (std::none_of(friends.begin(), friends.end(), same)) friends.push_back(record);
+    }
+}
+
+void onFriendOp(MainPlayerModel& p, const SM_FriendOpResult& m)
+{
+    auto& friends = p.friendInfoVec();
+    switch (m.getOpID()) {
+    case CoreFriendOp::FOP_FRIEND_LIST:
+        friends.clear();
+        addFriends(friends, m.getRoleInfoVec());
+        break;
+    case CoreFriendOp::FOP_ADD_FRIEND: addFriends(friends, m.getRoleInfoVec()); break;
+    case CoreFriendOp::FOP_DEL_FRIEND:
+        std::erase_if(friends, [&](const FriendRoleInfo& f) { return f.getRoleName() == m.getTargName(); });
+        break;
+    case CoreFriendOp::FOP_UP_ONLINE:
+        for (FriendRoleInfo& f : friends)
+            if (f.getRoleName() == m.getTargName()) f.setIsOnline(m.getOpResult() == 1);
+        break;
+    default: break;
+    }
+}
+
 void onIntValue(MainPlayerModel& p, const SM_IntValueChanged& m)
 {
     if (m.getObjID() != p.getObjID()) return; // another object's value
@@ -442,6 +476,9 @@ void onNetMessage(int id, MsgObject* msg)
         // The server has tidied; the same order here keeps the positions agreed even
         // when no bag window is open to ask for it.
         p->tidyUpBagItem();
+        break;
+    case SM_FriendOpResult::kMsgID:
+        if (auto* m = msgCast<SM_FriendOpResult>(msg)) onFriendOp(*p, *m);
         break;
     case SM_TaskData::kMsgID:
         if (auto* m = msgCast<SM_TaskData>(msg)) applyTaskData(*p, *m);

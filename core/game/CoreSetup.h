@@ -2,6 +2,7 @@
 // Puts the core's services together for a run: where they keep their files, the
 // data tables, the loading messages, and the main player kept up to date from the
 // server messages that carry it, before any listener of those messages runs.
+#include <cstddef>
 #include <string>
 
 namespace tolv {
@@ -34,5 +35,15 @@ inline constexpr int INTVALUE_SELECTED_HEROID = 37;
 inline constexpr int INTVALUE_HERO_AIMODE = 38;
 inline constexpr int INTVALUE_HEROCARD_ADDABILITY = 39;
 } // namespace CoreIntValue
+
+// The core's own numbers of the friend operations whose results it applies to the friend
+// list, and the most friends it keeps of one report.
+namespace CoreFriendOp {
+inline constexpr int FOP_ADD_FRIEND = 1;
+inline constexpr int FOP_DEL_FRIEND = 2;
+inline constexpr int FOP_UP_ONLINE = 3;
+inline constexpr int FOP_FRIEND_LIST = 7;
+inline constexpr std::size_t kMaxFriends = 1000;
+} // namespace CoreFriendOp
 
 } // namespace tolv

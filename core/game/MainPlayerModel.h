@@ -6,6 +6,7 @@
 #include "core/game/ItemInfo.h"
 #include "core/game/SkillBook.h"
 #include "core/game/TaskData.h"
+#include "core/msg/NetMessages.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 
@@ -136,6 +137,10 @@ public:
     void setCreditPoint(int n) { creditPoint_ = n; }
     void setGuildMemberInfoVersion(int v) { guildMemberInfoVersion_ = v; }
     void setRecruitInfoVersion(int v) { recruitInfoVersion_ = v; }
+
+    // The friends as the server last reported them (SM_FRIEND_OP_RESULT, applied by the core).
+    const std::vector<FriendRoleInfo>& getFriendInfoVec() const { return friends_; }
+    std::vector<FriendRoleInfo>& friendInfoVec() { return friends_; }
 
     // Bag: positions 0 to BagMaxCapacity - 1; the open cells are the first getBagCapacity.
     int getBagCapacity() const { return bagCapacity_; }
@@ -295,6 +300,7 @@ private:
     int attackMode_ = 0;
     Ability ability_;
     int recruitInfoVersion_ = 0;
+    std::vector<FriendRoleInfo> friends_;
 
     int bagCapacity_ = 0;
     int storageCapacity_ = 0;

@@ -26,6 +26,7 @@ void addDrawSteps(std::vector<TourStep>& steps);
 void addHeroSteps(std::vector<TourStep>& steps);
 void addHeroLotterySteps(std::vector<TourStep>& steps);
 void addObserveSteps(std::vector<TourStep>& steps);
+void addFriendSteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
 inline void addInGameSteps(std::vector<TourStep>& steps)
@@ -47,6 +48,7 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
     addDrawSteps(steps);
     addHeroSteps(steps);
     addHeroLotterySteps(steps);
+    addFriendSteps(steps);
 }
 
 } // namespace tour

@@ -260,7 +260,7 @@ def _render(name, pic, size):
         return D.glyph(im, "star", (110, 100, 90) if "di" in low else D.GOLD_HI, (0, 0, w, h))
     if "suo_" in low or "lock" in low:
         return D.glyph(D.canvas(w, h), "lock", D.GOLD, (0, 0, w, h))
-    if "charicon" in low:
+    if "charicon" in low or "headpanel_ico" in low:
         n = number_in(base)
         career, sex = (n - 1) // 2 + 1, (n - 1) % 2 + 1
         im = D.framed(w, h, (50, 44, 56), (20, 18, 26), border=max(2, w // 20), r=w // 2)

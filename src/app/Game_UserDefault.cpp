@@ -5,7 +5,6 @@
 #include "engine/platform/UserDefault.h"
 #include "src/app/GameEntry_Modules.h"
 #include "src/app/Game_Helper.h"
-#include "src/app/views/roleRelated/BlackListView.h"
 
 #include <optional>
 
@@ -114,6 +113,40 @@ json Game_UserDefault::getStoredBlackList()
     return name ? readStored(blackListKey(*name)) : json::object();
 }
 
+namespace {
+// Drops every character's cached blacklist and the own key, then stores `remaining`.
+void rewriteBlackList(const std::string& name, const json& remaining)
+{
+    if (g_gameConfCache.is_object()) g_gameConfCache.erase(kBlackListCache);
+    const std::string key = Game_UserDefault::blackListKey(name);
+    auto& store = engine::UserDefault::getInstance();
+    store.deleteValueForKey(key);
+    json& list = loaded(kBlackListCache, name, key);
+    // What setBlackList would keep, written back in one go.
+    for (const auto& [player, brief] : remaining.items())
+        if (!player.empty() && brief.is_object()) list[player] = brief;
+    if (list.empty()) {
+        if (!store.flush()) engine::logWarn("per-character store: the key-value store refused the write");
+    } else {
+        writeStored(key, list);
+    }
+}
+} // namespace
+
+void Game_UserDefault::removeFromBlackList(const std::string& playerName)
+{
+    auto name = currentCharacterName();
+    if (!name) return;
+    json remaining = getStoredBlackList();
+    remaining.erase(playerName);
+    rewriteBlackList(*name, remaining);
+}
+
+void Game_UserDefault::clearBlackList()
+{
+    if (auto name = currentCharacterName()) rewriteBlackList(*name, json::object());
+}
+
 Game_UserDefault::BlackListAdd Game_UserDefault::addToBlackList(const json& brief)
 {
     if (!currentCharacterName() || !brief.is_object()) return BlackListAdd::Refused;
@@ -131,7 +164,7 @@ Game_UserDefault::BlackListAdd Game_UserDefault::addToBlackList(const json& brie
         if (entryName != entry.end() && *entryName == player) return BlackListAdd::AlreadyListed;
     }
     // Full at the limit or beyond: a list that grew past it elsewhere must not grow further.
-    if (stored.size() >= static_cast<std::size_t>(BlackListView::maxBlackListCount))
+    if (stored.size() >= static_cast<std::size_t>(kBlackListCapacity))
         return BlackListAdd::Full;
     setBlackList(player, brief);
     return BlackListAdd::Added;

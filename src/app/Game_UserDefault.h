@@ -15,6 +15,8 @@ class Game_UserDefault {
 public:
     static constexpr const char* kPlayerInfoPrefix = "playerInfo_";
     static constexpr const char* kBlackListPrefix = "blackList_";
+    // The most players a blacklist may hold (the blacklist tab's maxBlackListCount).
+    static constexpr int kBlackListCapacity = 100;
 
     static std::string playerInfoKey(const std::string& characterName);
     static std::string blackListKey(const std::string& characterName);
@@ -34,10 +36,17 @@ public:
     // or the stored text is not an object.
     static nlohmann::json getStoredBlackList();
 
+    // Takes the player out of the own blacklist as stored now (entries stored since a
+    // reader last looked stay). The blacklist cache of every character is dropped, the
+    // key deleted and what remains written back, so that store and cache agree.
+    static void removeFromBlackList(const std::string& playerName);
+    // Empties the own blacklist the same way.
+    static void clearBlackList();
+
     enum class BlackListAdd {
         Added,
         AlreadyListed, // the name is on the list
-        Full,          // the list holds BlackListView::maxBlackListCount or more
+        Full,          // the list holds kBlackListCapacity or more
         Refused,       // no character, or the brief is not an object with a "name" text
     };
     // Adds the brief of a role-brief reply under its "name", unless listed or full.

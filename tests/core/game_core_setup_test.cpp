@@ -226,4 +226,48 @@ TEST_F(CoreSetupTest, LoadingProgressArrivesWithItsPercentThenCompletes)
     EXPECT_EQ(seen[seen.size() - 2], 100);
 }
 
+TEST_F(CoreSetupTest, FriendResultsKeepTheFriendListBeforeListenersRun)
+{
+    enterGame();
+    auto friendOp = [](int op, const std::string& target, std::vector<std::string> names, int result = 0) {
+        auto m = SM_FriendOpResult::create();
+        m->setOpID(op);
+        m->setOpResult(result);
+        m->setTargName(target);
+        std::vector<FriendRoleInfo> roles;
+        for (const auto& name : names) {
+            FriendRoleInfo r;
+            r.setRoleName(name);
+            r.setIsOnline(true);
+            roles.push_back(r);
+        }
+        m->setRoleInfoVec(roles);
+        MsgCenter::getInstance()->dispatchNetMsg(SM_FriendOpResult::kMsgID, m.get());
+    };
+    auto names = [] {
+        std::vector<std::string> out;
+        for (const auto& f : MainPlayerModel::getInstance()->getFriendInfoVec())
+            out.push_back(f.getRoleName() + (f.getIsOnline() ? "+" : "-"));
+        return out;
+    };
+    std::size_t seen = 0;
+    MsgCenter::getInstance()->addNetMsgListener(SM_FriendOpResult::kMsgID, target.get(), [&](int, MsgObject*) {
+        seen = MainPlayerModel::getInstance()->getFriendInfoVec().size();
+    });
+    using V = std::vector<std::string>;
+    friendOp(CoreFriendOp::FOP_FRIEND_LIST, "测试角色", {"甲", "", "乙"});
+    EXPECT_EQ(names(), (V{"甲+", "乙+"})) << "a nameless record is left out";
+    EXPECT_EQ(seen, 2u);
+    friendOp(CoreFriendOp::FOP_ADD_FRIEND, "丙", {"丙", "甲"});
+    EXPECT_EQ(names(), (V{"甲+", "乙+", "丙+"}));
+    friendOp(CoreFriendOp::FOP_UP_ONLINE, "乙", {}, 2);
+    friendOp(CoreFriendOp::FOP_DEL_FRIEND, "甲", {});
+    friendOp(4, "丁", {"丁"}); // a request changes no friend
+    EXPECT_EQ(names(), (V{"乙-", "丙+"}));
+    std::vector<std::string> many;
+    for (std::size_t i = 0; i < CoreFriendOp::kMaxFriends + 5; ++i) many.push_back("友" + std::to_string(i % 1003));
+    friendOp(CoreFriendOp::FOP_FRIEND_LIST, "测试角色", many);
+    EXPECT_EQ(names().size(), CoreFriendOp::kMaxFriends) << "cut, one row per name";
+}
+
 } // namespace

@@ -25,7 +25,7 @@
 
 // Guild boss.
 // clang-format off
-#define GUILDBOSS_FUNCID_LIST(X) X(FUN_BASE_INFO, 1) X(FUN_HOT_INFO, 2)
+#define GUILDBOSS_FUNCID_LIST(X) X(FUN_BASE_INFO, 1) X(FUN_HOT_INFO, 2) X(FUN_CHG_INFO, 3)
 // clang-format on
 namespace GUILDBOSS_FUNCID {
 NAMED_TABLE(int, GUILDBOSS_FUNCID_LIST)
@@ -205,6 +205,15 @@ NAMED_TABLE(int, BLACK_LIST_FUNCID_LIST)
 } // namespace BLACK_LIST_FUNCID
 #undef BLACK_LIST_FUNCID_LIST
 
+// The friends' JSON functions (module 46): recommendations and the kill history.
+// clang-format off
+#define FRIEND_EXT_FUNCID_LIST(X) X(FUNC_TJHY, 1) X(FUNC_CRJL, 2)
+// clang-format on
+namespace FRIEND_EXT_FUNCID {
+NAMED_TABLE(int, FRIEND_EXT_FUNCID_LIST)
+} // namespace FRIEND_EXT_FUNCID
+#undef FRIEND_EXT_FUNCID_LIST
+
 // Guild operations of CM_GUILD_OP and SM_GUILD_OP_RESULT.
 // clang-format off
 #define GUILD_OP_CODE_LIST(X)                                                       \
@@ -218,7 +227,8 @@ NAMED_TABLE(int, BLACK_LIST_FUNCID_LIST)
     X(GOP_REQ_JOIN, 8)                                                              \
     X(GOP_LEAVE_GUILD, 9)                                                           \
     X(GOP_DEL_MEMBER, 10)                                                           \
-    X(GOP_MOVE_MEMBER, 11)
+    X(GOP_MOVE_MEMBER, 11)                                                          \
+    X(GOP_REQ_DISBAND, 12)
 // clang-format on
 namespace GuildOpCode {
 NAMED_TABLE(int, GUILD_OP_CODE_LIST)

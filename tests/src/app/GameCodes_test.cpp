@@ -279,6 +279,17 @@ const SharedCode kSharedCodes[] = {
     {"GuildTitleName::TITLENAME_CHIEF", GuildTitleName::TITLENAME_CHIEF, devserver::codes::TITLENAME_CHIEF},
     {"GuildTitleName::TITLENAME_MANAGER", GuildTitleName::TITLENAME_MANAGER, devserver::codes::TITLENAME_MANAGER},
     {"GuildTitleName::TITLENAME_NORMAL", GuildTitleName::TITLENAME_NORMAL, devserver::codes::TITLENAME_NORMAL},
+    // Friends
+    {"FriendOpCode::FOP_ADD_FRIEND", FriendOpCode::FOP_ADD_FRIEND, devserver::codes::FriendOp::FOP_ADD_FRIEND},
+    {"FriendOpCode::FOP_DEL_FRIEND", FriendOpCode::FOP_DEL_FRIEND, devserver::codes::FriendOp::FOP_DEL_FRIEND},
+    {"FriendOpCode::FOP_UP_ONLINE", FriendOpCode::FOP_UP_ONLINE, devserver::codes::FriendOp::FOP_UP_ONLINE},
+    {"FriendOpCode::FOP_REQ_ADD", FriendOpCode::FOP_REQ_ADD, devserver::codes::FriendOp::FOP_REQ_ADD},
+    {"FriendOpCode::FOP_IGNORE_ADD", FriendOpCode::FOP_IGNORE_ADD, devserver::codes::FriendOp::FOP_IGNORE_ADD},
+    {"FriendOpCode::FOP_REQADDFRIEND_LIST", FriendOpCode::FOP_REQADDFRIEND_LIST, devserver::codes::FriendOp::FOP_REQADDFRIEND_LIST},
+    {"FriendOpCode::FOP_FRIEND_LIST", FriendOpCode::FOP_FRIEND_LIST, devserver::codes::FriendOp::FOP_FRIEND_LIST},
+    {"MODULE_ID_FRIEND_OPER_EXT", ModuleID::MODULE_ID_FRIEND_OPER_EXT, devserver::codes::MODULE_ID_FRIEND_OPER_EXT},
+    {"FRIEND_EXT_FUNCID::FUNC_TJHY", FRIEND_EXT_FUNCID::FUNC_TJHY, devserver::codes::FRIEND_EXT_FUNCID::FUNC_TJHY},
+    {"FRIEND_EXT_FUNCID::FUNC_CRJL", FRIEND_EXT_FUNCID::FUNC_CRJL, devserver::codes::FRIEND_EXT_FUNCID::FUNC_CRJL},
 };
 
 TEST(GameCodes, ClientAndBackendAgree)

@@ -231,4 +231,34 @@ TEST_F(UserStoreTest, AddingStopsWhenTheListIsFull)
     }
 }
 
+TEST_F(UserStoreTest, RemovalWorksOnTheStoreAsItIsAndOnlyOnTheOwnList)
+{
+    Game_UserDefault::setBlackList("甲", brief("甲"));
+    Game_UserDefault::setBlackList("乙", brief("乙"));
+    store("blackList_侠客", json({{"丁", brief("丁")}}).dump());
+    enterGame("侠客");
+    Game_UserDefault::setBlackList("戊", brief("戊"));
+    restart("勇者");
+    // Written behind the cache's back (the chat adds while the tab is open).
+    Game_UserDefault::setBlackList("丙", brief("丙"));
+
+    Game_UserDefault::removeFromBlackList("甲");
+    EXPECT_EQ(json::parse(stored("blackList_勇者")), json({{"乙", brief("乙")}, {"丙", brief("丙")}}));
+    EXPECT_EQ(json::parse(stored("blackList_侠客")).size(), 2u) << "another character's list is not touched";
+    EXPECT_EQ(g_gameConfCache["blackList"].size(), 1u) << "the caches of the others are dropped";
+    EXPECT_EQ(g_gameConfCache["blackList"]["勇者"], json::parse(stored("blackList_勇者")));
+
+    Game_UserDefault::removeFromBlackList("乙");
+    Game_UserDefault::removeFromBlackList("丙");
+    EXPECT_EQ(stored("blackList_勇者"), kAbsent) << "the last removal deletes the key";
+    Game_UserDefault::setBlackList("己", brief("己"));
+    EXPECT_EQ(json::parse(stored("blackList_勇者")).size(), 1u);
+
+    enterGame("侠客");
+    Game_UserDefault::clearBlackList();
+    EXPECT_EQ(stored("blackList_侠客"), kAbsent);
+    restart("勇者");
+    EXPECT_EQ(Game_UserDefault::getStoredBlackList().size(), 1u);
+}
+
 } // namespace

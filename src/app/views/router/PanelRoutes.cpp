@@ -46,6 +46,7 @@
 #include "src/app/views/lottery/LotteryHeroView.h"
 #include "src/app/views/roleBag/RoleBagViewBg.h"
 #include "src/app/views/roleInfo/RoleInfoView.h"
+#include "src/app/views/roleRelated/RelatedView.h"
 #include "src/app/views/roleSkill/SkillInfoView.h"
 #include "src/app/views/roleTask/TaskListView.h"
 #include "src/app/views/shop/MysteryShop.h"
@@ -243,6 +244,10 @@ void MainUIView::registerPanelRoutes()
          [](const json&) { place([] { return RoleBagViewBg::create(); }, &UIRootView::addRoleBagView); }},
         {PanelID::MainPlayerSkillPanel,
          [](const json&) { place([] { return SkillInfoView::create(); }, &UIRootView::addRoleSkillView); }},
+        {PanelID::RelatePanel,
+         [](const json& frameID) {
+             place([&] { return RelatedView::create(frameNumber(frameID)); }, &UIRootView::addFriendView);
+         }},
         {PanelID::GemMountingPanel,
          [](const json&) { place([] { return View_Gem::create(); }, &UIRootView::addGeneralView); }},
         {PanelID::ShopPanel, [](const json&) { place([] { return ShopView::create(); }, &UIRootView::addShopView); }},
