@@ -91,6 +91,14 @@ void GameWorld::advanceClock(std::chrono::seconds by)
     clockShift_ += by;
 }
 
+void GameWorld::setTimeOfDay(std::chrono::seconds sinceMidnight)
+{
+    std::lock_guard lock(mutex_);
+    const auto shifted = WallClock::now() + clockShift_;
+    const auto midnight = std::chrono::floor<std::chrono::days>(shifted);
+    clockShift_ += std::chrono::duration_cast<std::chrono::seconds>(midnight + sinceMidnight - shifted);
+}
+
 std::int64_t GameWorld::today()
 {
     return std::chrono::floor<std::chrono::days>(now()).time_since_epoch().count();

@@ -91,6 +91,9 @@ public:
     using WallClock = std::chrono::system_clock;
     WallClock::time_point now();
     void advanceClock(std::chrono::seconds by);
+    // Moves the calendar to that time of its current day (UTC), so that a test moving
+    // it on by hours never crosses midnight because of when it happens to run.
+    void setTimeOfDay(std::chrono::seconds sinceMidnight);
     // Days since the epoch on the game's calendar (UTC), for what resets each day.
     std::int64_t today();
     // Fixes the generators of the draw features (tests); none draws at random.

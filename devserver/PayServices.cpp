@@ -187,7 +187,10 @@ std::string PayServices::createOrder(const std::string& pack, const std::string&
     auto money = pay::parseYuan(f["Money"]);
     if (f["Action"] != "CreatedOrder" || !time || !userId || !serverId || !count || !money)
         return refusal("order fields").dump();
-    if (std::abs(*time - nowSeconds()) > pay::kOrderTextSeconds) return refusal("time").dump();
+    // The client stamps its order with its own clock: compare with ours, not the calendar.
+    const std::int64_t realNow =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    if (std::abs(*time - realNow) > pay::kOrderTextSeconds) return refusal("time").dump();
     const Recharge::Product* product = Recharge::productById(f["ProductNo"]);
     if (!product) return refusal("product").dump();
     if (*count < 1 || *count > Recharge::kMaxCount) return refusal("count").dump();

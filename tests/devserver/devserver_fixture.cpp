@@ -70,6 +70,7 @@ void BackendTest::startBackend(const devserver::Options& o)
 {
     std::string error;
     ASSERT_TRUE(backend_.start(o, &error)) << error;
+    backend_.world()->setTimeOfDay(kTestTimeOfDay);
 }
 
 void BackendTest::restartBackend()

@@ -3,6 +3,7 @@
 // and helpers to speak to its web services and game servers.
 #include "devserver/Backend.h"
 #include "devserver/Log.h"
+#include "support/TestCalendar.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

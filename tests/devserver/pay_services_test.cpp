@@ -39,11 +39,18 @@ protected:
             .count();
     }
 
+    // The client stamps its orders with its own clock, not the backend's calendar.
+    static std::int64_t clientNow()
+    {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
+
     // The twelve fields of a good order for one 6-yuan product, with `change` applied.
     std::string orderText(const std::map<std::string, std::string>& change = {}, const std::string& extra = "")
     {
         std::vector<std::pair<std::string, std::string>> fields = {
-            {"Action", "CreatedOrder"}, {"_time", std::to_string(now())},
+            {"Action", "CreatedOrder"}, {"_time", std::to_string(clientNow())},
             {"KindID", "2"},           {"UserID", std::to_string(100000 + accountId_)},
             {"PayType", "1"},          {"ClientKind", "2"},
             {"Money", "6"},            {"Num", "1"},
@@ -185,7 +192,7 @@ TEST_F(PayServices, BadOrdersAreRefused)
         {"unknown product", {{"ProductNo", "dev.tolv.recharge.9"}}, ""},
         {"another's character", {{"RoleName", "别人"}}, ""},
         {"another server", {{"ServerID", "2"}}, ""},
-        {"stale", {{"_time", std::to_string(now() - 700)}}, ""},
+        {"stale", {{"_time", std::to_string(clientNow() - 700)}}, ""},
         {"a key missing", {{"ChannelID", "<none>"}}, ""},
         {"a key twice", {}, "&Num=1"},
         {"a key unknown", {}, "&Bonus=1"},

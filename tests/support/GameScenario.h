@@ -17,6 +17,7 @@
 // the virtual clock with a short real pause between them, up to a bound in real time.
 #include "programs/EmbeddedBackend.h"
 #include "support/TestApp.h"
+#include "support/TestCalendar.h"
 
 #include <cstdint>
 #include <functional>
