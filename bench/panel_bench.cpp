@@ -329,6 +329,10 @@ const std::vector<Panel>& panels()
     static const std::vector<Panel> kPanels = {
         {"bag", {}, route(PanelID::MainPlayerBagPanel), shows("RoleBagViewBg"), tap("btn_close", "RoleBagViewBg"), {}},
         {"daily liveness", {}, route(PanelID::LiveNessPanel), shows("DayActiveView"), tap("btn_close", "DayActiveView"), {}},
+        {"opening days", {}, route(PanelID::OpenServerPanel), shows("OpenServerRewardView"),
+         tap("Button_1", "OpenServerRewardView"), {}},
+        {"server merge", {}, tap("Button_hefu", "MainUIView"), shows("HeFuActivityInfoView"),
+         tap("Button_Close", "HeFuActivityInfoView"), {}},
         {"storage", {}, tap("Button_1", "ExtendButtonView_dev_storage"), shows("StorageView"),
          tap("Button_Close", "StorageView"), {}},
         named("character", roleTab(PanelID::MainPlayerInfoPanel)),

@@ -13,6 +13,8 @@
 #include "devserver/features/HudEvents.h"
 #include "devserver/features/RewardCentre.h"
 #include "devserver/features/Liveness.h"
+#include "devserver/features/OpenServer.h"
+#include "devserver/features/MergeEvents.h"
 #include "devserver/features/GoldFortune.h"
 #include "devserver/features/LevelGifts.h"
 #include "devserver/features/Recharge.h"
@@ -45,6 +47,8 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<HudEvents>());
     features.push_back(std::make_unique<RewardCentre>());
     features.push_back(std::make_unique<Liveness>());
+    features.push_back(std::make_unique<OpenServer>());
+    features.push_back(std::make_unique<MergeEvents>());
     features.push_back(std::make_unique<LevelGifts>());
     features.push_back(std::make_unique<GoldFortune>());
     features.push_back(std::make_unique<TurnTable>());

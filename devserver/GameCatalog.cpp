@@ -77,11 +77,6 @@ const std::map<int, Answer>& answers()
          [](const json&, const PlayerView&) {
              return json{{"level", 0}, {"curTotalExp", 0}};
          }},
-        // The server-merge activities, asked for by the merge entry button.
-        {codes::MODULE_ID_COMBINE_SERVER_ACTIVITY,
-         [](const json&, const PlayerView&) {
-             return json::array({json{{"id", 1}, {"name", "合服登录"}}, json{{"id", 2}, {"name", "合服充值"}}});
-         }},
         // Has-new query: nothing new for any panel.
         {codes::MODULE_ID_MODULE_MANAGER,
          [](const json& request, const PlayerView&) {

@@ -376,5 +376,32 @@ namespace FRIEND_EXT_FUNCID {
 inline constexpr int FUNC_TJHY = 1;
 inline constexpr int FUNC_CRJL = 2;
 } // namespace FRIEND_EXT_FUNCID
+// Opening-days targets (module 11: the client's REWARD_FUNCTION_ID and its literal ids 4
+// and 5) and the server-merge events (module 52, the client's HEFU_ACTIVITY_FUNCID).
+inline constexpr int MODULE_ID_ACTIVITY_OPENSERVER = 11;
+inline constexpr int OPENSERVER_BASE = 1;
+inline constexpr int OPENSERVER_CHANGE = 2;
+inline constexpr int OPENSERVER_GET_REWARD = 3;
+inline constexpr int OPENSERVER_DAY_LIST = 4;
+inline constexpr int OPENSERVER_GO = 5;
+inline constexpr int Reward_Weapon = 1; // the client's RewardType
+inline constexpr int Reward_Cloth = 2;
+inline constexpr int Reward_Hero = 3;
+inline constexpr int kPanelOpenServer = 16; // the client's PanelID::OpenServerPanel
+inline constexpr int FUNC_ID_SEND_ALL_GIFTS_BASECONFIG = 3; // module 52's functions
+inline constexpr int FUNC_ID_SEND_ALL_GIFTS_CHGINFO = 4;
+inline constexpr int FUNC_ID_SEND_ALL_GIFTS_DRAW = 5;
+inline constexpr int FUNC_ID_SEND_LIMITBUY_BASECONFIG = 6;
+inline constexpr int FUNC_ID_SEND_LIMITBUY_CHGINFO = 7;
+inline constexpr int FUNC_ID_SEND_LIMITBUY_DRAW = 8;
+inline constexpr int FUNC_ID_SEND_RECHARGE_BASECONFIG = 9;
+inline constexpr int FUNC_ID_SEND_RECHARGE_CHGINFO = 10;
+inline constexpr int FUNC_ID_SEND_RECHARGE_DRAW = 11;
+inline constexpr int FUNC_ID_SEND_CONSUME_BASECONFIG = 12;
+inline constexpr int FUNC_ID_SEND_CONSUME_CHGINFO = 13;
+inline constexpr int FUNC_ID_SEND_CONSUME_DRAW = 14;
+inline constexpr int FUNC_ID_SEND_CASTLE_BASECONFIG = 15;
+inline constexpr int FUNC_ID_SEND_HOT_INFO = 16;
+
 
 } // namespace devserver::codes

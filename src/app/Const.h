@@ -657,3 +657,12 @@ NAMED_TABLE(int, SINGLECOPY_FUNCID_LIST)
 } // namespace SINGLECOPY_FUNCID
 #undef MODULE_FLYINGSHOES_FUNCTION_LIST
 #undef SINGLECOPY_FUNCID_LIST
+
+// The kind of an opening-days showcase; the game server's numbers.
+// clang-format off
+#define REWARD_TYPE_LIST(X) X(Reward_Weapon, 1) X(Reward_Cloth, 2) X(Reward_Hero, 3)
+// clang-format on
+namespace RewardType {
+NAMED_TABLE(int, REWARD_TYPE_LIST)
+} // namespace RewardType
+#undef REWARD_TYPE_LIST

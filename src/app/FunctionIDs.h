@@ -26,7 +26,23 @@ NAMED_TABLE(int, BOSS_COPY_FUNCID_LIST)
 #undef BOSS_COPY_FUNCID_LIST
 
 // clang-format off
-#define HEFU_ACTIVITY_FUNCID_LIST(X) X(FUNC_ID_SEND_BASE_PANEL, 1) X(FUNC_ID_SHOW_ENTERY, 2)
+#define HEFU_ACTIVITY_FUNCID_LIST(X)                                                \
+    X(FUNC_ID_SEND_BASE_PANEL, 1)                                                   \
+    X(FUNC_ID_SHOW_ENTERY, 2)                                                       \
+    X(FUNC_ID_SEND_ALL_GIFTS_BASECONFIG, 3)                                         \
+    X(FUNC_ID_SEND_ALL_GIFTS_CHGINFO, 4)                                            \
+    X(FUNC_ID_SEND_ALL_GIFTS_DRAW, 5)                                               \
+    X(FUNC_ID_SEND_LIMITBUY_BASECONFIG, 6)                                          \
+    X(FUNC_ID_SEND_LIMITBUY_CHGINFO, 7)                                             \
+    X(FUNC_ID_SEND_LIMITBUY_DRAW, 8)                                                \
+    X(FUNC_ID_SEND_RECHARGE_BASECONFIG, 9)                                          \
+    X(FUNC_ID_SEND_RECHARGE_CHGINFO, 10)                                            \
+    X(FUNC_ID_SEND_RECHARGE_DRAW, 11)                                               \
+    X(FUNC_ID_SEND_CONSUME_BASECONFIG, 12)                                          \
+    X(FUNC_ID_SEND_CONSUME_CHGINFO, 13)                                             \
+    X(FUNC_ID_SEND_CONSUME_DRAW, 14)                                                \
+    X(FUNC_ID_SEND_CASTLE_BASECONFIG, 15)                                           \
+    X(FUNC_ID_SEND_HOT_INFO, 16)
 #define IMPERIAL_RANK_FUNCID_LIST(X) X(FUN_SHOW_PANEL, 1)
 #define PVP_RANKING_FUNCID_LIST(X) X(FUNC_ID_SHOW_PVP_COUNTDOWN, 10)
 // clang-format on

@@ -3,11 +3,14 @@
 #include "core/wire/Cipher.h"
 #include "core/wire/MessageIds.h"
 #include "core/wire/Schema.h"
+#include "devserver/Feature.h"
+#include "devserver/GameWorld.h"
 #include "devserver/Sqlite.h"
 #include "devserver/Store.h"
 #include "wire_client.h"
 
 #include <cstdlib>
+#include <future>
 #include <unistd.h>
 
 namespace devtest {
@@ -71,6 +74,16 @@ void BackendTest::startBackend(const devserver::Options& o)
     std::string error;
     ASSERT_TRUE(backend_.start(o, &error)) << error;
     backend_.world()->setTimeOfDay(kTestTimeOfDay);
+}
+
+void BackendTest::reportTo(std::int64_t roleId, const std::string& event, int times)
+{
+    std::promise<void> done;
+    ASSERT_TRUE(backend_.world()->deliverTo(roleId, [&](devserver::PlayerContext& ctx) {
+        for (int i = 0; i < times; ++i) ctx.broadcast(event, nlohmann::json::object());
+        done.set_value();
+    }));
+    done.get_future().wait();
 }
 
 void BackendTest::restartBackend()

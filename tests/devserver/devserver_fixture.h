@@ -56,6 +56,9 @@ protected:
 
     // Pieces of the item in the store's bags and storages, all characters together.
     std::int64_t storedItems(int itemId);
+    // Reports an event `times` in the character's own turn, as another feature would;
+    // back once the turn has run.
+    void reportTo(std::int64_t roleId, const std::string& event, int times = 1);
     // A guest login's access token for the device, through the account service.
     std::string guestToken(const std::string& device);
 

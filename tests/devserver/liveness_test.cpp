@@ -8,7 +8,6 @@
 #include "devserver_fixture.h"
 #include "wire_client.h"
 
-#include <future>
 
 namespace {
 
@@ -40,15 +39,9 @@ protected:
                 last = json::parse(m.field("JsonData")->asText(), nullptr, false);
         return last;
     }
-    // Reports an event in the character's own turn, as another feature would.
     void report(const std::string& event, int times = 1)
     {
-        std::promise<void> done;
-        ASSERT_TRUE(backend_.world()->deliverTo(roleId_, [&](devserver::PlayerContext& ctx) {
-            for (int i = 0; i < times; ++i) ctx.broadcast(event, json::object());
-            done.set_value();
-        }));
-        done.get_future().wait();
+        reportTo(roleId_, event, times);
         link_->take();
     }
     static int statusOf(const json& change, int idx)

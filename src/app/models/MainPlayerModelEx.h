@@ -70,7 +70,7 @@ NAMED_TABLE(int, EQUIP_LUCK_DRAW_FUNCID_LIST)
 
 // Welfare rewards: opening-day targets, online-time and level gifts, sign-in.
 // clang-format off
-#define REWARD_FUNCTION_ID_LIST(X) X(Require_BaseConfig, 1) X(Return_ChangeData, 2)
+#define REWARD_FUNCTION_ID_LIST(X) X(Require_BaseConfig, 1) X(Return_ChangeData, 2) X(Get_Reward, 3)
 // clang-format on
 namespace REWARD_FUNCTION_ID {
 NAMED_TABLE(int, REWARD_FUNCTION_ID_LIST)

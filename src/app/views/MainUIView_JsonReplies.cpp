@@ -8,7 +8,6 @@
 #include "src/app/Const.h"
 #include "src/app/FunctionIDs.h"
 #include "src/app/Game_Helper.h"
-#include "src/app/views/Activity/HeFuActivityInfoView.h"
 #include "src/app/views/MainUIView.h"
 #include "src/app/views/MainUIView_Parts.h"
 #include "src/app/views/UIRootView.h"
@@ -121,7 +120,7 @@ void MainUIView::onMergeActivityMsg(int funcID, const json& data)
             return;
         }
         if (UIRootView* uiRoot = UIRootView::getInstance())
-            uiRoot->addGeneralView(HeFuActivityInfoView::create(data).get());
+            uiRoot->addGeneralView(mainui::makeMergeEvents(data).get());
     }
 }
 

@@ -47,6 +47,8 @@ bool reopenLimitTask(engine::Node* popup, float x, float y);
 engine::RefPtr<engine::Node> makeRandomBoss(float x, float y);
 // The reward centre's button for the reward group.
 engine::RefPtr<engine::Node> makeRewardButton();
+// The server-merge activities panel for the activity list of the server's reply.
+engine::RefPtr<engine::Node> makeMergeEvents(const nlohmann::json& activities);
 // The treasure button's floating menu beside the button.
 void showFloatMenu(engine::Node* button);
 // A feature button under a module switch (shown while the switch is on).

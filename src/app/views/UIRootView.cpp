@@ -40,6 +40,7 @@
 static_assert(ViewHosts::kTopViewZOrder == UIRootZOrder::topViewZOrder);
 static_assert(ViewHosts::kMessageBoxContainerZOrder == UIRootZOrder::messageBoxContainerZOrder);
 static_assert(ViewHosts::kMessageBoxContainerTag == UIRootChildTag::messageBoxContainerTag);
+static_assert(ViewHosts::kDialogTag == UIRootChildTag::dialogTag);
 
 using engine::Node;
 using engine::RefPtr;

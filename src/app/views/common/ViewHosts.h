@@ -16,6 +16,7 @@ namespace ViewHosts {
 inline constexpr int kTopViewZOrder = 100;
 inline constexpr int kMessageBoxContainerZOrder = 120;
 inline constexpr int kMessageBoxContainerTag = 10000 + 27;
+inline constexpr int kDialogTag = 10000 + 80;
 // Tag of the main scene root in its scene.
 inline constexpr int kMainViewTag = 1;
 

@@ -5,6 +5,7 @@
 // row and its include here.
 #include "src/app/PanelID.h"
 #include "src/app/views/Activity/ActivityInfoView.h"
+#include "src/app/views/Activity/HeFuActivityInfoView.h"
 #include "src/app/views/Hero/HeroSwapView.h"
 #include "src/app/views/Hero/HeroView.h"
 #include "src/app/views/MainUIView.h"
@@ -27,6 +28,7 @@
 #include "src/app/views/interactionView/RandomBossView.h"
 #include "src/app/views/Widget_Reward.h"
 #include "src/app/views/active/DayActiveView.h"
+#include "src/app/views/reward/OpenServerRewardView.h"
 #include "src/app/views/roleChat/ChatMsgView.h"
 #include "src/app/views/roleChat/ChatView.h"
 #include "src/app/views/roleSkill/SkillLayer.h"
@@ -166,6 +168,11 @@ engine::RefPtr<engine::Node> makeRewardButton()
     return Widget_Button_Reward::create();
 }
 
+engine::RefPtr<engine::Node> makeMergeEvents(const json& activities)
+{
+    return HeFuActivityInfoView::create(activities);
+}
+
 void showFloatMenu(engine::Node* button)
 {
     FloatMenuPanel::showFloatMenuPanel(button);
@@ -251,6 +258,8 @@ void MainUIView::registerPanelRoutes()
         {PanelID::GemMountingPanel,
          [](const json&) { place([] { return View_Gem::create(); }, &UIRootView::addGeneralView); }},
         {PanelID::ShopPanel, [](const json&) { place([] { return ShopView::create(); }, &UIRootView::addShopView); }},
+        {PanelID::OpenServerPanel,
+         [](const json&) { place([] { return OpenServerRewardView::create(); }, &UIRootView::addOpenServerView); }},
         {PanelID::LiveNessPanel,
          [](const json&) { place([] { return DayActiveView::create(); }, &UIRootView::addDayActiveView); }},
         {PanelID::AuctionPanel,

@@ -125,6 +125,18 @@ protected:
         }
         return funcs;
     }
+    // The module's requests sent since the last look: function and data (null for none).
+    std::vector<std::pair<long long, nlohmann::json>> sentRequests(int module)
+    {
+        std::vector<std::pair<long long, nlohmann::json>> out;
+        for (const auto& m : take(NetMsgID::CM_REQ_JSONFUNCTION)) {
+            auto req = tolv::CM_ReqJsonFunction::fromWire(m);
+            if (req->getModuleID() != module) continue;
+            nlohmann::json data = nlohmann::json::parse(req->getJsonData(), nullptr, false);
+            out.emplace_back(req->getFuncID(), data.is_discarded() ? nlohmann::json() : data);
+        }
+        return out;
+    }
     std::string textOf(engine::Node* in, const std::string& name)
     {
         auto* t = in ? engine::seekChild<engine::ui::Text>(in, name) : nullptr;

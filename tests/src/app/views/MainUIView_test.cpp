@@ -1672,9 +1672,12 @@ TEST_F(MainUIViewTest, SpendingRankingButtonOpensItsPanelAndTheMergePanelObeysTh
 
     notice(ModuleID::MODULE_ID_COMBINE_SERVER_ACTIVITY, HEFU_ACTIVITY_FUNCID::FUNC_ID_SEND_BASE_PANEL, json::array());
     ASSERT_EQ(childrenOf<HeFuActivityInfoView>(ui).size(), 1u);
-    postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_CLOSE_PANEL, {{"panelID", PanelID::ShopPanel}});
-    EXPECT_EQ(childrenOf<HeFuActivityInfoView>(ui).size(), 1u) << "another panel's close";
-    postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_CLOSE_PANEL, {{"panelID", PanelID::CombineServerPanel}});
+    for (int other : {PanelID::ShopPanel, PanelID::CombineServerPanel}) {
+        postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_CLOSE_PANEL, {{"panelID", other}});
+        EXPECT_EQ(childrenOf<HeFuActivityInfoView>(ui).size(), 1u) << "another panel's close: " << other;
+    }
+    // The merge panel closes with the activity centre's id.
+    postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_CLOSE_PANEL, {{"panelID", PanelID::ActivityPanel}});
     EXPECT_EQ(childrenOf<HeFuActivityInfoView>(ui).size(), 0u);
 }
 

@@ -50,17 +50,7 @@ protected:
         Node* r = row(view, k);
         return r ? engine::seekChild<engine::ui::Button>(r, "btn_cyx") : nullptr;
     }
-    // The challenge requests sent since the last call: function and data.
-    std::vector<std::pair<long long, json>> sent()
-    {
-        std::vector<std::pair<long long, json>> out;
-        for (const auto& m : take(NetMsgID::CM_REQ_JSONFUNCTION)) {
-            auto req = tolv::CM_ReqJsonFunction::fromWire(m);
-            if (req->getModuleID() == kModule)
-                out.emplace_back(req->getFuncID(), json::parse(req->getJsonData(), nullptr, false));
-        }
-        return out;
-    }
+    std::vector<std::pair<long long, json>> sent() { return sentRequests(kModule); }
 };
 
 TEST_F(EventPopupsTest, RowsShowTheSelfAndOthersAndTheClaimWaitsForEveryone)
