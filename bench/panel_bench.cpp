@@ -328,6 +328,11 @@ const std::vector<Panel>& panels()
     static const std::vector<Panel> kPanels = {
         {"bag", {}, route(PanelID::MainPlayerBagPanel), shows("RoleBagViewBg"), tap("btn_close", "RoleBagViewBg"), {}},
         {"daily liveness", {}, route(PanelID::LiveNessPanel), shows("DayActiveView"), tap("btn_close", "DayActiveView"), {}},
+        {"welfare centre, sign-in", {},
+         [] {
+             if (MainUIView* r = router()) r->doAction_gotoView(PanelID::AmazingRewardPanel, 3);
+         },
+         shows("day_28"), tap("Button_1", "AmazingRewardView"), {}},
         {"storage", {}, tap("Button_1", "ExtendButtonView_dev_storage"), shows("StorageView"),
          tap("Button_Close", "StorageView"), {}},
         named("character", roleTab(PanelID::MainPlayerInfoPanel)),

@@ -13,6 +13,7 @@
 #include "devserver/features/HudEvents.h"
 #include "devserver/features/RewardCentre.h"
 #include "devserver/features/Liveness.h"
+#include "devserver/features/Welfare.h"
 #include "devserver/features/GoldFortune.h"
 #include "devserver/features/LevelGifts.h"
 #include "devserver/features/Recharge.h"
@@ -44,6 +45,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<HudEvents>());
     features.push_back(std::make_unique<RewardCentre>());
     features.push_back(std::make_unique<Liveness>());
+    features.push_back(std::make_unique<Welfare>());
     features.push_back(std::make_unique<LevelGifts>());
     features.push_back(std::make_unique<GoldFortune>());
     features.push_back(std::make_unique<TurnTable>());

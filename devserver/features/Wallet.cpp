@@ -132,6 +132,17 @@ std::int64_t Wallet::goldOf(PlayerContext& ctx)
     return wallet ? wallet->amount(Gold) + wallet->amount(BindGold) : 0;
 }
 
+std::optional<Wallet::Kind> Wallet::moneyOf(std::int64_t itemId)
+{
+    switch (itemId) {
+    case codes::CI_ID_Gold: return Gold;
+    case codes::CI_ID_BindGold: return BindGold;
+    case codes::CI_ID_YB: return Ingot;
+    case codes::CI_ID_BindYB: return BindIngot;
+    default: return std::nullopt;
+    }
+}
+
 bool Wallet::spend(PlayerContext& ctx, Kind kind, std::int64_t amount)
 {
     if (amount < 0 || purse_[kind] < amount) return false;

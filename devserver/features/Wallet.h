@@ -7,12 +7,16 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace devserver {
 
 class Wallet final : public GameFeature {
 public:
     enum Kind { Gold, BindGold, Ingot, BindIngot, kKinds };
+    // The kind of money an item id stands for (gold, bound gold, ingots, bound ingots).
+    static std::optional<Kind> moneyOf(std::int64_t itemId);
+
     // What a new character starts with.
     static constexpr std::array<std::int64_t, kKinds> kStart{10000, 5000, 100, 0};
 

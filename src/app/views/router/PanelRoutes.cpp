@@ -27,6 +27,7 @@
 #include "src/app/views/interactionView/RandomBossView.h"
 #include "src/app/views/Widget_Reward.h"
 #include "src/app/views/active/DayActiveView.h"
+#include "src/app/views/reward/AmazingRewardView.h"
 #include "src/app/views/roleChat/ChatMsgView.h"
 #include "src/app/views/roleChat/ChatView.h"
 #include "src/app/views/roleSkill/SkillLayer.h"
@@ -248,6 +249,11 @@ void MainUIView::registerPanelRoutes()
         {PanelID::ShopPanel, [](const json&) { place([] { return ShopView::create(); }, &UIRootView::addShopView); }},
         {PanelID::LiveNessPanel,
          [](const json&) { place([] { return DayActiveView::create(); }, &UIRootView::addDayActiveView); }},
+        // The welfare centre on the tab of the frame id (the online-time gifts without one).
+        {PanelID::AmazingRewardPanel,
+         [](const json& frameID) {
+             place([&] { return AmazingRewardView::create(frameNumber(frameID)); }, &UIRootView::addAmazingView);
+         }},
         {PanelID::AuctionPanel,
          [](const json&) { place([] { return View_Auction::create(); }, &UIRootView::addGeneralView); }},
         {PanelID::RandomShopPanel,
