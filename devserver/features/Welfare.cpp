@@ -38,20 +38,25 @@ CREATE TABLE IF NOT EXISTS welfare_online (
 constexpr int kTodaySignRow = 0;
 constexpr int kTotalRow = 100;
 
-json awardsJson(const Welfare::Awards& awards, const char* countKey = "num")
+} // namespace
+
+const char* Welfare::schema()
+{
+    return kSchema;
+}
+
+json Welfare::awardsJson(const Awards& awards)
 {
     json list = json::array();
-    for (const auto& [item, count] : awards) list.push_back({{"id", item}, {countKey, count}});
+    for (const auto& [item, count] : awards) list.push_back({{"id", item}, {"num", count}});
     return list;
 }
 
-std::optional<long long> intField(const json& request, const char* key)
+std::optional<long long> Welfare::intField(const json& request, const char* key)
 {
     const json v = request.is_object() ? request.value(key, json()) : json();
     return v.is_number_integer() ? std::optional<long long>(v.get<long long>()) : std::nullopt;
 }
-
-} // namespace
 
 const std::vector<Welfare::OnlineRow>& Welfare::onlineRows()
 {
@@ -200,7 +205,10 @@ void Welfare::saveOnline(PlayerContext& ctx)
 
 json Welfare::tabList() const
 {
-    return json::array({{{"id", 1}, {"desp", "在线奖励"}}, {{"id", 2}, {"desp", "等级奖励"}}, {{"id", 3}, {"desp", "每日签到"}}});
+    return json::array({{{"id", 1}, {"desp", "在线奖励"}},
+                        {{"id", 2}, {"desp", "等级奖励"}},
+                        {{"id", 3}, {"desp", "每日签到"}},
+                        {{"id", 4}, {"desp", "开服基金"}}});
 }
 
 json Welfare::redDots(PlayerContext& ctx)
@@ -210,8 +218,12 @@ json Welfare::redDots(PlayerContext& ctx)
     for (const LevelRow& r : levelRows()) level = level || levelState(ctx, r) == 1;
     const Month m = monthOf(ctx);
     const bool sign = !signedToday(ctx, m) && !missedDays(ctx, m).empty();
-    return json::array({{{"id", 1}, {"flag", online ? 1 : 0}}, {{"id", 2}, {"flag", level ? 1 : 0}},
-                        {{"id", 3}, {"flag", sign ? 1 : 0}}});
+    bool funds = false;
+    for (int page : {1, 2}) funds = funds || fundsChange(ctx, page)["hotflag"] == 1;
+    return json::array({{{"id", 1}, {"flag", online ? 1 : 0}},
+                        {{"id", 2}, {"flag", level ? 1 : 0}},
+                        {{"id", 3}, {"flag", sign ? 1 : 0}},
+                        {{"id", 4}, {"flag", funds ? 1 : 0}}});
 }
 
 void Welfare::sendRedDots(PlayerContext& ctx)
@@ -231,6 +243,7 @@ bool Welfare::onJson(PlayerContext& ctx, int moduleId, int funcId, const json& r
     case w::MODULE_ID_ONLINE_GIFT: return onOnline(ctx, funcId, request);
     case w::MODULE_ID_LEVEL_GIFT: return onLevel(ctx, funcId, request);
     case w::MODULE_ID_SIGN: return onSign(ctx, funcId, request);
+    case w::MODULE_ID_FUNDS: return onFunds(ctx, funcId, request);
     default: return false;
     }
 }

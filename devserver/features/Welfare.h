@@ -31,11 +31,20 @@ public:
         int times;
         Awards awards;
     };
+    struct FundRow {
+        int idx;
+        int need; // level (fund rows) or buyers (welfare rows)
+        Awards awards;
+    };
     static constexpr int kOnlineCap = 4500;
+    static constexpr int kFundPrice = 1000;
+    static constexpr int kSeededBuyers = 37;
     static constexpr int kMakeUpIngots = 10;
     static const std::vector<OnlineRow>& onlineRows();
     static const std::vector<LevelRow>& levelRows();
     static const std::vector<TotalSign>& totalSigns();
+    static const std::vector<FundRow>& fundRows();
+    static const std::vector<FundRow>& welfareRows();
     // The award of a day of the month and the VIP level that doubles it (0: none).
     static std::pair<Awards, int> dayAward(int day);
 
@@ -45,6 +54,11 @@ public:
 
     // Seconds online today by the game's clock, not capped.
     int onlineSeconds(PlayerContext& ctx) const;
+
+    // Awards as the client reads them: {id, num}.
+    static nlohmann::json awardsJson(const Awards& awards);
+    // The request's whole-number field; none otherwise.
+    static std::optional<long long> intField(const nlohmann::json& request, const char* key);
 
 private:
     struct Month {
@@ -86,6 +100,15 @@ private:
     // the number of the completed row, 0 for none; none when nothing was kept.
     std::optional<int> signDays(PlayerContext& ctx, const Month& m, const std::vector<int>& days, bool today);
     bool onSign(PlayerContext& ctx, int funcId, const nlohmann::json& request);
+
+    static const char* schema();
+    bool fundBought(PlayerContext& ctx) const;
+    int investCount(PlayerContext& ctx) const;
+    int fundState(PlayerContext& ctx, int gifttype, const FundRow& row);
+    nlohmann::json fundsBase() const;
+    nlohmann::json fundsChange(PlayerContext& ctx, int gifttype);
+    void sendFundsChange(PlayerContext& ctx);
+    bool onFunds(PlayerContext& ctx, int funcId, const nlohmann::json& request);
 
     // The day the stay's online time is counted from, and since when.
     std::int64_t onlineDay_ = -1;

@@ -1,5 +1,6 @@
 #include "programs/tour/Steps.h"
 
+#include "engine/layout/ChildLookup.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Text.h"
 #include "src/app/Const.h"
@@ -20,10 +21,17 @@ bool contentShown(int moduleID)
     engine::Node* content = view ? view->contentOf(moduleID) : nullptr;
     return content && content->isVisible();
 }
+// The tab's content is shown and its label has been set by a change record.
+bool labelSet(int moduleID, const char* name)
+{
+    if (!contentShown(moduleID)) return false;
+    auto* label = dynamic_cast<engine::ui::Text*>(engine::seekChild(welfare()->contentOf(moduleID), name));
+    return label && !label->getString().empty();
+}
 } // namespace
 
 // The welfare centre from its HUD button: the online-time gifts it opens on, then the
-// month's sign-in, each pictured, and closed again.
+// month's sign-in and the fund, each pictured, and closed again.
 void addWelfareSteps(std::vector<TourStep>& steps)
 {
     auto opened = std::make_shared<bool>(false);
@@ -45,6 +53,10 @@ void addWelfareSteps(std::vector<TourStep>& steps)
                          AmazingRewardView* view = welfare();
                          return view && contentShown(ModuleID::MODULE_ID_SIGN) && view->highlightedDay();
                      },
+                     [] { tapNode(findVisible("tab_4", welfare())); }});
+    // The fund page with its rows set by the change record.
+    steps.push_back({"welfare funds",
+                     [] { return labelSet(ModuleID::MODULE_ID_FUNDS, "Text_7"); },
                      [] { tapNamedIn("Button_1", "AmazingRewardView"); }});
     steps.push_back({"welfare closed", [] { return !shown("AmazingRewardView"); }, {}});
 }

@@ -10,6 +10,7 @@
 #include "wire_client.h"
 
 #include <chrono>
+#include <future>
 
 namespace {
 
@@ -164,4 +165,67 @@ TEST_F(WelfareTest, TheTabListLevelRowsAndARefusedLevelClaim)
     EXPECT_EQ(call(w::MODULE_ID_LEVEL_GIFT, w::Return_ChangeData), level);
 }
 
+// The fund: bought once behind the ingots, its rows paid by level; the welfare rows by
+// the buyers' count.
+TEST_F(WelfareTest, TheFundIsBoughtOnceForIngotsAndItsRowsPayByLevel)
+{
+    auto page = [&](int type) {
+        json found;
+        auto got = link_->send(devtest::clientMessage(
+            id::CM_REQ_JSONFUNCTION, {{"ModuleID", w::MODULE_ID_FUNDS}, {"FuncID", w::Return_ChangeData}, {"JsonData", ""}}));
+        for (const auto& m : got)
+            if (m.id == id::SM_ACK_JSONFUNCTION && devtest::intOf(m, "FuncID") == w::FUNDS_CHANGE) {
+                json c = json::parse(m.field("JsonData")->asText(), nullptr, false);
+                if (c["gifttype"] == type) found = c;
+            }
+        return found;
+    };
+    EXPECT_EQ(call(w::MODULE_ID_FUNDS, w::Require_BaseConfig, json::object(), w::FUNDS_CONFIG)["needyb"], Welfare::kFundPrice);
+    json fund = page(1);
+    EXPECT_EQ(fund["havebuy"], 0);
+    EXPECT_EQ(fund["investcount"], Welfare::kSeededBuyers);
+    EXPECT_EQ(fund["btnflags"][0]["btnflag"], w::STATUS_NOT_BUY);
+    // The seeded buyers open the first welfare rows to everyone.
+    const json all = page(2);
+    EXPECT_EQ(all["btnflags"][0]["btnflag"], w::STATUS_CAN_DRAW);
+    EXPECT_EQ(all["btnflags"][2]["btnflag"], w::STATUS_NOT_DRAW);
+    const std::int64_t stones = storedItems(406);
+    EXPECT_EQ(call(w::MODULE_ID_FUNDS, w::FUNDS_GETREWARD, {{"gifttype", 2}, {"idx", 1}})["retcode"], 0);
+    EXPECT_EQ(storedItems(406), stones + 5);
+    EXPECT_EQ(call(w::MODULE_ID_FUNDS, w::FUNDS_GETREWARD, {{"gifttype", 2}, {"idx", 1}})["retcode"], 1) << "once";
+
+    // Too few ingots: refused, nothing kept.
+    const std::int64_t ingotsBefore = ingots();
+    ASSERT_LT(ingotsBefore, Welfare::kFundPrice);
+    EXPECT_EQ(call(w::MODULE_ID_FUNDS, w::FUNDS_BUY)["retcode"], 1);
+    EXPECT_EQ(page(1)["havebuy"], 0);
+    EXPECT_EQ(ingots(), ingotsBefore);
+
+    const auto role = backend_.world()->onlineRoleId("Welfarer");
+    ASSERT_TRUE(role);
+    std::promise<void> done;
+    ASSERT_TRUE(backend_.world()->deliverTo(*role, [&](devserver::PlayerContext& ctx) {
+        ctx.feature<devserver::Wallet>()->give(ctx, devserver::Wallet::Ingot, Welfare::kFundPrice);
+        ctx.player.level = 25;
+        done.set_value();
+    }));
+    done.get_future().wait();
+    link_->take();
+    EXPECT_EQ(call(w::MODULE_ID_FUNDS, w::FUNDS_BUY)["retcode"], 0);
+    EXPECT_EQ(ingots(), ingotsBefore);
+    EXPECT_EQ(call(w::MODULE_ID_FUNDS, w::FUNDS_BUY)["retcode"], 1) << "bought once";
+    fund = page(1);
+    EXPECT_EQ(fund["havebuy"], 1);
+    EXPECT_EQ(fund["investcount"], Welfare::kSeededBuyers + 1);
+    EXPECT_EQ(fund["hotflag"], 1);
+    EXPECT_EQ(fund["btnflags"][1]["btnflag"], w::STATUS_CAN_DRAW) << "level 20 reached";
+    EXPECT_EQ(fund["btnflags"][2]["btnflag"], w::STATUS_NOT_DRAW) << "level 30 not yet";
+    EXPECT_EQ(call(w::MODULE_ID_FUNDS, w::FUNDS_GETREWARD, {{"gifttype", 1}, {"idx", 3}})["retcode"], 1);
+    EXPECT_EQ(call(w::MODULE_ID_FUNDS, w::FUNDS_GETREWARD, {{"gifttype", 1}, {"idx", 2}})["retcode"], 0);
+    EXPECT_EQ(page(1)["btnflags"][1]["btnflag"], w::STATUS_HAVE_DRAW);
+    EXPECT_EQ(devserver::Wallet::load(backend_.world()->store(), *role)[devserver::Wallet::BindIngot],
+              Welfare::fundRows()[1].awards[0].second);
+}
+
 } // namespace
+

@@ -91,12 +91,17 @@ float AmazingRewardView::scrollFor(int p, int n, float top, float rowHeight)
     return 0;
 }
 
+const tolv::ItemStaticInfo* AmazingRewardView::itemOf(long long itemID)
+{
+    return itemID > 0 && itemID <= INT_MAX
+               ? tolv::LocalDataManager::getInstance()->lookupItemInfo(static_cast<int>(itemID))
+               : nullptr;
+}
+
 void AmazingRewardView::addRewardSlot(Node* slot, const json& award, bool centred)
 {
     const long long id = JsonMsg_int(award, "id").value_or(0);
-    const auto* record = id > 0 && id <= INT_MAX
-                             ? tolv::LocalDataManager::getInstance()->lookupItemInfo(static_cast<int>(id))
-                             : nullptr;
+    const auto* record = itemOf(id);
     if (!slot || !record) return;
     const engine::Vec2 at =
         centred ? engine::Vec2{slot->getContentSize().width / 2, slot->getContentSize().height / 2} : engine::Vec2{};
@@ -320,6 +325,7 @@ void AmazingRewardView::showRewardViewWithModuleID(const json& record, int modul
     case MODULE_ID_ONLINE_GIFT:
     case MODULE_ID_LEVEL_GIFT: showGifts(record, moduleID); break;
     case MODULE_ID_SIGN: showMonthSignRewardView(record); break;
+    case MODULE_ID_FUNDS: showFunds(record); break;
     default: return;
     }
     shownModule_ = moduleID;
@@ -351,6 +357,10 @@ void AmazingRewardView::onRecv_JsonMsg(int, tolv::MsgObject* msg)
         else if (func == REWARD_FUNCTION_ID::Return_ChangeData && selected) showChangeDataOfSign(data);
         else if (func == REWARD_FUNCTION_ID::Get_Reward || func == REWARD_FUNCTION_ID::Get_Config_Or_ReTroactive)
             showTotalMark(JsonMsg_int(data, "totalidx").value_or(0));
+        break;
+    case MODULE_ID_FUNDS:
+        if (func == FUNDS_FUNCID::FUNDS_CONFIG && selected) showFunds(data);
+        else if (func == FUNDS_FUNCID::FUNDS_CHANGE) onFundsChange(data);
         break;
     default: break;
     }

@@ -20,6 +20,7 @@ class ScrollView;
 class Text;
 } // namespace engine::ui
 namespace tolv {
+class ItemStaticInfo;
 class MsgObject;
 } // namespace tolv
 class MainPlayerModelEx;
@@ -35,6 +36,8 @@ public:
     static constexpr const char* kSignLayout = "reward/daySign";
     static constexpr const char* kDayCell = "reward/singleDaySign";
     static constexpr const char* kTotalCell = "reward/singleTotalSign";
+    static constexpr const char* kFundsLayout = "reward/fundsView";
+    static constexpr const char* kFundRow = "reward/singleFund";
     static constexpr const char* kSignHighlight = "Animation/qiandaobiankuang/qiandaobiankuang";
     static constexpr int kRedDotFunc = 5;
     static constexpr int kOnlineCap = 4500;
@@ -42,6 +45,10 @@ public:
     static constexpr float kDayWidth = 90;
     static constexpr float kDayHeight = 110;
     static constexpr int kHighlightTag = 100;
+    // Rows a list shows at most, and award slots a row has.
+    static constexpr std::size_t kRowsMax = 100;
+    static constexpr int kSlotsMax = 4;
+    static constexpr float kFundRowHeight = 90;
 
     // Tab 3 opens on the sign-in; none on the online-time gifts.
     static engine::RefPtr<AmazingRewardView> create(std::optional<int> tab = std::nullopt);
@@ -56,6 +63,8 @@ public:
     // up to the third-last, the end (0) for the last two.
     static float scrollFor(int p, int n, float top, float rowHeight);
 
+    // The item table's record of an item id; none for an id it does not know.
+    static const tolv::ItemStaticInfo* itemOf(long long itemID);
     // The record's array field; an empty array when it is missing or not an array.
     static const nlohmann::json& listOf(const nlohmann::json& record, const char* key);
 
@@ -104,6 +113,16 @@ private:
     void runActionSeledSignDay(int day);
     void showTotalMark(long long row);
 
+    // Funds.
+    void showFunds(const nlohmann::json& base);
+    void showFundPage(int page, bool tapped);
+    void buildFundRows(engine::ui::ListView* list, const nlohmann::json& entries, int gifttype);
+    void openServerFund(const nlohmann::json& entries);
+    void generalWelfare(const nlohmann::json& entries);
+    void onFundsChange(const nlohmann::json& change);
+    void showFundsChangeInfo(const nlohmann::json& change);
+    static void TipsOfInvestment(long long price);
+
     // State of this opening.
     std::optional<int> openTab_;
     int selectedTab_ = 1;
@@ -136,4 +155,18 @@ private:
     std::vector<engine::Node*> node_ylq;
     int buqian_num_ = 0;
     std::optional<int> highlightedDay_;
+
+    // Funds tab.
+    nlohmann::json fundsBase_;
+    engine::ui::CheckBox* privateFundBtn = nullptr;
+    engine::ui::CheckBox* publicFundBtn = nullptr;
+    engine::Node* fundPage_[2] = {};
+    engine::ui::Button* btn_buy = nullptr;
+    engine::ui::Text* text_num = nullptr;
+    engine::ui::ListView* funds_list = nullptr;
+    engine::ui::ListView* public_list = nullptr;
+    std::vector<engine::ui::Button*> privateBtn, publicBtn;
+    std::vector<engine::Node*> private_ylq, public_ylq;
+    float list_fundsPosH = 0, list_publicPosH = 0;
+    nlohmann::json privateFundChangeInfo, publicFundChangeInfo;
 };

@@ -24,8 +24,6 @@ using namespace ModuleID;
 
 namespace {
 constexpr const char* kCounterKey = "timeLess";
-constexpr std::size_t kRowsMax = 100;
-constexpr int kSlotsMax = 4;
 
 // Minutes of a number of seconds, with the fraction when there is one ("1.5").
 std::string minutesOf(long long seconds)
@@ -56,7 +54,7 @@ engine::ui::Text* placeAfterCaption(Node* content, const char* caption)
 
 void fillSlots(Node* row, const json& awards)
 {
-    for (int k = 1; k <= kSlotsMax; ++k) {
+    for (int k = 1; k <= AmazingRewardView::kSlotsMax; ++k) {
         Node* slot = engine::seekChild(row, "node_" + std::to_string(k));
         if (!slot) continue;
         const bool used = k <= static_cast<int>(awards.size());

@@ -37,11 +37,6 @@ constexpr std::size_t kTotalsMax = 20;
 // Signed-day counts that complete cumulative rows 1 to 4.
 constexpr int kTotalThresholds[] = {2, 5, 7, 15};
 
-const tolv::ItemStaticInfo* itemRecord(long long id)
-{
-    return id > 0 && id <= INT_MAX ? tolv::LocalDataManager::getInstance()->lookupItemInfo(static_cast<int>(id)) : nullptr;
-}
-
 void sendSign(int func, const json& data = nullptr)
 {
     JsonMsg_postToGameServer(MODULE_ID_SIGN, func, data);
@@ -92,8 +87,10 @@ void AmazingRewardView::showMonthSignRewardView(const json& base)
         const engine::Size view = scroll_view->getContentSize();
         const float innerH = rows <= 3 ? view.height : kDayHeight * static_cast<float>(rows) + 10;
         scroll_view->setInnerContainerSize({view.width, innerH});
-        for (int k = 1; k <= n; ++k) {
-            RefPtr<Node> cell = engine::LayoutLoader::createNode(kDayCell);
+        // One cell loaded, the others copied from it.
+        RefPtr<Node> dayTemplate = engine::LayoutLoader::createNode(kDayCell);
+        for (int k = 1; dayTemplate && k <= n; ++k) {
+            RefPtr<Node> cell = dayTemplate->clone();
             if (!cell) break;
             const json& entry = days[k - 1];
             auto holder = Widget::create();
@@ -114,7 +111,7 @@ void AmazingRewardView::showMonthSignRewardView(const json& base)
             const json award = awards.empty() ? json::object() : awards.back();
             const long long itemID = JsonMsg_int(award, "id").value_or(0);
             holder->setTag(static_cast<int>(std::clamp<long long>(itemID, 0, INT_MAX)));
-            if (const auto* record = itemRecord(itemID); record && node) {
+            if (const auto* record = itemOf(itemID); record && node) {
                 if (auto* q = engine::seekChild<engine::ui::ImageView>(node, "itemQ"))
                     q->loadTexture(Widget_ItemIcon::getEquipQualityTexturePath(record->getQuality()),
                                    engine::ui::TextureResType::Plist);
@@ -142,8 +139,9 @@ void AmazingRewardView::showMonthSignRewardView(const json& base)
     }
 
     const json& rows = listOf(base, "totalsign");
-    for (std::size_t k = 0; totals && k < rows.size() && k < kTotalsMax; ++k) {
-        RefPtr<Node> cell = engine::LayoutLoader::createNode(kTotalCell);
+    RefPtr<Node> totalTemplate = rows.empty() ? nullptr : engine::LayoutLoader::createNode(kTotalCell);
+    for (std::size_t k = 0; totals && totalTemplate && k < rows.size() && k < kTotalsMax; ++k) {
+        RefPtr<Node> cell = totalTemplate->clone();
         if (!cell) break;
         auto holder = Widget::create();
         holder->setContentSize(cell->getContentSize());
@@ -156,7 +154,7 @@ void AmazingRewardView::showMonthSignRewardView(const json& base)
             const std::string n = std::to_string(i);
             Node* slot = engine::seekChild(cell.get(), "Node_" + n);
             const json award = i <= static_cast<int>(awards.size()) ? awards[i - 1] : json();
-            const auto* record = itemRecord(JsonMsg_int(award, "id").value_or(0));
+            const auto* record = itemOf(JsonMsg_int(award, "id").value_or(0));
             if (slot) slot->setVisible(record != nullptr);
             if (!slot || !record) continue;
             const long long id = JsonMsg_int(award, "id").value_or(0);

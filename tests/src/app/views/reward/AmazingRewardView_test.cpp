@@ -5,6 +5,7 @@
 #include "../GrowthTabsFixture.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
 #include "src/app/views/reward/AmazingRewardView.h"
@@ -361,6 +362,143 @@ TEST_F(AmazingRewardTest, SignInMarksGridSizeScrollAndVipMark)
     auto s = sent();
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(std::get<1>(s[0]), R::One_Key_ReTroactive);
+}
+
+} // namespace
+
+namespace {
+
+json fundsBase(int rows)
+{
+    json fund = json::array(), all = json::array();
+    for (int k = 1; k <= rows; ++k) fund.push_back({{"idx", k}, {"needlv", 10 * k}, {"award", json::array({award(143, 200)})}});
+    for (int k = 1; k <= 3; ++k) all.push_back({{"idx", k}, {"neednum", 10 * k}, {"award", json::array({award()})}});
+    return {{"needyb", 1000}, {"privatefundlist", fund}, {"publicfundlist", all}};
+}
+json fundsChange(int gifttype, std::vector<int> flags, int hot = 0, int bought = 0)
+{
+    json list = json::array();
+    for (int f : flags) list.push_back({{"btnflag", f}});
+    json c{{"gifttype", gifttype}, {"hotflag", hot}, {"btnflags", list}};
+    if (gifttype == 1) {
+        c["investcount"] = 42;
+        c["havebuy"] = bought;
+    }
+    return c;
+}
+
+class FundsTest : public AmazingRewardTest {
+protected:
+    AmazingRewardView* openFunds(int rows = 8)
+    {
+        playIn();
+        AmazingRewardView* view = open();
+        reply(MODULE_ID_ONLINE_GIFT, R::Get_Config_Or_ReTroactive,
+              json::array({{{"id", 1}, {"desp", "在线"}}, {{"id", 4}, {"desp", "基金"}}}));
+        tap(tab(4));
+        advanceFrames(1);
+        reply(MODULE_ID_FUNDS, FUNDS_FUNCID::FUNDS_CONFIG, fundsBase(rows));
+        sent();
+        return view;
+    }
+    engine::ui::ListView* list(AmazingRewardView* view, const char* name)
+    {
+        return find<engine::ui::ListView>(name, view->contentOf(MODULE_ID_FUNDS));
+    }
+    engine::ui::Button* button(Node* row, const char* name) { return engine::seekChild<engine::ui::Button>(row, name); }
+};
+
+TEST_F(FundsTest, RowButtonsFollowTheirStatesAndTheListScrollsToTheFirstClaimable)
+{
+    AmazingRewardView* view = openFunds();
+    ASSERT_NE(view->contentOf(MODULE_ID_FUNDS), nullptr);
+    auto* funds = list(view, "ListView_1");
+    ASSERT_EQ(funds->getItems().size(), 8u);
+    const float top = funds->getInnerContainerPosition().y;
+    EXPECT_EQ(textOf(funds->getItem(0), "Text_1"), "10级可领");
+    EXPECT_FALSE(button(funds->getItem(0), "btn_lq")->isVisible()) << "hidden until a change record";
+
+    struct Case {
+        int state;
+        bool shown, touch, mark;
+    };
+    for (const Case& c : {Case{Btn_State::STATUS_NOT_BUY, true, false, false}, Case{Btn_State::STATUS_NOT_DRAW, true, false, false},
+                          Case{Btn_State::STATUS_CAN_DRAW, true, true, false}, Case{Btn_State::STATUS_HAVE_DRAW, false, false, true}}) {
+        reply(MODULE_ID_FUNDS, FUNDS_FUNCID::FUNDS_CHANGE, fundsChange(1, {c.state}, 0, 1));
+        auto* claim = button(funds->getItem(0), "btn_lq");
+        EXPECT_EQ(claim->isVisible(), c.shown) << c.state;
+        EXPECT_EQ(shownIn(funds->getItem(0), "btn_ylq"), c.mark) << c.state;
+        if (!c.shown) continue;
+        EXPECT_EQ(claim->isTouchEnabled(), c.touch) << c.state;
+        EXPECT_EQ(claim->getTitleText(), "领取");
+    }
+    EXPECT_EQ(button(view->contentOf(MODULE_ID_FUNDS), "btn_buy")->getTitleText(), "已购买");
+    EXPECT_FALSE(button(view->contentOf(MODULE_ID_FUNDS), "btn_buy")->isTouchEnabled());
+
+    // None claimable: the top; the first at 4: two rows down; at 7: the end.
+    const int N = Btn_State::STATUS_NOT_DRAW, C = Btn_State::STATUS_CAN_DRAW;
+    reply(MODULE_ID_FUNDS, FUNDS_FUNCID::FUNDS_CHANGE, fundsChange(1, {N, N, N, N, N, N, N, N}));
+    EXPECT_FLOAT_EQ(funds->getInnerContainerPosition().y, top);
+    reply(MODULE_ID_FUNDS, FUNDS_FUNCID::FUNDS_CHANGE, fundsChange(1, {N, N, N, C, N, C, N, N}));
+    EXPECT_FLOAT_EQ(funds->getInnerContainerPosition().y, top + 2 * 90);
+    reply(MODULE_ID_FUNDS, FUNDS_FUNCID::FUNDS_CHANGE, fundsChange(1, {N, N, N, N, N, N, C, N}));
+    EXPECT_FLOAT_EQ(funds->getInnerContainerPosition().y, 0);
+    EXPECT_EQ(button(view->contentOf(MODULE_ID_FUNDS), "btn_buy")->getTitleText(), "立即购买");
+
+    tap(button(funds->getItem(6), "btn_lq"));
+    auto s = sent();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(std::get<1>(s[0]), FUNDS_FUNCID::FUNDS_GETREWARD);
+    EXPECT_EQ(json::parse(std::get<2>(s[0])), (json{{"gifttype", 1}, {"idx", 7}}));
+}
+
+TEST_F(FundsTest, PagesSwitchByTheirBoxesAndAWelfareRecordLeavesTheFundPageAlone)
+{
+    AmazingRewardView* view = openFunds(3);
+    Node* content = view->contentOf(MODULE_ID_FUNDS);
+    auto* box1 = find<engine::ui::CheckBox>("checkBtn_1", content);
+    auto* box2 = find<engine::ui::CheckBox>("checkBtn_2", content);
+    EXPECT_TRUE(box1->isSelected());
+    EXPECT_FALSE(box1->isTouchEnabled()) << "the selected box takes no tap";
+    // A welfare record first: its rows change, the buyer count and the buy button do not.
+    reply(MODULE_ID_FUNDS, FUNDS_FUNCID::FUNDS_CHANGE, fundsChange(2, {Btn_State::STATUS_CAN_DRAW, Btn_State::STATUS_HAVE_DRAW}, 1));
+    EXPECT_EQ(textOf(content, "Text_7"), "");
+    EXPECT_TRUE(shownIn(list(view, "ListView_2")->getItem(1), "btn_ylq"));
+    EXPECT_TRUE(shownIn(box2, "img_hasNew_1")) << "hotflag 1 lights the welfare box only";
+    EXPECT_FALSE(shownIn(box1, "img_hasNew_1"));
+    tap(box2);
+    advanceFrames(1);
+    EXPECT_TRUE(box2->isSelected());
+    EXPECT_FALSE(box1->isSelected());
+    EXPECT_TRUE(shownIn(content, "panel_2"));
+    EXPECT_FALSE(shownIn(content, "panel_1"));
+    EXPECT_TRUE(list(view, "ListView_2")->isVisible());
+    EXPECT_FALSE(list(view, "ListView_1")->isVisible());
+    EXPECT_EQ(textOf(list(view, "ListView_2")->getItem(0), "Text_1"), "累计10人购买");
+    reply(MODULE_ID_FUNDS, FUNDS_FUNCID::FUNDS_CHANGE, fundsChange(1, {}, 0, 0));
+    EXPECT_EQ(textOf(content, "Text_7"), "42");
+}
+
+TEST_F(FundsTest, BuyingAsksFirstAndChecksTheIngots)
+{
+    struct Case {
+        int ingots;
+        bool sent;
+    };
+    for (const Case& c : {Case{999, false}, Case{1000, true}}) {
+        AmazingRewardView* view = c.ingots == 999 ? openFunds(3) : find<AmazingRewardView>("AmazingRewardView");
+        tolv::MainPlayerModel::getInstance()->setYBNum(c.ingots);
+        tap(engine::seekChild(view->contentOf(MODULE_ID_FUNDS), "btn_buy"));
+        advanceFrames(1);
+        ASSERT_FALSE(boxes().empty());
+        EXPECT_EQ(boxes().back()->getInfo().text, "是否花费1000元宝购买开服基金");
+        tap(boxes().back()->button3);
+        advanceFrames(1);
+        auto s = sent();
+        EXPECT_EQ(!s.empty() && std::get<1>(s.back()) == FUNDS_FUNCID::FUNDS_BUY, c.sent) << c.ingots;
+        for (MessageBoxView* b : boxes()) b->removeFromParent();
+        advanceFrames(1);
+    }
 }
 
 } // namespace
