@@ -208,7 +208,12 @@ json Welfare::tabList() const
     return json::array({{{"id", 1}, {"desp", "在线奖励"}},
                         {{"id", 2}, {"desp", "等级奖励"}},
                         {{"id", 3}, {"desp", "每日签到"}},
-                        {{"id", 4}, {"desp", "开服基金"}}});
+                        {{"id", 4}, {"desp", "开服基金"}},
+                        {{"id", 5}, {"desp", "VIP礼包"}},
+                        {{"id", 6}, {"desp", "单笔充值"}},
+                        {{"id", 7}, {"desp", "累计充值"}},
+                        {{"id", 8}, {"desp", "元宝消费"}},
+                        {{"id", 9}, {"desp", "消费返利"}}});
 }
 
 json Welfare::redDots(PlayerContext& ctx)
@@ -220,10 +225,20 @@ json Welfare::redDots(PlayerContext& ctx)
     const bool sign = !signedToday(ctx, m) && !missedDays(ctx, m).empty();
     bool funds = false;
     for (int page : {1, 2}) funds = funds || fundsChange(ctx, page)["hotflag"] == 1;
-    return json::array({{{"id", 1}, {"flag", online ? 1 : 0}},
-                        {{"id", 2}, {"flag", level ? 1 : 0}},
-                        {{"id", 3}, {"flag", sign ? 1 : 0}},
-                        {{"id", 4}, {"flag", funds ? 1 : 0}}});
+    json dots = json::array({{{"id", 1}, {"flag", online ? 1 : 0}},
+                             {{"id", 2}, {"flag", level ? 1 : 0}},
+                             {{"id", 3}, {"flag", sign ? 1 : 0}},
+                             {{"id", 4}, {"flag", funds ? 1 : 0}}});
+    bool vip = false;
+    for (const json& f : vipChange(ctx)["flags"]) vip = vip || f["flag"] == codes::STATUS_CAN_DRAW;
+    dots.push_back({{"id", 5}, {"flag", vip ? 1 : 0}});
+    int tab = 6;
+    for (const Event& e : events()) {
+        bool open = false;
+        for (const EventRow& r : e.rows) open = open || eventState(ctx, e, r) == 2;
+        dots.push_back({{"id", tab++}, {"flag", open ? 1 : 0}});
+    }
+    return dots;
 }
 
 void Welfare::sendRedDots(PlayerContext& ctx)
@@ -244,7 +259,10 @@ bool Welfare::onJson(PlayerContext& ctx, int moduleId, int funcId, const json& r
     case w::MODULE_ID_LEVEL_GIFT: return onLevel(ctx, funcId, request);
     case w::MODULE_ID_SIGN: return onSign(ctx, funcId, request);
     case w::MODULE_ID_FUNDS: return onFunds(ctx, funcId, request);
-    default: return false;
+    case codes::MODULE_ID_VIP: return onVip(ctx, funcId, request);
+    default:
+        if (const Event* e = eventOf(moduleId)) return onRechargeEvent(ctx, *e, funcId, request);
+        return false;
     }
 }
 

@@ -36,6 +36,17 @@ public:
         int need; // level (fund rows) or buyers (welfare rows)
         Awards awards;
     };
+    struct EventRow {
+        int idx;
+        std::int64_t goal; // yuan recharged or ingots spent
+        Awards awards;
+    };
+    struct Event {
+        int moduleId;
+        const char* rule;
+        const char* goalCaption;
+        std::vector<EventRow> rows;
+    };
     static constexpr int kOnlineCap = 4500;
     static constexpr int kFundPrice = 1000;
     static constexpr int kSeededBuyers = 37;
@@ -45,6 +56,8 @@ public:
     static const std::vector<TotalSign>& totalSigns();
     static const std::vector<FundRow>& fundRows();
     static const std::vector<FundRow>& welfareRows();
+    static const std::vector<Event>& events();
+    static const Event* eventOf(int moduleId);
     // The award of a day of the month and the VIP level that doubles it (0: none).
     static std::pair<Awards, int> dayAward(int day);
 
@@ -109,6 +122,16 @@ private:
     nlohmann::json fundsChange(PlayerContext& ctx, int gifttype);
     void sendFundsChange(PlayerContext& ctx);
     bool onFunds(PlayerContext& ctx, int funcId, const nlohmann::json& request);
+
+    nlohmann::json vipBase() const;
+    int vipState(PlayerContext& ctx, int level);
+    nlohmann::json vipChange(PlayerContext& ctx);
+    bool onVip(PlayerContext& ctx, int funcId, const nlohmann::json& request);
+    std::int64_t eventValue(PlayerContext& ctx, const Event& e) const;
+    int eventState(PlayerContext& ctx, const Event& e, const EventRow& row);
+    nlohmann::json eventBase(const Event& e) const;
+    nlohmann::json eventChange(PlayerContext& ctx, const Event& e);
+    bool onRechargeEvent(PlayerContext& ctx, const Event& e, int funcId, const nlohmann::json& request);
 
     // The day the stay's online time is counted from, and since when.
     std::int64_t onlineDay_ = -1;

@@ -31,7 +31,8 @@ bool labelSet(int moduleID, const char* name)
 } // namespace
 
 // The welfare centre from its HUD button: the online-time gifts it opens on, then the
-// month's sign-in and the fund, each pictured, and closed again.
+// month's sign-in, the fund, the VIP packs and a recharge event, each pictured, and
+// closed again.
 void addWelfareSteps(std::vector<TourStep>& steps)
 {
     auto opened = std::make_shared<bool>(false);
@@ -57,6 +58,13 @@ void addWelfareSteps(std::vector<TourStep>& steps)
     // The fund page with its rows set by the change record.
     steps.push_back({"welfare funds",
                      [] { return labelSet(ModuleID::MODULE_ID_FUNDS, "Text_7"); },
+                     [] { tapNode(findVisible("tab_5", welfare())); }});
+    // The VIP packs and one recharge event, each once its change record has set the rows.
+    steps.push_back({"welfare vip packs",
+                     [] { return labelSet(ModuleID::MODULE_ID_VIP, "text_recharge"); },
+                     [] { tapNode(findVisible("tab_7", welfare())); }});
+    steps.push_back({"welfare total recharge",
+                     [] { return labelSet(ModuleID::MODULE_ID_ACTIVITY_TOTAL_RECHARGE, "text_num"); },
                      [] { tapNamedIn("Button_1", "AmazingRewardView"); }});
     steps.push_back({"welfare closed", [] { return !shown("AmazingRewardView"); }, {}});
 }

@@ -227,5 +227,57 @@ TEST_F(WelfareTest, TheFundIsBoughtOnceForIngotsAndItsRowsPayByLevel)
               Welfare::fundRows()[1].awards[0].second);
 }
 
+// VIP packs by VIP level, and the four events from the recharge and spending totals.
+TEST_F(WelfareTest, VipPacksFollowTheVipLevelAndTheEventsFollowTheWalletsTotals)
+{
+    const json packs = call(devserver::codes::MODULE_ID_VIP, w::VIP_REWARD_BASE_INFO);
+    ASSERT_TRUE(packs.is_array());
+    EXPECT_EQ(packs[0]["vip"], 1);
+    json vip = call(devserver::codes::MODULE_ID_VIP, w::VIP_REWARD_CHANGE_INFO);
+    EXPECT_EQ(vip["total"], 0);
+    EXPECT_EQ(vip["flags"][0]["flag"], devserver::codes::STATUS_NOT_DRAW);
+    EXPECT_EQ(call(devserver::codes::MODULE_ID_VIP, w::VIP_REWARD_GET_REWARD, {{"idx", 1}})["retcode"], 1);
+
+    const json base = call(w::MODULE_ID_ACTIVITY_CONSUME_YB, w::Require_BaseConfig, json::object(), w::RECHARGE_CONFIG);
+    ASSERT_TRUE(base["entryList"].is_array());
+    const int firstGoal = static_cast<int>(Welfare::eventOf(w::MODULE_ID_ACTIVITY_CONSUME_YB)->rows.front().goal);
+    auto spending = [&] { return call(w::MODULE_ID_ACTIVITY_CONSUME_YB, w::Return_ChangeData, json::object(), w::RECHARGE_CHANGE); };
+    EXPECT_EQ(spending()["value"], 0);
+    EXPECT_EQ(spending()["btnflags"][0], (json{{"idx", 1}, {"btnflag", 1}}));
+
+    // Ingots spent in play and a VIP level reached by recharging.
+    const auto role = backend_.world()->onlineRoleId("Welfarer");
+    ASSERT_TRUE(role);
+    std::promise<void> done;
+    ASSERT_TRUE(backend_.world()->deliverTo(*role, [&](devserver::PlayerContext& ctx) {
+        auto* wallet = ctx.feature<devserver::Wallet>();
+        wallet->give(ctx, devserver::Wallet::Ingot, firstGoal);
+        wallet->spend(ctx, devserver::Wallet::Ingot, firstGoal);
+        wallet->creditRecharge(ctx, 60, 0, 600, [](devserver::sql::Database&) { return true; });
+        done.set_value();
+    }));
+    done.get_future().wait();
+    link_->take();
+    EXPECT_EQ(spending()["value"], firstGoal);
+    EXPECT_EQ(spending()["btnflags"][0]["btnflag"], 2);
+    EXPECT_EQ(call(w::MODULE_ID_ACTIVITY_CONSUME_YB, w::RECHARGE_GETREWARD, {{"entryidx", 1}})["retcode"], 0);
+    EXPECT_EQ(spending()["btnflags"][0]["btnflag"], 3);
+    EXPECT_EQ(call(w::MODULE_ID_ACTIVITY_CONSUME_YB, w::RECHARGE_GETREWARD, {{"entryidx", 1}})["retcode"], 1) << "once";
+    EXPECT_EQ(call(w::MODULE_ID_ACTIVITY_TOTAL_RECHARGE, w::Return_ChangeData, json::object(), w::RECHARGE_CHANGE)["value"], 6);
+
+    vip = call(devserver::codes::MODULE_ID_VIP, w::VIP_REWARD_CHANGE_INFO);
+    EXPECT_EQ(vip["total"], 6);
+    EXPECT_EQ(vip["flags"][0]["flag"], devserver::codes::STATUS_CAN_DRAW);
+    EXPECT_EQ(vip["flags"][1]["flag"], devserver::codes::STATUS_NOT_DRAW);
+    EXPECT_EQ(call(devserver::codes::MODULE_ID_VIP, w::VIP_REWARD_GET_REWARD, {{"idx", 1}})["retcode"], 0);
+    EXPECT_EQ(call(devserver::codes::MODULE_ID_VIP, w::VIP_REWARD_CHANGE_INFO)["flags"][0]["flag"],
+              devserver::codes::STATUS_HAVE_DRAW);
+
+    // The spending is kept across stays.
+    link_.reset();
+    enter();
+    EXPECT_EQ(spending()["value"], firstGoal);
+}
+
 } // namespace
 

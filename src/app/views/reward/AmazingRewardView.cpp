@@ -326,6 +326,11 @@ void AmazingRewardView::showRewardViewWithModuleID(const json& record, int modul
     case MODULE_ID_LEVEL_GIFT: showGifts(record, moduleID); break;
     case MODULE_ID_SIGN: showMonthSignRewardView(record); break;
     case MODULE_ID_FUNDS: showFunds(record); break;
+    case MODULE_ID_VIP: showVipGiftBag(record); break;
+    case MODULE_ID_ACTIVITY_SINGLE_RECHARGE:
+    case MODULE_ID_ACTIVITY_TOTAL_RECHARGE:
+    case MODULE_ID_ACTIVITY_CONSUME_YB:
+    case MODULE_ID_ACTIVITY_CONSUME_YB_BINDYB: showEventView(record, moduleID); break;
     default: return;
     }
     shownModule_ = moduleID;
@@ -361,6 +366,17 @@ void AmazingRewardView::onRecv_JsonMsg(int, tolv::MsgObject* msg)
     case MODULE_ID_FUNDS:
         if (func == FUNDS_FUNCID::FUNDS_CONFIG && selected) showFunds(data);
         else if (func == FUNDS_FUNCID::FUNDS_CHANGE) onFundsChange(data);
+        break;
+    case MODULE_ID_VIP:
+        if (func == VIP_FUNCID::VIP_REWARD_BASE_INFO && selected) showVipGiftBag(data);
+        else if (func == VIP_FUNCID::VIP_REWARD_CHANGE_INFO) showVipChange(data);
+        break;
+    case MODULE_ID_ACTIVITY_SINGLE_RECHARGE:
+    case MODULE_ID_ACTIVITY_TOTAL_RECHARGE:
+    case MODULE_ID_ACTIVITY_CONSUME_YB:
+    case MODULE_ID_ACTIVITY_CONSUME_YB_BINDYB:
+        if (func == RECHARGE_ACTIVITY_FUNCID::RECHARGE_CONFIG && selected) showEventView(data, module);
+        else if (func == RECHARGE_ACTIVITY_FUNCID::RECHARGE_CHANGE) showEventChange(data, module);
         break;
     default: break;
     }

@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 
+#include <array>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -38,6 +39,9 @@ public:
     static constexpr const char* kTotalCell = "reward/singleTotalSign";
     static constexpr const char* kFundsLayout = "reward/fundsView";
     static constexpr const char* kFundRow = "reward/singleFund";
+    static constexpr const char* kVipLayout = "reward/vipGiftBagView";
+    static constexpr const char* kVipRow = "reward/singleVipLvCell";
+    static constexpr const char* kEventLayout = "reward/rechargeRelatedView";
     static constexpr const char* kSignHighlight = "Animation/qiandaobiankuang/qiandaobiankuang";
     static constexpr int kRedDotFunc = 5;
     static constexpr int kOnlineCap = 4500;
@@ -123,6 +127,12 @@ private:
     void showFundsChangeInfo(const nlohmann::json& change);
     static void TipsOfInvestment(long long price);
 
+    // VIP gift packs and the four recharge and spending events.
+    void showVipGiftBag(const nlohmann::json& base);
+    void showVipChange(const nlohmann::json& change);
+    void showEventView(const nlohmann::json& base, int moduleID);
+    void showEventChange(const nlohmann::json& change, int moduleID);
+
     // State of this opening.
     std::optional<int> openTab_;
     int selectedTab_ = 1;
@@ -169,4 +179,14 @@ private:
     std::vector<engine::Node*> private_ylq, public_ylq;
     float list_fundsPosH = 0, list_publicPosH = 0;
     nlohmann::json privateFundChangeInfo, publicFundChangeInfo;
+
+    // VIP and event tabs: per event its value label and its rows' buttons by idx
+    // (go recharge, claim, claimed).
+    engine::ui::Text* text_curRecharge = nullptr;
+    std::vector<engine::Node*> node_vipLv;
+    struct EventRows {
+        engine::ui::Text* value = nullptr;
+        std::map<long long, std::array<engine::Node*, 3>> buttons;
+    };
+    std::map<int, EventRows> eventRows_;
 };

@@ -502,3 +502,119 @@ TEST_F(FundsTest, BuyingAsksFirstAndChecksTheIngots)
 }
 
 } // namespace
+
+namespace {
+
+json eventBase(std::vector<int> idxs)
+{
+    json entries = json::array();
+    for (int idx : idxs) entries.push_back({{"idx", idx}, {"tipInfo", "充值" + std::to_string(idx)}, {"award", json::array({award(406, 2)})}});
+    return {{"ruleDesc", "规则"}, {"timeDesc", "时间"}, {"entryList", entries}};
+}
+
+class EventsTest : public AmazingRewardTest {
+protected:
+    // The panel opened anew, then the tab selected.
+    AmazingRewardView* openOn(int tabID)
+    {
+        if (!ui) playIn();
+        if (Node* old = find("AmazingRewardView")) old->removeFromParent();
+        advanceFrames(1);
+        AmazingRewardView* view = open();
+        json list = json::array();
+        for (int id = 1; id <= 9; ++id) list.push_back({{"id", id}, {"desp", "页" + std::to_string(id)}});
+        reply(MODULE_ID_ONLINE_GIFT, R::Get_Config_Or_ReTroactive, list);
+        tap(tab(tabID));
+        advanceFrames(1);
+        sent();
+        return view;
+    }
+    Node* rowOf(AmazingRewardView* view, int module, const char* listName, int k)
+    {
+        auto* list = find<engine::ui::ListView>(listName, view->contentOf(module));
+        return list && k < static_cast<int>(list->getItems().size()) ? list->getItem(k) : nullptr;
+    }
+};
+
+TEST_F(EventsTest, EventRowsFollowTheirIdxAndTheValueLabelsTheirUnit)
+{
+    struct Case {
+        int tab, module;
+        const char* caption;
+        const char* value;
+    };
+    for (const Case& c : {Case{6, MODULE_ID_ACTIVITY_SINGLE_RECHARGE, "当前充值:", "648 元"},
+                          Case{8, MODULE_ID_ACTIVITY_CONSUME_YB, "累计消耗元宝:", "648 元宝"},
+                          Case{9, MODULE_ID_ACTIVITY_CONSUME_YB_BINDYB, "累计消耗元宝:", "648 元宝"}}) {
+        AmazingRewardView* view = openOn(c.tab);
+        // A change before the build changes nothing.
+        reply(c.module, RECHARGE_ACTIVITY_FUNCID::RECHARGE_CHANGE, {{"value", 1}, {"btnflags", json::array()}});
+        reply(c.module, RECHARGE_ACTIVITY_FUNCID::RECHARGE_CONFIG, eventBase({3, 7, 9}));
+        Node* content = view->contentOf(c.module);
+        ASSERT_NE(content, nullptr) << c.tab;
+        EXPECT_EQ(textOf(content, "Text_3"), c.caption);
+        EXPECT_EQ(textOf(content, "text_num"), "") << "only a change record after the build";
+        reply(c.module, RECHARGE_ACTIVITY_FUNCID::RECHARGE_CHANGE,
+              {{"value", 648}, {"btnflags", json::array({{{"idx", 7}, {"btnflag", 2}}, {{"idx", 3}, {"btnflag", 3}},
+                                                         {{"idx", 9}, {"btnflag", 4}}, {{"idx", 42}, {"btnflag", 1}}})}});
+        EXPECT_EQ(textOf(content, "text_num"), c.value);
+        Node* row7 = rowOf(view, c.module, "list", 1);
+        EXPECT_TRUE(shownIn(row7, "btn_lq")) << "idx 7 sits second";
+        EXPECT_FALSE(shownIn(row7, "btn_qwcz"));
+        EXPECT_TRUE(shownIn(rowOf(view, c.module, "list", 0), "btn_ylq"));
+        for (const char* b : {"btn_qwcz", "btn_lq", "btn_ylq"})
+            EXPECT_FALSE(shownIn(rowOf(view, c.module, "list", 2), b)) << "btnflag 4 shows nothing";
+        sent();
+        tap(engine::seekChild(row7, "btn_lq"));
+        auto s = sent();
+        ASSERT_EQ(s.size(), 1u);
+        EXPECT_EQ(std::get<0>(s[0]), c.module);
+        EXPECT_EQ(json::parse(std::get<2>(s[0])), (json{{"entryidx", 7}}));
+    }
+    // Go recharge on a spending tab: the welfare centre closes, the recharge panel opens.
+    reply(MODULE_ID_ACTIVITY_CONSUME_YB_BINDYB, RECHARGE_ACTIVITY_FUNCID::RECHARGE_CHANGE,
+          {{"value", 0}, {"btnflags", json::array({{{"idx", 9}, {"btnflag", 1}}})}});
+    tap(engine::seekChild(rowOf(find<AmazingRewardView>("AmazingRewardView"), MODULE_ID_ACTIVITY_CONSUME_YB_BINDYB, "list", 2), "btn_qwcz"));
+    advanceFrames(3);
+    EXPECT_EQ(find("AmazingRewardView"), nullptr);
+    EXPECT_NE(find("RechargeView"), nullptr);
+}
+
+TEST_F(EventsTest, VipPacksShowTheirButtonsOnlyOnceBuiltAndBeyondTheFlagsStayHidden)
+{
+    AmazingRewardView* view = openOn(5);
+    reply(MODULE_ID_VIP, VIP_FUNCID::VIP_REWARD_CHANGE_INFO, {{"total", 10}, {"flags", json::array({{{"flag", 1}}})}});
+    EXPECT_EQ(view->contentOf(MODULE_ID_VIP), nullptr);
+    reply(MODULE_ID_VIP, VIP_FUNCID::VIP_REWARD_BASE_INFO,
+          json::array({{{"idx", 1}, {"total", 6}, {"vip", 1}, {"picidx", 1}, {"awards", json::array({award(406, 2), award(6002)})}},
+                       {{"idx", 2}, {"total", "60"}, {"vip", 2}, {"awards", json::array({award()})}}}));
+    Node* content = view->contentOf(MODULE_ID_VIP);
+    ASSERT_NE(content, nullptr);
+    Node* first = rowOf(view, MODULE_ID_VIP, "ListView_1", 0);
+    Node* second = rowOf(view, MODULE_ID_VIP, "ListView_1", 1);
+    EXPECT_EQ(textOf(first, "text_vip"), "VIP1");
+    EXPECT_EQ(textOf(second, "text_name"), "60");
+    EXPECT_FALSE(engine::seekChild(first, "panel_pos")->getChildren().empty());
+    EXPECT_TRUE(engine::seekChild(second, "panel_pos")->getChildren().empty()) << "no picidx, no pack image";
+    reply(MODULE_ID_VIP, VIP_FUNCID::VIP_REWARD_CHANGE_INFO, {{"total", 10}, {"flags", json::array({{{"flag", BtnState::STATUS_CAN_DRAW}}})}});
+    EXPECT_EQ(textOf(content, "text_recharge"), "10元");
+    EXPECT_TRUE(shownIn(first, "btn_lq"));
+    for (const char* b : {"btn_lq", "btn_qw", "btn_ylq"}) EXPECT_FALSE(shownIn(second, b)) << b;
+    sent();
+    tap(engine::seekChild(first, "btn_lq"));
+    auto s = sent();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(std::get<1>(s[0]), VIP_FUNCID::VIP_REWARD_GET_REWARD);
+    EXPECT_EQ(json::parse(std::get<2>(s[0])), (json{{"idx", 1}}));
+
+    // Back on a built VIP tab only its change record is asked.
+    tap(tab(1));
+    advanceFrames(1);
+    sent();
+    tap(tab(5));
+    advanceFrames(1);
+    using Req = std::tuple<long long, long long, std::string>;
+    EXPECT_EQ(sent(), (std::vector<Req>{{MODULE_ID_VIP, VIP_FUNCID::VIP_REWARD_CHANGE_INFO, ""}}));
+}
+
+} // namespace
