@@ -333,6 +333,11 @@ const std::vector<Panel>& panels()
          tap("Button_1", "OpenServerRewardView"), {}},
         {"server merge", {}, tap("Button_hefu", "MainUIView"), shows("HeFuActivityInfoView"),
          tap("Button_Close", "HeFuActivityInfoView"), {}},
+        {"welfare centre, sign-in", {},
+         [] {
+             if (MainUIView* r = router()) r->doAction_gotoView(PanelID::AmazingRewardPanel, 3);
+         },
+         shows("day_28"), tap("Button_1", "AmazingRewardView"), {}},
         {"storage", {}, tap("Button_1", "ExtendButtonView_dev_storage"), shows("StorageView"),
          tap("Button_Close", "StorageView"), {}},
         named("character", roleTab(PanelID::MainPlayerInfoPanel)),

@@ -15,6 +15,7 @@
 #include "devserver/features/Liveness.h"
 #include "devserver/features/OpenServer.h"
 #include "devserver/features/MergeEvents.h"
+#include "devserver/features/Welfare.h"
 #include "devserver/features/GoldFortune.h"
 #include "devserver/features/LevelGifts.h"
 #include "devserver/features/Recharge.h"
@@ -49,6 +50,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<Liveness>());
     features.push_back(std::make_unique<OpenServer>());
     features.push_back(std::make_unique<MergeEvents>());
+    features.push_back(std::make_unique<Welfare>());
     features.push_back(std::make_unique<LevelGifts>());
     features.push_back(std::make_unique<GoldFortune>());
     features.push_back(std::make_unique<TurnTable>());

@@ -403,5 +403,38 @@ inline constexpr int FUNC_ID_SEND_CONSUME_DRAW = 14;
 inline constexpr int FUNC_ID_SEND_CASTLE_BASECONFIG = 15;
 inline constexpr int FUNC_ID_SEND_HOT_INFO = 16;
 
+// Welfare centre (the client's REWARD_FUNCTION_ID, FUNDS_FUNCID, VIP_FUNCID,
+// RECHARGE_ACTIVITY_FUNCID, Btn_State and its panel id).
+namespace WELFARE {
+inline constexpr int MODULE_ID_ONLINE_GIFT = 8;
+inline constexpr int MODULE_ID_LEVEL_GIFT = 9;
+inline constexpr int MODULE_ID_SIGN = 10;
+inline constexpr int MODULE_ID_FUNDS = 28;
+inline constexpr int MODULE_ID_ACTIVITY_SINGLE_RECHARGE = 42;
+inline constexpr int MODULE_ID_ACTIVITY_TOTAL_RECHARGE = 43;
+inline constexpr int MODULE_ID_ACTIVITY_CONSUME_YB = 44;
+inline constexpr int MODULE_ID_ACTIVITY_CONSUME_YB_BINDYB = 45;
+inline constexpr int Require_BaseConfig = 1;
+inline constexpr int Return_ChangeData = 2;
+inline constexpr int Get_Reward = 3;
+inline constexpr int Get_Config_Or_ReTroactive = 4;
+inline constexpr int kRedDots = 5;
+inline constexpr int One_Key_ReTroactive = 6;
+inline constexpr int FUNDS_CONFIG = 1;
+inline constexpr int FUNDS_CHANGE = 2;
+inline constexpr int FUNDS_BUY = 3;
+inline constexpr int FUNDS_GETREWARD = 4;
+inline constexpr int VIP_REWARD_BASE_INFO = 1;
+inline constexpr int VIP_REWARD_CHANGE_INFO = 2;
+inline constexpr int VIP_REWARD_GET_REWARD = 6;
+inline constexpr int RECHARGE_CONFIG = 1;
+inline constexpr int RECHARGE_CHANGE = 2;
+inline constexpr int RECHARGE_GETREWARD = 3;
+inline constexpr int STATUS_NOT_BUY = 0;
+inline constexpr int STATUS_NOT_DRAW = 1;
+inline constexpr int STATUS_CAN_DRAW = 2;
+inline constexpr int STATUS_HAVE_DRAW = 3;
+inline constexpr int kPanelAmazingReward = 17;
+} // namespace WELFARE
 
 } // namespace devserver::codes

@@ -175,6 +175,18 @@ json Recharge::changeRecord(PlayerContext& ctx) const
     return {{"flags", flags}, {"needrecharge", need}, {"nextviprecharge", next}};
 }
 
+std::int64_t Recharge::largestCreditedFen(Store& store, std::int64_t characterId)
+{
+    std::int64_t fen = 0;
+    if (!ensureTables(store)) return fen;
+    store.withDb([&](sql::Database& db) {
+        auto st = db.prepare("SELECT coalesce(max(amount_fen), 0) FROM recharge_orders WHERE character_id = ?1 AND state = 'credited'");
+        st.bind(1, characterId);
+        if (st.step()) fen = st.intAt(0);
+    });
+    return fen;
+}
+
 void Recharge::onEnter(PlayerContext& ctx)
 {
     creditPaidOrders(ctx);

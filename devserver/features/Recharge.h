@@ -69,6 +69,8 @@ public:
     static nlohmann::json rechargeList();
 
     static bool ensureTables(Store& store);
+    // The largest single credited order of a character, in fen.
+    static std::int64_t largestCreditedFen(Store& store, std::int64_t characterId);
 
     // The answer code of a receipt's verification (crediting it when it is good).
     int verifyReceipt(PlayerContext& ctx, const std::string& orderNo, const std::string& receipt);

@@ -30,17 +30,6 @@ CREATE TABLE IF NOT EXISTS center_prizes_seeded (character_id INTEGER PRIMARY KE
 
 constexpr std::size_t kShownMax = 200;
 
-std::optional<Wallet::Kind> moneyOf(std::int64_t itemId)
-{
-    switch (itemId) {
-    case codes::CI_ID_Gold: return Wallet::Gold;
-    case codes::CI_ID_BindGold: return Wallet::BindGold;
-    case codes::CI_ID_YB: return Wallet::Ingot;
-    case codes::CI_ID_BindYB: return Wallet::BindIngot;
-    default: return std::nullopt;
-    }
-}
-
 std::vector<std::pair<std::int64_t, std::int64_t>> piecesOf(const std::string& items)
 {
     std::vector<std::pair<std::int64_t, std::int64_t>> out;
@@ -154,7 +143,7 @@ bool RewardCentre::grant(PlayerContext& ctx, const Prize& prize)
     // Items first, all or nothing: what went in comes out again when one does not fit.
     std::vector<std::pair<int, int>> given;
     for (const auto& [itemId, count] : pieces) {
-        if (moneyOf(itemId) || itemId <= 0 || itemId > INT32_MAX || count > INT32_MAX) continue;
+        if (Wallet::moneyOf(itemId) || itemId <= 0 || itemId > INT32_MAX || count > INT32_MAX) continue;
         if (!items->give(ctx, static_cast<int>(itemId), static_cast<int>(count))) {
             for (const auto& [backId, backCount] : given) items->take(ctx, backId, backCount);
             logInfo("reward centre: prize ", prize.id, " does not fit the bag of character ", ctx.player.roleId);
@@ -174,7 +163,7 @@ bool RewardCentre::grant(PlayerContext& ctx, const Prize& prize)
         return false;
     }
     for (const auto& [itemId, count] : pieces)
-        if (auto kind = moneyOf(itemId)) wallet->give(ctx, *kind, count);
+        if (auto kind = Wallet::moneyOf(itemId)) wallet->give(ctx, *kind, count);
     return true;
 }
 

@@ -16,6 +16,11 @@ CREATE TABLE IF NOT EXISTS wallets (
     ingot INTEGER NOT NULL,
     bind_ingot INTEGER NOT NULL
 );
+CREATE TABLE IF NOT EXISTS wallet_spent (
+    character_id INTEGER PRIMARY KEY,
+    ingot INTEGER NOT NULL,
+    bind_ingot INTEGER NOT NULL
+);
 CREATE TABLE IF NOT EXISTS recharge_totals (
     character_id INTEGER PRIMARY KEY,
     total_fen INTEGER NOT NULL,
@@ -71,6 +76,15 @@ void Wallet::onEnter(PlayerContext& ctx)
 {
     purse_ = load(ctx.store(), ctx.player.roleId);
     recharge_ = loadRecharge(ctx.store(), ctx.player.roleId);
+    spent_ = {};
+    if (ctx.store().ensureTables(kSchema))
+        ctx.store().withDb([&](sql::Database& db) {
+            auto st = db.prepare("SELECT ingot, bind_ingot FROM wallet_spent WHERE character_id = ?1");
+            st.bind(1, ctx.player.roleId);
+            if (!st.step()) return;
+            spent_[Ingot] = st.intAt(0);
+            spent_[BindIngot] = st.intAt(1);
+        });
     for (int k = 0; k < kKinds; ++k) ctx.send(intValue(ctx.player.roleId, kIntValueOf[k], purse_[k]));
 }
 
@@ -132,11 +146,31 @@ std::int64_t Wallet::goldOf(PlayerContext& ctx)
     return wallet ? wallet->amount(Gold) + wallet->amount(BindGold) : 0;
 }
 
+std::optional<Wallet::Kind> Wallet::moneyOf(std::int64_t itemId)
+{
+    switch (itemId) {
+    case codes::CI_ID_Gold: return Gold;
+    case codes::CI_ID_BindGold: return BindGold;
+    case codes::CI_ID_YB: return Ingot;
+    case codes::CI_ID_BindYB: return BindIngot;
+    default: return std::nullopt;
+    }
+}
+
 bool Wallet::spend(PlayerContext& ctx, Kind kind, std::int64_t amount)
 {
     if (amount < 0 || purse_[kind] < amount) return false;
     purse_[kind] -= amount;
     save(ctx, kind);
+    if ((kind == Ingot || kind == BindIngot) && amount > 0) {
+        spent_[kind] += amount;
+        ctx.store().withDb([&](sql::Database& db) {
+            auto st = db.prepare("INSERT INTO wallet_spent (character_id, ingot, bind_ingot) VALUES (?1, ?2, ?3) "
+                                 "ON CONFLICT(character_id) DO UPDATE SET ingot = ?2, bind_ingot = ?3");
+            st.bind(1, ctx.player.roleId).bind(2, spent_[Ingot]).bind(3, spent_[BindIngot]);
+            return st.run();
+        });
+    }
     return true;
 }
 

@@ -7,12 +7,16 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace devserver {
 
 class Wallet final : public GameFeature {
 public:
     enum Kind { Gold, BindGold, Ingot, BindIngot, kKinds };
+    // The kind of money an item id stands for (gold, bound gold, ingots, bound ingots).
+    static std::optional<Kind> moneyOf(std::int64_t itemId);
+
     // What a new character starts with.
     static constexpr std::array<std::int64_t, kKinds> kStart{10000, 5000, 100, 0};
 
@@ -50,6 +54,8 @@ public:
     // stay's wallet change and the client hear of it. False when nothing was kept.
     bool creditRecharge(PlayerContext& ctx, std::int64_t ingots, std::int64_t bindIngots, std::int64_t fen,
                         const std::function<bool(sql::Database&)>& alongside);
+    // Ingots or bound ingots spent so far, kept from one stay to the next.
+    std::int64_t spent(Kind kind) const { return spent_[kind]; }
     // The first-recharge rewards were handed out.
     bool markFirstRechargeDrawn(PlayerContext& ctx);
 
@@ -59,6 +65,7 @@ private:
 
     std::array<std::int64_t, kKinds> purse_ = kStart;
     Recharge recharge_;
+    std::array<std::int64_t, kKinds> spent_{};
 };
 
 } // namespace devserver

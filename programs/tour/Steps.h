@@ -28,6 +28,7 @@ void addHeroLotterySteps(std::vector<TourStep>& steps);
 void addObserveSteps(std::vector<TourStep>& steps);
 void addFriendSteps(std::vector<TourStep>& steps);
 void addOpenServerSteps(std::vector<TourStep>& steps);
+void addWelfareSteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
 inline void addInGameSteps(std::vector<TourStep>& steps)
@@ -51,6 +52,7 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
     addHeroLotterySteps(steps);
     addFriendSteps(steps);
     addOpenServerSteps(steps);
+    addWelfareSteps(steps);
 }
 
 } // namespace tour

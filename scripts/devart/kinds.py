@@ -241,6 +241,14 @@ def _render(name, pic, size):
     special = _stage_picture(base, w, h)
     if special is not None:
         return special
+    m = re.search(r"vip_reward_(\d+)\.png$", low)
+    if m:  # a VIP gift pack: a gift in the pack's tone, its number below
+        tone = D.QUALITY[int(m.group(1)) % 6]
+        im = D.framed(w, h, (40, 36, 44), (18, 16, 22), trim=tone, trim_hi=D.mix(tone, (255, 255, 255), 0.5),
+                      border=max(2, w // 16))
+        D.glyph(im, "gift", D.mix(tone, D.GOLD_HI, 0.4), (w * 0.2, h * 0.12, w * 0.8, h * 0.7))
+        D.text_centered(im, "V" + m.group(1), D.PARCHMENT, int(h * 0.24), box=(0, h * 0.68, w, h * 0.96))
+        return im
     m = re.search(r"skillicon/(\d+)_?\.png$", low)
     if m:
         return _skill_icon(int(m.group(1)), pic, w, h)

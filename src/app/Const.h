@@ -666,3 +666,39 @@ namespace RewardType {
 NAMED_TABLE(int, REWARD_TYPE_LIST)
 } // namespace RewardType
 #undef REWARD_TYPE_LIST
+// Welfare centre: the claim states of the funds rows (the game server's), the tab ids
+// the server lists (`WelfareTab`), and the month numerals of the sign-in caption.
+// clang-format off
+#define BTN_STATE_FUNDS_LIST(X)                                                     \
+    X(STATUS_NOT_BUY, 0)                                                            \
+    X(STATUS_NOT_DRAW, 1)                                                           \
+    X(STATUS_CAN_DRAW, 2)                                                           \
+    X(STATUS_HAVE_DRAW, 3)
+#define WELFARE_TAB_LIST(X)                                                         \
+    X(REWARD_ONLINE, 1)                                                             \
+    X(REWARD_LEVEL, 2)                                                              \
+    X(REWARD_SIGN, 3)                                                               \
+    X(REWARD_FUNDS, 4)                                                              \
+    X(REWARD_VIP, 5)                                                                \
+    X(REWARD_SINGLE_RECHARGE, 6)                                                    \
+    X(REWARD_TOTAL_RECHARGE, 7)                                                     \
+    X(REWARD_CONSUME_YB, 8)                                                         \
+    X(REWARD_CONSUME_BINDYB, 9)
+// clang-format on
+namespace Btn_State {
+NAMED_TABLE(int, BTN_STATE_FUNDS_LIST)
+} // namespace Btn_State
+namespace WelfareTab {
+NAMED_TABLE(int, WELFARE_TAB_LIST)
+} // namespace WelfareTab
+#undef BTN_STATE_FUNDS_LIST
+#undef WELFARE_TAB_LIST
+namespace PublicTable {
+// The numeral of month 1 to 12; empty outside.
+inline std::string_view monthNumeral(long long month)
+{
+    static constexpr std::array<std::string_view, 12> kMonths{"一", "二", "三", "四", "五", "六",
+                                                              "七", "八", "九", "十", "十一", "十二"};
+    return month >= 1 && month <= 12 ? kMonths[static_cast<std::size_t>(month - 1)] : std::string_view{};
+}
+} // namespace PublicTable

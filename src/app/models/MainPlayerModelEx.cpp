@@ -114,6 +114,7 @@ const MainPlayerModelEx::Route* MainPlayerModelEx::findRoute(int moduleID, int f
          ConsumeYBConfig},
         {MODULE_ID_ACTIVITY_CONSUME_YB_BINDYB, RECHARGE_ACTIVITY_FUNCID::RECHARGE_CONFIG, Kind::Record,
          ConsumeBindYBConfig},
+        {MODULE_ID_VIP, VIP_FUNCID::VIP_REWARD_BASE_INFO, Kind::Record, VipRewardConfig},
         {MODULE_ID_INNER_STRENGTH, INNER_STRENGTH_FUNCID::FUNC_INNER_STRENGTH_QUERY, Kind::Record,
          InnerStrengthConfig},
         {MODULE_ID_HPMP_STRENGTH, HPMP_STRENGTH_FUNCID::FUNC_HPMP_STRENGTH_QUERY, Kind::Record,

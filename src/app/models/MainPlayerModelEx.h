@@ -70,7 +70,12 @@ NAMED_TABLE(int, EQUIP_LUCK_DRAW_FUNCID_LIST)
 
 // Welfare rewards: opening-day targets, online-time and level gifts, sign-in.
 // clang-format off
-#define REWARD_FUNCTION_ID_LIST(X) X(Require_BaseConfig, 1) X(Return_ChangeData, 2) X(Get_Reward, 3)
+#define REWARD_FUNCTION_ID_LIST(X)                                                  \
+    X(Require_BaseConfig, 1)                                                        \
+    X(Return_ChangeData, 2)                                                         \
+    X(Get_Reward, 3)                                                                \
+    X(Get_Config_Or_ReTroactive, 4)                                                 \
+    X(One_Key_ReTroactive, 6)
 // clang-format on
 namespace REWARD_FUNCTION_ID {
 NAMED_TABLE(int, REWARD_FUNCTION_ID_LIST)
@@ -99,7 +104,8 @@ NAMED_TABLE(int, CHALLENGE_FUNCID_LIST)
     X(VIP_REWARD_CHANGE_INFO, 2)                                                    \
     X(VIP_BASE_INFO, 3)                                                             \
     X(VIP_CHANGE_INFO, 4)                                                           \
-    X(VIP_GET_REWARD, 5)
+    X(VIP_GET_REWARD, 5)                                                            \
+    X(VIP_REWARD_GET_REWARD, 6)
 // clang-format on
 namespace VIP_FUNCID {
 NAMED_TABLE(int, VIP_FUNCID_LIST)
@@ -147,7 +153,7 @@ NAMED_TABLE(int, EXTEND_CAPACITY_FUNCID_LIST)
 
 // The recharge and spending activities.
 // clang-format off
-#define RECHARGE_ACTIVITY_FUNCID_LIST(X) X(RECHARGE_CONFIG, 1)
+#define RECHARGE_ACTIVITY_FUNCID_LIST(X) X(RECHARGE_CONFIG, 1) X(RECHARGE_CHANGE, 2) X(RECHARGE_GETREWARD, 3)
 // clang-format on
 namespace RECHARGE_ACTIVITY_FUNCID {
 NAMED_TABLE(int, RECHARGE_ACTIVITY_FUNCID_LIST)
@@ -189,7 +195,7 @@ NAMED_TABLE(int, UNDERGROUND_MINE_FUNCID_LIST)
 
 // Funds.
 // clang-format off
-#define FUNDS_FUNCID_LIST(X) X(FUNDS_CONFIG, 1)
+#define FUNDS_FUNCID_LIST(X) X(FUNDS_CONFIG, 1) X(FUNDS_CHANGE, 2) X(FUNDS_BUY, 3) X(FUNDS_GETREWARD, 4)
 // clang-format on
 namespace FUNDS_FUNCID {
 NAMED_TABLE(int, FUNDS_FUNCID_LIST)
@@ -352,7 +358,7 @@ public:
         return record(EquipLuckDrawScoreExchange);
     }
     // VIP replies are not kept: always none, the welfare centre asks the server.
-    const nlohmann::json& getVipRewardConfigInfo() const { return none(); }
+    const nlohmann::json& getVipRewardConfigInfo() const { return record(VipRewardConfig); }
     const nlohmann::json& getVipRewardChangeInfo() const { return none(); }
     const nlohmann::json& getFundsRewardConfigInfo() const { return record(FundsConfig); }
     const nlohmann::json& getSingleRechargeConfigInfo() const { return record(SingleRechargeConfig); }
@@ -441,6 +447,7 @@ private:
         TotalRechargeConfig,
         ConsumeYBConfig,
         ConsumeBindYBConfig,
+        VipRewardConfig,
         InnerStrengthConfig,
         HPMPStrengthConfig,
         RecordCount

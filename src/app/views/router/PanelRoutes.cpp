@@ -29,6 +29,7 @@
 #include "src/app/views/Widget_Reward.h"
 #include "src/app/views/active/DayActiveView.h"
 #include "src/app/views/reward/OpenServerRewardView.h"
+#include "src/app/views/reward/AmazingRewardView.h"
 #include "src/app/views/roleChat/ChatMsgView.h"
 #include "src/app/views/roleChat/ChatView.h"
 #include "src/app/views/roleSkill/SkillLayer.h"
@@ -262,6 +263,11 @@ void MainUIView::registerPanelRoutes()
          [](const json&) { place([] { return OpenServerRewardView::create(); }, &UIRootView::addOpenServerView); }},
         {PanelID::LiveNessPanel,
          [](const json&) { place([] { return DayActiveView::create(); }, &UIRootView::addDayActiveView); }},
+        // The welfare centre on the tab of the frame id (the online-time gifts without one).
+        {PanelID::AmazingRewardPanel,
+         [](const json& frameID) {
+             place([&] { return AmazingRewardView::create(frameNumber(frameID)); }, &UIRootView::addAmazingView);
+         }},
         {PanelID::AuctionPanel,
          [](const json&) { place([] { return View_Auction::create(); }, &UIRootView::addGeneralView); }},
         {PanelID::RandomShopPanel,

@@ -172,6 +172,8 @@ TEST_F(RecordCacheTest, EveryReplyOfTheTableReplacesItsRecord)
          [c]() -> const json& { return c->getConsumeYBConfigInfo(); }, false},
         {MODULE_ID_ACTIVITY_CONSUME_YB_BINDYB, RECHARGE_ACTIVITY_FUNCID::RECHARGE_CONFIG,
          [c]() -> const json& { return c->getConsumeBindConfigInfo(); }, false},
+        {MODULE_ID_VIP, VIP_FUNCID::VIP_REWARD_BASE_INFO,
+         [c]() -> const json& { return c->getVipRewardConfigInfo(); }, false},
         {MODULE_ID_INNER_STRENGTH, INNER_STRENGTH_FUNCID::FUNC_INNER_STRENGTH_QUERY,
          [c]() -> const json& { return c->getInnerStrengthConfigInfo(); }, false},
         {MODULE_ID_HPMP_STRENGTH, HPMP_STRENGTH_FUNCID::FUNC_HPMP_STRENGTH_QUERY,
@@ -196,11 +198,9 @@ TEST_F(RecordCacheTest, EveryReplyOfTheTableReplacesItsRecord)
 
 TEST_F(RecordCacheTest, RepliesOutsideTheTableAreIgnored)
 {
-    reply(MODULE_ID_VIP, VIP_FUNCID::VIP_REWARD_BASE_INFO, json{{"a", 1}});
     reply(MODULE_ID_VIP, VIP_FUNCID::VIP_REWARD_CHANGE_INFO, json{{"a", 1}});
     reply(MODULE_ID_RECHARGE, 77, json{{"a", 1}});
     reply(MODULE_ID_WING, RECHARGE_FUNCID::RECHARGE_CONFIG, json{{"a", 1}});
-    EXPECT_TRUE(cache->getVipRewardConfigInfo().is_null());
     EXPECT_TRUE(cache->getVipRewardChangeInfo().is_null());
     EXPECT_TRUE(cache->getRechargeConfigInfo().is_null());
 }
