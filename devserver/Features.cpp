@@ -29,6 +29,7 @@
 #include "devserver/features/GroupCopy.h"
 #include "devserver/features/TreasureHunt.h"
 #include "devserver/features/HeroLottery.h"
+#include "devserver/features/SoloCopies.h"
 
 namespace devserver {
 
@@ -65,6 +66,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<Vip>());
     features.push_back(std::make_unique<Heroes>());
     features.push_back(std::make_unique<HeroLottery>());
+    features.push_back(std::make_unique<SoloCopies>());
     return features;
 }
 

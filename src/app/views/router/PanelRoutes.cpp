@@ -52,6 +52,7 @@
 #include "src/app/views/shop/ShopView.h"
 #include "src/app/views/shenzhuangbaozang/ShenzhuangbaozangView.h"
 #include "src/app/views/turnTable/Dlg_TurnTable.h"
+#include "src/app/views/singleCopy/View_SingleCopy.h"
 
 using nlohmann::json;
 
@@ -283,6 +284,13 @@ void MainUIView::registerPanelRoutes()
         {PanelID::GameHelpPanel,
          [](const json& frameID) {
              place([&] { return HelperView::create(frameNumber(frameID)); }, &UIRootView::addHelperView);
+         }},
+        // The solo copies, on the chapter of the copy whose id is the frame id.
+        {PanelID::SingleCopyPanel,
+         [](const json& frameID) {
+             std::optional<long long> copyID;
+             if (frameID.is_number_integer()) copyID = frameID.get<long long>();
+             place([&] { return View_SingleCopy::create(copyID); }, &UIRootView::addGeneralView);
          }},
         // The room of the group copy whose id is the frame id; nothing for a copy the records lack.
         {PanelID::GroupCopyTeamPanel,
