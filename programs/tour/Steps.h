@@ -25,6 +25,7 @@ void addRechargeSteps(std::vector<TourStep>& steps);
 void addDrawSteps(std::vector<TourStep>& steps);
 void addHeroSteps(std::vector<TourStep>& steps);
 void addHeroLotterySteps(std::vector<TourStep>& steps);
+void addSoloCopySteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
 inline void addInGameSteps(std::vector<TourStep>& steps)
@@ -45,6 +46,7 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
     addDrawSteps(steps);
     addHeroSteps(steps);
     addHeroLotterySteps(steps);
+    addSoloCopySteps(steps);
 }
 
 } // namespace tour
