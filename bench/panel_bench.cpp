@@ -34,6 +34,7 @@
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/auction/View_Auction.h"
 #include "src/app/views/roleChat/ChatView.h"
+#include "src/app/views/singleCopy/View_SingleCopy.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
 #include "src/main.h"
 
@@ -428,6 +429,18 @@ const std::vector<Panel>& panels()
         {"treasure score shop", route(PanelID::ShenzhuangPanel), tap("Button_ExchangeWithPoint", "ShenzhuangbaozangView"),
          [] { return tour::findVisible("Button_Exchange", tour::findVisible("Shenzhuangbaozang2View")) != nullptr; },
          tap("Button_Close", "Shenzhuangbaozang2View"), tap("Button_Close", "ShenzhuangbaozangView")},
+        {"solo copies, chapter 2 of five copies", {},
+         [] {
+             if (MainUIView* r = router()) r->doAction_gotoView(PanelID::SingleCopyPanel, 201);
+         },
+         [] {
+             auto* view = dynamic_cast<View_SingleCopy*>(tour::findVisible("View_SingleCopy"));
+             Node* strip = view && !view->isAnimating() ? view->strip(2) : nullptr;
+             return strip && strip->getChildrenCount() >= 5;
+         },
+         tap("btn_close", "View_SingleCopy"), {}},
+        {"underground mine", {}, route(PanelID::UnderGroundMinePanel), shows("Panel_ItemInfo_copy"),
+         tap("Button_Close", "UnderGroundMineView"), {}},
     };
     return kPanels;
 }

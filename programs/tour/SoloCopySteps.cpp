@@ -25,7 +25,8 @@ engine::Node* firstCopy()
 } // namespace
 
 // The solo copies from the HUD's button: chapter 1 opened with its copies, a copy's
-// detail page, the fight, and its result dialog once its gifts are shown.
+// detail page, the fight, and its result dialog once its gifts are shown; then the
+// underground mine's entry.
 void addSoloCopySteps(std::vector<TourStep>& steps)
 {
     auto opened = std::make_shared<bool>(false);
@@ -55,8 +56,18 @@ void addSoloCopySteps(std::vector<TourStep>& steps)
                          return true;
                      },
                      [] { tapNamedIn("btn_Exit", "Dialog_SingleCopy"); }});
-    // The HUD's first page again, as the tour found it.
-    steps.push_back({"copy result closed", [] { return !shown("Dialog_SingleCopy") && shown("Button_Unfold"); },
+    steps.push_back({"copy result closed", [] { return !shown("Dialog_SingleCopy") && shown("Button_Mine"); },
+                     [] { tapNamed("Button_Mine"); }});
+    // The mine's entry with its rules, rewards and entries left; closed, then the HUD's
+    // first page again, as the tour found it.
+    steps.push_back({"underground mine",
+                     [] {
+                         auto* count = dynamic_cast<engine::ui::Text*>(findVisible("Text_MineCountInfo"));
+                         return count && !count->getString().empty() && findVisible("Panel_ItemInfo_copy") &&
+                                !findVisible("Panel_ItemInfo1");
+                     },
+                     [] { tapNamedIn("Button_Close", "UnderGroundMineView"); }});
+    steps.push_back({"underground mine closed", [] { return !shown("UnderGroundMineView") && shown("Button_Unfold"); },
                      [] { tapNamed("Button_Unfold"); }});
 }
 

@@ -208,7 +208,8 @@ def _render(name, pic, size):
         return D.map_dot(w, h)
     if "smallmap" in low:
         return D.small_map(w, h, name)
-    if re.search(r"ground|map_?tile", low) and "background" not in low:
+    # The mine's folder names "ground" too: its panels are not tiles.
+    if re.search(r"ground|map_?tile", low) and "background" not in low and "undergroundmine/" not in low:
         return D.ground_tile(w, h, name)
     if "lowhp" in low:
         return D.vignette(w, h, (200, 20, 20))

@@ -27,6 +27,7 @@
 #include "src/app/views/Widget_Common.h"
 #include "src/app/views/Widget_ItemIcon.h"
 #include "src/app/views/common/CentredLayout.h"
+#include "src/app/views/common/RewardPopup.h"
 #include "src/app/views/common/ServerItemInfoView.h"
 #include "src/app/views/roleBag/BagItemView.h"
 
@@ -388,45 +389,10 @@ void DayActiveView::UnionSortBigToSmall()
 
 void DayActiveView::doAction_showBoxItems(const json& prizes)
 {
-    UIRootView* root = UIRootView::getInstance();
-    RefPtr<Node> layout = engine::LayoutLoader::createNode(kPreviewLayout);
-    Node* layer = layout ? engine::childOf(layout.get(), "layer") : nullptr;
-    if (!root || !layer) return;
-    RefPtr<Node> dialog(layer);
-    layer->removeFromParent();
-    layer->setAnchorPoint({0.5f, 0.5f});
-    layer->setPosition(screenCentre());
-    root->addDialog(layer);
-    Node* raw = layer;
-    auto closeDialog = [raw](engine::Ref*) {
-        RefPtr<Node> keep(raw); // through this listener's end
-        raw->removeFromParent();
-    };
-    if (auto* touch = engine::seekChild<Widget>(layer, "touchPanel")) {
-        touch->setTouchEnabled(true);
-        touch->addClickEventListener(closeDialog);
-    }
-    if (auto* ok = engine::seekChild<engine::ui::Button>(layer, "btn")) {
-        ok->setTitleText("确  认");
-        ok->setEnabled(true);
-        ok->addClickEventListener(closeDialog);
-    }
-    Node* context = engine::seekChild(layer, "context");
-    if (!context) return;
-    context->removeAllChildren();
-    const std::size_t n = prizes.is_array() ? std::min<std::size_t>(prizes.size(), 20) : 0;
-    const engine::Size area = context->getContentSize();
-    for (std::size_t k = 1; k <= n; ++k) {
-        const json& prize = prizes[k - 1];
-        const long long id = field(prize, "id");
-        auto cell = BagItemView::create();
-        cell->resetByItemID(static_cast<int>(std::clamp<long long>(id, 0, INT_MAX)), field(prize, "num"));
-        cell->setAnchorPoint({0.5f, 0.5f});
-        cell->setPosition(area.width * k / (n + 1), area.height / 2);
-        cell->setTouchEnabled(true);
-        cell->addClickEventListener([id](engine::Ref*) { ServerItemInfoView::showServerItemInfoView(id, true); });
-        context->addChild(cell.get());
-    }
+    std::vector<RewardItem> items;
+    if (prizes.is_array())
+        for (const json& prize : prizes) items.push_back({field(prize, "id"), field(prize, "num")});
+    showRewardPopup(items, {"确  认", true, {}});
 }
 
 void DayActiveView::close()

@@ -26,7 +26,6 @@ public:
     static constexpr const char* kLayout = "active/ActiveInfoView";
     static constexpr const char* kRowLayout = "active/singleActiveTask";
     static constexpr const char* kBoxAnimation = "Animation/singleCopy/SC_Box";
-    static constexpr const char* kPreviewLayout = "singleCopy/SC_Reward";
     // Chest places the layout offers; further chests are left out.
     static constexpr int kChestPlaces = 5;
     static constexpr int kPrizePlaces = 2;

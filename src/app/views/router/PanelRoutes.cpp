@@ -53,6 +53,7 @@
 #include "src/app/views/shenzhuangbaozang/ShenzhuangbaozangView.h"
 #include "src/app/views/turnTable/Dlg_TurnTable.h"
 #include "src/app/views/singleCopy/View_SingleCopy.h"
+#include "src/app/views/UnderGroundMine/UnderGroundMineView.h"
 
 using nlohmann::json;
 
@@ -292,6 +293,8 @@ void MainUIView::registerPanelRoutes()
              if (frameID.is_number_integer()) copyID = frameID.get<long long>();
              place([&] { return View_SingleCopy::create(copyID); }, &UIRootView::addGeneralView);
          }},
+        {PanelID::UnderGroundMinePanel,
+         [](const json&) { place([] { return UnderGroundMineView::create(); }, &UIRootView::addGeneralView); }},
         // The room of the group copy whose id is the frame id; nothing for a copy the records lack.
         {PanelID::GroupCopyTeamPanel,
          [this](const json& frameID) {
