@@ -435,7 +435,8 @@ const std::vector<Panel>& panels()
          },
          [] {
              auto* view = dynamic_cast<View_SingleCopy*>(tour::findVisible("View_SingleCopy"));
-             Node* strip = view && !view->isAnimating() ? view->strip(2) : nullptr;
+             // Drawn with its five copies; the strip then opens on its own.
+             Node* strip = view ? view->strip(2) : nullptr;
              return strip && strip->getChildrenCount() >= 5;
          },
          tap("btn_close", "View_SingleCopy"), {}},
