@@ -308,6 +308,9 @@ void View_SingleCopy::onRefresh_subCopy(Node* item, const json& entry, const jso
         star->setVisible(i <= maxStar);
         star->loadTexture(i <= stars ? "xinxin2.png" : "xinxin2_gray.png", engine::ui::TextureResType::Plist);
     }
+    // The challenges left, on the strips and on the detail page's copy alike.
+    if (Node* unlock = engine::seekChild(item, "unlockInfo"))
+        setText(unlock, "info", "挑战次数:" + std::to_string(field(record, "maxtimes") - field(record, "curtimes")));
 }
 
 // --- the chapter list
@@ -519,11 +522,7 @@ void View_SingleCopy::onRefresh_subCopy_info_inMainCopy(int k, long long copyid)
     const json* entry = conf ? SingleCopy_Controller::copyEntry(*conf, copyid) : nullptr;
     if (!item || !entry || playerLevel() < field(*entry, "needlv")) return;
     const json* record = _ctrl->getUserSubCopyInfo(k, copyid);
-    if (record) {
-        onRefresh_subCopy(item, *entry, *record);
-        if (Node* unlock = engine::seekChild(item, "unlockInfo"))
-            setText(unlock, "info", "挑战次数:" + std::to_string(field(*record, "maxtimes") - field(*record, "curtimes")));
-    }
+    if (record) onRefresh_subCopy(item, *entry, *record);
     updateLockInfo(item, _ctrl->isLockSubCopy(k, copyid));
 }
 

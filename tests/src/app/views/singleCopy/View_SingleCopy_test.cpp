@@ -241,6 +241,8 @@ TEST_F(SingleCopyTest, TheDetailPageGatesSweepsByVipAndStarsAndCountsChallengesL
         EXPECT_EQ(find("lab_vipEx", page)->isVisible(), c.vipShown);
         EXPECT_EQ(textOf(page, "lab_vip"), "VIP" + std::to_string(c.needvip));
         EXPECT_EQ(textOf(page, "lab_count"), c.left);
+        EXPECT_EQ(textOf(find("unlockInfo", find("info", page)), "info"), std::string("挑战次数:") + c.left)
+            << "the page's copy counts as its strip does";
         EXPECT_EQ(colourOf(page, "lab_count"), c.curtimes < 5 ? TextColor::cl_more_copy : TextColor::cl_less_copy);
         EXPECT_TRUE(find("star_2", page)->isVisible());
         EXPECT_FALSE(find("star_3", page)->isVisible()) << "two conditions";
