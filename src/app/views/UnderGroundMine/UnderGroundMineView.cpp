@@ -20,6 +20,7 @@
 #include "src/app/views/common/ServerItemInfoView.h"
 #include "src/app/views/guide/View_guide.h"
 
+#include <algorithm>
 #include <climits>
 
 using engine::Node;
@@ -126,7 +127,7 @@ void UnderGroundMineView::updateBaseInfoDisplay(const json& base)
     // Cells of an earlier configuration go: the template is the one kept.
     while (Node* old = parent->getChildByName("Panel_ItemInfo_copy")) old->removeFromParent();
     const json rewards = base.value("Reward", json());
-    const std::size_t n = rewards.is_array() ? rewards.size() : 0;
+    const std::size_t n = rewards.is_array() ? std::min(rewards.size(), kMaxRewards) : 0;
     float leftmost = cell->getPositionX();
     for (std::size_t i = 0; i < n; ++i) {
         const long long itemID = JsonMsg_int(rewards[i], "itemid").value_or(0);

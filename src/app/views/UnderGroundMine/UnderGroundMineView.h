@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+
 namespace tolv {
 class MsgObject;
 } // namespace tolv
@@ -15,6 +17,8 @@ public:
     static constexpr const char* kLayout = "UnderGroundMine/UnderGroundMine";
     // Rewards run right to left this far apart.
     static constexpr float kRewardStep = 80;
+    // A longer list is cut: the server's data grows no cells without bound.
+    static constexpr std::size_t kMaxRewards = 20;
 
     static engine::RefPtr<UnderGroundMineView> create();
     bool init() override;

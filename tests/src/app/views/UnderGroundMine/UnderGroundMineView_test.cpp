@@ -41,7 +41,7 @@ protected:
 TEST_F(UnderGroundMineTest, RewardsRunRightToLeftAndTheTitleKeepsItsGap)
 {
     // Each configuration replaces the one before it on the same panel: an item the table
-    // lacks (99999) still takes its place, a non-list gives no rewards.
+    // lacks (99999) still takes its place, a long list is cut, a non-list gives no rewards.
     struct Case {
         json rewards;
         std::size_t cells;
@@ -50,6 +50,7 @@ TEST_F(UnderGroundMineTest, RewardsRunRightToLeftAndTheTitleKeepsItsGap)
         {json::array({406, 4001, 99999}), 3},
         {json::array({406}), 1},
         {json::array({406, 1001}), 2},
+        {json(std::vector<int>(30, 406)), UnderGroundMineView::kMaxRewards},
         {"none", 0},
         {json::array(), 0},
     };
