@@ -34,6 +34,7 @@
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/auction/View_Auction.h"
 #include "src/app/views/roleChat/ChatView.h"
+#include "src/app/views/singleCopy/View_SingleCopy.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
 #include "src/app/views/sns/ctrl_sns_action.h"
 #include "src/main.h"
@@ -442,6 +443,19 @@ const std::vector<Panel>& panels()
          tap("Button_Close", "Shenzhuangbaozang2View"), tap("Button_Close", "ShenzhuangbaozangView")},
         {"social panel, friend list", {}, route(PanelID::RelatePanel), shows("table_friendList"),
          tap("btn_close", "RelatedView"), {}},
+        {"solo copies, chapter 2 of five copies", {},
+         [] {
+             if (MainUIView* r = router()) r->doAction_gotoView(PanelID::SingleCopyPanel, 201);
+         },
+         [] {
+             auto* view = dynamic_cast<View_SingleCopy*>(tour::findVisible("View_SingleCopy"));
+             // Drawn with its five copies; the strip then opens on its own.
+             Node* strip = view ? view->strip(2) : nullptr;
+             return strip && strip->getChildrenCount() >= 5;
+         },
+         tap("btn_close", "View_SingleCopy"), {}},
+        {"underground mine", {}, route(PanelID::UnderGroundMinePanel), shows("Panel_ItemInfo_copy"),
+         tap("Button_Close", "UnderGroundMineView"), {}},
     };
     return kPanels;
 }

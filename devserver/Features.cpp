@@ -33,6 +33,8 @@
 #include "devserver/features/TreasureHunt.h"
 #include "devserver/features/HeroLottery.h"
 #include "devserver/features/Friends.h"
+#include "devserver/features/SoloCopies.h"
+#include "devserver/features/UnderGroundMine.h"
 
 namespace devserver {
 
@@ -73,6 +75,8 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<Heroes>());
     features.push_back(std::make_unique<HeroLottery>());
     features.push_back(std::make_unique<Friends>());
+    features.push_back(std::make_unique<SoloCopies>());
+    features.push_back(std::make_unique<UnderGroundMine>());
     return features;
 }
 

@@ -436,5 +436,29 @@ inline constexpr int STATUS_CAN_DRAW = 2;
 inline constexpr int STATUS_HAVE_DRAW = 3;
 inline constexpr int kPanelAmazingReward = 17;
 } // namespace WELFARE
+// Solo copies (module 20, the client's SINGLECOPY_FUNCID), the underground mine (module
+// 35, UNDERGROUND_MINE_FUNCID), the credit and physical points (IntValueType).
+inline constexpr int INTVALUE_CREDITPOINT = 6;
+inline constexpr int INTVALUE_PHYSICALPOINT = 42;
+inline constexpr int MODULE_ID_SINGLECOPY = 20;
+inline constexpr int MODULE_ID_QUICK_BUY = 25;
+inline constexpr int MODULE_ID_UNDERGROUND_MINE = 35;
+namespace SINGLECOPY_FUNCID {
+inline constexpr int FUNC_CONFIGINFO = 1;
+inline constexpr int FUNC_CURSTAGE = 2;
+inline constexpr int FUNC_PHASECHANGEINFO = 3;
+inline constexpr int FUNC_COPYCHANGEINFO = 4;
+inline constexpr int FUNC_FIGHT_END = 5;
+inline constexpr int FUNC_ENTERCOPY = 6;
+inline constexpr int FUNC_QUICKFINISH = 7;
+inline constexpr int FUNC_DRAWBOX = 8;
+inline constexpr int FUNC_EXITCOPY = 9;
+inline constexpr int FUNC_HOTPOINT = 10;
+} // namespace SINGLECOPY_FUNCID
+namespace UNDERGROUND_MINE_FUNCID {
+inline constexpr int FUNC_ID_SEND_BASECONFIG = 1;
+inline constexpr int FUNC_ID_SEND_CHANGEINFO = 2;
+inline constexpr int FUNC_ID_ENTER_UNDERGROUND = 3;
+} // namespace UNDERGROUND_MINE_FUNCID
 
 } // namespace devserver::codes

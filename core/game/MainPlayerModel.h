@@ -61,6 +61,7 @@ public:
     int getYBNum() const { return yb_; }
     int getBindYBNum() const { return bindYb_; }
     int getCreditPoint() const { return creditPoint_; }
+    int getPhysicalPoint() const { return physicalPoint_; }
     int getMP() const { return mp_; }
     int getMaxMP() const { return maxMp_; }
     long long getExp() const { return exp_; }
@@ -135,6 +136,7 @@ public:
     void setYBNum(int n) { yb_ = n; }
     void setBindYBNum(int n) { bindYb_ = n; }
     void setCreditPoint(int n) { creditPoint_ = n; }
+    void setPhysicalPoint(int n) { physicalPoint_ = n; }
     void setGuildMemberInfoVersion(int v) { guildMemberInfoVersion_ = v; }
     void setRecruitInfoVersion(int v) { recruitInfoVersion_ = v; }
 
@@ -290,6 +292,7 @@ private:
     int yb_ = 0;
     int bindYb_ = 0;
     int creditPoint_ = 0;
+    int physicalPoint_ = 0;
     int guildMemberInfoVersion_ = 0;
     int mp_ = 0;
     int maxMp_ = 0;

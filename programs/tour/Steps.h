@@ -29,6 +29,7 @@ void addObserveSteps(std::vector<TourStep>& steps);
 void addFriendSteps(std::vector<TourStep>& steps);
 void addOpenServerSteps(std::vector<TourStep>& steps);
 void addWelfareSteps(std::vector<TourStep>& steps);
+void addSoloCopySteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
 inline void addInGameSteps(std::vector<TourStep>& steps)
@@ -53,6 +54,7 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
     addFriendSteps(steps);
     addOpenServerSteps(steps);
     addWelfareSteps(steps);
+    addSoloCopySteps(steps);
 }
 
 } // namespace tour

@@ -208,7 +208,8 @@ def _render(name, pic, size):
         return D.map_dot(w, h)
     if "smallmap" in low:
         return D.small_map(w, h, name)
-    if re.search(r"ground|map_?tile", low) and "background" not in low:
+    # The mine's folder names "ground" too: its panels are not tiles.
+    if re.search(r"ground|map_?tile", low) and "background" not in low and "undergroundmine/" not in low:
         return D.ground_tile(w, h, name)
     if "lowhp" in low:
         return D.vignette(w, h, (200, 20, 20))
@@ -554,6 +555,46 @@ def _plaque(w, h, colour):
                     r=h // 2, border=max(2, h // 12))
 
 
+_NUMERALS = "零一二三四五六七八九十"
+
+
+def _solo_copy_picture(base, w, h):
+    """The solo copies' sheet: stars lit and grey, chapter emblems and name plates, and
+    each copy's scene and name plate, named by chapter and copy id (chapter × 100 + place)."""
+    if base in ("xinxin2.png", "xinxin2_gray.png"):
+        lit = base == "xinxin2.png"
+        return D.glyph(D.canvas(w, h), "star", D.GOLD_HI if lit else (110, 100, 90), (0, 0, w, h))
+    m = re.fullmatch(r"single_baoxiang_(tong|yin|jin)(_2)?\.png", base)
+    if m:  # the star boxes, bronze, silver and gold; "_2" the one open
+        hue = {"tong": (196, 120, 60), "yin": (214, 222, 232), "jin": D.GOLD_HI}[m.group(1)]
+        return D.glyph(D.canvas(w, h), "chest", D.mix(hue, D.INK, 0.45) if m.group(2) else hue,
+                       (w * 0.08, h * 0.12, w * 0.92, h * 0.88))
+    m = re.fullmatch(r"(maincopy_name|single_zhangjie)_(\d+)\.png", base)
+    if m:
+        k = int(m.group(2))
+        numeral = _NUMERALS[k] if k < len(_NUMERALS) else str(k)
+        if m.group(1) == "maincopy_name":
+            im = _plaque(w, h, (120, 70, 30))
+            return D.text_centered(im, "第" + numeral + "章", D.GOLD_HI, int(h * 0.55))
+        im = D.framed(w, h, D.mix(D.QUALITY[k % 6], D.INK, 0.3), D.mix(D.QUALITY[k % 6], D.INK, 0.75),
+                      trim=D.GOLD, r=w // 2, border=max(2, w // 20))
+        return D.text_centered(im, numeral, D.GOLD_HI, int(h * 0.5))
+    m = re.fullmatch(r"subcopy_(name|bg)_(\d+)\.png", base)
+    if m:
+        copy_id = int(m.group(2))
+        chapter, place = copy_id // 100, copy_id % 100
+        if m.group(1) == "name":
+            im = _plaque(w, h, (70, 50, 90))
+            return D.text_centered(im, "%d-%d" % (chapter, place), D.PARCHMENT, int(h * 0.6))
+        tones = [((40, 70, 50), (10, 20, 14)), ((70, 50, 34), (20, 12, 8)), ((40, 46, 80), (10, 10, 24))]
+        top, bottom = tones[(chapter - 1) % len(tones)]
+        im = D.background(w, h, top, bottom, base)
+        fig = D.silhouette(int(w * 0.6), int(h * 0.6), (place - 1) % 3 + 1, place % 2 + 1)
+        im.alpha_composite(fig, (int(w * 0.2), int(h * 0.3)))
+        return im
+    return None
+
+
 def _stage_picture(base, w, h):
     """Pictures of a stage or a round shape that their names tell: the skill wheel's round
     plate, title plaques and wing stages (brighter and fuller with the stage), the
@@ -597,6 +638,9 @@ def _stage_picture(base, w, h):
                            (cx + sx * w * 0.08, cy + h * 0.2)],
                           fill=D.rgba(D.mix(colour, D.INK, k * 0.15), 230), outline=D.rgba(D.GOLD))
         return im
+    solo = _solo_copy_picture(base, w, h)
+    if solo is not None:
+        return solo
     if base == "common_huodezhuangbei.png":
         im = _plaque(w, h, (150, 40, 30))
         D.text_centered(im, "获得装备", D.GOLD_HI, int(h * 0.6))

@@ -647,7 +647,17 @@ NAMED_TABLE(int, TIPS_TYPE_LIST)
 // Function ids of the JSON replies the root reads; the game server's numbers.
 // clang-format off
 #define MODULE_FLYINGSHOES_FUNCTION_LIST(X) X(RECV_INFO, 1) X(SEND_USING_SHOES, 2) X(SEND_QUERYINFO, 3)
-#define SINGLECOPY_FUNCID_LIST(X) X(FUNC_FIGHT_END, 5)
+#define SINGLECOPY_FUNCID_LIST(X)                                                   \
+    X(FUNC_CONFIGINFO, 1)                                                           \
+    X(FUNC_CURSTAGE, 2)                                                             \
+    X(FUNC_PHASECHANGEINFO, 3)                                                      \
+    X(FUNC_COPYCHANGEINFO, 4)                                                       \
+    X(FUNC_FIGHT_END, 5)                                                            \
+    X(FUNC_ENTERCOPY, 6)                                                            \
+    X(FUNC_QUICKFINISH, 7)                                                          \
+    X(FUNC_DRAWBOX, 8)                                                              \
+    X(FUNC_EXITCOPY, 9)                                                             \
+    X(FUNC_HOTPOINT, 10)
 // clang-format on
 namespace MODULE_FLYINGSHOES_FUNCTION {
 NAMED_TABLE(int, MODULE_FLYINGSHOES_FUNCTION_LIST)

@@ -214,3 +214,11 @@ namespace LOTTERY_HERO_FUNCID {
 NAMED_TABLE(int, LOTTERY_HERO_FUNCID_LIST)
 } // namespace LOTTERY_HERO_FUNCID
 #undef LOTTERY_HERO_FUNCID_LIST
+// Quick purchase of physical points (module 25).
+// clang-format off
+#define QUICKPAY_FUNCID_LIST(X) X(FUN_QUERY_PRICE, 1)
+// clang-format on
+namespace QUICKPAY_FUNCID {
+NAMED_TABLE(int, QUICKPAY_FUNCID_LIST)
+} // namespace QUICKPAY_FUNCID
+#undef QUICKPAY_FUNCID_LIST

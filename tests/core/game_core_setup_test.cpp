@@ -152,7 +152,8 @@ TEST_F(CoreSetupTest, HPAndMPOfThePlayerAndAbilitiesApply)
         long long value;
     };
     for (Case c : {Case{CoreIntValue::INTVALUE_ATTACKMODE, 3}, Case{CoreIntValue::INTVALUE_EXP, 4200},
-                   Case{CoreIntValue::INTVALUE_COMBAT_SCORE, 1234}}) {
+                   Case{CoreIntValue::INTVALUE_COMBAT_SCORE, 1234}, Case{CoreIntValue::INTVALUE_PHYSICALPOINT, 95},
+                   Case{CoreIntValue::INTVALUE_CREDITPOINT, 30}}) {
         auto m = SM_IntValueChanged::create();
         m->setObjID(77);
         m->setType(c.type);
@@ -162,6 +163,8 @@ TEST_F(CoreSetupTest, HPAndMPOfThePlayerAndAbilitiesApply)
     EXPECT_EQ(p->getAttackMode(), 3);
     EXPECT_EQ(p->getExp(), 4200);
     EXPECT_EQ(p->getCombatScore(), 1234);
+    EXPECT_EQ(p->getPhysicalPoint(), 95);
+    EXPECT_EQ(p->getCreditPoint(), 30);
 }
 
 TEST_F(CoreSetupTest, BagFollowsListAddAndDelete)

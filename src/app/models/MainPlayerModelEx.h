@@ -186,7 +186,10 @@ NAMED_TABLE(int, RANDOM_SHOP_FUNCID_LIST)
 
 // Underground mine.
 // clang-format off
-#define UNDERGROUND_MINE_FUNCID_LIST(X) X(FUNC_ID_SEND_BASECONFIG, 1)
+#define UNDERGROUND_MINE_FUNCID_LIST(X)                                             \
+    X(FUNC_ID_SEND_BASECONFIG, 1)                                                   \
+    X(FUNC_ID_SEND_CHANGEINFO, 2)                                                   \
+    X(FUNC_ID_ENTER_UNDERGROUND, 3)
 // clang-format on
 namespace UNDERGROUND_MINE_FUNCID {
 NAMED_TABLE(int, UNDERGROUND_MINE_FUNCID_LIST)

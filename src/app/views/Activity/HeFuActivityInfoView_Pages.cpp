@@ -18,7 +18,7 @@
 #include "src/app/views/Activity/HeFuActivityInfoView.h"
 #include "src/app/views/Widget_Common.h"
 #include "src/app/views/Widget_ItemIcon.h"
-#include "src/app/views/common/BoxItemsPreview.h"
+#include "src/app/views/common/RewardPopup.h"
 #include "src/app/views/common/MessageBoxView.h"
 #include "src/app/views/common/ServerItemInfoView.h"
 

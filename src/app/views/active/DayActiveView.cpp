@@ -26,8 +26,8 @@
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/Widget_Common.h"
 #include "src/app/views/Widget_ItemIcon.h"
-#include "src/app/views/common/BoxItemsPreview.h"
 #include "src/app/views/common/CentredLayout.h"
+#include "src/app/views/common/RewardPopup.h"
 #include "src/app/views/common/ServerItemInfoView.h"
 #include "src/app/views/roleBag/BagItemView.h"
 

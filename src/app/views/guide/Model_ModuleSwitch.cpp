@@ -226,7 +226,13 @@ void Model_ModuleSwitch::switchModule(int switchID, bool open)
                 break;
             }
     widget->setVisible(open);
-    if (it->second.relayout) relayoutRow(widget->getParent());
+    // A row that any of its buttons lays out is laid out again whichever of them shows or
+    // hides: a button left at its place would lie over one the row has moved there.
+    engine::Node* row = widget->getParent();
+    bool relayout = it->second.relayout;
+    for (const auto& [otherID, binding] : _listBtns)
+        relayout = relayout || (binding.relayout && binding.target && binding.target->getParent() == row);
+    if (relayout) relayoutRow(row);
 }
 
 void Model_ModuleSwitch::relayoutRow(engine::Node* row)

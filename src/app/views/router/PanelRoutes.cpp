@@ -56,6 +56,8 @@
 #include "src/app/views/shop/ShopView.h"
 #include "src/app/views/shenzhuangbaozang/ShenzhuangbaozangView.h"
 #include "src/app/views/turnTable/Dlg_TurnTable.h"
+#include "src/app/views/singleCopy/View_SingleCopy.h"
+#include "src/app/views/UnderGroundMine/UnderGroundMineView.h"
 
 using nlohmann::json;
 
@@ -304,6 +306,15 @@ void MainUIView::registerPanelRoutes()
          [](const json& frameID) {
              place([&] { return HelperView::create(frameNumber(frameID)); }, &UIRootView::addHelperView);
          }},
+        // The solo copies, on the chapter of the copy whose id is the frame id.
+        {PanelID::SingleCopyPanel,
+         [](const json& frameID) {
+             std::optional<long long> copyID;
+             if (frameID.is_number_integer()) copyID = frameID.get<long long>();
+             place([&] { return View_SingleCopy::create(copyID); }, &UIRootView::addGeneralView);
+         }},
+        {PanelID::UnderGroundMinePanel,
+         [](const json&) { place([] { return UnderGroundMineView::create(); }, &UIRootView::addGeneralView); }},
         // The room of the group copy whose id is the frame id; nothing for a copy the records lack.
         {PanelID::GroupCopyTeamPanel,
          [this](const json& frameID) {

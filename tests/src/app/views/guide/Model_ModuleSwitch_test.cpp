@@ -192,6 +192,26 @@ TEST_F(ModuleSwitchTest, RelayoutPacksTheVisibleTaggedChildrenFromTheRightEdge)
     EXPECT_FLOAT_EQ(kids[3]->getPositionX(), 80);
 }
 
+TEST_F(ModuleSwitchTest, AButtonThatDoesNotLayOutItsRowStillTakesItsPlaceInARowThatIsLaidOut)
+{
+    auto row = engine::createNode<engine::Node>();
+    row->setContentSize({400, 50});
+    std::vector<engine::RefPtr<engine::Node>> kids;
+    for (int tag = 1; tag <= 3; ++tag) {
+        auto kid = engine::createNode<engine::Node>();
+        kid->setContentSize({40, 20});
+        row->addChild(kid.get(), 0, tag);
+        kids.push_back(kid);
+    }
+    Model_ModuleSwitch::registerModuleButton(1, kids[0].get(), true);
+    Model_ModuleSwitch::registerModuleButton(3, kids[2].get(), false);
+    switches(words(0b1, 0, 0)); // button 3 hidden: 1 and 2 packed
+    EXPECT_FLOAT_EQ(kids[1]->getPositionX(), 340);
+    switches(words(0b101, 0, 0));
+    EXPECT_TRUE(kids[2]->isVisible());
+    EXPECT_FLOAT_EQ(kids[2]->getPositionX(), 300) << "beside button 2, not over it";
+}
+
 TEST_F(ModuleSwitchTest, HasNewAnswersTheCachedFlagAndAsksOnlyWhenTold)
 {
     constexpr int kPanel = 42;
