@@ -873,7 +873,9 @@ void SdlRenderer::Impl::findDamage()
     }
     // Added on top (a panel opened): the pixels outside what changed beneath already
     // show what lies beneath, and the new commands are drawn over them.
-    if (recorded.size() > lastRecorded.size()) {
+    // Under a top layer that stayed, they are inside the list: see below.
+    const bool topStayed = !lastRecorded.empty() && !recorded.empty() && recorded.back().sameAs(lastRecorded.back());
+    if (recorded.size() > lastRecorded.size() && !topStayed) {
         for (size_t i = 0; i < lastRecorded.size(); ++i)
             if (!recorded[i].sameAs(lastRecorded[i])) {
                 damaged(lastRecorded[i].bounds);
@@ -888,17 +890,33 @@ void SdlRenderer::Impl::findDamage()
         }
         damage.clear();
     }
-    // Where a command differs from the one in its place last frame, or has none, the
-    // pixels change; elsewhere every pixel is drawn by the same commands as before.
     const SDL_Rect none{};
     const size_t common = std::min(cmds.size(), last.size());
-    for (size_t i = 0; i < std::max(cmds.size(), last.size()); ++i) {
-        if (i < common && cmds[i].sameAs(last[i])) continue;
-        const SDL_Rect& was = i < last.size() ? last[i].bounds : none;
-        const SDL_Rect& now = i < cmds.size() ? cmds[i].bounds : none;
-        backdrops.changed(i, was, now);
-        damaged(was);
-        damaged(now);
+    if (cmds.size() != last.size()) {
+        // Commands came or went inside the list (a tip under the screen's top layer):
+        // what stands the same before and after them draws the same pixels, so only
+        // the commands in between, old and new, are damaged.
+        size_t before = 0, after = 0;
+        while (before < common && cmds[before].sameAs(last[before])) ++before;
+        while (after < common - before && cmds[cmds.size() - 1 - after].sameAs(last[last.size() - 1 - after])) ++after;
+        // The commands above have new places: what the backdrops counted beneath is gone.
+        backdrops.clear();
+        for (size_t i = before; i + after < last.size(); ++i) {
+            backdrops.changed(before, last[i].bounds, none);
+            damaged(last[i].bounds);
+        }
+        for (size_t i = before; i + after < cmds.size(); ++i) {
+            backdrops.changed(before, none, cmds[i].bounds);
+            damaged(cmds[i].bounds);
+        }
+    }
+    // Where a command differs from the one in its place last frame, the pixels
+    // change; elsewhere every pixel is drawn by the same commands as before.
+    for (size_t i = 0; i < common && cmds.size() == last.size(); ++i) {
+        if (cmds[i].sameAs(last[i])) continue;
+        backdrops.changed(i, last[i].bounds, cmds[i].bounds);
+        damaged(last[i].bounds);
+        damaged(cmds[i].bounds);
     }
     int64_t total = 0;
     for (const SDL_Rect& r : damage) total += area(r);
