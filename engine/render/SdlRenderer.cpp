@@ -543,6 +543,13 @@ int64_t area(const SDL_Rect& r)
     return int64_t(r.w) * r.h;
 }
 
+int64_t area(const std::vector<SDL_Rect>& rects)
+{
+    int64_t n = 0;
+    for (const SDL_Rect& r : rects) n += area(r);
+    return n;
+}
+
 // Separate changes stay separate rectangles: two merge only when their union is
 // not much larger than the two apart, and too many at once become their union.
 void addDamage(std::vector<SDL_Rect>& rects, SDL_Rect r)
@@ -881,47 +888,40 @@ void SdlRenderer::Impl::findDamage()
                 damaged(lastRecorded[i].bounds);
                 damaged(recorded[i].bounds);
             }
-        int64_t total = 0;
-        for (const SDL_Rect& r : damage) total += area(r);
-        if (2 * total <= area(whole)) {
+        if (2 * area(damage) <= area(whole)) {
             overlayFrom = lastRecorded.size();
             backdrops.clear(); // their commands may have moved in the list
             return;
         }
         damage.clear();
     }
+    // Where a command differs from the one in its place last frame, or has none, the
+    // pixels change; elsewhere every pixel is drawn by the same commands as before.
     const SDL_Rect none{};
     const size_t common = std::min(cmds.size(), last.size());
+    for (size_t i = 0; i < std::max(cmds.size(), last.size()); ++i) {
+        if (i < common && cmds[i].sameAs(last[i])) continue;
+        const SDL_Rect& was = i < last.size() ? last[i].bounds : none;
+        const SDL_Rect& now = i < cmds.size() ? cmds[i].bounds : none;
+        backdrops.changed(i, was, now);
+        damaged(was);
+        damaged(now);
+    }
     if (cmds.size() != last.size()) {
-        // Commands came or went inside the list (a tip under the screen's top layer):
-        // what stands the same before and after them draws the same pixels, so only
-        // the commands in between, old and new, are damaged.
+        // Commands came or went inside the list (a tip beneath the screen's top layer),
+        // moving those above them: the commands the same before and after the ones that
+        // differ draw the same pixels. The smaller of the two damages is drawn.
         size_t before = 0, after = 0;
         while (before < common && cmds[before].sameAs(last[before])) ++before;
         while (after < common - before && cmds[cmds.size() - 1 - after].sameAs(last[last.size() - 1 - after])) ++after;
-        // The commands above have new places: what the backdrops counted beneath is gone.
-        backdrops.clear();
-        for (size_t i = before; i + after < last.size(); ++i) {
-            backdrops.changed(before, last[i].bounds, none);
-            damaged(last[i].bounds);
-        }
-        for (size_t i = before; i + after < cmds.size(); ++i) {
-            backdrops.changed(before, none, cmds[i].bounds);
-            damaged(cmds[i].bounds);
-        }
+        std::vector<SDL_Rect> byPlace;
+        std::swap(byPlace, damage);
+        for (size_t i = before; i + after < last.size(); ++i) damaged(last[i].bounds);
+        for (size_t i = before; i + after < cmds.size(); ++i) damaged(cmds[i].bounds);
+        if (area(byPlace) < area(damage)) std::swap(byPlace, damage);
     }
-    // Where a command differs from the one in its place last frame, the pixels
-    // change; elsewhere every pixel is drawn by the same commands as before.
-    for (size_t i = 0; i < common && cmds.size() == last.size(); ++i) {
-        if (cmds[i].sameAs(last[i])) continue;
-        backdrops.changed(i, last[i].bounds, cmds[i].bounds);
-        damaged(last[i].bounds);
-        damaged(cmds[i].bounds);
-    }
-    int64_t total = 0;
-    for (const SDL_Rect& r : damage) total += area(r);
     // Past half the screen, one rectangle costs less than many.
-    if (2 * total > area(whole)) damage.assign(1, whole);
+    if (2 * area(damage) > area(whole)) damage.assign(1, whole);
 }
 
 void SdlRenderer::Impl::pixelLine(Vec2 a, Vec2 b, float widthPx, const Color4B& color)
