@@ -13,6 +13,7 @@
 // Other benchmarks tear the director down: run these on their own
 // (--benchmark_filter='GameScreen|PanelOpen') or after them.
 #include "EmbeddedBackend.h"
+#include "GameScreenEnd.h"
 #include "Tour.h"
 #include "programs/tour/Steps.h"
 
@@ -84,15 +85,29 @@ class GameScreen {
 public:
     static GameScreen& get()
     {
-        static GameScreen* screen = new GameScreen; // lives to the end: the backend's threads with it
-        if (screen->error_.empty() && !UIRootView::getInstance())
-            screen->error_ = "the game screen was torn down by an earlier benchmark";
-        return *screen;
+        if (!screen()) screen() = new GameScreen; // lives to the end: the backend's threads with it
+        if (screen()->error_.empty() && !UIRootView::getInstance())
+            screen()->error_ = "the game screen was torn down by an earlier benchmark";
+        return *screen();
+    }
+    // As the client's own exit: the backend stops and the scene goes while the
+    // process's statics, which both reach, are still there.
+    static void end()
+    {
+        if (!screen()) return;
+        screen()->backend_.stop();
+        Director::reset();
     }
     const std::string& error() const { return error_; }
     SdlRenderer* renderer() const { return dynamic_cast<SdlRenderer*>(Director::getInstance()->getRenderer()); }
 
 private:
+    static GameScreen*& screen()
+    {
+        static GameScreen* made = nullptr;
+        return made;
+    }
+
     GameScreen()
     {
         logging::setSink([](LogLevel, const std::string&) {});
@@ -236,9 +251,20 @@ std::function<void()> removal(std::string name)
     };
 }
 
+// The material gift bag that the backend offers at every entry takes every tap on the
+// screen beneath it: put off for the day, as the tour does.
+void putOffGiftBag()
+{
+    if (!tour::shown("Widget_MaterialGiftBag")) return;
+    tour::tapNamedIn("CheckBox_Prompt", "Widget_MaterialGiftBag");
+    tour::tapNamedIn("btn_close", "Widget_MaterialGiftBag");
+    framesUntil([] { return !tour::shown("Widget_MaterialGiftBag"); }, 3);
+}
+
 // The menu mode of the lower panel, where the settings button is.
 void menuMode()
 {
+    putOffGiftBag();
     if (!tour::shown("Button_2")) tour::tapNamed("btn_switch");
     framesUntil([] { return tour::settled("Panel_1") && tour::shown("Button_2"); }, 3);
 }
@@ -320,6 +346,7 @@ const std::vector<Panel>& panels()
         framesUntil([] { return !tour::shown("RoleBagViewBg"); }, 3);
     };
     auto openStorage = [] {
+        putOffGiftBag();
         tour::tapNamedIn("Button_1", "ExtendButtonView_dev_storage");
         framesUntil([] { return storageBagCell() != nullptr; }, 3);
     };
@@ -339,7 +366,7 @@ const std::vector<Panel>& panels()
              if (MainUIView* r = router()) r->doAction_gotoView(PanelID::AmazingRewardPanel, 3);
          },
          shows("day_28"), tap("Button_1", "AmazingRewardView"), {}},
-        {"storage", {}, tap("Button_1", "ExtendButtonView_dev_storage"), shows("StorageView"),
+        {"storage", putOffGiftBag, tap("Button_1", "ExtendButtonView_dev_storage"), shows("StorageView"),
          tap("Button_Close", "StorageView"), {}},
         named("character", roleTab(PanelID::MainPlayerInfoPanel)),
         named("character, HP and MP strength", roleTab(PanelID::HPMPStrengthPanel)),
@@ -517,6 +544,15 @@ void openAndClose(benchmark::State& state, const Panel& p)
     figures(state, "open", opens);
     figures(state, "close", closes);
 }
+
+} // namespace
+
+void endGameScreen()
+{
+    GameScreen::end();
+}
+
+namespace {
 
 const bool registered = [] {
     for (const Panel& p : panels())

@@ -64,7 +64,21 @@ PlayerMover::PlayerMover(MainPlayerModel& owner) : owner_(owner)
                 walkTo(here, {m->getGridPosX(), m->getGridPosY()}, ToNpc, m->getName());
         }
     });
+    wake();
+}
+
+void PlayerMover::wake()
+{
+    if (awake_) return;
+    awake_ = true;
     engine::Director::getInstance()->getScheduler().scheduleUpdate(this, 0, [this](float dt) { update(dt); });
+}
+
+void PlayerMover::rest()
+{
+    if (!awake_) return;
+    awake_ = false;
+    engine::Director::getInstance()->getScheduler().unscheduleUpdate(this);
 }
 
 PlayerMover::~PlayerMover()
@@ -87,6 +101,7 @@ void PlayerMover::setJoyStickDirection(int direction)
         direction = -1;
     }
     joy_ = direction;
+    wake();
     // The player takes over from a walk.
     if (direction >= 0 && target_) stop();
 }
@@ -107,6 +122,7 @@ void PlayerMover::setFindPathType(int type)
 bool PlayerMover::walkTo(long long mapUID, GridCell cell, FindPathType type, const std::string& name)
 {
     const MapModel* map = MapModel::getInstance();
+    wake();
     target_.reset();
     path_.clear();
     travelling_ = false;
@@ -212,6 +228,7 @@ void PlayerMover::useFlyingShoes()
 
 void PlayerMover::onMapEntered(long long previousUID)
 {
+    wake();
     const long long here = MapModel::getInstance()->getMapUID();
     if (here != previousUID)
         MsgCenter::getInstance()->postLocalMsg(CoreLocalMsg::LM_CLOSE_SMALL_MAP, nullptr);
@@ -253,6 +270,7 @@ void PlayerMover::update(float dt)
     }
     if (path_.empty()) {
         cooldown_ = std::max(cooldown_, 0.f);
+        rest(); // until a walk or the stick
         return;
     }
     GridCell next = path_.front();

@@ -67,6 +67,10 @@ private:
     void announce(bool on);
     void postPath();
     bool current() const;
+    // The per-frame update runs only while there is a walk, a held stick or a step's
+    // cooldown: a player standing still lets the loop sleep.
+    void wake();
+    void rest();
 
     MainPlayerModel& owner_;
     int netObserver_ = 0;
@@ -84,6 +88,7 @@ private:
     float travelTime_ = 0;
     bool arrivalDue_ = false;
     bool announced_ = false;
+    bool awake_ = false;
 };
 
 } // namespace tolv

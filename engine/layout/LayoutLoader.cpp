@@ -6,7 +6,11 @@
 #include "engine/platform/FileUtils.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <list>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace engine {
 
@@ -61,17 +65,86 @@ std::optional<Document> parse(const std::string& text, const std::string& label)
     return doc;
 }
 
+// Checked layout files by full path, kept for their next opening: reading and
+// checking a large layout costs milliseconds, each time a panel opens. A file whose
+// size or time has changed (a downloaded package replaced it) is read again. Bounded
+// by the bytes of the files kept, the least recently opened dropped first.
+class DocumentCache {
+public:
+    static constexpr size_t kMostBytes = size_t(512) << 10;
+
+    std::shared_ptr<const Document> get(const std::string& path)
+    {
+        const std::optional<Stamp> stamp = stampOf(path);
+        if (auto it = entries_.find(path); it != entries_.end()) {
+            if (stamp && it->second.stamp == *stamp) {
+                order_.splice(order_.begin(), order_, it->second.place);
+                return it->second.doc;
+            }
+            drop(it);
+        }
+        const std::string text = FileUtils::getInstance().getStringFromFile(path);
+        auto parsed = parse(text, path);
+        if (!parsed) return nullptr;
+        auto doc = std::make_shared<const Document>(std::move(*parsed));
+        if (!stamp || text.size() > kMostBytes) return doc;
+        while (bytes_ + text.size() > kMostBytes) drop(entries_.find(order_.back()));
+        order_.push_front(path);
+        entries_.emplace(path, Entry{doc, *stamp, text.size(), order_.begin()});
+        bytes_ += text.size();
+        return doc;
+    }
+
+private:
+    struct Stamp {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Entry {
+        std::shared_ptr<const Document> doc;
+        Stamp stamp;
+        size_t bytes = 0;
+        std::list<std::string>::iterator place;
+    };
+
+    static std::optional<Stamp> stampOf(const std::string& path)
+    {
+        std::error_code sizeError, timeError;
+        Stamp s{std::filesystem::file_size(path, sizeError), std::filesystem::last_write_time(path, timeError)};
+        if (sizeError || timeError) return std::nullopt;
+        return s;
+    }
+
+    void drop(std::unordered_map<std::string, Entry>::iterator it)
+    {
+        bytes_ -= it->second.bytes;
+        order_.erase(it->second.place);
+        entries_.erase(it);
+    }
+
+    std::unordered_map<std::string, Entry> entries_;
+    std::list<std::string> order_; // most recently opened first
+    size_t bytes_ = 0;
+};
+
+std::shared_ptr<const Document> document(const std::string& path)
+{
+    static DocumentCache cache;
+    return cache.get(path);
+}
+
 // The document of a layout file by resource name, and the file's path.
-std::optional<std::pair<Document, std::string>> load(const std::string& name)
+std::optional<std::pair<std::shared_ptr<const Document>, std::string>> load(const std::string& name)
 {
     auto path = locate(name);
     if (!path) {
         logWarn("layout not found: '", name, "' (looked for ", LayoutLoader::fileNameFor(name), ")");
         return std::nullopt;
     }
-    auto doc = parse(FileUtils::getInstance().getStringFromFile(*path), *path);
+    auto doc = document(*path);
     if (!doc) return std::nullopt;
-    return std::make_pair(std::move(*doc), *path);
+    return std::make_pair(std::move(doc), *path);
 }
 
 // Builds the nodes of a checked document, loading nested layouts as it goes.
@@ -118,7 +191,7 @@ private:
                      "' nests itself or too deep; an empty node stands in");
             return Node::create();
         }
-        auto doc = parse(FileUtils::getInstance().getStringFromFile(*path), *path);
+        auto doc = document(*path);
         if (!doc) return Node::create();
         RefPtr<Node> root = buildFile(*doc, *path);
         root->setComponent(kTimelineKey, makeRef<TimelineComponent>(Timeline::create(doc->animation)).get());
@@ -151,7 +224,7 @@ RefPtr<Node> LayoutLoader::createNode(const std::string& name)
 {
     auto loaded = load(name);
     if (!loaded) return nullptr;
-    return Builder().buildFile(loaded->first, loaded->second);
+    return Builder().buildFile(*loaded->first, loaded->second);
 }
 
 RefPtr<Node> LayoutLoader::createNodeFromString(const std::string& text, const std::string& label)
@@ -165,7 +238,7 @@ RefPtr<Timeline> LayoutLoader::createTimeline(const std::string& name)
 {
     auto loaded = load(name);
     if (!loaded) return nullptr;
-    return Timeline::create(loaded->first.animation);
+    return Timeline::create(loaded->first->animation);
 }
 
 Timeline* getTimeline(Node* node)

@@ -311,13 +311,15 @@ double Timeline::timeUntilChange() const
     if (!playing_ || paused_ || !target_ || data_->frameRate <= 0) return -1;
     // The next frame of the play that shows something new, has an event or ends a round:
     // the frames between change nothing. Frames are counted as step() counts them.
+    // On a hidden node no frame shows: only events and a round's end are due.
+    const bool seen = target_->isShown();
     const long long span = static_cast<long long>(end_) - start_ + 1;
     auto frameAt = [&](long long count) { return start_ + static_cast<int>(count % span); };
     long long next = reached_ + 1;
     if (reached_ >= 0)
         for (; next < reached_ + 1 + span; ++next) {
             const int f = frameAt(next);
-            if (f == end_ || hasEvent(*data_, f) || framesDiffer(*data_, frameAt(next - 1), f)) break;
+            if (f == end_ || hasEvent(*data_, f) || (seen && framesDiffer(*data_, frameAt(next - 1), f))) break;
         }
     const double at = (static_cast<double>(next) - kFrameSlack) / data_->frameRate;
     return std::max(0.0, at - elapsed_);

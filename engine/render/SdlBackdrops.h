@@ -7,8 +7,8 @@
 // A backdrop holds the composition of the commands [0, below) within its rectangle.
 // It stays true while none of those commands changes where it touches the
 // rectangle; the commands are told apart by their place in the frame's list, which
-// holds only while the list keeps its length (a frame that changes it is drawn
-// whole, and everything is dropped).
+// holds only while the list keeps its length (a frame that changes it drops
+// everything).
 #include <SDL.h>
 
 #include <cstddef>

@@ -543,6 +543,13 @@ int64_t area(const SDL_Rect& r)
     return int64_t(r.w) * r.h;
 }
 
+int64_t area(const std::vector<SDL_Rect>& rects)
+{
+    int64_t n = 0;
+    for (const SDL_Rect& r : rects) n += area(r);
+    return n;
+}
+
 // Separate changes stay separate rectangles: two merge only when their union is
 // not much larger than the two apart, and too many at once become their union.
 void addDamage(std::vector<SDL_Rect>& rects, SDL_Rect r)
@@ -873,15 +880,15 @@ void SdlRenderer::Impl::findDamage()
     }
     // Added on top (a panel opened): the pixels outside what changed beneath already
     // show what lies beneath, and the new commands are drawn over them.
-    if (recorded.size() > lastRecorded.size()) {
+    // Under a top layer that stayed, they are inside the list: see below.
+    const bool topStayed = !lastRecorded.empty() && !recorded.empty() && recorded.back().sameAs(lastRecorded.back());
+    if (recorded.size() > lastRecorded.size() && !topStayed) {
         for (size_t i = 0; i < lastRecorded.size(); ++i)
             if (!recorded[i].sameAs(lastRecorded[i])) {
                 damaged(lastRecorded[i].bounds);
                 damaged(recorded[i].bounds);
             }
-        int64_t total = 0;
-        for (const SDL_Rect& r : damage) total += area(r);
-        if (2 * total <= area(whole)) {
+        if (2 * area(damage) <= area(whole)) {
             overlayFrom = lastRecorded.size();
             backdrops.clear(); // their commands may have moved in the list
             return;
@@ -900,10 +907,21 @@ void SdlRenderer::Impl::findDamage()
         damaged(was);
         damaged(now);
     }
-    int64_t total = 0;
-    for (const SDL_Rect& r : damage) total += area(r);
+    if (cmds.size() != last.size()) {
+        // Commands came or went inside the list (a tip beneath the screen's top layer),
+        // moving those above them: the commands the same before and after the ones that
+        // differ draw the same pixels. The smaller of the two damages is drawn.
+        size_t before = 0, after = 0;
+        while (before < common && cmds[before].sameAs(last[before])) ++before;
+        while (after < common - before && cmds[cmds.size() - 1 - after].sameAs(last[last.size() - 1 - after])) ++after;
+        std::vector<SDL_Rect> byPlace;
+        std::swap(byPlace, damage);
+        for (size_t i = before; i + after < last.size(); ++i) damaged(last[i].bounds);
+        for (size_t i = before; i + after < cmds.size(); ++i) damaged(cmds[i].bounds);
+        if (area(byPlace) < area(damage)) std::swap(byPlace, damage);
+    }
     // Past half the screen, one rectangle costs less than many.
-    if (2 * total > area(whole)) damage.assign(1, whole);
+    if (2 * area(damage) > area(whole)) damage.assign(1, whole);
 }
 
 void SdlRenderer::Impl::pixelLine(Vec2 a, Vec2 b, float widthPx, const Color4B& color)

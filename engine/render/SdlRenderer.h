@@ -33,9 +33,9 @@ struct SdlRendererOptions {
     std::function<std::string(const std::string&)> resolve;
     // Bytes of rendered texts kept for reuse, least recently drawn dropped first;
     // enough for the texts of a busy screen.
-    size_t textCacheBytes = size_t(32) << 20;
+    size_t textCacheBytes = size_t(4) << 20;
     // Bytes of decoded pictures kept, least recently drawn dropped first.
-    size_t textureCacheBytes = size_t(32) << 20;
+    size_t textureCacheBytes = size_t(20) << 20;
     // A missing picture draws as a plain box; with this, as a box labelled with its name.
     bool labelMissing = false;
 };

@@ -352,14 +352,17 @@ void Node::cleanup()
     for (auto& c : kids) c->cleanup();
 }
 
-void Node::scheduleUpdate(int priority)
+void Node::scheduleUpdate(int priority, Scheduler::UpdatePace pace)
 {
     auto& s = director()->getScheduler();
     if (!running_) s.pauseTarget(this);
-    s.scheduleUpdate(this, priority, [this](float dt) {
-        RefPtr<Node> keep(this);
-        update(dt);
-    });
+    s.scheduleUpdate(
+        this, priority,
+        [this](float dt) {
+            RefPtr<Node> keep(this);
+            update(dt);
+        },
+        pace);
 }
 
 void Node::unscheduleUpdate() { director()->getScheduler().unscheduleUpdate(this); }

@@ -145,7 +145,7 @@ public:
     virtual void cleanup();
 
     // --- scheduling (timers pause while the node is off stage)
-    void scheduleUpdate(int priority = 0);
+    void scheduleUpdate(int priority = 0, Scheduler::UpdatePace pace = Scheduler::UpdatePace::EveryFrame);
     void unscheduleUpdate();
     virtual void update(float /*dt*/) {}
     Scheduler::Handle schedule(Scheduler::Callback cb, float interval, const std::string& key = {});

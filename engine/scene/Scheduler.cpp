@@ -65,10 +65,10 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const
     return false;
 }
 
-void Scheduler::scheduleUpdate(const void* target, int priority, Callback cb)
+void Scheduler::scheduleUpdate(const void* target, int priority, Callback cb, UpdatePace pace)
 {
     unscheduleUpdate(target);
-    Update u{target, priority, nextOrder_++, std::move(cb)};
+    Update u{target, priority, nextOrder_++, std::move(cb), pace};
     if (iterating_) {
         pendingUpdates_.push_back(std::move(u));
         return;
@@ -137,7 +137,7 @@ double Scheduler::timeUntilNextDue() const
 {
     for (auto* list : {&updates_, &pendingUpdates_})
         for (auto& u : *list)
-            if (!u.dead && !isTargetPaused(u.target)) return 0;
+            if (!u.dead && u.pace == UpdatePace::EveryFrame && !isTargetPaused(u.target)) return 0;
     double next = -1;
     for (auto* list : {&timers_, &pendingTimers_})
         for (auto& t : *list) {
@@ -207,7 +207,7 @@ void Scheduler::update(float dtf)
     for (auto& u : pendingUpdates_) {
         if (u.dead) continue;
         auto cb = std::move(u.cb);
-        scheduleUpdate(u.target, u.priority, std::move(cb));
+        scheduleUpdate(u.target, u.priority, std::move(cb), u.pace);
     }
     pendingUpdates_.clear();
     compact();

@@ -37,8 +37,12 @@ public:
     bool isScheduled(Handle h) const;
     bool isScheduled(const std::string& key, const void* target) const;
 
+    // How a per-frame update paces the loop. AlongOtherWork runs on every frame the
+    // loop makes for another reason (a timer, an action, input, a draw) but is no
+    // reason to make one: bookkeeping that can wait lets a still screen sleep.
+    enum class UpdatePace { EveryFrame, AlongOtherWork };
     // Per-frame update, lower priority first, then in order of scheduling.
-    void scheduleUpdate(const void* target, int priority, Callback cb);
+    void scheduleUpdate(const void* target, int priority, Callback cb, UpdatePace pace = UpdatePace::EveryFrame);
     void unscheduleUpdate(const void* target);
 
     void unscheduleAllForTarget(const void* target);
@@ -51,7 +55,7 @@ public:
 
     size_t timerCount() const;
     // Seconds until the next timer of a target that is not paused is due; 0 while
-    // a per-frame update or every-frame timer runs; negative when none is scheduled.
+    // an EveryFrame update or every-frame timer runs; negative when none is scheduled.
     double timeUntilNextDue() const;
 
 private:
@@ -73,6 +77,7 @@ private:
         int priority;
         uint64_t order;
         Callback cb;
+        UpdatePace pace;
         bool dead = false;
     };
 

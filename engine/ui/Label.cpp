@@ -35,8 +35,8 @@ void Label::textChanged()
 
 void Label::setString(const std::string& text)
 {
+    if (text == block_.text) return; // nothing to measure or draw; letters and their actions stay
     markDirty();
-    if (text == block_.text) return; // letters and their actions stay
     block_.text = text;
     textChanged();
 }

@@ -37,8 +37,8 @@ void Text::textChanged()
 
 void Text::setString(const std::string& text)
 {
+    if (text == block_.text) return; // nothing to measure or draw; letters and their actions stay
     markDirty();
-    if (text == block_.text) return; // letters and their actions stay
     block_.text = text;
     textChanged();
 }
@@ -171,6 +171,7 @@ void TextBMFont::setFntFile(const std::string& fntFile)
 
 void TextBMFont::setString(const std::string& text)
 {
+    if (text == block_.text) return;
     markDirty();
     block_.text = text;
     updateContentSize();
@@ -224,11 +225,13 @@ void TextAtlas::setProperty(const std::string& text, const std::string& charMapF
     itemWidth_ = std::max(0, itemWidth);
     itemHeight_ = std::max(0, itemHeight);
     startChar_ = startCharMap.empty() ? '0' : static_cast<unsigned char>(startCharMap[0]);
-    setString(text);
+    text_ = text;
+    updateContentSize(); // the cell size changed even when the text did not
 }
 
 void TextAtlas::setString(const std::string& text)
 {
+    if (text == text_) return;
     markDirty();
     text_ = text;
     updateContentSize();

@@ -173,6 +173,8 @@ TEST_F(FrameDrawing, TheLoopMaySleepUntilTheNextTimer)
     label->setString("x");
     EXPECT_EQ(d->timeUntilWork(), 0) << "a change to draw";
     advanceFrames(1);
+    label->setString("x");
+    EXPECT_GT(d->timeUntilWork(), 0) << "the same text again changes nothing";
     label->runAction(DelayTime::create(1).get());
     EXPECT_EQ(d->timeUntilWork(), 0) << "an action to step";
     label->stopAllActions();
@@ -180,6 +182,13 @@ TEST_F(FrameDrawing, TheLoopMaySleepUntilTheNextTimer)
     EXPECT_EQ(d->timeUntilWork(), 0) << "a per-frame update";
     box->unscheduleUpdate();
     d->getScheduler().unschedule(h);
+    // Bookkeeping that rides along: it runs on every frame made, and makes none.
+    int runs = 0;
+    d->getScheduler().scheduleUpdate(&runs, 0, [&runs](float) { ++runs; }, Scheduler::UpdatePace::AlongOtherWork);
+    EXPECT_LT(d->timeUntilWork(), 0);
+    advanceFrames(2);
+    EXPECT_EQ(runs, 2);
+    d->getScheduler().unscheduleUpdate(&runs);
     // A paused target's timer waits with it.
     RefPtr<Node> off = Node::create();
     off->scheduleOnce([](float) {}, 0.1f);

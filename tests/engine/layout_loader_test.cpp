@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/UI.h"
 #include "layout_fixture.h"
+#include "platform_temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -281,6 +282,31 @@ TEST_F(LayoutTest, LayoutFromTextNamesItsLabelInProblems)
     ASSERT_TRUE(node);
     EXPECT_EQ(node->getName(), "n");
     EXPECT_EQ(node->getTag(), 5);
+}
+
+TEST_F(LayoutTest, EachOpeningBuildsItsOwnTreeAndAReplacedFileIsReadAgain)
+{
+    platform_test::TempFolder folder;
+    engine::FileUtils::getInstance().setSearchPaths({folder.path()});
+    auto layout = [](const std::string& name) {
+        return R"({"version": 1, "designSize": [10, 10], "root": {"type": "Node", "name": ")" + name +
+               R"(", "children": [{"type": "Node", "name": "child"}]}})";
+    };
+    folder.write("layouts/Cached.json", layout("first"));
+    auto a = LayoutLoader::createNode("Cached");
+    ASSERT_TRUE(a);
+    a->setName("changed");
+    a->removeAllChildren();
+    auto b = LayoutLoader::createNode("Cached");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->getName(), "first") << "an opening does not share the last one's nodes";
+    EXPECT_EQ(b->getChildrenCount(), 1u);
+
+    // A downloaded package writes the file anew under the same path.
+    folder.write("layouts/Cached.json", layout("second one"));
+    auto c = LayoutLoader::createNode("Cached");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->getName(), "second one");
 }
 
 } // namespace

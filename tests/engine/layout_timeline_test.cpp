@@ -172,6 +172,28 @@ TEST_F(Timelines, LoopsBelowTheTickRateDrawOnlyTheirFramesOnOneGridAndLetTheLoop
     EXPECT_LT(d->timeUntilWork(), 3 / 20.f);
 }
 
+TEST_F(Timelines, AHiddenPlayIsDueOnlyAtARoundsEndAndKeepsItsPlace)
+{
+    auto data = std::make_shared<AnimationData>();
+    data->frameRate = 20;
+    data->duration = 8;
+    data->tracks.push_back({"node/dot", TrackProperty::Position, {{0, KeyEase::Linear, {0, 0}}, {8, KeyEase::Linear, {80, 0}}}});
+    Director* d = Director::getInstance();
+    timeline->pause();
+    auto play = Timeline::create(data);
+    play->attach(root);
+    play->gotoFrameAndPlay(0, true);
+    advanceFrames(1);
+    EXPECT_LT(d->timeUntilWork(), 1 / 20.f) << "every frame moves the dot";
+    root->setVisible(false);
+    advanceFrames(1);
+    EXPECT_GT(d->timeUntilWork(), 7 / 20.f - 3 * kFrame) << "nothing of it shows";
+    advanceSeconds(0.2f);
+    root->setVisible(true);
+    EXPECT_EQ(play->getCurrentFrame(), 4) << "it went on while hidden";
+    EXPECT_LT(d->timeUntilWork(), 1 / 20.f);
+}
+
 TEST_F(Timelines, ALongTickRunsOneRoundOfCallbacksAtMost)
 {
     int ends = 0;

@@ -127,6 +127,21 @@ protected:
         return std::make_unique<Picture>(path);
     }
 
+    // Draws the next frame as it comes (in part, where it changed) and the same frame
+    // whole with a fresh renderer: the pixels that differ between the two.
+    int pixelsDifferingFromAWholeFrame()
+    {
+        const auto partial = shoot("partial.png");
+        useRenderer({});
+        const auto whole = shoot("whole.png");
+        EXPECT_TRUE(partial->valid() && whole->valid());
+        if (!partial->valid() || !whole->valid()) return -1;
+        int differing = 0;
+        for (int y = 0; y < whole->height(); ++y)
+            for (int x = 0; x < whole->width(); ++x) differing += near(partial->at(x, y), whole->at(x, y), 0) ? 0 : 1;
+        return differing;
+    }
+
     // Writes a PNG of w x h split in two colours, left and right (or top and bottom).
     std::string writeTwoColourPng(const std::string& name, int w, int h, bool splitVertically, Color4B first,
                                   Color4B second)
@@ -470,16 +485,7 @@ TEST_F(SdlOffscreen, APanelOpenedAndClosedDrawsAsAWholeFrameDoes)
     };
     layer(scene(), {0, 120, 0, 255}, 80, 80, 300, 200);
     layer(scene(), {200, 0, 0, 255}, 500, 300, 100, 100);
-    auto compare = [&](const char* what) {
-        const auto partial = shoot("partial.png");
-        useRenderer({});
-        const auto whole = shoot("whole.png");
-        ASSERT_TRUE(partial->valid() && whole->valid());
-        int differing = 0;
-        for (int y = 0; y < whole->height(); ++y)
-            for (int x = 0; x < whole->width(); ++x) differing += near(partial->at(x, y), whole->at(x, y), 0) ? 0 : 1;
-        EXPECT_EQ(differing, 0) << what;
-    };
+    auto compare = [&](const char* what) { EXPECT_EQ(pixelsDifferingFromAWholeFrame(), 0) << what; };
     advanceFrames(2);
     auto panel = Node::create();
     scene()->addChild(panel.get());
@@ -491,6 +497,38 @@ TEST_F(SdlOffscreen, APanelOpenedAndClosedDrawsAsAWholeFrameDoes)
     advanceFrames(1);
     panel->removeFromParent();
     compare("the panel closed");
+}
+
+// A tip opened and closed beneath the screen's top layer (its commands inside the
+// list, not at its end) draws only where it lies, and each frame equals one drawn whole.
+TEST_F(SdlOffscreen, ATipBeneathTheTopLayerDrawsOnlyWhereItLies)
+{
+    addBackground();
+    auto layer = [&](Node* parent, Color4B c, float x, float y, float w, float h, int z = 0) {
+        auto l = LayerColor::create(c, w, h);
+        l->setPosition(x, y);
+        parent->addChild(l.get(), z);
+        return l.get();
+    };
+    layer(scene(), {0, 120, 0, 255}, 80, 80, 600, 400);
+    layer(scene(), {250, 250, 0, 200}, 0, 600, 960, 40, 10); // the top layer, over everything
+    auto compare = [&](const char* what) {
+        const uint64_t before = renderer().pixelsPresented();
+        advanceFrames(1);
+        const uint64_t presented = renderer().pixelsPresented() - before;
+        // The tip's box, a pixel around it and the margin kept around a busy spot.
+        EXPECT_LE(presented, uint64_t(146 * 106)) << what << ": only where the tip lies";
+        EXPECT_EQ(pixelsDifferingFromAWholeFrame(), 0) << what;
+        advanceFrames(1);
+    };
+    advanceFrames(2);
+    auto tip = Node::create();
+    scene()->addChild(tip.get());
+    layer(tip.get(), {30, 30, 90, 230}, 200, 200, 120, 80);
+    layer(tip.get(), {250, 250, 250, 255}, 210, 210, 40, 20);
+    compare("the tip opened");
+    tip->removeFromParent();
+    compare("the tip closed");
 }
 
 // A spot that changes every frame keeps what lies beneath it; the frames still
@@ -518,16 +556,7 @@ TEST_F(SdlOffscreen, ALoopOverLayersDrawsAsAWholeFrameDoes)
         }
     };
     // The last frame drawn in part, against a fresh renderer's whole first frame.
-    auto compare = [&](const char* what) {
-        const auto partial = shoot("partial.png");
-        useRenderer({});
-        const auto whole = shoot("whole.png");
-        ASSERT_TRUE(partial->valid() && whole->valid());
-        int differing = 0;
-        for (int y = 0; y < whole->height(); ++y)
-            for (int x = 0; x < whole->width(); ++x) differing += near(partial->at(x, y), whole->at(x, y), 0) ? 0 : 1;
-        EXPECT_EQ(differing, 0) << what;
-    };
+    auto compare = [&](const char* what) { EXPECT_EQ(pixelsDifferingFromAWholeFrame(), 0) << what; };
     pulseFrames(6);
     compare("the spot over kept layers");
     pulseFrames(6);

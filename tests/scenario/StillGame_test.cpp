@@ -21,4 +21,19 @@ TEST_F(StillGame, TheLoopsDrawOnlyTheirOwnFrames)
     EXPECT_LT(drawn, 100u);
 }
 
+TEST_F(StillGame, NothingButTheLoopsKeepsTheLoopAwake)
+{
+    enterGame();
+    advance(3);
+    engine::Director* d = engine::Director::getInstance();
+    // Between the loops' frames the loop may sleep: no per-frame update, draw or
+    // timer asks for the very next tick. Each update that ran every frame made 60 a second.
+    int busy = 0;
+    for (int i = 0; i < 120; ++i) {
+        advanceFrames(1);
+        if (d->timeUntilWork() == 0) ++busy;
+    }
+    EXPECT_LT(busy, 10);
+}
+
 } // namespace

@@ -39,6 +39,9 @@ namespace {
 
 engine::RefPtr<IAPManagerModel>& held()
 {
+    // The store's holder is made first, so that at the process's exit it goes after
+    // this one: the model's destructor takes its handler off the store.
+    (void)tolv::IAPManager::instanceIfAny();
     static engine::RefPtr<IAPManagerModel> instance;
     return instance;
 }

@@ -66,7 +66,6 @@ void HRockerView::onEnter()
                                 [this](int, tolv::MsgObject*) { isJoyStickOn = true; });
     center->addLocalMsgListener(LocalMsgID::LM_JOYSTICK_OFF, this,
                                 [this](int, tolv::MsgObject*) { isJoyStickOn = false; });
-    scheduleUpdate();
     if (joystick_) {
         touch_ = engine::EventListenerTouchOneByOne::create();
         touch_->setSwallowTouches(true);
@@ -128,6 +127,7 @@ bool HRockerView::onTouchBegan(const Vec2& world)
     base_->setPosition(rockerBGPosition);
     knob_->setPosition(rockerBGPosition);
     isTouching = true;
+    scheduleUpdate(); // only a held stick sends every frame: an idle one lets the loop sleep
     return true;
 }
 
@@ -152,6 +152,7 @@ void HRockerView::onTouchEnded()
     knob_->setPosition(kRestPoint);
     rockerDirection = tagDirection::rocker_stay;
     isTouching = false;
+    unscheduleUpdate();
     send(tagDirection::rocker_stay);
 }
 

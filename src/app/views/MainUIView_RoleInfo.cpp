@@ -163,7 +163,8 @@ void MainUIView::buildExpBar(Node* root)
     const tolv::MainPlayerModel* player = tolv::MainPlayerModel::getInstance();
     showExp(player ? player->getExp() : 0, player ? player->getNextExp() : 0);
     expChangeRequestQueue.clear();
-    expChangeUpdateEntry = schedule([this](float dt) { updateExpChangeRequest(dt); }, 0);
+    if (expChangeUpdateEntry) unschedule(expChangeUpdateEntry);
+    expChangeUpdateEntry = 0;
 }
 
 void MainUIView::showExp(long long cur, long long next)
@@ -207,6 +208,8 @@ void MainUIView::queueExpChange(const ExpChangeRequest& request)
         expChangeRequestQueue.erase(expChangeRequestQueue.begin() + (running ? 1 : 0));
     }
     expChangeRequestQueue.push_back(request);
+    // Worked every frame while a change waits: an empty queue lets the loop sleep.
+    if (!expChangeUpdateEntry) expChangeUpdateEntry = schedule([this](float dt) { updateExpChangeRequest(dt); }, 0);
 }
 
 void MainUIView::updateExpChangeRequest(float)
@@ -255,6 +258,8 @@ void MainUIView::updateExpChangeRequest(float)
                 .get());
         return;
     }
+    unschedule(expChangeUpdateEntry);
+    expChangeUpdateEntry = 0;
 }
 
 void MainUIView::showTempPrizeInfo(long long itemID)

@@ -244,7 +244,9 @@ void MainView::onEnter()
     lab_debugInfo = label.get();
 
     addListeners();
-    scheduleUpdate(0);
+    // The sweep and the red dots' clock keep no still screen awake; the clock wakes
+    // the loop itself when its pass is due.
+    scheduleUpdate(0, engine::Scheduler::UpdatePace::AlongOtherWork);
 
     if (auto record = PopupDialog_Voice_Record::create()) {
         record->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
@@ -680,6 +682,10 @@ void MainView::update(float dt)
         moduleChangeTime -= kHotPointInterval;
         hotPointInfo.evaluateAll();
     }
+    constexpr const char* kHotPointWake = "hotPointWake";
+    constexpr float kPastDue = 0.01f; // the frame the wake brings finds the clock past the interval
+    if (!isScheduled(kHotPointWake))
+        scheduleOnce([](float) {}, float(kHotPointInterval - moduleChangeTime) + kPastDue, kHotPointWake);
 }
 
 void MainView::requestIAPProductInfo()

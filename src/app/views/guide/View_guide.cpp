@@ -86,7 +86,8 @@ void View_Guide::onEnter()
     Node::onEnter();
     Model_Guide::getInstance()->setGuideView(this);
     engine::ui::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kGuideSheet);
-    scheduleUpdate();
+    // A guide's steps follow the screen every frame; without one the loop may sleep.
+    if (_curGuideInfo) scheduleUpdate();
 }
 
 void View_Guide::onExit()
@@ -312,6 +313,7 @@ void View_Guide::openGuide(const std::shared_ptr<GuideInfo>& info)
     closeGuide();
     _curGuideInfo = info;
     _curGuideStep = 2;
+    scheduleUpdate();
     if (!GAME_HAS_GUIDE) return;
     NotifyCenter::getInstance()->postNotify(NotifyTag::GOTO_MAINSCENE);
     createGuidePanel();
@@ -386,6 +388,7 @@ void View_Guide::closeGuide()
         auto info = std::move(_curGuideInfo);
         _curGuideInfo.reset();
         _curGuideStep = 0;
+        unscheduleUpdate();
         Model_Guide::getInstance()->postMsg_submit(info->id);
     }
 }

@@ -63,6 +63,7 @@ RefPtr<TipsView> TipsView::create()
 void TipsView::append(Tip tip)
 {
     tipsTb_.push_back(std::move(tip));
+    if (tipsTb_.size() == 1) scheduleUpdate(); // the clock runs while tips wait
     if (tipsTb_.size() > kMaxWaiting && !droppedOnce_) {
         engine::logWarn("TipsView: more than ", kMaxWaiting, " tips waiting, the oldest dropped");
         droppedOnce_ = true;
@@ -83,7 +84,7 @@ void TipsView::getItemTipsView(int pictureID, long long count, int quality, cons
 void TipsView::onEnter()
 {
     Layer::onEnter();
-    scheduleUpdate();
+    if (!tipsTb_.empty()) scheduleUpdate();
 }
 
 void TipsView::onExit()
@@ -94,7 +95,10 @@ void TipsView::onExit()
 
 void TipsView::update(float dt)
 {
-    if (tipsTb_.empty()) return; // the time gathered so far is kept
+    if (tipsTb_.empty()) {
+        unscheduleUpdate(); // until the next tip; the time gathered so far is kept
+        return;
+    }
     delayTime1_ += dt;
     if (delayTime1_ + kTimeSlack < kInterval) return;
     delayTime1_ -= kInterval;
