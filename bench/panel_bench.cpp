@@ -29,11 +29,13 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/ListView.h"
 #include "src/app/PanelID.h"
+#include "src/app/RelateFrameID.h"
 #include "src/app/views/MainUIView.h"
 #include "src/app/views/MainView.h"
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/auction/View_Auction.h"
 #include "src/app/views/roleChat/ChatView.h"
+#include "src/app/views/roleRelated/GuildListView.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
 #include "src/app/views/sns/ctrl_sns_action.h"
 #include "src/main.h"
@@ -432,6 +434,16 @@ const std::vector<Panel>& panels()
          [] { return tour::findVisible("Button_Exchange", tour::findVisible("Shenzhuangbaozang2View")) != nullptr; },
          tap("Button_Close", "Shenzhuangbaozang2View"), tap("Button_Close", "ShenzhuangbaozangView")},
         {"social panel, friend list", {}, route(PanelID::RelatePanel), shows("table_friendList"),
+         tap("btn_close", "RelatedView"), {}},
+        // The guild list of the development world runs past a screen.
+        {"social panel, guild list", {},
+         [] {
+             if (MainUIView* r = router()) r->doAction_gotoView(PanelID::RelatePanel, RelateFrameID::GuildListID);
+         },
+         [] {
+             auto* list = dynamic_cast<GuildListView*>(tour::findVisible("GuildListView"));
+             return list && list->shownList().size() > 10;
+         },
          tap("btn_close", "RelatedView"), {}},
     };
     return kPanels;

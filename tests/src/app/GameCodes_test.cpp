@@ -1,5 +1,6 @@
 // The codes the client and the development backend exchange inside message
 // fields are written twice, once on each side: they must stay equal.
+#include "core/game/CoreSetup.h"
 #include "devserver/GameCodes.h"
 #include "src/app/Const.h"
 #include "src/app/FunctionIDs.h"
@@ -290,6 +291,38 @@ const SharedCode kSharedCodes[] = {
     {"MODULE_ID_FRIEND_OPER_EXT", ModuleID::MODULE_ID_FRIEND_OPER_EXT, devserver::codes::MODULE_ID_FRIEND_OPER_EXT},
     {"FRIEND_EXT_FUNCID::FUNC_TJHY", FRIEND_EXT_FUNCID::FUNC_TJHY, devserver::codes::FRIEND_EXT_FUNCID::FUNC_TJHY},
     {"FRIEND_EXT_FUNCID::FUNC_CRJL", FRIEND_EXT_FUNCID::FUNC_CRJL, devserver::codes::FRIEND_EXT_FUNCID::FUNC_CRJL},
+    // Guilds
+    {"GuildOpCode::GOP_GET_ALL_GUILD_INFO", GuildOpCode::GOP_GET_ALL_GUILD_INFO, devserver::codes::GuildOp::GOP_GET_ALL_GUILD_INFO},
+    {"GuildOpCode::GOP_GET_VERSION_INFO", GuildOpCode::GOP_GET_VERSION_INFO, devserver::codes::GuildOp::GOP_GET_VERSION_INFO},
+    {"GuildOpCode::GOP_GET_MEMBER", GuildOpCode::GOP_GET_MEMBER, devserver::codes::GuildOp::GOP_GET_MEMBER},
+    {"GuildOpCode::GOP_GET_RECRUIT", GuildOpCode::GOP_GET_RECRUIT, devserver::codes::GuildOp::GOP_GET_RECRUIT},
+    {"GuildOpCode::GOP_ADD_MEMBER_FROMREQ", GuildOpCode::GOP_ADD_MEMBER_FROMREQ, devserver::codes::GuildOp::GOP_ADD_MEMBER_FROMREQ},
+    {"GuildOpCode::GOP_REFUSE_REQ", GuildOpCode::GOP_REFUSE_REQ, devserver::codes::GuildOp::GOP_REFUSE_REQ},
+    {"GuildOpCode::GOP_CANCEL_REQ", GuildOpCode::GOP_CANCEL_REQ, devserver::codes::GuildOp::GOP_CANCEL_REQ},
+    {"GuildOpCode::GOP_REQ_JOIN", GuildOpCode::GOP_REQ_JOIN, devserver::codes::GuildOp::GOP_REQ_JOIN},
+    {"GuildOpCode::GOP_LEAVE_GUILD", GuildOpCode::GOP_LEAVE_GUILD, devserver::codes::GuildOp::GOP_LEAVE_GUILD},
+    {"GuildOpCode::GOP_DEL_MEMBER", GuildOpCode::GOP_DEL_MEMBER, devserver::codes::GuildOp::GOP_DEL_MEMBER},
+    {"GuildOpCode::GOP_MOVE_MEMBER", GuildOpCode::GOP_MOVE_MEMBER, devserver::codes::GuildOp::GOP_MOVE_MEMBER},
+    {"GuildOpCode::GOP_REQ_DISBAND", GuildOpCode::GOP_REQ_DISBAND, devserver::codes::GuildOp::GOP_REQ_DISBAND},
+    {"GuildOpCode::GOP_POWER_CHG", GuildOpCode::GOP_POWER_CHG, devserver::codes::GuildOp::GOP_POWER_CHG},
+    {"GuildOpCode::GOP_CREAT_GUILD", GuildOpCode::GOP_CREAT_GUILD, devserver::codes::GuildOp::GOP_CREAT_GUILD},
+    {"GuildOpResCode::RES_SUCCESS", GuildOpResCode::RES_SUCCESS, devserver::codes::GuildOp::RES_SUCCESS},
+    {"GuildOpResCode::RES_SAME_VERSION", GuildOpResCode::RES_SAME_VERSION, devserver::codes::GuildOp::RES_SAME_VERSION},
+    {"MemberTitleID::GUILD_CHIEF_TITLEID", MemberTitleID::GUILD_CHIEF_TITLEID, devserver::codes::GuildOp::GUILD_CHIEF_TITLEID},
+    {"MemberTitleID::GUILD_MANAGER_TITLEID", MemberTitleID::GUILD_MANAGER_TITLEID, devserver::codes::GuildOp::GUILD_MANAGER_TITLEID},
+    {"MemberTitleID::GUILD_NORMAL_TITLEID", MemberTitleID::GUILD_NORMAL_TITLEID, devserver::codes::GuildOp::GUILD_NORMAL_TITLEID},
+    {"GUILDBOSS_FUNCID::FUN_BASE_INFO", GUILDBOSS_FUNCID::FUN_BASE_INFO, devserver::codes::GUILDBOSS_FUNCID::FUN_BASE_INFO},
+    {"GUILDBOSS_FUNCID::FUN_HOT_INFO", GUILDBOSS_FUNCID::FUN_HOT_INFO, devserver::codes::GUILDBOSS_FUNCID::FUN_HOT_INFO},
+    {"GUILDBOSS_FUNCID::FUN_CHG_INFO", GUILDBOSS_FUNCID::FUN_CHG_INFO, devserver::codes::GUILDBOSS_FUNCID::FUN_CHG_INFO},
+    {"GUILDBOSS_FUNCID::FUN_MON_INFO", GUILDBOSS_FUNCID::FUN_MON_INFO, devserver::codes::GUILDBOSS_FUNCID::FUN_MON_INFO},
+    {"GUILDBOSS_FUNCID::FUN_GET_BOX_INFO", GUILDBOSS_FUNCID::FUN_GET_BOX_INFO, devserver::codes::GUILDBOSS_FUNCID::FUN_GET_BOX_INFO},
+    {"GUILDBOSS_FUNCID::FUN_OPEN_BOX", GUILDBOSS_FUNCID::FUN_OPEN_BOX, devserver::codes::GUILDBOSS_FUNCID::FUN_OPEN_BOX},
+    {"GUILDBOSS_FUNCID::FUN_ENTER_COPY", GUILDBOSS_FUNCID::FUN_ENTER_COPY, devserver::codes::GUILDBOSS_FUNCID::FUN_ENTER_COPY},
+    {"GUILDBOSS_FUNCID::FUN_UPDATE_BOX", GUILDBOSS_FUNCID::FUN_UPDATE_BOX, devserver::codes::GUILDBOSS_FUNCID::FUN_UPDATE_BOX},
+    {"TranType::tranScriptInputBox", TranType::tranScriptInputBox, devserver::codes::tranScriptInputBox},
+    {"CoreGuildOp::GOP_GET_MEMBER", tolv::CoreGuildOp::GOP_GET_MEMBER, devserver::codes::GuildOp::GOP_GET_MEMBER},
+    {"CoreGuildOp::GOP_GET_RECRUIT", tolv::CoreGuildOp::GOP_GET_RECRUIT, devserver::codes::GuildOp::GOP_GET_RECRUIT},
+    {"CoreGuildOp::RES_SUCCESS", tolv::CoreGuildOp::RES_SUCCESS, devserver::codes::GuildOp::RES_SUCCESS},
 };
 
 TEST(GameCodes, ClientAndBackendAgree)
