@@ -30,6 +30,7 @@
 #include "devserver/features/TreasureHunt.h"
 #include "devserver/features/HeroLottery.h"
 #include "devserver/features/Friends.h"
+#include "devserver/features/GuildBoss.h"
 #include "devserver/features/Guilds.h"
 
 namespace devserver {
@@ -69,6 +70,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<HeroLottery>());
     features.push_back(std::make_unique<Friends>());
     features.push_back(std::make_unique<Guilds>());
+    features.push_back(std::make_unique<GuildBoss>());
     return features;
 }
 

@@ -2,17 +2,19 @@
 
 #include "engine/layout/ChildLookup.h"
 #include "engine/ui/TableView.h"
+#include "engine/ui/Text.h"
 #include "src/app/Game_Helper.h"
 #include "src/app/LocalMsgID.h"
 #include "src/app/PanelID.h"
 #include "src/app/RelateFrameID.h"
+#include "src/app/views/roleRelated/GuildBossView.h"
 #include "src/app/views/roleRelated/GuildListView.h"
 #include "src/app/views/roleRelated/MemberListView.h"
 
 namespace tour {
 
 // The guild tabs: the guild list, a request to the largest guild, whose cast chief takes
-// the player in, and its member list; the panel is closed again.
+// the player in, its member list and its boss; the panel is closed again.
 void addGuildSteps(std::vector<TourStep>& steps)
 {
     steps.push_back({"guild list",
@@ -32,6 +34,13 @@ void addGuildSteps(std::vector<TourStep>& steps)
                      [] {
                          auto* members = dynamic_cast<MemberListView*>(findVisible("MemberListView"));
                          return members && members->rows().size() > 12;
+                     },
+                     [] { tapNamedIn("btn_6", "RelatedView"); }});
+    steps.push_back({"guild boss",
+                     [] {
+                         auto* boss = dynamic_cast<GuildBossView*>(findVisible("GuildBossView"));
+                         auto* state = boss ? dynamic_cast<engine::ui::Text*>(findVisible("text_des", boss)) : nullptr;
+                         return boss && boss->isBuilt() && state && !state->getString().empty();
                      },
                      [] { tapNamedIn("btn_close", "RelatedView"); }});
     steps.push_back({"social panel closed after the guild", [] { return !shown("RelatedView"); }, {}});

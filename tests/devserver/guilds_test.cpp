@@ -1,10 +1,12 @@
 // The development guilds: founding through the input box with its name checks, a
 // player's request agreed to by the chief, lists answered by version, the rights of
 // each title, promotion heard by the promoted, expulsion, a cast guild that accepts,
-// leaving and disbanding.
+// leaving and disbanding; the guild boss's entries, ranking, chests and red dot.
 #include "core/wire/MessageIds.h"
 #include "devserver/GameCodes.h"
 #include "devserver/GameWorld.h"
+#include "devserver/Sqlite.h"
+#include "devserver/features/GuildBoss.h"
 #include "devserver/features/Guilds.h"
 #include "devserver_fixture.h"
 #include "wire_client.h"
@@ -218,6 +220,102 @@ TEST_F(GuildsTest, ACastGuildAcceptsAfterAMomentAndAMemberLeaves)
 
     EXPECT_TRUE(await(*ann, id::SM_LEAVE_GUILD, ann->send(guildOp(op::GOP_LEAVE_GUILD, "阿安"))));
     EXPECT_FALSE(Guilds::membershipOf(store(), "阿安"));
+}
+
+
+// The guild boss (module 31).
+namespace fn = devserver::codes::GUILDBOSS_FUNCID;
+using devserver::GuildBoss;
+using nlohmann::json;
+
+std::optional<json> bossReply(const std::vector<WireMessage>& seen, int func)
+{
+    for (const auto& m : seen)
+        if (m.id == id::SM_ACK_JSONFUNCTION && devtest::intOf(m, "ModuleID") == codes::MODULE_ID_GUILD_BOSS &&
+            devtest::intOf(m, "FuncID") == func)
+            return json::parse(devtest::textOf(m, "JsonData"), nullptr, false);
+    return std::nullopt;
+}
+
+// Calls the function; the reply of `answer` (the function itself by default) among the answers.
+std::optional<json> call(devtest::GameLink& link, int func, const json& data = json::object(), int answer = -1)
+{
+    return bossReply(link.send(devtest::clientMessage(
+                         id::CM_REQ_JSONFUNCTION,
+                         {{"ModuleID", codes::MODULE_ID_GUILD_BOSS}, {"FuncID", func}, {"JsonData", data.dump()}})),
+                     answer < 0 ? func : answer);
+}
+
+// Puts the character into the cast guild 逍遥阁 as a member.
+void joinCastGuild(devserver::Store& store, const std::string& name)
+{
+    store.withDb([&](devserver::sql::Database& db) {
+        auto st = db.prepare("INSERT INTO guild_members (name, guild, title, sex, career, level, joined) "
+                             "VALUES (?1, '逍遥阁', 3, 1, 1, 1, 999)");
+        st.bind(1, name);
+        st.run();
+    });
+}
+
+TEST_F(GuildsTest, BossEntriesRankingChestsAndTheDot)
+{
+    auto ann = enter("dev-ann", "阿安");
+    auto bo = enter("dev-bo", "阿博");
+    ASSERT_TRUE(ann && bo);
+    // The guild tables come with the first guild operation.
+    ann->send(devtest::clientMessage(id::CM_GUILD_OP, {{"OpID", codes::GuildOp::GOP_GET_VERSION_INFO}}));
+    joinCastGuild(store(), "阿安");
+    joinCastGuild(store(), "阿博");
+
+    const auto base = call(*ann, fn::FUN_BASE_INFO);
+    ASSERT_TRUE(base && base->is_object());
+    EXPECT_EQ((*base)["monlist"].size(), static_cast<std::size_t>(GuildBoss::kStages));
+    EXPECT_EQ(call(*ann, fn::FUN_HOT_INFO)->value("flag", 0), 1) << "entries wait";
+
+    const auto hit = call(*ann, fn::FUN_ENTER_COPY, json::object(), fn::FUN_HOT_INFO);
+    ASSERT_TRUE(hit);
+    const auto stage = call(*ann, fn::FUN_MON_INFO, {{"idx", 1}});
+    ASSERT_TRUE(stage);
+    const std::int64_t dealt = GuildBoss::damageOf(1);
+    EXPECT_EQ((*stage)["hp"], (GuildBoss::kStageHp[0] - dealt) * 100 / GuildBoss::kStageHp[0] + 1);
+    ASSERT_EQ((*stage)["sortinfo"].size(), 1u);
+    EXPECT_EQ((*stage)["sortinfo"][0]["name"], "阿安");
+    EXPECT_EQ((*stage)["sortinfo"][0]["percent"], dealt * 10000 / GuildBoss::kStageHp[0]);
+    EXPECT_EQ((*call(*ann, fn::FUN_MON_INFO, {{"idx", 2}}))["hp"], -1) << "not yet appeared";
+    EXPECT_EQ((*call(*ann, fn::FUN_CHG_INFO))["lefttimes"], GuildBoss::kEntriesPerDay - 1);
+    EXPECT_FALSE(call(*ann, fn::FUN_MON_INFO, {{"idx", "1"}})) << "a non-number is not answered";
+
+    call(*ann, fn::FUN_ENTER_COPY, json::object(), fn::FUN_HOT_INFO);
+    EXPECT_EQ(call(*ann, fn::FUN_ENTER_COPY, json::object(), fn::FUN_HOT_INFO)->value("flag", 1), 0)
+        << "three entries a day";
+    EXPECT_EQ((*call(*ann, fn::FUN_CHG_INFO))["canenter"], false);
+
+    // The last boss falls: chests; one each, heard by the other member.
+    store().withDb([](devserver::sql::Database& db) {
+        auto st = db.prepare("UPDATE guild_boss SET stage = 3, hp = 1 WHERE guild = '逍遥阁'");
+        st.run();
+    });
+    call(*bo, fn::FUN_ENTER_COPY, json::object(), fn::FUN_HOT_INFO);
+    const auto change = call(*bo, fn::FUN_CHG_INFO);
+    EXPECT_EQ((*change)["status"], GuildBoss::kChestPhase);
+    const auto boxes = call(*bo, fn::FUN_GET_BOX_INFO);
+    ASSERT_TRUE(boxes && boxes->is_array());
+    EXPECT_EQ(boxes->size(), static_cast<std::size_t>(GuildBoss::kChests));
+    EXPECT_EQ(call(*bo, fn::FUN_HOT_INFO)->value("flag", 0), 1) << "a chest waits";
+
+    const auto opened = call(*bo, fn::FUN_OPEN_BOX, {{"idx", 3}}, fn::FUN_UPDATE_BOX);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ((*opened)["rolename"], "阿博");
+    std::optional<json> told;
+    for (int i = 0; i < 300 && !told; ++i) {
+        told = bossReply(ann->take(), fn::FUN_UPDATE_BOX);
+        if (!told) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(told) << "the other member hears of it";
+    EXPECT_EQ((*told)["idx"], 3);
+    EXPECT_FALSE(call(*bo, fn::FUN_OPEN_BOX, {{"idx", 4}}, fn::FUN_UPDATE_BOX)) << "one chest each";
+    EXPECT_FALSE(call(*ann, fn::FUN_OPEN_BOX, {{"idx", 3}}, fn::FUN_UPDATE_BOX)) << "an open chest stays his";
+    EXPECT_EQ(call(*bo, fn::FUN_HOT_INFO)->value("flag", 1), 0);
 }
 
 } // namespace

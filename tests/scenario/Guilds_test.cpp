@@ -1,14 +1,20 @@
 // Guilds on the real client against the real backend: a request to a cast guild that
 // its chief accepts, the member tab reopened at a current version (no list comes
 // again), leaving, a guild founded through the script input box, the cast's requests
-// agreed to all at once, and a member promoted, demoted and expelled through the menu.
+// agreed to all at once, and a member promoted, demoted and expelled through the menu;
+// the guild boss: an entry, the stage's ranking, and a chest another member opens.
 #include "core/game/MainPlayerModel.h"
 #include "core/msg/MsgCenter.h"
 #include "core/msg/NetMessages.h"
+#include "core/wire/MessageIds.h"
 #include "devserver/Backend.h"
 #include "devserver/GameWorld.h"
+#include "devserver/Sqlite.h"
 #include "devserver/features/Guilds.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "engine/layout/ChildLookup.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TextField.h"
@@ -21,11 +27,14 @@
 #include "src/app/models/MainPlayerModelEx.h"
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/common/MessageBoxView.h"
+#include "src/app/views/roleRelated/GuildBossView.h"
 #include "src/app/views/roleRelated/GuildListView.h"
 #include "src/app/views/roleRelated/MemberApplyView.h"
 #include "src/app/views/roleRelated/MemberListView.h"
+#include "src/app/views/roleRelated/RelatedCommon.h"
 #include "src/app/views/roleRelated/RelatedView.h"
 #include "support/GameScenario.h"
+#include "support/SecondStay.h"
 
 namespace {
 
@@ -100,6 +109,15 @@ protected:
         tapInRow("table_memberList", at, "Text_name");
         ASSERT_TRUE(waitFor("Dlg_SNS_Action")) << tree();
         tap("Dlg_SNS_Action", "Button_" + key);
+    }
+
+    // Whether a text below the node reads `text`.
+    static bool labelled(engine::Node* root, const std::string& text)
+    {
+        if (auto* t = dynamic_cast<engine::ui::Text*>(root); t && t->getString() == text) return true;
+        for (const auto& child : root->getChildren())
+            if (labelled(child.get(), text)) return true;
+        return false;
     }
 
     engine::RefPtr<engine::Node> listener_ = engine::createNode<engine::Node>();
@@ -209,6 +227,66 @@ TEST_F(Guilds, JoinLeaveFoundAndRunAGuild)
     ASSERT_TRUE(waitFor([&] { return memberIndex(who) < 0 && memberIndex(applicants[1]) >= 0; })) << tree();
     EXPECT_EQ(devserver::Guilds::membersOf(backend().world()->store(), "新月盟"),
               (std::vector<std::string>{me(), applicants[1]}));
+}
+
+TEST_F(Guilds, BossEntryRankingAndAChestOpenedByAnotherMember)
+{
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    refuseFriendBox();
+    ASSERT_FALSE(HasFatalFailure());
+    testsupport::SecondStay other(backend(), "phone-2", "路人乙");
+    ASSERT_TRUE(other.entered());
+    backend().world()->store().withDb([](devserver::sql::Database& db) {
+        auto st = db.prepare("INSERT INTO guild_members (name, guild, title, sex, career, level, joined) "
+                             "VALUES ('路人乙', '逍遥阁', 3, 1, 1, 1, 999)");
+        st.run();
+    });
+    openPanel(RelateFrameID::GuildListID);
+    ASSERT_TRUE(waitFor([&] {
+        auto* list = tab<GuildListView>(RelateFrameID::GuildListID);
+        return list && !list->shownList().empty();
+    })) << tree();
+    tapInRow("table_guildList", 0, "CheckBox_1");
+    ASSERT_TRUE(waitFor([&] { return memberIndex(me()) >= 0; })) << tree();
+
+    // An entry closes the panel; the stage's ranking then holds the player.
+    tap("RelatedView", "btn_6");
+    auto boss = [&] { return tab<GuildBossView>(RelateFrameID::GuildBossID); };
+    ASSERT_TRUE(waitFor([&] {
+        auto* enter = boss() ? shown<engine::ui::Widget>("btn_qw", boss()) : nullptr;
+        return enter && enter->isEnabled();
+    })) << tree();
+    tap("GuildBossView", "btn_qw");
+    ASSERT_TRUE(waitFor([&] { return panel() == nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return !rows("SELECT 1 FROM guild_boss_damage WHERE name = ?1", {me()}).empty(); }));
+    openPanel(RelateFrameID::GuildBossID);
+    ASSERT_TRUE(waitFor([&] {
+        auto* list = boss() ? shown<engine::ui::ListView>("list", boss()) : nullptr;
+        return list && list->getItemCount() == 1;
+    })) << tree();
+    EXPECT_EQ(textOf("GuildBossView", "text_name"), RelatedCommon::shownName(me()));
+    EXPECT_EQ(textOf("GuildBossView", "text_cs"), "2/3");
+
+    // The last boss falls to the other member; he opens a chest and the player sees it open.
+    backend().world()->store().withDb([](devserver::sql::Database& db) {
+        auto st = db.prepare("UPDATE guild_boss SET stage = 3, hp = 1 WHERE guild = '逍遥阁'");
+        st.run();
+    });
+    auto bossCall = [&](int func, const std::string& data) {
+        other.send(tolv::wire::id::CM_REQ_JSONFUNCTION,
+                   {{"ModuleID", ModuleID::MODULE_ID_GUILD_BOSS}, {"FuncID", func}, {"JsonData", data}});
+    };
+    bossCall(GUILDBOSS_FUNCID::FUN_ENTER_COPY, "{}");
+    tap("RelatedView", "btn_3");
+    tap("RelatedView", "btn_6");
+    ASSERT_TRUE(waitFor([&] { return boss() && shown("award_scroll", boss()); })) << tree();
+    auto* grid = shown<engine::ui::ScrollView>("award_scroll", boss());
+    ASSERT_TRUE(waitFor([&] { return grid->getInnerContainer()->getChildrenCount() == 9; })) << tree();
+    bossCall(GUILDBOSS_FUNCID::FUN_OPEN_BOX, "{\"idx\":2}");
+    ASSERT_TRUE(waitFor([&] { return labelled(grid, "路人乙"); })) << tree();
+    EXPECT_EQ(rows("SELECT rolename FROM guild_boss_chests WHERE idx = 2"),
+              (std::vector<std::vector<std::string>>{{"路人乙"}}));
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "src/app/views/roleRelated/BlackListView.h"
 #include "src/app/views/roleRelated/FriendApplyView.h"
 #include "src/app/views/roleRelated/FriendListView.h"
+#include "src/app/views/roleRelated/GuildBossView.h"
 #include "src/app/views/roleRelated/GuildListView.h"
 #include "src/app/views/roleRelated/HatredRecordView.h"
 #include "src/app/views/roleRelated/MemberApplyView.h"
@@ -57,6 +58,7 @@ const TabRow kTabViews[] = {
     {RelateFrameID::MemberListID, &make<MemberListView>},
     {RelateFrameID::MemberApplyID, &make<MemberApplyView>},
     {RelateFrameID::GuildListID, &make<GuildListView>},
+    {RelateFrameID::GuildBossID, &make<GuildBossView>},
 };
 
 tolv::MainPlayerModel* player()

@@ -144,7 +144,8 @@ TEST_F(RelatedViewTest, TabsFollowTheFrameIdAndTheGuildStanding)
         {"no frame id", std::nullopt, "", 0, 1, {1, 2, 7, 8}, {}, {}},
         {"requests", F::FriendApplyID, "", 0, 2, {1, 2, 7, 8}, {}, {}},
         {"boss without a guild", F::GuildBossID, "", 0, 5, {5}, {allGuilds}, {}},
-        {"boss as a member", F::GuildBossID, "青龙会", member, 6, {3, 6}, {version}, {GUILDBOSS_FUNCID::FUN_CHG_INFO}},
+        {"boss as a member", F::GuildBossID, "青龙会", member, 6, {3, 6}, {version},
+         {GUILDBOSS_FUNCID::FUN_BASE_INFO, GUILDBOSS_FUNCID::FUN_CHG_INFO}},
         // The member and request tabs ask for the versions themselves as well.
         {"members as a member", F::MemberListID, "青龙会", member, 3, {3, 6}, {version, version}, {}},
         {"members as chief", F::MemberListID, "青龙会", chief, 3, {3, 4, 6}, {version, version}, {}},
