@@ -30,12 +30,14 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/ListView.h"
 #include "src/app/PanelID.h"
+#include "src/app/RelateFrameID.h"
 #include "src/app/views/MainUIView.h"
 #include "src/app/views/MainView.h"
 #include "src/app/views/UIRootView.h"
 #include "src/app/views/auction/View_Auction.h"
 #include "src/app/views/roleChat/ChatView.h"
 #include "src/app/views/singleCopy/View_SingleCopy.h"
+#include "src/app/views/roleRelated/GuildListView.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
 #include "src/app/views/sns/ctrl_sns_action.h"
 #include "src/main.h"
@@ -483,6 +485,16 @@ const std::vector<Panel>& panels()
          tap("btn_close", "View_SingleCopy"), {}},
         {"underground mine", {}, route(PanelID::UnderGroundMinePanel), shows("Panel_ItemInfo_copy"),
          tap("Button_Close", "UnderGroundMineView"), {}},
+        // The guild list of the development world runs past a screen.
+        {"social panel, guild list", {},
+         [] {
+             if (MainUIView* r = router()) r->doAction_gotoView(PanelID::RelatePanel, RelateFrameID::GuildListID);
+         },
+         [] {
+             auto* list = dynamic_cast<GuildListView*>(tour::findVisible("GuildListView"));
+             return list && list->shownList().size() > 10;
+         },
+         tap("btn_close", "RelatedView"), {}},
     };
     return kPanels;
 }

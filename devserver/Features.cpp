@@ -35,6 +35,8 @@
 #include "devserver/features/Friends.h"
 #include "devserver/features/SoloCopies.h"
 #include "devserver/features/UnderGroundMine.h"
+#include "devserver/features/GuildBoss.h"
+#include "devserver/features/Guilds.h"
 
 namespace devserver {
 
@@ -77,6 +79,8 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<Friends>());
     features.push_back(std::make_unique<SoloCopies>());
     features.push_back(std::make_unique<UnderGroundMine>());
+    features.push_back(std::make_unique<Guilds>());
+    features.push_back(std::make_unique<GuildBoss>());
     return features;
 }
 

@@ -65,10 +65,6 @@ const std::map<int, Answer>& answers()
          [](const json&, const PlayerView&) {
              return json{{"ShoesNum", 10}};
          }},
-        {codes::MODULE_ID_GUILD_BOSS,
-         [](const json&, const PlayerView&) {
-             return json{{"flag", 0}};
-         }},
         {codes::MODULE_ID_HPMP_STRENGTH,
          [](const json&, const PlayerView&) {
              return json{{"level", 0}};

@@ -461,4 +461,41 @@ inline constexpr int FUNC_ID_SEND_CHANGEINFO = 2;
 inline constexpr int FUNC_ID_ENTER_UNDERGROUND = 3;
 } // namespace UNDERGROUND_MINE_FUNCID
 
+// Guilds: the operations of CM_GUILD_OP and SM_GUILD_OP_RESULT (the client's GuildOpCode),
+// their results (GuildOpResCode), the member titles (MemberTitleID) and the guild boss's
+// functions of module 31 (GUILDBOSS_FUNCID).
+namespace GuildOp {
+inline constexpr int GOP_GET_ALL_GUILD_INFO = 1;
+inline constexpr int GOP_GET_VERSION_INFO = 2;
+inline constexpr int GOP_GET_MEMBER = 3;
+inline constexpr int GOP_GET_RECRUIT = 4;
+inline constexpr int GOP_ADD_MEMBER_FROMREQ = 5;
+inline constexpr int GOP_REFUSE_REQ = 6;
+inline constexpr int GOP_CANCEL_REQ = 7;
+inline constexpr int GOP_REQ_JOIN = 8;
+inline constexpr int GOP_LEAVE_GUILD = 9;
+inline constexpr int GOP_DEL_MEMBER = 10;
+inline constexpr int GOP_MOVE_MEMBER = 11;
+inline constexpr int GOP_REQ_DISBAND = 12;
+inline constexpr int GOP_POWER_CHG = 13;
+inline constexpr int GOP_CREAT_GUILD = 14;
+inline constexpr int RES_SUCCESS = 0;
+inline constexpr int RES_SAME_VERSION = 1;
+inline constexpr int GUILD_CHIEF_TITLEID = 1;
+inline constexpr int GUILD_MANAGER_TITLEID = 2;
+inline constexpr int GUILD_NORMAL_TITLEID = 3;
+} // namespace GuildOp
+namespace GUILDBOSS_FUNCID {
+inline constexpr int FUN_BASE_INFO = 1;
+inline constexpr int FUN_HOT_INFO = 2;
+inline constexpr int FUN_CHG_INFO = 3;
+inline constexpr int FUN_MON_INFO = 4;
+inline constexpr int FUN_GET_BOX_INFO = 5;
+inline constexpr int FUN_OPEN_BOX = 6;
+inline constexpr int FUN_ENTER_COPY = 7;
+inline constexpr int FUN_UPDATE_BOX = 8;
+} // namespace GUILDBOSS_FUNCID
+// The script input box that names a new guild (the client's TranType).
+inline constexpr int tranScriptInputBox = 1;
+
 } // namespace devserver::codes

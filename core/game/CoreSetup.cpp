@@ -351,6 +351,60 @@ void onFriendOp(MainPlayerModel& p, const SM_FriendOpResult& m)
     }
 }
 
+// A guild list of a result, nameless entries left out and cut at the core's bound.
+template <class Record> std::vector<Record> guildList(const std::vector<Record>& records, const char* what)
+{
+    std::vector<Record> kept;
+    for (const Record& record : records) {
+        if (record.getPlayerName().empty()) continue;
+        if (kept.size() >= CoreGuildOp::kMaxListEntries) {
+            engine::logWarn("core: guild ", what, " cut at ", CoreGuildOp::kMaxListEntries, " entries");
+            break;
+        }
+        kept.push_back(record);
+    }
+    return kept;
+}
+
+// Every result carries the player's power; a list comes with its version only on success.
+void onGuildOp(MainPlayerModel& p, const SM_GuildOpResult& m)
+{
+    p.setPowerLv(clampInt(m.getPowerLv()));
+    if (m.getRes() != CoreGuildOp::RES_SUCCESS) return;
+    const GuildVersionInfo& versions = m.getGuildVersionInfo();
+    if (m.getOpID() == CoreGuildOp::GOP_GET_MEMBER) {
+        p.setGuildMemberInfoVec(guildList(m.getGuildMemberInfoVec(), "member list"));
+        p.setGuildMemberInfoVersion(clampInt(versions.getMemberVersion()));
+    } else if (m.getOpID() == CoreGuildOp::GOP_GET_RECRUIT) {
+        p.setRecruitPlayerInfoVec(guildList(m.getRecruitPlayerInfoVec(), "request list"));
+        p.setRecruitInfoVersion(clampInt(versions.getRecruitVersion()));
+    }
+}
+
+// Out of the guild: its name, lists, versions and the power go.
+void leaveGuild(MainPlayerModel& p)
+{
+    p.setGuildName("");
+    p.setPowerLv(0);
+    p.setGuildMemberInfoVec(std::nullopt);
+    p.setRecruitPlayerInfoVec(std::nullopt);
+    p.setGuildMemberInfoVersion(0);
+    p.setRecruitInfoVersion(0);
+}
+
+void onPlayerGuildInfo(MainPlayerModel& p, const SM_PlayerGuildInfo& m)
+{
+    if (m.getGuildName().empty()) {
+        leaveGuild(p);
+        return;
+    }
+    if (m.getGuildName() != p.getGuildName()) {
+        // Another guild: what was held belongs to the old one.
+        leaveGuild(p);
+        p.setGuildName(m.getGuildName());
+    }
+}
+
 void onIntValue(MainPlayerModel& p, const SM_IntValueChanged& m)
 {
     if (m.getObjID() != p.getObjID()) return; // another object's value
@@ -482,6 +536,13 @@ void onNetMessage(int id, MsgObject* msg)
     case SM_FriendOpResult::kMsgID:
         if (auto* m = msgCast<SM_FriendOpResult>(msg)) onFriendOp(*p, *m);
         break;
+    case SM_GuildOpResult::kMsgID:
+        if (auto* m = msgCast<SM_GuildOpResult>(msg)) onGuildOp(*p, *m);
+        break;
+    case SM_PlayerGuildInfo::kMsgID:
+        if (auto* m = msgCast<SM_PlayerGuildInfo>(msg)) onPlayerGuildInfo(*p, *m);
+        break;
+    case SM_LeaveGuild::kMsgID: leaveGuild(*p); break;
     case SM_TaskData::kMsgID:
         if (auto* m = msgCast<SM_TaskData>(msg)) applyTaskData(*p, *m);
         break;

@@ -48,4 +48,13 @@ inline constexpr int FOP_FRIEND_LIST = 7;
 inline constexpr std::size_t kMaxFriends = 1000;
 } // namespace CoreFriendOp
 
+// The core's own numbers of the guild operations and results whose lists it applies, the
+// most entries it keeps of one list.
+namespace CoreGuildOp {
+inline constexpr int GOP_GET_MEMBER = 3;
+inline constexpr int GOP_GET_RECRUIT = 4;
+inline constexpr int RES_SUCCESS = 0;
+inline constexpr std::size_t kMaxListEntries = 1000;
+} // namespace CoreGuildOp
+
 } // namespace tolv

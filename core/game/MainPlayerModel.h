@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,16 @@ public:
     // The friends as the server last reported them (SM_FRIEND_OP_RESULT, applied by the core).
     const std::vector<FriendRoleInfo>& getFriendInfoVec() const { return friends_; }
     std::vector<FriendRoleInfo>& friendInfoVec() { return friends_; }
+
+    // The guild's members and join requests of the last results that carried them, each
+    // with its version above (SM_GUILD_OP_RESULT, applied by the core); none before one.
+    const std::optional<std::vector<GuildMemberInfo>>& getGuildMemberInfoVec() const { return guildMembers_; }
+    const std::optional<std::vector<GuildRecruitInfo>>& getRecruitPlayerInfoVec() const { return guildRecruits_; }
+    void setGuildMemberInfoVec(std::optional<std::vector<GuildMemberInfo>> members) { guildMembers_ = std::move(members); }
+    void setRecruitPlayerInfoVec(std::optional<std::vector<GuildRecruitInfo>> recruits)
+    {
+        guildRecruits_ = std::move(recruits);
+    }
 
     // Bag: positions 0 to BagMaxCapacity - 1; the open cells are the first getBagCapacity.
     int getBagCapacity() const { return bagCapacity_; }
@@ -304,6 +315,8 @@ private:
     Ability ability_;
     int recruitInfoVersion_ = 0;
     std::vector<FriendRoleInfo> friends_;
+    std::optional<std::vector<GuildMemberInfo>> guildMembers_;
+    std::optional<std::vector<GuildRecruitInfo>> guildRecruits_;
 
     int bagCapacity_ = 0;
     int storageCapacity_ = 0;

@@ -30,6 +30,7 @@ void addFriendSteps(std::vector<TourStep>& steps);
 void addOpenServerSteps(std::vector<TourStep>& steps);
 void addWelfareSteps(std::vector<TourStep>& steps);
 void addSoloCopySteps(std::vector<TourStep>& steps);
+void addGuildSteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
 inline void addInGameSteps(std::vector<TourStep>& steps)
@@ -55,6 +56,7 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
     addOpenServerSteps(steps);
     addWelfareSteps(steps);
     addSoloCopySteps(steps);
+    addGuildSteps(steps);
 }
 
 } // namespace tour

@@ -677,7 +677,7 @@ NAMED_TABLE(int, REWARD_TYPE_LIST)
 } // namespace RewardType
 #undef REWARD_TYPE_LIST
 // Welfare centre: the claim states of the funds rows (the game server's), the tab ids
-// the server lists (`WelfareTab`), and the month numerals of the sign-in caption.
+// the server lists (`WelfareTab`).
 // clang-format off
 #define BTN_STATE_FUNDS_LIST(X)                                                     \
     X(STATUS_NOT_BUY, 0)                                                            \
@@ -703,12 +703,3 @@ NAMED_TABLE(int, WELFARE_TAB_LIST)
 } // namespace WelfareTab
 #undef BTN_STATE_FUNDS_LIST
 #undef WELFARE_TAB_LIST
-namespace PublicTable {
-// The numeral of month 1 to 12; empty outside.
-inline std::string_view monthNumeral(long long month)
-{
-    static constexpr std::array<std::string_view, 12> kMonths{"一", "二", "三", "四", "五", "六",
-                                                              "七", "八", "九", "十", "十一", "十二"};
-    return month >= 1 && month <= 12 ? kMonths[static_cast<std::size_t>(month - 1)] : std::string_view{};
-}
-} // namespace PublicTable

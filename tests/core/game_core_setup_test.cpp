@@ -274,3 +274,75 @@ TEST_F(CoreSetupTest, FriendResultsKeepTheFriendListBeforeListenersRun)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CoreSetupTest, GuildResultsKeepListsVersionsAndPowerUntilTheGuildGoes)
+{
+    enterGame();
+    auto result = [](int op, int res, std::vector<std::string> names, int version, int power) {
+        auto m = SM_GuildOpResult::create();
+        m->setOpID(op);
+        m->setRes(res);
+        GuildVersionInfo v;
+        v.setMemberVersion(version);
+        v.setRecruitVersion(version + 100);
+        m->setGuildVersionInfo(v);
+        std::vector<GuildMemberInfo> members;
+        std::vector<GuildRecruitInfo> recruits;
+        for (const auto& name : names) {
+            GuildMemberInfo member;
+            member.setPlayerName(name);
+            members.push_back(member);
+            GuildRecruitInfo recruit;
+            recruit.setPlayerName(name);
+            recruits.push_back(recruit);
+        }
+        m->setGuildMemberInfoVec(members);
+        m->setRecruitPlayerInfoVec(recruits);
+        m->setPowerLv(power);
+        MsgCenter::getInstance()->dispatchNetMsg(SM_GuildOpResult::kMsgID, m.get());
+    };
+    MainPlayerModel* p = MainPlayerModel::getInstance();
+    auto info = SM_PlayerGuildInfo::create();
+    info->setGuildName("青龙会");
+    MsgCenter::getInstance()->dispatchNetMsg(SM_PlayerGuildInfo::kMsgID, info.get());
+    EXPECT_EQ(p->getGuildName(), "青龙会");
+    EXPECT_FALSE(p->getGuildMemberInfoVec());
+
+    std::size_t seen = 0;
+    MsgCenter::getInstance()->addNetMsgListener(SM_GuildOpResult::kMsgID, target.get(), [&](int, MsgObject*) {
+        seen = p->getGuildMemberInfoVec() ? p->getGuildMemberInfoVec()->size() : 0;
+    });
+    result(CoreGuildOp::GOP_GET_MEMBER, CoreGuildOp::RES_SUCCESS, {"甲", "", "乙"}, 4, 3);
+    ASSERT_TRUE(p->getGuildMemberInfoVec());
+    EXPECT_EQ(p->getGuildMemberInfoVec()->size(), 2u) << "the nameless member is left out";
+    EXPECT_EQ(seen, 2u) << "before the listeners";
+    EXPECT_EQ(p->getGuildMemberInfoVersion(), 4);
+    EXPECT_EQ(p->getPowerLv(), 3);
+    EXPECT_EQ(p->getRecruitInfoVersion(), 0) << "a member list moves only its own version";
+
+    // A same-version answer keeps what is held; its power still counts.
+    result(CoreGuildOp::GOP_GET_MEMBER, 1, {}, 9, 2);
+    EXPECT_EQ(p->getGuildMemberInfoVec()->size(), 2u);
+    EXPECT_EQ(p->getGuildMemberInfoVersion(), 4);
+    EXPECT_EQ(p->getPowerLv(), 2);
+
+    std::vector<std::string> many;
+    for (std::size_t i = 0; i < CoreGuildOp::kMaxListEntries + 5; ++i) many.push_back("人" + std::to_string(i));
+    result(CoreGuildOp::GOP_GET_RECRUIT, CoreGuildOp::RES_SUCCESS, many, 6, 2);
+    ASSERT_TRUE(p->getRecruitPlayerInfoVec());
+    EXPECT_EQ(p->getRecruitPlayerInfoVec()->size(), CoreGuildOp::kMaxListEntries) << "cut";
+    EXPECT_EQ(p->getRecruitInfoVersion(), 106);
+
+    auto left = SM_LeaveGuild::create();
+    MsgCenter::getInstance()->dispatchNetMsg(SM_LeaveGuild::kMsgID, left.get());
+    EXPECT_EQ(p->getGuildName(), "");
+    EXPECT_EQ(p->getPowerLv(), 0);
+    EXPECT_FALSE(p->getGuildMemberInfoVec());
+    EXPECT_FALSE(p->getRecruitPlayerInfoVec());
+    EXPECT_EQ(p->getGuildMemberInfoVersion(), 0);
+    EXPECT_EQ(p->getRecruitInfoVersion(), 0);
+}
+
+} // namespace

@@ -88,7 +88,8 @@ TEST(WireSchema, LookupsAndIdsAgree)
     // One number, two unrelated messages: the spaces are separate.
     EXPECT_STREQ(findMessage(Direction::ClientToServer, 101)->idName, "CM_LOGIN");
     EXPECT_STREQ(findMessage(Direction::ServerToClient, 101)->idName, "SM_LOGIN_ACK");
-    EXPECT_EQ(findMessage(Direction::ServerToClient, 2150), nullptr);
+    EXPECT_STREQ(findMessage(Direction::ServerToClient, 2150)->idName, "SM_LEAVE_GUILD");
+    EXPECT_STREQ(findMessage(Direction::ClientToServer, 2150)->idName, "CM_REQ_JSONFUNCTION");
     EXPECT_EQ(findMessage("SM_ENTERGAME")->number, 251);
     EXPECT_EQ(findMessage("SM_NOT_THERE"), nullptr);
     EXPECT_EQ(tolv::SM_EnterGame::kMsgID, id::SM_ENTERGAME);

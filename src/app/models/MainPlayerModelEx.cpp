@@ -412,6 +412,8 @@ void MainPlayerModelEx::onGuildOpResultInfo(tolv::MsgObject* msg)
         request->setParam(local);
         tolv::NetManager::getInstance()->sendMsgToGameServer(NetMsgID::CM_GUILD_OP, request.get());
     } else if (op == GuildOpCode::GOP_GET_MEMBER) {
+        // A same-version answer carries no list: the held one stays.
+        if (result->getRes() != GuildOpResCode::RES_SUCCESS) return;
         memberListInfoVer = result->getGuildMemberInfoVec();
         for (const auto& member : *memberListInfoVer)
             if (member.getTitleID() == MemberTitleID::GUILD_CHIEF_TITLEID) chiefName = member.getPlayerName();

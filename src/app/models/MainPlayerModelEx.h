@@ -25,7 +25,15 @@
 
 // Guild boss.
 // clang-format off
-#define GUILDBOSS_FUNCID_LIST(X) X(FUN_BASE_INFO, 1) X(FUN_HOT_INFO, 2) X(FUN_CHG_INFO, 3)
+#define GUILDBOSS_FUNCID_LIST(X)                                                    \
+    X(FUN_BASE_INFO, 1)                                                             \
+    X(FUN_HOT_INFO, 2)                                                              \
+    X(FUN_CHG_INFO, 3)                                                              \
+    X(FUN_MON_INFO, 4)                                                              \
+    X(FUN_GET_BOX_INFO, 5)                                                          \
+    X(FUN_OPEN_BOX, 6)                                                              \
+    X(FUN_ENTER_COPY, 7)                                                            \
+    X(FUN_UPDATE_BOX, 8)
 // clang-format on
 namespace GUILDBOSS_FUNCID {
 NAMED_TABLE(int, GUILDBOSS_FUNCID_LIST)
@@ -237,7 +245,9 @@ NAMED_TABLE(int, FRIEND_EXT_FUNCID_LIST)
     X(GOP_LEAVE_GUILD, 9)                                                           \
     X(GOP_DEL_MEMBER, 10)                                                           \
     X(GOP_MOVE_MEMBER, 11)                                                          \
-    X(GOP_REQ_DISBAND, 12)
+    X(GOP_REQ_DISBAND, 12)                                                          \
+    X(GOP_POWER_CHG, 13)                                                            \
+    X(GOP_CREAT_GUILD, 14)
 // clang-format on
 namespace GuildOpCode {
 NAMED_TABLE(int, GUILD_OP_CODE_LIST)
@@ -255,7 +265,7 @@ NAMED_TABLE(int, GUILD_OP_RES_CODE_LIST)
 
 // Guild member titles.
 // clang-format off
-#define MEMBER_TITLE_ID_LIST(X) X(GUILD_CHIEF_TITLEID, 1)
+#define MEMBER_TITLE_ID_LIST(X) X(GUILD_CHIEF_TITLEID, 1) X(GUILD_MANAGER_TITLEID, 2) X(GUILD_NORMAL_TITLEID, 3)
 // clang-format on
 namespace MemberTitleID {
 NAMED_TABLE(int, MEMBER_TITLE_ID_LIST)

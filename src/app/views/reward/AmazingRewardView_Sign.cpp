@@ -18,6 +18,7 @@
 #include "src/app/models/MainPlayerModelEx.h"
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/Widget_ItemIcon.h"
+#include "src/app/views/common/PublicTable.h"
 #include "src/app/views/common/MessageBoxView.h"
 #include "src/app/views/common/ServerItemInfoView.h"
 #include "src/app/views/reward/AmazingRewardView.h"
@@ -216,7 +217,7 @@ void AmazingRewardView::showChangeDataOfSign(const json& change)
     for (std::size_t r = 0; r < std::size(kTotalThresholds); ++r)
         if (count >= kTotalThresholds[r]) showTotalMark(static_cast<long long>(r) + 1);
     if (curmonth_text) {
-        curmonth_text->setString(std::string(PublicTable::monthNumeral(JsonMsg_int(change, "curmonth").value_or(0))) + "月签到");
+        curmonth_text->setString(PublicTable(JsonMsg_int(change, "curmonth").value_or(0)) + "月签到");
         curmonth_text->setVisible(true);
     }
     buqian_num_ = 0;

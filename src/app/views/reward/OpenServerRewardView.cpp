@@ -23,6 +23,7 @@
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/Widget_Common.h"
 #include "src/app/views/Widget_ItemIcon.h"
+#include "src/app/views/common/PublicTable.h"
 #include "src/app/views/common/CentredLayout.h"
 #include "src/app/views/common/RewardSlot.h"
 #include "src/app/views/common/ServerItemInfoView.h"
@@ -268,7 +269,7 @@ void OpenServerRewardView::showLeftListInfo(const json& days)
         item->setTouchEnabled(true);
         item->addChild(cell.get());
         if (auto* name = engine::seekChild<engine::ui::Text>(cell.get(), "Text_ActivityBossName"))
-            name->setString("第" + Integer_convertCN(day) + "天");
+            name->setString("第" + PublicTable(day) + "天");
         if (auto* mark = engine::seekChild<Widget>(cell.get(), "Image_2")) {
             mark->setVisible(false);
             seledFlag_[day] = mark;

@@ -151,20 +151,9 @@ void FriendListView::build()
     showArrow(4);
     if (flag_ && level) flag_->setPosition(level->getPosition());
 
-    auto* place = engine::seekChild<Widget>(panel, "list_friendList");
-    if (!place || !place->getParent()) return;
-    RefPtr<engine::ui::TableView> table = engine::ui::TableView::create(place->getContentSize());
-    table->setName("table_friendList");
-    table->setDirection(engine::ui::ScrollView::Direction::Vertical);
-    table->setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::TopDown);
-    table->setPosition(place->getPosition());
-    table->setAnchorPoint(place->getAnchorPoint());
-    table->setDataSource({[this](engine::ui::TableView*) { return static_cast<int>(rows_.size()); },
-                          [](engine::ui::TableView*, int) { return engine::Size{kCellWidth, kCellHeight}; },
-                          [this](engine::ui::TableView*, int index) { return cellAt(index); }});
-    place->getParent()->addChild(table.get(), place->getLocalZOrder());
-    place->removeFromParent();
-    table_ = table.get();
+    table_ = RelatedCommon::replaceWithTable(
+        engine::seekChild<Widget>(panel, "list_friendList"), "table_friendList", {kCellWidth, kCellHeight},
+        [this] { return static_cast<int>(rows_.size()); }, [this](int index) { return cellAt(index); });
 }
 
 void FriendListView::fillRows()
@@ -226,25 +215,12 @@ void FriendListView::setCounter()
 
 RefPtr<engine::ui::TableViewCell> FriendListView::cellAt(int index)
 {
-    RefPtr<engine::ui::TableViewCell> cell = table_ ? table_->dequeueCell() : nullptr;
-    if (!cell) {
-        cell = engine::ui::TableViewCell::create();
-        RefPtr<Widget> row = RelatedCommon::copyRow(cellTemplate_.get());
-        if (row) {
-            row->setTouchEnabled(false);
-            row->setName("layout");
-            cell->addChild(row.get());
-            if (auto* name = engine::seekChild<Widget>(row.get(), "Text_name")) {
-                name->setTouchEnabled(true);
-                engine::ui::TableViewCell* owner = cell.get();
-                name->addClickEventListener([this, owner](engine::Ref* sender) {
-                    const int i = owner->getIdx();
-                    if (i < 0 || i >= static_cast<int>(rows_.size())) return;
-                    snsDialog_open({"gc", "sl", "sc"}, dynamic_cast<Node*>(sender), rows_[i].name);
-                });
-            }
-        }
-    }
+    RefPtr<engine::ui::TableViewCell> cell =
+        RelatedCommon::rowCell(table_, cellTemplate_.get(), [this](Widget* row, engine::ui::TableViewCell* owner) {
+            RelatedCommon::hookCellChild(row, "Text_name", owner, [this](int i, Node* sender) {
+                if (i >= 0 && i < static_cast<int>(rows_.size())) snsDialog_open({"gc", "sl", "sc"}, sender, rows_[i].name);
+            });
+        });
     if (index < 0 || index >= static_cast<int>(rows_.size())) return cell;
     const Row& r = rows_[index];
     Node* row = cell->getChildByName("layout");

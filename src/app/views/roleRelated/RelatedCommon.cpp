@@ -7,6 +7,7 @@
 #include "engine/layout/ChildLookup.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/DrawNode.h"
+#include "engine/ui/TableView.h"
 #include "engine/ui/Text.h"
 #include "src/app/NetMsgID.h"
 #include "src/app/views/Widget_Common.h"
@@ -66,6 +67,51 @@ RefPtr<Widget> copyRow(const Widget* rowTemplate)
     return RefPtr<Widget>(row);
 }
 
+engine::ui::TableView* replaceWithTable(Widget* placeholder, const char* name, engine::Size cell,
+                                        std::function<int()> count,
+                                        std::function<RefPtr<engine::ui::TableViewCell>(int index)> cellAt)
+{
+    if (!placeholder || !placeholder->getParent()) return nullptr;
+    RefPtr<engine::ui::TableView> table = engine::ui::TableView::create(placeholder->getContentSize());
+    table->setName(name);
+    table->setDirection(engine::ui::ScrollView::Direction::Vertical);
+    table->setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::TopDown);
+    table->setPosition(placeholder->getPosition());
+    table->setAnchorPoint(placeholder->getAnchorPoint());
+    table->setDataSource({[count = std::move(count)](engine::ui::TableView*) { return count(); },
+                          [cell](engine::ui::TableView*, int) { return cell; },
+                          [cellAt = std::move(cellAt)](engine::ui::TableView*, int index) { return cellAt(index); }});
+    placeholder->getParent()->addChild(table.get(), placeholder->getLocalZOrder());
+    placeholder->removeFromParent();
+    return table.get();
+}
+
+RefPtr<engine::ui::TableViewCell> rowCell(engine::ui::TableView* table, const Widget* rowTemplate,
+                                          const std::function<void(Widget* row, engine::ui::TableViewCell* cell)>& hook)
+{
+    RefPtr<engine::ui::TableViewCell> cell = table ? table->dequeueCell() : nullptr;
+    if (cell) return cell;
+    cell = engine::ui::TableViewCell::create();
+    RefPtr<Widget> row = copyRow(rowTemplate);
+    if (!row) return cell;
+    row->setTouchEnabled(false);
+    row->setName("layout");
+    cell->addChild(row.get());
+    hook(row.get(), cell.get());
+    return cell;
+}
+
+void hookCellChild(Widget* row, const char* child, engine::ui::TableViewCell* cell,
+                   std::function<void(int index, Node* sender)> onTap)
+{
+    auto* widget = row ? engine::seekChild<Widget>(row, child) : nullptr;
+    if (!widget) return;
+    widget->setTouchEnabled(true);
+    widget->addClickEventListener([cell, onTap = std::move(onTap)](engine::Ref* sender) {
+        onTap(cell->getIdx(), dynamic_cast<Node*>(sender));
+    });
+}
+
 void hookName(Node* label, std::vector<std::string> keys, const std::string& name)
 {
     auto* widget = dynamic_cast<Widget*>(label);
@@ -101,6 +147,28 @@ void sendFriendOp(int op, const std::string& name)
     request->setOpID(op);
     request->setOpName(name);
     tolv::NetManager::getInstance()->sendMsgToGameServer(NetMsgID::CM_FRIEND_OP, request.get());
+}
+
+void sendGuildOp(int op, std::optional<int> param, std::optional<std::string> content)
+{
+    auto request = tolv::CM_GuildOp::create();
+    request->setOpID(op);
+    if (param) request->setParam(*param);
+    if (content) request->setContentStr(*content);
+    tolv::NetManager::getInstance()->sendMsgToGameServer(NetMsgID::CM_GUILD_OP, request.get());
+}
+
+std::string nameList(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (const std::string& name : names) {
+        if (name.find('|') != std::string::npos) {
+            engine::logWarn("social panel: a name holding \"|\" left out of a list");
+            continue;
+        }
+        list += name + "|";
+    }
+    return list;
 }
 
 std::string counterText(std::size_t n, int limit)

@@ -23,7 +23,11 @@
 #include "src/app/views/roleRelated/BlackListView.h"
 #include "src/app/views/roleRelated/FriendApplyView.h"
 #include "src/app/views/roleRelated/FriendListView.h"
+#include "src/app/views/roleRelated/GuildBossView.h"
+#include "src/app/views/roleRelated/GuildListView.h"
 #include "src/app/views/roleRelated/HatredRecordView.h"
+#include "src/app/views/roleRelated/MemberApplyView.h"
+#include "src/app/views/roleRelated/MemberListView.h"
 #include "src/app/views/roleRelated/RelatedCommon.h"
 
 using engine::Node;
@@ -41,8 +45,7 @@ template <class View> RefPtr<Node> make()
     return View::create();
 }
 
-// Tab number and the maker of its view. The guild tabs' views join this table as they
-// are built; until then their tabs show the host's empty area.
+// Tab number and the maker of its view; a tab without a row shows the host's empty area.
 struct TabRow {
     int tab;
     RelatedView::TabMaker make;
@@ -52,6 +55,10 @@ const TabRow kTabViews[] = {
     {RelateFrameID::FriendApplyID, &make<FriendApplyView>},
     {RelatedView::kKillHistoryTab, &make<HatredRecordView>},
     {RelatedView::kBlackListTab, &make<BlackListView>},
+    {RelateFrameID::MemberListID, &make<MemberListView>},
+    {RelateFrameID::MemberApplyID, &make<MemberApplyView>},
+    {RelateFrameID::GuildListID, &make<GuildListView>},
+    {RelateFrameID::GuildBossID, &make<GuildBossView>},
 };
 
 tolv::MainPlayerModel* player()
@@ -72,14 +79,6 @@ int power()
 bool canManage(int powerLv)
 {
     return powerLv == GuildOpLimitCode::CHIEF_POWER || powerLv == GuildOpLimitCode::MANAGER_POWER;
-}
-
-void sendGuildOp(int op, std::optional<int> param = std::nullopt)
-{
-    auto request = tolv::CM_GuildOp::create();
-    request->setOpID(op);
-    if (param) request->setParam(*param);
-    tolv::NetManager::getInstance()->sendMsgToGameServer(NetMsgID::CM_GUILD_OP, request.get());
 }
 
 void setDot(Node* dot, bool shown)
@@ -142,7 +141,7 @@ void RelatedView::onExit()
 {
     auto* center = tolv::MsgCenter::getInstance();
     for (int id : {NetMsgID::SM_FRIEND_OP_RESULT, NetMsgID::SM_GUILD_OP_RESULT, NetMsgID::SM_PLAYER_GUILD_INFO,
-                   NetMsgID::SM_LEAVE_GUILD})
+                   tolv::SM_LeaveGuild::kMsgID})
         center->removeNetMsgListener(id, this);
     center->removeLocalMsgListener(LocalMsgID::LM_SCRIPT_ACTION_CLOSE_PANEL, this);
     NotifyCenter::getInstance()->removeObserver(this);
@@ -227,7 +226,7 @@ void RelatedView::listen()
                               [this](int, tolv::MsgObject* msg) { onGuildOpResult(msg); });
     center->addNetMsgListener(NetMsgID::SM_PLAYER_GUILD_INFO, this,
                               [this](int, tolv::MsgObject* msg) { onPlayerGuildInfo(msg); });
-    center->addNetMsgListener(NetMsgID::SM_LEAVE_GUILD, this, [this](int, tolv::MsgObject*) { switchToGuildList(); });
+    center->addNetMsgListener(tolv::SM_LeaveGuild::kMsgID, this, [this](int, tolv::MsgObject*) { switchToGuildList(); });
     center->addLocalMsgListener(LocalMsgID::LM_SCRIPT_ACTION_CLOSE_PANEL, this, [this](int id, tolv::MsgObject* msg) {
         const nlohmann::json request = recvScriptMsg(id, msg);
         const nlohmann::json panel = request.is_object() ? request.value("panelID", nlohmann::json()) : nlohmann::json();
@@ -250,7 +249,7 @@ void RelatedView::hookTabs(std::initializer_list<int> group, bool guild)
                     if (other != n) b->setSelected(false);
                 }
             showTab(n);
-            if (guild && n == RelateFrameID::MemberListID) sendGuildOp(GuildOpCode::GOP_GET_VERSION_INFO);
+            if (guild && n == RelateFrameID::MemberListID) RelatedCommon::sendGuildOp(GuildOpCode::GOP_GET_VERSION_INFO);
         });
     }
 }
@@ -320,7 +319,7 @@ void RelatedView::showGuildGroup(std::optional<int> frameID)
     if (!inGuild()) {
         selectTab(RelateFrameID::GuildListID, {RelateFrameID::GuildListID});
         if (CheckBox* b = tab(RelateFrameID::GuildListID)) b->setTouchEnabled(false);
-        sendGuildOp(GuildOpCode::GOP_GET_ALL_GUILD_INFO, 0);
+        RelatedCommon::sendGuildOp(GuildOpCode::GOP_GET_ALL_GUILD_INFO, 0);
         showTab(RelateFrameID::GuildListID);
         return;
     }
@@ -333,14 +332,14 @@ void RelatedView::showGuildGroup(std::optional<int> frameID)
         selectTab(n, {RelateFrameID::MemberListID, RelateFrameID::GuildBossID});
     if (CheckBox* b = tab(n)) b->setTouchEnabled(false);
     showTab(n);
-    sendGuildOp(GuildOpCode::GOP_GET_VERSION_INFO);
+    RelatedCommon::sendGuildOp(GuildOpCode::GOP_GET_VERSION_INFO);
 }
 
 void RelatedView::switchToGuildList()
 {
     selectTab(RelateFrameID::GuildListID, {RelateFrameID::GuildListID});
     showTab(RelateFrameID::GuildListID);
-    sendGuildOp(GuildOpCode::GOP_GET_ALL_GUILD_INFO, 0);
+    RelatedCommon::sendGuildOp(GuildOpCode::GOP_GET_ALL_GUILD_INFO, 0);
 }
 
 void RelatedView::onGuildOpResult(tolv::MsgObject* msg)
@@ -364,7 +363,7 @@ void RelatedView::onPlayerGuildInfo(tolv::MsgObject* msg)
         switchToGuildList();
         return;
     }
-    sendGuildOp(GuildOpCode::GOP_GET_MEMBER, player() ? player()->getGuildMemberInfoVersion() : 0);
+    RelatedCommon::sendGuildOp(GuildOpCode::GOP_GET_MEMBER, player() ? player()->getGuildMemberInfoVersion() : 0);
     selectTab(RelateFrameID::MemberListID, {RelateFrameID::MemberListID, RelateFrameID::GuildBossID});
     showTab(RelateFrameID::MemberListID);
 }

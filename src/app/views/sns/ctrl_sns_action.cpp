@@ -57,6 +57,16 @@ void sendGuildOp(int op, const std::string& content)
     net()->sendMsgToGameServer(NetMsgID::CM_GUILD_OP, request.get());
 }
 
+// "name|title": a name holding "|" would move someone else, so it goes nowhere.
+void changeTitle(const std::string& name, const char* title)
+{
+    if (name.find('|') != std::string::npos) {
+        engine::logWarn("action menu: a title change for a name holding \"|\" is not sent");
+        return;
+    }
+    sendGuildOp(GuildOpCode::GOP_MOVE_MEMBER, name + "|" + title);
+}
+
 void sendGroupMember(int msgId, const std::string& name)
 {
     auto request = tolv::CM_AddGroupMember::create();
@@ -130,10 +140,8 @@ std::vector<SnsActionEntry> buildRegistry()
          }},
         {"fjwj", "附近玩家", [](const SnsActionArg&) {}},
         {"fjdw", "附近队伍", [](const SnsActionArg&) { sendBodyless(NetMsgID::CM_REQ_AROUNDGROUPINFO); }},
-        {"tszw", "提升职位",
-         [](const SnsActionArg& arg) { sendGuildOp(GuildOpCode::GOP_MOVE_MEMBER, nameOf(arg) + "|副会长"); }},
-        {"jwcy", "降为成员",
-         [](const SnsActionArg& arg) { sendGuildOp(GuildOpCode::GOP_MOVE_MEMBER, nameOf(arg) + "|行会成员"); }},
+        {"tszw", "提升职位", [](const SnsActionArg& arg) { changeTitle(nameOf(arg), "副会长"); }},
+        {"jwcy", "降为成员", [](const SnsActionArg& arg) { changeTitle(nameOf(arg), "行会成员"); }},
         {"jrhmd", "拉黑",
          [](const SnsActionArg& arg) {
              JsonMsg_postToGameServer(ModuleID::MODULE_ID_ROLE_INFO, BLACK_LIST_FUNCID::FUN_ROLE_BRIEF,

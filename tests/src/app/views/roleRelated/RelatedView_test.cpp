@@ -144,11 +144,13 @@ TEST_F(RelatedViewTest, TabsFollowTheFrameIdAndTheGuildStanding)
         {"no frame id", std::nullopt, "", 0, 1, {1, 2, 7, 8}, {}, {}},
         {"requests", F::FriendApplyID, "", 0, 2, {1, 2, 7, 8}, {}, {}},
         {"boss without a guild", F::GuildBossID, "", 0, 5, {5}, {allGuilds}, {}},
-        {"boss as a member", F::GuildBossID, "青龙会", member, 6, {3, 6}, {version}, {GUILDBOSS_FUNCID::FUN_CHG_INFO}},
-        {"members as a member", F::MemberListID, "青龙会", member, 3, {3, 6}, {version}, {}},
-        {"members as chief", F::MemberListID, "青龙会", chief, 3, {3, 4, 6}, {version}, {}},
-        {"join requests as a member", F::MemberApplyID, "青龙会", member, 4, {3, 6}, {version}, {}},
-        {"guild list in a guild", F::GuildListID, "青龙会", chief, 3, {3, 4, 6}, {version}, {}},
+        {"boss as a member", F::GuildBossID, "青龙会", member, 6, {3, 6}, {version},
+         {GUILDBOSS_FUNCID::FUN_BASE_INFO, GUILDBOSS_FUNCID::FUN_CHG_INFO}},
+        // The member and request tabs ask for the versions themselves as well.
+        {"members as a member", F::MemberListID, "青龙会", member, 3, {3, 6}, {version, version}, {}},
+        {"members as chief", F::MemberListID, "青龙会", chief, 3, {3, 4, 6}, {version, version}, {}},
+        {"join requests as a member", F::MemberApplyID, "青龙会", member, 4, {3, 6}, {version, version}, {}},
+        {"guild list in a guild", F::GuildListID, "青龙会", chief, 3, {3, 4, 6}, {version, version}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,12 +184,12 @@ TEST_F(RelatedViewTest, TabsFollowTheFrameIdAndTheGuildStanding)
             for (int other : c.visible)
                 if (other != c.selected) EXPECT_TRUE(view->tab(other)->isTouchEnabled()) << other;
         } else {
-            EXPECT_EQ(shownView(view), 0) << "the guild tabs' views are not in this build";
+            EXPECT_EQ(shownView(view), RelatedView::tabMaker(c.selected) ? c.selected : 0);
         }
         view->removeFromParent();
         advanceFrames(1);
     }
-    EXPECT_EQ(RelatedView::tabMaker(F::MemberListID), nullptr);
+    EXPECT_NE(RelatedView::tabMaker(F::MemberListID), nullptr);
     EXPECT_NE(RelatedView::tabMaker(RelatedView::kBlackListTab), nullptr);
 }
 
