@@ -433,6 +433,9 @@ const std::vector<Panel>& panels()
          tap("Button_Close", "Shenzhuangbaozang2View"), tap("Button_Close", "ShenzhuangbaozangView")},
         {"social panel, friend list", {}, route(PanelID::RelatePanel), shows("table_friendList"),
          tap("btn_close", "RelatedView"), {}},
+        {"leaderboard", {}, route(PanelID::LeaderBoardPanel),
+         [] { return tour::findVisible("text_name", tour::findVisible("LeaderBoardView")) != nullptr; },
+         tap("btn_close", "LeaderBoardView"), {}},
     };
     return kPanels;
 }

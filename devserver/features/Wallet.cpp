@@ -137,6 +137,7 @@ bool Wallet::spend(PlayerContext& ctx, Kind kind, std::int64_t amount)
     if (amount < 0 || purse_[kind] < amount) return false;
     purse_[kind] -= amount;
     save(ctx, kind);
+    if (kind == Ingot && amount > 0) ctx.broadcast("ingots spent", {{"amount", amount}});
     return true;
 }
 

@@ -290,6 +290,19 @@ const SharedCode kSharedCodes[] = {
     {"MODULE_ID_FRIEND_OPER_EXT", ModuleID::MODULE_ID_FRIEND_OPER_EXT, devserver::codes::MODULE_ID_FRIEND_OPER_EXT},
     {"FRIEND_EXT_FUNCID::FUNC_TJHY", FRIEND_EXT_FUNCID::FUNC_TJHY, devserver::codes::FRIEND_EXT_FUNCID::FUNC_TJHY},
     {"FRIEND_EXT_FUNCID::FUNC_CRJL", FRIEND_EXT_FUNCID::FUNC_CRJL, devserver::codes::FRIEND_EXT_FUNCID::FUNC_CRJL},
+
+    // Leaderboards.
+    {"RankType::ERankType_Level", RankType::ERankType_Level, devserver::codes::ERankType_Level},
+    {"RankType::ERankType_CombatScore", RankType::ERankType_CombatScore, devserver::codes::ERankType_CombatScore},
+    {"RankType::ERankType_PVP", RankType::ERankType_PVP, devserver::codes::ERankType_PVP},
+    {"IMPERIAL_RANK_FUNCID::FUN_RECHARGE_CONF", IMPERIAL_RANK_FUNCID::FUN_RECHARGE_CONF,
+     devserver::codes::IMPERIAL_RANK_FUNCID::FUN_RECHARGE_CONF},
+    {"IMPERIAL_RANK_FUNCID::FUN_RECHARGE_DATA", IMPERIAL_RANK_FUNCID::FUN_RECHARGE_DATA,
+     devserver::codes::IMPERIAL_RANK_FUNCID::FUN_RECHARGE_DATA},
+    {"IMPERIAL_RANK_FUNCID::FUN_CONSUME_CONF", IMPERIAL_RANK_FUNCID::FUN_CONSUME_CONF,
+     devserver::codes::IMPERIAL_RANK_FUNCID::FUN_CONSUME_CONF},
+    {"IMPERIAL_RANK_FUNCID::FUN_CONSUME_DATA", IMPERIAL_RANK_FUNCID::FUN_CONSUME_DATA,
+     devserver::codes::IMPERIAL_RANK_FUNCID::FUN_CONSUME_DATA},
 };
 
 TEST(GameCodes, ClientAndBackendAgree)

@@ -1,0 +1,52 @@
+#include "programs/tour/Steps.h"
+
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "src/app/Game_Helper.h"
+#include "src/app/LocalMsgID.h"
+#include "src/app/PanelID.h"
+
+namespace tour {
+
+// The leaderboards: the level board with its medals and the player's place, then the
+// combat-score tab; the recharge ranking from its event button, on its consumption tab
+// too; the group-copy chooser with its counts; each closed again.
+void addRankingSteps(std::vector<TourStep>& steps)
+{
+    auto inBoard = [](const std::string& name) { return findVisible(name, findVisible("LeaderBoardView")); };
+    steps.push_back({"leaderboard",
+                     [inBoard] {
+                         if (!shown("LeaderBoardView"))
+                             postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_OPEN_PANEL,
+                                           {{"panelID", PanelID::LeaderBoardPanel}});
+                         return inBoard("medal") != nullptr;
+                     },
+                     [] { tapNamedIn("btn_zdl", "LeaderBoardView"); }});
+    steps.push_back({"leaderboard, combat score", [inBoard] { return inBoard("medal") != nullptr; },
+                     [] { tapNamedIn("btn_close", "LeaderBoardView"); }});
+    steps.push_back({"leaderboard closed", [] { return !shown("LeaderBoardView"); },
+                     [] { tapNamed("Button_rechargeBoard"); }});
+    auto inRanking = [](const std::string& name) { return findVisible(name, findVisible("rankImperialView")); };
+    steps.push_back({"recharge ranking", [inRanking] { return inRanking("panel_rank_1") != nullptr; },
+                     [inRanking] { tapNode(findVisible("sel_checkBox", inRanking("panel_item_2"))); }});
+    steps.push_back({"recharge ranking, consumption",
+                     [inRanking] {
+                         auto* box = dynamic_cast<engine::ui::Widget*>(findVisible("sel_checkBox", inRanking("panel_item_2")));
+                         return box && !box->isTouchEnabled();
+                     },
+                     [] { tapNamedIn("btn_close", "rankImperialView"); }});
+    steps.push_back({"recharge ranking closed", [] { return !shown("rankImperialView"); },
+                     [] {
+                         postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_OPEN_PANEL, {{"panelID", PanelID::GroupCopyPanel}});
+                     }});
+    steps.push_back({"group copies",
+                     [] {
+                         auto* count = dynamic_cast<engine::ui::Text*>(
+                             findVisible("info_today", findVisible("content_group", findVisible("View_groupCopy"))));
+                         return count && count->getString().rfind("今日可开启次数", 0) == 0;
+                     },
+                     [] { tapNamedIn("btn_close", "View_groupCopy"); }});
+    steps.push_back({"group copies closed", [] { return !shown("View_groupCopy"); }, {}});
+}
+
+} // namespace tour
