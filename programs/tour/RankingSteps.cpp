@@ -19,7 +19,10 @@ void addRankingSteps(std::vector<TourStep>& steps)
                          if (!shown("LeaderBoardView"))
                              postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_OPEN_PANEL,
                                            {{"panelID", PanelID::LeaderBoardPanel}});
-                         return inBoard("medal") != nullptr;
+                         auto* own = dynamic_cast<engine::ui::Text*>(inBoard("text_myRankTitle"));
+                         auto* rank = own ? dynamic_cast<engine::ui::Text*>(own->getParent()->getChildByName("text_rank"))
+                                          : nullptr;
+                         return inBoard("medal") != nullptr && rank && !rank->getString().empty();
                      },
                      [] { tapNamedIn("btn_zdl", "LeaderBoardView"); }});
     steps.push_back({"leaderboard, combat score", [inBoard] { return inBoard("medal") != nullptr; },
@@ -43,7 +46,9 @@ void addRankingSteps(std::vector<TourStep>& steps)
                      [] {
                          auto* count = dynamic_cast<engine::ui::Text*>(
                              findVisible("info_today", findVisible("content_group", findVisible("View_groupCopy"))));
-                         return count && count->getString().rfind("今日可开启次数", 0) == 0;
+                         // The layout's own count until the change records arrive.
+                         return count && count->getString().rfind("今日可开启次数", 0) == 0 &&
+                                count->getString().find('-') == std::string::npos;
                      },
                      [] { tapNamedIn("btn_close", "View_groupCopy"); }});
     steps.push_back({"group copies closed", [] { return !shown("View_groupCopy"); }, {}});

@@ -93,7 +93,7 @@ TEST_F(Rankings, TheBoardsWithTheOwnPlaceAndAMenuOnAnotherName)
         return item ? engine::seekChild<engine::ui::Widget>(item, "btn_goto") : nullptr;
     };
     ASSERT_TRUE(waitFor([&] {
-        return firstGoto() && textOf("View_groupCopy", "info_today").rfind("今日可开启次数", 0) == 0;
+        return firstGoto() && textOf("View_groupCopy", "info_today") == "今日可开启次数3/3";
     })) << tree();
     tap(firstGoto());
     ASSERT_TRUE(waitFor("Window_GroupCopy_Team")) << tree();
