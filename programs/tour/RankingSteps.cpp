@@ -30,7 +30,12 @@ void addRankingSteps(std::vector<TourStep>& steps)
     steps.push_back({"leaderboard closed", [] { return !shown("LeaderBoardView"); },
                      [] { tapNamed("Button_rechargeBoard"); }});
     auto inRanking = [](const std::string& name) { return findVisible(name, findVisible("rankImperialView")); };
-    steps.push_back({"recharge ranking", [inRanking] { return inRanking("panel_rank_1") != nullptr; },
+    // The tabs take taps once the recharge ranking is in: its least amount is shown then.
+    steps.push_back({"recharge ranking",
+                     [inRanking] {
+                         auto* need = dynamic_cast<engine::ui::Text*>(inRanking("txt_need"));
+                         return need && !need->getString().empty() && inRanking("panel_rank_1");
+                     },
                      [inRanking] { tapNode(findVisible("sel_checkBox", inRanking("panel_item_2"))); }});
     steps.push_back({"recharge ranking, consumption",
                      [inRanking] {
