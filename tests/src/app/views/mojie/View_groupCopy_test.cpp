@@ -3,7 +3,9 @@
 // goto request, and its closings.
 #include "../GrowthTabsFixture.h"
 #include "src/app/SocialCodes.h"
+#include "src/config.h"
 #include "src/app/views/MainUIView.h"
+#include "src/app/views/guide/Model_ModuleSwitch.h"
 #include "src/app/views/mojie/View_groupCopy.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
 
@@ -133,6 +135,34 @@ TEST_F(GroupCopyChooserTest, ChangeRecordsSetCountsAndGotoButtonsByTheTeam)
     // No captain's flag: no dot, and the predicate answers false.
     EXPECT_FALSE(View_groupCopy::hasNew());
     EXPECT_FALSE(find("img_hasNew_1", gotoOf(view, 12))->isVisible());
+}
+
+TEST_F(GroupCopyChooserTest, TheCaptainsCopyShowsItsDotWhileTheServersJoinFlagLasts)
+{
+    const bool switches = GAME_OPEN_SWITCH;
+    GAME_OPEN_SWITCH = true; // the server's hot flags are read only with the module switches on
+    inTeam(11, "Growth");
+    auto hot = [this](int flag) {
+        jsonReply(ModuleID::MODULE_ID_MODULE_MANAGER, MODULE_MANAGER_FUNCTION::FUNC_ID_QUERY_MODULE_HOT,
+                  {{"panelid", PanelID::GroupCopyTeamPanel}, {"flag", flag}});
+    };
+    hot(1);
+    View_groupCopy* view = open();
+    ASSERT_NE(view, nullptr);
+    configure();
+    Node* dotA = find("img_hasNew_1", gotoOf(view, 11));
+    Node* dotB = find("img_hasNew_1", gotoOf(view, 12));
+    ASSERT_NE(dotA, nullptr);
+    ASSERT_NE(dotB, nullptr);
+    EXPECT_TRUE(dotA->isVisible());
+    EXPECT_FALSE(dotB->isVisible());
+    advanceSeconds(5.5f);
+    EXPECT_TRUE(dotA->isVisible());
+    hot(0);
+    advanceSeconds(5.5f);
+    EXPECT_FALSE(dotA->isVisible());
+    EXPECT_FALSE(dotB->isVisible());
+    GAME_OPEN_SWITCH = switches;
 }
 
 TEST_F(GroupCopyChooserTest, GotoAsksForTheCopysRoomsAndTheCloseMessageClosesOnlyForItsId)
