@@ -495,6 +495,9 @@ const std::vector<Panel>& panels()
              return list && list->shownList().size() > 10;
          },
          tap("btn_close", "RelatedView"), {}},
+        {"leaderboard", {}, route(PanelID::LeaderBoardPanel),
+         [] { return tour::findVisible("text_name", tour::findVisible("LeaderBoardView")) != nullptr; },
+         tap("btn_close", "LeaderBoardView"), {}},
     };
     return kPanels;
 }

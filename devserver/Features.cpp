@@ -37,6 +37,8 @@
 #include "devserver/features/UnderGroundMine.h"
 #include "devserver/features/GuildBoss.h"
 #include "devserver/features/Guilds.h"
+#include "devserver/features/Rankings.h"
+#include "devserver/features/SpendRanking.h"
 
 namespace devserver {
 
@@ -81,6 +83,8 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<UnderGroundMine>());
     features.push_back(std::make_unique<Guilds>());
     features.push_back(std::make_unique<GuildBoss>());
+    features.push_back(std::make_unique<Rankings>());
+    features.push_back(std::make_unique<SpendRanking>());
     return features;
 }
 

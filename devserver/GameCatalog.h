@@ -48,6 +48,11 @@ std::optional<JsonReply> answerJsonFunction(int moduleId, int funcId, const std:
 // The same for a request already parsed (null when it did not parse).
 std::optional<JsonReply> answerParsedJsonFunction(int moduleId, int funcId, const nlohmann::json& request,
                                                   const PlayerView& player);
+// A character's combat score, which the development world derives from its level alone.
+inline std::int64_t devCombatScore(int level)
+{
+    return 100 * std::int64_t{level} + 35;
+}
 // The id of the development button whose click gives experience.
 inline constexpr const char* kDevExpButton = "dev_exp";
 // The id of the development button whose click brings a random boss, and its time.

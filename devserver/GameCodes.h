@@ -498,4 +498,17 @@ inline constexpr int FUN_UPDATE_BOX = 8;
 // The script input box that names a new guild (the client's TranType).
 inline constexpr int tranScriptInputBox = 1;
 
+// Leaderboards: the kinds of CM_RANKING_QUERY (the client's RankType).
+inline constexpr int ERankType_Level = 1;
+inline constexpr int ERankType_CombatScore = 5;
+inline constexpr int ERankType_PVP = 6;
+
+// Recharge and consumption ranking (module 53, the client's IMPERIAL_RANK_FUNCID beside FUN_SHOW_PANEL).
+namespace IMPERIAL_RANK_FUNCID {
+inline constexpr int FUN_RECHARGE_CONF = 2;
+inline constexpr int FUN_RECHARGE_DATA = 3;
+inline constexpr int FUN_CONSUME_CONF = 4;
+inline constexpr int FUN_CONSUME_DATA = 5;
+} // namespace IMPERIAL_RANK_FUNCID
+
 } // namespace devserver::codes

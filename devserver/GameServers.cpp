@@ -64,7 +64,7 @@ std::vector<WireMessage> entryWorld(std::int64_t objId, int level, const Charact
                                                      {"MaxMP", body.maxMp}}));
     out.push_back(intValue(objId, codes::INTVALUE_EXP, std::min(state.exp, body.nextExp)));
     out.push_back(intValue(objId, codes::INTVALUE_ATTACKMODE, state.attackMode));
-    out.push_back(intValue(objId, codes::INTVALUE_COMBAT_SCORE, 100 * std::int64_t{level} + 35));
+    out.push_back(intValue(objId, codes::INTVALUE_COMBAT_SCORE, devCombatScore(level)));
 
     return out;
 }

@@ -1078,7 +1078,7 @@ void Items::equipCheck(PlayerContext& ctx, const std::string& name)
         if (!who.step()) return;
         const int lv = static_cast<int>(who.intAt(1));
         other = ObservedFigure{name, static_cast<int>(who.intAt(2)), static_cast<int>(who.intAt(3)), lv};
-        other->combatScore = 100 * std::int64_t{lv} + 35;
+        other->combatScore = devCombatScore(lv);
         auto rows = db.prepare(std::string(kItemColumns) + "WHERE character_id = ?1 AND place = ?2 ORDER BY pos");
         rows.bind(1, who.intAt(0)).bind(2, std::int64_t{Equip});
         while (rows.step() && worn.size() < std::size_t(slot::kCount)) {

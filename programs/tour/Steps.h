@@ -31,6 +31,7 @@ void addOpenServerSteps(std::vector<TourStep>& steps);
 void addWelfareSteps(std::vector<TourStep>& steps);
 void addSoloCopySteps(std::vector<TourStep>& steps);
 void addGuildSteps(std::vector<TourStep>& steps);
+void addRankingSteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
 inline void addInGameSteps(std::vector<TourStep>& steps)
@@ -57,6 +58,7 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
     addWelfareSteps(steps);
     addSoloCopySteps(steps);
     addGuildSteps(steps);
+    addRankingSteps(steps);
 }
 
 } // namespace tour

@@ -413,6 +413,19 @@ const SharedCode kSharedCodes[] = {
     {"CoreGuildOp::GOP_GET_MEMBER", tolv::CoreGuildOp::GOP_GET_MEMBER, devserver::codes::GuildOp::GOP_GET_MEMBER},
     {"CoreGuildOp::GOP_GET_RECRUIT", tolv::CoreGuildOp::GOP_GET_RECRUIT, devserver::codes::GuildOp::GOP_GET_RECRUIT},
     {"CoreGuildOp::RES_SUCCESS", tolv::CoreGuildOp::RES_SUCCESS, devserver::codes::GuildOp::RES_SUCCESS},
+
+    // Leaderboards.
+    {"RankType::ERankType_Level", RankType::ERankType_Level, devserver::codes::ERankType_Level},
+    {"RankType::ERankType_CombatScore", RankType::ERankType_CombatScore, devserver::codes::ERankType_CombatScore},
+    {"RankType::ERankType_PVP", RankType::ERankType_PVP, devserver::codes::ERankType_PVP},
+    {"IMPERIAL_RANK_FUNCID::FUN_RECHARGE_CONF", IMPERIAL_RANK_FUNCID::FUN_RECHARGE_CONF,
+     devserver::codes::IMPERIAL_RANK_FUNCID::FUN_RECHARGE_CONF},
+    {"IMPERIAL_RANK_FUNCID::FUN_RECHARGE_DATA", IMPERIAL_RANK_FUNCID::FUN_RECHARGE_DATA,
+     devserver::codes::IMPERIAL_RANK_FUNCID::FUN_RECHARGE_DATA},
+    {"IMPERIAL_RANK_FUNCID::FUN_CONSUME_CONF", IMPERIAL_RANK_FUNCID::FUN_CONSUME_CONF,
+     devserver::codes::IMPERIAL_RANK_FUNCID::FUN_CONSUME_CONF},
+    {"IMPERIAL_RANK_FUNCID::FUN_CONSUME_DATA", IMPERIAL_RANK_FUNCID::FUN_CONSUME_DATA,
+     devserver::codes::IMPERIAL_RANK_FUNCID::FUN_CONSUME_DATA},
 };
 
 TEST(GameCodes, ClientAndBackendAgree)

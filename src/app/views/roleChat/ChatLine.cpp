@@ -76,6 +76,11 @@ std::string cutText(std::string_view text, std::size_t maxChars)
     return cut;
 }
 
+std::string plainName(std::string_view name)
+{
+    return cutText(cleanText(name), kMaxNameChars);
+}
+
 engine::RefPtr<tolv::SM_TextMessage> copyLine(const tolv::SM_TextMessage& msg, bool filter)
 {
     auto line = tolv::SM_TextMessage::create();

@@ -34,6 +34,8 @@ inline constexpr const char* kCaptionSystem = "[系统]";
 std::string cleanText(std::string_view text, bool keepLeadingVoiceMark = false);
 // The first maxChars characters and "…" when the text is longer.
 std::string cutText(std::string_view text, std::size_t maxChars);
+// A name another player chose, as a plain label: cleaned and cut to kMaxNameChars.
+std::string plainName(std::string_view name);
 
 // The window's own copy of a received line: sender and content cleaned and cut, the
 // content filtered for blocked words unless `filter` is false, then its emoji codes

@@ -22,7 +22,7 @@ using engine::ui::Widget;
 
 std::string shownName(std::string_view name)
 {
-    return ChatLine::cutText(ChatLine::cleanText(name), ChatLine::kMaxNameChars);
+    return ChatLine::plainName(name);
 }
 
 Node* adoptPanel(Node* view, const char* layout, const char* child)

@@ -15,8 +15,10 @@
 #include "src/app/views/RoleJingMai.h"
 #include "src/app/views/common/ExtendButtonView.h"
 #include "src/app/views/innerStrength/innerStrengthView.h"
+#include "src/app/views/leaderBoard/LeaderBoardView.h"
 #include "src/app/views/leaderBoard/rankImperialView.h"
 #include "src/app/views/mingge/HPMPStrengthView.h"
+#include "src/app/views/mojie/View_groupCopy.h"
 #include "src/app/views/setting/SettingView.h"
 #include "src/app/views/sns/Model_SNS_Team.h"
 #include "src/app/views/sns/Window_GroupCopy_Team.h"
@@ -315,6 +317,10 @@ void MainUIView::registerPanelRoutes()
          }},
         {PanelID::UnderGroundMinePanel,
          [](const json&) { place([] { return UnderGroundMineView::create(); }, &UIRootView::addGeneralView); }},
+        {PanelID::LeaderBoardPanel,
+         [](const json&) { place([] { return LeaderBoardView::create(); }, &UIRootView::addLeaderBoardView); }},
+        {PanelID::GroupCopyPanel,
+         [](const json&) { place([] { return View_groupCopy::create(); }, &UIRootView::addGeneralView); }},
         // The room of the group copy whose id is the frame id; nothing for a copy the records lack.
         {PanelID::GroupCopyTeamPanel,
          [this](const json& frameID) {
