@@ -30,6 +30,8 @@
 #include "devserver/features/TreasureHunt.h"
 #include "devserver/features/HeroLottery.h"
 #include "devserver/features/Friends.h"
+#include "devserver/features/Arena.h"
+#include "devserver/features/CreditPoints.h"
 
 namespace devserver {
 
@@ -67,6 +69,8 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<Heroes>());
     features.push_back(std::make_unique<HeroLottery>());
     features.push_back(std::make_unique<Friends>());
+    features.push_back(std::make_unique<CreditPoints>());
+    features.push_back(std::make_unique<Arena>());
     return features;
 }
 

@@ -372,6 +372,7 @@ void onIntValue(MainPlayerModel& p, const SM_IntValueChanged& m)
     case CoreIntValue::INTVALUE_SELECTED_HEROID: p.getHeroManager()->setCurCalledHeroID(v); break;
     case CoreIntValue::INTVALUE_HERO_AIMODE: p.getHeroManager()->setCurCalledHeroMode(v); break;
     case CoreIntValue::INTVALUE_HEROCARD_ADDABILITY: p.getHeroManager()->setHeroCardAddAbility(v); break;
+    case CoreIntValue::INTVALUE_CREDITPOINT: p.setCreditPoint(std::max(0, v)); break;
     default: break;
     }
 }

@@ -34,6 +34,7 @@ inline constexpr int INTVALUE_STORE_HEROEXP = 13;
 inline constexpr int INTVALUE_SELECTED_HEROID = 37;
 inline constexpr int INTVALUE_HERO_AIMODE = 38;
 inline constexpr int INTVALUE_HEROCARD_ADDABILITY = 39;
+inline constexpr int INTVALUE_CREDITPOINT = 6; // the arena's currency
 } // namespace CoreIntValue
 
 // The core's own numbers of the friend operations whose results it applies to the friend

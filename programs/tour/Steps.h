@@ -27,6 +27,7 @@ void addHeroSteps(std::vector<TourStep>& steps);
 void addHeroLotterySteps(std::vector<TourStep>& steps);
 void addObserveSteps(std::vector<TourStep>& steps);
 void addFriendSteps(std::vector<TourStep>& steps);
+void addArenaSteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
 inline void addInGameSteps(std::vector<TourStep>& steps)
@@ -49,6 +50,7 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
     addHeroSteps(steps);
     addHeroLotterySteps(steps);
     addFriendSteps(steps);
+    addArenaSteps(steps);
 }
 
 } // namespace tour

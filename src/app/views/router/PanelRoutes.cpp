@@ -5,6 +5,7 @@
 // row and its include here.
 #include "src/app/PanelID.h"
 #include "src/app/views/Activity/ActivityInfoView.h"
+#include "src/app/views/Arena/ArenaView.h"
 #include "src/app/views/Hero/HeroSwapView.h"
 #include "src/app/views/Hero/HeroView.h"
 #include "src/app/views/MainUIView.h"
@@ -289,6 +290,8 @@ void MainUIView::registerPanelRoutes()
          [](const json& frameID) {
              place([&] { return HelperView::create(frameNumber(frameID)); }, &UIRootView::addHelperView);
          }},
+        {PanelID::ArenaPanel,
+         [](const json&) { place([] { return ArenaView::create(); }, &UIRootView::addArenaView); }},
         // The room of the group copy whose id is the frame id; nothing for a copy the records lack.
         {PanelID::GroupCopyTeamPanel,
          [this](const json& frameID) {

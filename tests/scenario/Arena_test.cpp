@@ -1,0 +1,71 @@
+// The arena on the real client against the real backend: a challenge fought from the
+// arena panel, its countdown and result dialog, and the ranks and histories the
+// backend kept for both sides.
+#include "devserver/features/Arena.h"
+#include "programs/Taps.h"
+#include "src/app/views/Arena/ArenaFinishView.h"
+#include "src/app/views/Arena/ArenaView.h"
+#include "support/GameScenario.h"
+
+namespace {
+
+class Arena : public testsupport::GameScenario {
+protected:
+    // The arena panel from its button, once its record has drawn the fourth opponent.
+    ArenaView* openArena()
+    {
+        // The arena's button stands in the upper group's other half.
+        if (!shown("Button_Arena") && waitFor("Button_Fold")) tap("MainUIView", "Button_Fold");
+        if (!waitFor([] { return tour::settled("Button_Arena"); })) return nullptr;
+        tap("MainUIView", "Button_Arena");
+        ArenaView* view = nullptr;
+        waitFor([&] {
+            view = shown<ArenaView>("ArenaView");
+            return view && !textOf("ArenaView", "Text_PlayerName").empty() && view->arenaInfo().is_object();
+        });
+        return view;
+    }
+};
+
+TEST_F(Arena, AChallengeFromThePanelEndsInItsResultAndBothHistories)
+{
+    enterGame();
+    ASSERT_FALSE(HasFatalFailure());
+    ArenaView* view = openArena();
+    ASSERT_NE(view, nullptr) << tree();
+    const nlohmann::json record = view->arenaInfo();
+    const nlohmann::json target = record["PlayerList"][3];
+    const int myRank = record["MyRankID"];
+
+    engine::Node* slot = shown("Panel_Opponent4", view);
+    ASSERT_NE(slot, nullptr);
+    tour::tapNode(shown("Button_Challenge", slot));
+    ASSERT_TRUE(waitFor([&] { return !shown("ArenaView"); })) << "a challenge with some left closes the panel";
+
+    ArenaFinishView* result = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (result = shown<ArenaFinishView>("ArenaFinishView")) != nullptr; })) << tree();
+    const bool won = result->getInfo().value("IsSuccess", false);
+    EXPECT_EQ(result->getInfo()["LeftTimes"], devserver::Arena::kFreeChallenges - 1);
+    tap("ArenaFinishView", "Button_Exit");
+    ASSERT_TRUE(waitFor([&] { return !shown("ArenaFinishView"); }));
+
+    const auto mine = rows("SELECT challenger, defender, won, before_rank, after_rank FROM arena_history "
+                           "WHERE owner = (SELECT name FROM characters WHERE id = ?1)",
+                           {characterId()});
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_EQ(mine[0][1], target["Name"].get<std::string>());
+    EXPECT_EQ(mine[0][2], won ? "1" : "0");
+    EXPECT_EQ(mine[0][3], std::to_string(myRank));
+    const auto theirs = rows("SELECT before_rank, after_rank FROM arena_history WHERE owner = ?1",
+                             {target["Name"].get<std::string>()});
+    ASSERT_EQ(theirs.size(), 1u);
+    EXPECT_EQ(theirs[0][1], std::to_string(won ? myRank : target["RankID"].get<int>()));
+
+    // The panel again: the rank and the challenges as the backend keeps them.
+    view = openArena();
+    ASSERT_NE(view, nullptr) << tree();
+    EXPECT_EQ(view->arenaInfo()["MyRankID"], won ? target["RankID"].get<int>() : myRank);
+    EXPECT_EQ(textOf("ArenaView", "Text_LeftChallengeTimes"), std::to_string(devserver::Arena::kFreeChallenges - 1));
+}
+
+} // namespace
