@@ -438,8 +438,9 @@ std::optional<json> Arena::fight(PlayerContext& ctx, const std::string& opponent
     const std::int64_t now = epochSeconds(ctx.world);
     const bool kept = ctx.store().withDb([&](sql::Database& db) {
         return db.atomically([&] {
-            if (swap && !(setRank(db, me->name, -1) && setRank(db, them->name, myAfter) &&
-                          setRank(db, me->name, theirAfter)))
+            // Through a free rank, as each rank is held once.
+            if (swap && !(setRank(db, me->name, -1) && setRank(db, them->name, theirAfter) &&
+                          setRank(db, me->name, myAfter)))
                 return false;
             return writeRecord(db, me->name, {now, me->name, them->name, won, me->rank, myAfter}) &&
                    writeRecord(db, them->name, {now, me->name, them->name, won, them->rank, theirAfter});

@@ -188,6 +188,29 @@ TEST_F(ArenaTest, AFightIsKeptOnBothSidesPaidAndAnsweredByItsTransaction)
         << "answered once";
 }
 
+TEST_F(ArenaTest, AWonChallengeSwapsTheTwoRanks)
+{
+    // A character far stronger than the cast wins nine fights in ten.
+    auto& store = backend_.world()->store();
+    info();
+    store.withDb([](devserver::sql::Database& db) {
+        return db.exec("UPDATE arena_board SET combat_score = 1000000 WHERE name = 'Gladiator'");
+    });
+    for (int fight = 0; fight < Arena::kFreeChallenges; ++fight) {
+        const json record = info();
+        const int myRank = record["MyRankID"];
+        const json target = record["PlayerList"][record["PlayerList"].size() - 1];
+        call(codes::FUNC_ID_DO_CHALLENGE, {{"idx", record["PlayerList"].size()}, {"name", target["Name"]}});
+        ASSERT_TRUE(awaitResult());
+        if (!Arena::history(store, "Gladiator").back().won) continue;
+        EXPECT_EQ(Arena::entry(store, "Gladiator")->rank, target["RankID"].get<int>());
+        EXPECT_EQ(Arena::entry(store, target["Name"])->rank, myRank);
+        EXPECT_EQ(info()["MyRankID"], target["RankID"]);
+        return;
+    }
+    GTEST_SKIP() << "no fight won on this seed";
+}
+
 TEST_F(ArenaTest, ChallengesBoughtWithIngotsWithinTheDaysPurchasesAndAllResetWithTheDay)
 {
     auto buy = [&](const json& times) {

@@ -1,8 +1,10 @@
 // The arena on the real client against the real backend: a challenge fought from the
-// arena panel, its countdown and result dialog, and the ranks and histories the
-// backend kept for both sides.
+// arena panel, its countdown and result dialog, the ranks and histories the backend
+// kept for both sides, and the history panel that shows the fight.
 #include "devserver/features/Arena.h"
 #include "programs/Taps.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
 #include "src/app/views/Arena/ArenaFinishView.h"
 #include "src/app/views/Arena/ArenaView.h"
 #include "support/GameScenario.h"
@@ -66,6 +68,21 @@ TEST_F(Arena, AChallengeFromThePanelEndsInItsResultAndBothHistories)
     ASSERT_NE(view, nullptr) << tree();
     EXPECT_EQ(view->arenaInfo()["MyRankID"], won ? target["RankID"].get<int>() : myRank);
     EXPECT_EQ(textOf("ArenaView", "Text_LeftChallengeTimes"), std::to_string(devserver::Arena::kFreeChallenges - 1));
+
+    // The history shows the fight as an own challenge of the defender.
+    tap("ArenaView", "Button_ArenaHistory");
+    engine::ui::ListView* list = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        list = shown<engine::ui::ListView>("ListView_ArenaHistory");
+        return list && list->getItemCount() == 1;
+    })) << tree();
+    std::string row;
+    std::function<void(engine::Node*)> collect = [&](engine::Node* n) {
+        if (auto* t = dynamic_cast<engine::ui::Text*>(n)) row += t->getString();
+        for (const auto& c : n->getChildren()) collect(c.get());
+    };
+    collect(list->getItems()[0]);
+    EXPECT_NE(row.find("你挑战玩家" + target["Name"].get<std::string>()), std::string::npos) << row;
 }
 
 } // namespace

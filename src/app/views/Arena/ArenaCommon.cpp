@@ -34,11 +34,14 @@ engine::RefPtr<engine::Node> itemStrip(const nlohmann::json& list, const StripSt
         if (!item) continue;
         char frame[40];
         std::snprintf(frame, sizeof frame, "ui_itm%04d.png", item->getPicID());
+        // A missing picture takes no room, and the count still shows.
         auto icon = engine::ui::Sprite::createWithSpriteFrameName(frame);
-        const float width = icon->getContentSize().width;
-        icon->setScale(0.6f);
-        icon->setPosition(x + 0.3f * width, 0);
-        strip->addChild(icon.get());
+        const float width = icon ? icon->getContentSize().width : 0;
+        if (icon) {
+            icon->setScale(0.6f);
+            icon->setPosition(x + 0.3f * width, 0);
+            strip->addChild(icon.get());
+        }
         x += 0.6f * width - style.iconOverlap;
         auto count = engine::ui::Text::create(game_convertCount(entry.value("num", nlohmann::json())), kFont,
                                               style.fontSize);

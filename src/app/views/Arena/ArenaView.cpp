@@ -17,6 +17,8 @@
 #include "src/app/ModuleRegistry.h"
 #include "src/app/NetMsgID.h"
 #include "src/app/PanelID.h"
+#include "src/app/views/Arena/ArenaHistoryView.h"
+#include "src/app/views/Arena/ArenaRewardInfoView.h"
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/Widget_Common.h"
 #include "src/app/views/common/CentredLayout.h"
@@ -113,6 +115,8 @@ void ArenaView::build()
         arena::playSound("sound/113.mp3");
         close();
     });
+    onClick(root, "Button_ArenaHistory", [this] { onArenaHistoryButtonClicked(); });
+    onClick(root, "Button_RewardInfo", [this] { onRewardInfoButtonClicked(); });
     onClick(root, "Button_ChangeOpponent", [this] { onChangeOpponentButtonClicked(); });
     onClick(root, "Button_BuyChallengeTimes", [this] { onBuyChallengeTimesButtonClicked(); });
 
@@ -306,6 +310,18 @@ void ArenaView::onChallengeOpponentButtonClicked(int slot)
     if (infoInt("LeftChallengeTimes") > 0) close();
 }
 
+void ArenaView::onArenaHistoryButtonClicked()
+{
+    addChild(ArenaHistoryView::create().get());
+    arena::playSound("sound/104.mp3");
+}
+
+void ArenaView::onRewardInfoButtonClicked()
+{
+    addChild(ArenaRewardInfoView::create().get());
+    arena::playSound("sound/104.mp3");
+}
+
 // --- the buy dialog
 
 void ArenaView::onBuyChallengeTimesButtonClicked()
@@ -332,8 +348,8 @@ void ArenaView::onBuyChallengeTimesButtonClicked()
     buyChallengeTimesNum = 0;
     setText(buyDialog_, "Text_Num", "0");
     setText(buyDialog_, "Text_ItemPrice", "0");
-    if (Node* icon = engine::seekChild(buyDialog_, "Node_YBIcon"))
-        icon->addChild(engine::ui::Sprite::createWithSpriteFrameName("bag_gold2.png").get());
+    if (Node* holder = engine::seekChild(buyDialog_, "Node_YBIcon"))
+        if (auto icon = engine::ui::Sprite::createWithSpriteFrameName("bag_gold2.png")) holder->addChild(icon.get());
     using arena::CountStep;
     const std::pair<const char*, CountStep> steps[] = {{"Button_SubTen", CountStep::SubTen},
                                                        {"Button_SubOne", CountStep::SubOne},

@@ -39,6 +39,8 @@ public:
     void onChangeOpponentButtonClicked();
     void onChallengeOpponentButtonClicked(int slot);
     void onBuyChallengeTimesButtonClicked();
+    void onArenaHistoryButtonClicked();
+    void onRewardInfoButtonClicked();
     // The day-prize strip of [{id, num}]; "无" without a list.
     static engine::RefPtr<engine::Node> createSingleRewardInfoNode(const nlohmann::json& list);
     // The avatar frame of a job 1..3 and sex 1..2; "" outside them.
