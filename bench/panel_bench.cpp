@@ -28,6 +28,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
 #include "src/app/PanelID.h"
 #include "src/app/views/MainUIView.h"
 #include "src/app/views/MainView.h"
@@ -433,6 +434,13 @@ const std::vector<Panel>& panels()
          tap("Button_Close", "Shenzhuangbaozang2View"), tap("Button_Close", "ShenzhuangbaozangView")},
         {"social panel, friend list", {}, route(PanelID::RelatePanel), shows("table_friendList"),
          tap("btn_close", "RelatedView"), {}},
+        {"arena", {}, route(PanelID::ArenaPanel),
+         [] {
+             engine::Node* slot = tour::findVisible("Panel_Opponent4");
+             auto* name = slot ? dynamic_cast<engine::ui::Text*>(tour::findVisible("Text_PlayerName", slot)) : nullptr;
+             return name && !name->getString().empty();
+         },
+         tap("Button_Close", "ArenaView"), {}},
     };
     return kPanels;
 }

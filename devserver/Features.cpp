@@ -32,6 +32,7 @@
 #include "devserver/features/Friends.h"
 #include "devserver/features/Arena.h"
 #include "devserver/features/CreditPoints.h"
+#include "devserver/features/CreditShop.h"
 
 namespace devserver {
 
@@ -71,6 +72,7 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<Friends>());
     features.push_back(std::make_unique<CreditPoints>());
     features.push_back(std::make_unique<Arena>());
+    features.push_back(std::make_unique<CreditShop>());
     return features;
 }
 

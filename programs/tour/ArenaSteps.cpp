@@ -34,7 +34,7 @@ void challengeSlot(int slot)
 
 // The arena from its button in the upper group's other half: the board's four
 // opponents above the player, a challenge of the fourth and its result, the history
-// that shows it, then all closed again.
+// that shows it, the credit shop's goods, then all closed again.
 void addArenaSteps(std::vector<TourStep>& steps)
 {
     steps.push_back({"upper group's other half", [] { return shown("Button_Fold"); }, [] { tapNamed("Button_Fold"); }});
@@ -50,6 +50,14 @@ void addArenaSteps(std::vector<TourStep>& steps)
     steps.push_back({"arena history", [] { return rowsIn("ArenaHistoryView", "ListView_ArenaHistory") > 0; },
                      [] { tapNamedIn("Button_Close", "ArenaHistoryView"); }});
     steps.push_back({"arena history closed", [] { return !shown("ArenaHistoryView"); },
+                     [] { tapNamedIn("Button_CreditShop", "ArenaView"); }});
+    steps.push_back({"credit shop",
+                     [] {
+                         engine::Node* shop = findVisible("CreditShopView");
+                         return shop && findVisible("panel_detail", shop) && findVisible("node_item_8", shop);
+                     },
+                     [] { tapNamedIn("Button_Close", "CreditShopView"); }});
+    steps.push_back({"credit shop closed", [] { return !shown("CreditShopView"); },
                      [] { tapNamedIn("Button_Close", "ArenaView"); }});
     steps.push_back({"arena closed", [] { return !shown("ArenaView") && shown("Button_Unfold"); },
                      [] { tapNamed("Button_Unfold"); }});

@@ -1,13 +1,22 @@
 // The arena on the real client against the real backend: a challenge fought from the
 // arena panel, its countdown and result dialog, the ranks and histories the backend
-// kept for both sides, and the history panel that shows the fight.
+// kept for both sides, the history panel that shows the fight, and a purchase in the
+// credit shop paid in credit points into the bag.
+#include "devserver/Backend.h"
+#include "devserver/GameWorld.h"
 #include "devserver/features/Arena.h"
+#include "devserver/features/CreditPoints.h"
+#include "devserver/features/CreditShop.h"
 #include "programs/Taps.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
+#include "core/game/MainPlayerModel.h"
 #include "src/app/views/Arena/ArenaFinishView.h"
 #include "src/app/views/Arena/ArenaView.h"
+#include "src/app/views/Arena/CreditShopView.h"
 #include "support/GameScenario.h"
+
+#include <future>
 
 namespace {
 
@@ -29,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(Arena, AChallengeFromThePanelEndsInItsResultAndBothHistories)
+TEST_F(Arena, AChallengeFromThePanelEndsInItsResultBothHistoriesAndAPurchaseOfItsPoints)
 {
     enterGame();
     ASSERT_FALSE(HasFatalFailure());
@@ -83,6 +92,28 @@ TEST_F(Arena, AChallengeFromThePanelEndsInItsResultAndBothHistories)
     };
     collect(list->getItems()[0]);
     EXPECT_NE(row.find("你挑战玩家" + target["Name"].get<std::string>()), std::string::npos) << row;
+    tap("ArenaHistoryView", "Button_Close");
+
+    // Points to spend, then the credit shop: the first goods bought into the bag.
+    std::promise<void> given;
+    ASSERT_TRUE(backend().world()->deliverTo(characterId(), [&](devserver::PlayerContext& ctx) {
+        ctx.feature<devserver::CreditPoints>()->give(ctx, 200);
+        given.set_value();
+    }));
+    given.get_future().wait();
+    const devserver::CreditShop::Goods& first = devserver::CreditShop::goods()[0];
+    const long long before = bagCount(first.itemId);
+    tap("ArenaView", "Button_CreditShop");
+    CreditShopView* shop = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        shop = shown<CreditShopView>("CreditShopView");
+        return shop && shop->drawn() && tolv::MainPlayerModel::getInstance()->getCreditPoint() >= 200;
+    })) << tree();
+    const int points = tolv::MainPlayerModel::getInstance()->getCreditPoint();
+    EXPECT_EQ(textOf("CreditShopView", "Text_CreditNum"), std::to_string(points));
+    tap("CreditShopView", "btn_buy");
+    EXPECT_TRUE(waitFor([&] { return bagCount(first.itemId) == before + first.num; }));
+    EXPECT_TRUE(waitFor([&] { return textOf("CreditShopView", "Text_CreditNum") == std::to_string(points - first.price); }));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "src/app/PanelID.h"
 #include "src/app/views/Arena/ArenaHistoryView.h"
 #include "src/app/views/Arena/ArenaRewardInfoView.h"
+#include "src/app/views/Arena/CreditShopView.h"
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/Widget_Common.h"
 #include "src/app/views/common/CentredLayout.h"
@@ -115,6 +116,7 @@ void ArenaView::build()
         arena::playSound("sound/113.mp3");
         close();
     });
+    onClick(root, "Button_CreditShop", [this] { onCreditShopButtonClicked(); });
     onClick(root, "Button_ArenaHistory", [this] { onArenaHistoryButtonClicked(); });
     onClick(root, "Button_RewardInfo", [this] { onRewardInfoButtonClicked(); });
     onClick(root, "Button_ChangeOpponent", [this] { onChangeOpponentButtonClicked(); });
@@ -308,6 +310,12 @@ void ArenaView::onChallengeOpponentButtonClicked(int slot)
     arena::playSound("sound/104.mp3");
     post(PVP_RANKING_FUNCID::FUNC_ID_DO_CHALLENGE, {{"idx", slot}, {"name", name}});
     if (infoInt("LeftChallengeTimes") > 0) close();
+}
+
+void ArenaView::onCreditShopButtonClicked()
+{
+    addChild(CreditShopView::create().get());
+    arena::playSound("sound/104.mp3");
 }
 
 void ArenaView::onArenaHistoryButtonClicked()

@@ -39,6 +39,7 @@ public:
     void onChangeOpponentButtonClicked();
     void onChallengeOpponentButtonClicked(int slot);
     void onBuyChallengeTimesButtonClicked();
+    void onCreditShopButtonClicked();
     void onArenaHistoryButtonClicked();
     void onRewardInfoButtonClicked();
     // The day-prize strip of [{id, num}]; "无" without a list.

@@ -26,15 +26,6 @@ protected:
             if (auto* view = dynamic_cast<ArenaFinishView*>(c.get())) found = view;
         return found;
     }
-    std::vector<std::pair<long long, long long>> commits()
-    {
-        std::vector<std::pair<long long, long long>> out;
-        for (const auto& m : take(NetMsgID::CM_TRAN_COMMIT)) {
-            auto commit = tolv::CM_TranCommit::fromWire(m);
-            out.emplace_back(commit->getTranID(), commit->getResult());
-        }
-        return out;
-    }
     using Commits = std::vector<std::pair<long long, long long>>;
 };
 
