@@ -29,6 +29,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
 #include "src/app/PanelID.h"
 #include "src/app/RelateFrameID.h"
 #include "src/app/views/MainUIView.h"
@@ -498,6 +499,13 @@ const std::vector<Panel>& panels()
         {"leaderboard", {}, route(PanelID::LeaderBoardPanel),
          [] { return tour::findVisible("text_name", tour::findVisible("LeaderBoardView")) != nullptr; },
          tap("btn_close", "LeaderBoardView"), {}},
+        {"arena", {}, route(PanelID::ArenaPanel),
+         [] {
+             engine::Node* slot = tour::findVisible("Panel_Opponent4");
+             auto* name = slot ? dynamic_cast<engine::ui::Text*>(tour::findVisible("Text_PlayerName", slot)) : nullptr;
+             return name && !name->getString().empty();
+         },
+         tap("Button_Close", "ArenaView"), {}},
     };
     return kPanels;
 }

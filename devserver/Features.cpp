@@ -39,6 +39,9 @@
 #include "devserver/features/Guilds.h"
 #include "devserver/features/Rankings.h"
 #include "devserver/features/SpendRanking.h"
+#include "devserver/features/Arena.h"
+#include "devserver/features/CreditPoints.h"
+#include "devserver/features/CreditShop.h"
 
 namespace devserver {
 
@@ -85,6 +88,9 @@ std::vector<std::unique_ptr<GameFeature>> makeFeatures()
     features.push_back(std::make_unique<GuildBoss>());
     features.push_back(std::make_unique<Rankings>());
     features.push_back(std::make_unique<SpendRanking>());
+    features.push_back(std::make_unique<CreditPoints>());
+    features.push_back(std::make_unique<Arena>());
+    features.push_back(std::make_unique<CreditShop>());
     return features;
 }
 

@@ -511,4 +511,22 @@ inline constexpr int FUN_CONSUME_CONF = 4;
 inline constexpr int FUN_CONSUME_DATA = 5;
 } // namespace IMPERIAL_RANK_FUNCID
 
+// Arena and its credit shop (modules 30 and 33, the client's PVP_RANKING_FUNCID and
+// CREDIT_SHOP_FUNCID); credit points reach the client as int value 6.
+inline constexpr int FUNC_ID_SHOW_PVPINFO = 1;
+inline constexpr int FUNC_ID_REFRESH = 2;
+inline constexpr int FUNC_ID_BUY_CHALLENGE_TIMES = 3;
+inline constexpr int FUNC_ID_DO_CHALLENGE = 4;
+inline constexpr int FUNC_ID_UPDATE_CHALLENGE_TIMES = 5;
+inline constexpr int FUNC_ID_SHOW_PVP_HISTORY = 6;
+inline constexpr int FUNC_ID_SHOW_PVP_REWARD_INFO = 7;
+inline constexpr int tranScriptUse1 = 2;
+inline constexpr int MODULE_ID_CREDIT_SHOP = 33;
+namespace CREDIT_SHOP_FUNCID {
+inline constexpr int FUNC_QUERY_SHOP_INFO = 1;
+inline constexpr int FUNC_BUY_ITEM = 2;
+inline constexpr int FUNC_ACK_SHOP_BASEINFO = 3;
+inline constexpr int FUNC_ACK_SHOP_BUYINFO = 4;
+} // namespace CREDIT_SHOP_FUNCID
+
 } // namespace devserver::codes

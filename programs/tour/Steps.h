@@ -32,6 +32,7 @@ void addWelfareSteps(std::vector<TourStep>& steps);
 void addSoloCopySteps(std::vector<TourStep>& steps);
 void addGuildSteps(std::vector<TourStep>& steps);
 void addRankingSteps(std::vector<TourStep>& steps);
+void addArenaSteps(std::vector<TourStep>& steps);
 
 // Every feature's steps, in the order a player meets them.
 inline void addInGameSteps(std::vector<TourStep>& steps)
@@ -59,6 +60,7 @@ inline void addInGameSteps(std::vector<TourStep>& steps)
     addSoloCopySteps(steps);
     addGuildSteps(steps);
     addRankingSteps(steps);
+    addArenaSteps(steps);
 }
 
 } // namespace tour

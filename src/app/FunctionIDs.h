@@ -45,7 +45,15 @@ NAMED_TABLE(int, BOSS_COPY_FUNCID_LIST)
     X(FUNC_ID_SEND_HOT_INFO, 16)
 #define IMPERIAL_RANK_FUNCID_LIST(X) X(FUN_SHOW_PANEL, 1) \
     X(FUN_RECHARGE_CONF, 2) X(FUN_RECHARGE_DATA, 3) X(FUN_CONSUME_CONF, 4) X(FUN_CONSUME_DATA, 5)
-#define PVP_RANKING_FUNCID_LIST(X) X(FUNC_ID_SHOW_PVP_COUNTDOWN, 10)
+#define PVP_RANKING_FUNCID_LIST(X)                                                  \
+    X(FUNC_ID_SHOW_PVPINFO, 1)                                                      \
+    X(FUNC_ID_REFRESH, 2)                                                           \
+    X(FUNC_ID_BUY_CHALLENGE_TIMES, 3)                                               \
+    X(FUNC_ID_DO_CHALLENGE, 4)                                                      \
+    X(FUNC_ID_UPDATE_CHALLENGE_TIMES, 5)                                            \
+    X(FUNC_ID_SHOW_PVP_HISTORY, 6)                                                  \
+    X(FUNC_ID_SHOW_PVP_REWARD_INFO, 7)                                              \
+    X(FUNC_ID_SHOW_PVP_COUNTDOWN, 10)
 // clang-format on
 namespace HEFU_ACTIVITY_FUNCID {
 NAMED_TABLE(int, HEFU_ACTIVITY_FUNCID_LIST)
@@ -223,3 +231,16 @@ namespace QUICKPAY_FUNCID {
 NAMED_TABLE(int, QUICKPAY_FUNCID_LIST)
 } // namespace QUICKPAY_FUNCID
 #undef QUICKPAY_FUNCID_LIST
+
+// The arena's credit shop (module 33).
+// clang-format off
+#define CREDIT_SHOP_FUNCID_LIST(X)                                                  \
+    X(FUNC_QUERY_SHOP_INFO, 1)                                                      \
+    X(FUNC_BUY_ITEM, 2)                                                             \
+    X(FUNC_ACK_SHOP_BASEINFO, 3)                                                    \
+    X(FUNC_ACK_SHOP_BUYINFO, 4)
+// clang-format on
+namespace CREDIT_SHOP_FUNCID {
+NAMED_TABLE(int, CREDIT_SHOP_FUNCID_LIST)
+} // namespace CREDIT_SHOP_FUNCID
+#undef CREDIT_SHOP_FUNCID_LIST

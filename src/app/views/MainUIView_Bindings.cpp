@@ -205,8 +205,8 @@ void MainUIView::bindFeatureButtons()
         {S::Active, "Button_active", true},
         {S::LEVEL_SINGLECOPY, "Button_SingleCopy", true},
         {S::PVP_RANKING, "Button_Arena", true},
-        {S::GROUP_COPY, "Button_GroupCopy", false},
-        {S::UNDERGROUND_MINE, "Button_Mine", false},
+        {S::GROUP_COPY, "Button_GroupCopy", true},
+        {S::UNDERGROUND_MINE, "Button_Mine", true},
     };
     for (const Switch& sw : switches)
         if (Node* b = featureButton(sw.button)) mainui::registerModuleButton(sw.switchID, b, sw.relayout);

@@ -6,6 +6,7 @@
 #include "src/app/PanelID.h"
 #include "src/app/views/Activity/ActivityInfoView.h"
 #include "src/app/views/Activity/HeFuActivityInfoView.h"
+#include "src/app/views/Arena/ArenaView.h"
 #include "src/app/views/Hero/HeroSwapView.h"
 #include "src/app/views/Hero/HeroView.h"
 #include "src/app/views/MainUIView.h"
@@ -321,6 +322,8 @@ void MainUIView::registerPanelRoutes()
          [](const json&) { place([] { return LeaderBoardView::create(); }, &UIRootView::addLeaderBoardView); }},
         {PanelID::GroupCopyPanel,
          [](const json&) { place([] { return View_groupCopy::create(); }, &UIRootView::addGeneralView); }},
+        {PanelID::ArenaPanel,
+         [](const json&) { place([] { return ArenaView::create(); }, &UIRootView::addArenaView); }},
         // The room of the group copy whose id is the frame id; nothing for a copy the records lack.
         {PanelID::GroupCopyTeamPanel,
          [this](const json& frameID) {

@@ -157,6 +157,16 @@ protected:
         push(*enter);
     }
 
+    // The transaction answers the client sent since the last take: (id, result).
+    std::vector<std::pair<long long, long long>> commits()
+    {
+        std::vector<std::pair<long long, long long>> out;
+        for (const auto& m : take(NetMsgID::CM_TRAN_COMMIT)) {
+            auto commit = tolv::CM_TranCommit::fromWire(m);
+            out.emplace_back(commit->getTranID(), commit->getResult());
+        }
+        return out;
+    }
     // Client messages received by the game server since the last take, by id.
     std::vector<tolv::wire::WireMessage> take(int id)
     {

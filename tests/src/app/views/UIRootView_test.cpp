@@ -54,16 +54,6 @@ protected:
         push(*msg);
     }
 
-    std::vector<std::pair<long long, long long>> commits()
-    {
-        std::vector<std::pair<long long, long long>> out;
-        for (const auto& m : take(NetMsgID::CM_TRAN_COMMIT)) {
-            auto commit = tolv::CM_TranCommit::fromWire(m);
-            out.emplace_back(commit->getTranID(), commit->getResult());
-        }
-        return out;
-    }
-
     void addTran(long long id, int flag, const std::string& captions, int kind = 0,
                  const std::string& hint = "提示")
     {
