@@ -561,7 +561,7 @@ _NUMERALS = "零一二三四五六七八九十"
 def _solo_copy_picture(base, w, h):
     """The solo copies' sheet: stars lit and grey, chapter emblems and name plates, and
     each copy's scene and name plate, named by chapter and copy id (chapter × 100 + place);
-    the group copies' scenes."""
+    the group copies' scenes and the bosses' figures."""
     if base in ("xinxin2.png", "xinxin2_gray.png"):
         lit = base == "xinxin2.png"
         return D.glyph(D.canvas(w, h), "star", D.GOLD_HI if lit else (110, 100, 90), (0, 0, w, h))
@@ -580,6 +580,13 @@ def _solo_copy_picture(base, w, h):
         im = D.framed(w, h, D.mix(D.QUALITY[k % 6], D.INK, 0.3), D.mix(D.QUALITY[k % 6], D.INK, 0.75),
                       trim=D.GOLD, r=w // 2, border=max(2, w // 20))
         return D.text_centered(im, numeral, D.GOLD_HI, int(h * 0.5))
+    m = re.fullmatch(r"boss_figure_(\d+)\.png", base)
+    if m:  # a boss standing on its own feet, no frame
+        k = int(m.group(1))
+        im = D.canvas(w, h)
+        im.alpha_composite(D.glow(w, h // 3, (200, 40, 30)), (0, h - h // 3))
+        im.alpha_composite(D.silhouette(w, h, (k - 1) % 3 + 1, 1), (0, 0))
+        return im
     m = re.fullmatch(r"mojie_icon_(\d+)\.png", base)
     if m:  # the group copies' scenes: a dark rift and its keeper
         k = int(m.group(1))
