@@ -362,7 +362,7 @@ const std::vector<Panel>& panels()
         {"daily liveness", {}, route(PanelID::LiveNessPanel), shows("DayActiveView"), tap("btn_close", "DayActiveView"), {}},
         {"opening days", {}, route(PanelID::OpenServerPanel), shows("OpenServerRewardView"),
          tap("Button_1", "OpenServerRewardView"), {}},
-        {"server merge", {}, tap("Button_hefu", "MainUIView"), shows("HeFuActivityInfoView"),
+        {"server merge", putOffGiftBag, tap("Button_hefu", "MainUIView"), shows("HeFuActivityInfoView"),
          tap("Button_Close", "HeFuActivityInfoView"), {}},
         {"welfare centre, sign-in", {},
          [] {
