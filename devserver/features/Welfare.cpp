@@ -230,7 +230,8 @@ json Welfare::redDots(PlayerContext& ctx)
                              {{"id", 3}, {"flag", sign ? 1 : 0}},
                              {{"id", 4}, {"flag", funds ? 1 : 0}}});
     bool vip = false;
-    for (const json& f : vipChange(ctx)["flags"]) vip = vip || f["flag"] == codes::STATUS_CAN_DRAW;
+    const json vipRecord = vipChange(ctx); // the loop must not read into a temporary
+    for (const json& f : vipRecord["flags"]) vip = vip || f["flag"] == codes::STATUS_CAN_DRAW;
     dots.push_back({{"id", 5}, {"flag", vip ? 1 : 0}});
     int tab = 6;
     for (const Event& e : events()) {
