@@ -17,11 +17,6 @@ void playSound(const char* file)
     tolv::AudioManager::getInstance()->playSoundEffect(file);
 }
 
-std::string playerName(std::string_view name)
-{
-    return ChatLine::cutText(ChatLine::cleanText(name), ChatLine::kMaxNameChars);
-}
-
 engine::RefPtr<engine::Node> itemStrip(const nlohmann::json& list, const StripStyle& style)
 {
     auto strip = engine::Node::create();

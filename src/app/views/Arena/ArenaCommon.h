@@ -1,6 +1,5 @@
 #pragma once
-// What the arena's screens share: names of other players made safe to show, the item
-// strips of prizes, the count steps of the buy choosers and the colours they use.
+// What the arena's screens share: the item strips of prizes, the count steps of the buy choosers and the colours they use.
 #include "engine/scene/Node.h"
 
 #include <nlohmann/json.hpp>
@@ -15,9 +14,6 @@ inline const engine::Color4B kPriceColour{230, 211, 180, 255};
 inline constexpr const char* kFont = "fonts/msyh.ttf";
 
 void playSound(const char* file);
-
-// Another player's name as a plain label: controls removed, cut as in chat.
-std::string playerName(std::string_view name);
 
 // How a strip sets its counts beside the icons.
 struct StripStyle {

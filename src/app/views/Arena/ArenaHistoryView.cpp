@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "src/app/ModuleRegistry.h"
 #include "src/app/views/Arena/ArenaCommon.h"
+#include "src/app/views/roleChat/ChatLine.h"
 #include "src/app/views/sns/ctrl_sns_action.h"
 
 #include <algorithm>
@@ -73,7 +74,7 @@ ArenaHistoryView::Row ArenaHistoryView::describe(const Record& r, const std::str
         row.target = r.challenger;
         row.trail = "挑战你";
     }
-    row.name = arena::playerName(row.target);
+    row.name = ChatLine::plainName(row.target);
     row.outcome = r.won ? "成功，" : "失败，";
 
     const std::string unchanged = own ? "你的排名未发生变动！" : "你的排名未能撼动！";

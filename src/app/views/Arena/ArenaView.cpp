@@ -22,6 +22,7 @@
 #include "src/app/views/Arena/CreditShopView.h"
 #include "src/app/views/Game_Common.h"
 #include "src/app/views/Widget_Common.h"
+#include "src/app/views/roleChat/ChatLine.h"
 #include "src/app/views/common/CentredLayout.h"
 #include "src/app/views/common/MessageBoxView.h"
 #include "src/app/views/guide/View_guide.h"
@@ -243,7 +244,7 @@ void ArenaView::updateArenaInfoDisplay(const json& info)
         const json player = players.is_array() && i < players.size() && players[i].is_object() ? players[i] : json();
         const bool present = player.is_object();
         const json name = present ? player.value("Name", json()) : json();
-        setText(panel, "Text_PlayerName", name.is_string() ? arena::playerName(name.get<std::string>()) : "");
+        setText(panel, "Text_PlayerName", name.is_string() ? ChatLine::plainName(name.get<std::string>()) : "");
         setText(panel, "Text_PlayerCombatScore",
                 std::to_string(present ? JsonMsg_int(player, "CombatScore").value_or(0) : 0));
         setText(panel, "Text_PlayerRanking", std::to_string(present ? JsonMsg_int(player, "RankID").value_or(0) : 0));
