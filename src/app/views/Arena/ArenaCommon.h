@@ -1,5 +1,6 @@
 #pragma once
-// What the arena's screens share: the item strips of prizes, the count steps of the buy choosers and the colours they use.
+// What the arena's screens share: the item strips of prizes, the count steps of the
+// buy choosers and the colours they use.
 #include "engine/scene/Node.h"
 
 #include <nlohmann/json.hpp>
