@@ -73,6 +73,10 @@ public:
     // The level a new character starts at (the tour's character starts where a hero slot is open).
     void setStartLevel(int level) { startLevel_ = std::max(1, level); }
     int startLevel() const { return startLevel_; }
+    // A cast member asks each new character for friendship on its first entry (a box
+    // that turns up in the middle of whatever the player does; scenario tests turn it off).
+    void setCastAsksNewCharacters(bool on) { castAsks_ = on; }
+    bool castAsksNewCharacters() const { return castAsks_; }
     // The desktop build's recharge by item id credits at once (development only).
     void setDevRecharge(bool on) { devRecharge_ = on; }
     bool devRecharge() const { return devRecharge_; }
@@ -141,6 +145,7 @@ private:
     bool storageKeeper_ = false;
     std::chrono::milliseconds huntStay_{180'000};
     std::atomic<int> startLevel_{1};
+    std::atomic<bool> castAsks_{true};
     bool devRecharge_ = false;
     std::string storeReceiptKey_;
     std::mutex mutex_;

@@ -240,7 +240,7 @@ void Friends::castAsksOnFirstEntry(PlayerContext& ctx)
             st.run();
         }
     });
-    if (!first || cast.empty()) return;
+    if (!first || cast.empty() || !ctx.world.castAsksNewCharacters()) return;
     const std::string asker = cast[static_cast<std::size_t>(ctx.player.roleId) % cast.size()].name;
     storeRequest(ctx.store(), ctx.player.name, asker);
     auto ask = [asker](PlayerContext& c) { c.send(result(op::FOP_REQ_ADD, asker)); };

@@ -29,6 +29,7 @@ namespace id = tolv::wire::id;
 
 class Friends : public testsupport::GameScenario {
 protected:
+    Friends() { castAsksNewCharacters = true; }
     // A shown button of that caption below the node.
     static engine::ui::Button* buttonTitled(engine::Node* root, const std::string& title)
     {

@@ -26,7 +26,6 @@
 #include "src/app/RelateFrameID.h"
 #include "src/app/models/MainPlayerModelEx.h"
 #include "src/app/views/UIRootView.h"
-#include "src/app/views/common/MessageBoxView.h"
 #include "src/app/views/roleRelated/GuildBossView.h"
 #include "src/app/views/roleRelated/GuildListView.h"
 #include "src/app/views/roleRelated/MemberApplyView.h"
@@ -56,18 +55,6 @@ protected:
         postScriptMsg(LocalMsgID::LM_SCRIPT_ACTION_OPEN_PANEL, {{"panelID", PanelID::RelatePanel}, {"frameID", frame}});
     }
     const std::string& me() { return tolv::MainPlayerModel::getInstance()->getName(); }
-    // The cast's friend request box of a new character, refused so that it covers nothing.
-    void refuseFriendBox()
-    {
-        MessageBoxView* box = nullptr;
-        ASSERT_TRUE(waitFor([&] {
-            for (const auto& child : UIRootView::getInstance()->getChildren())
-                if (auto* b = dynamic_cast<MessageBoxView*>(child.get()); b && b->isVisible() && b->button1) box = b;
-            return box != nullptr;
-        })) << tree();
-        tap(box->button1);
-        advance(0.1);
-    }
     // Counts the member lists the server sends from now on.
     void countMemberLists()
     {
@@ -127,8 +114,6 @@ protected:
 TEST_F(Guilds, JoinLeaveFoundAndRunAGuild)
 {
     enterGame();
-    ASSERT_FALSE(HasFatalFailure());
-    refuseFriendBox();
     ASSERT_FALSE(HasFatalFailure());
 
     // Without a guild the panel shows the guild list, largest first.
@@ -232,8 +217,6 @@ TEST_F(Guilds, JoinLeaveFoundAndRunAGuild)
 TEST_F(Guilds, BossEntryRankingAndAChestOpenedByAnotherMember)
 {
     enterGame();
-    ASSERT_FALSE(HasFatalFailure());
-    refuseFriendBox();
     ASSERT_FALSE(HasFatalFailure());
     testsupport::SecondStay other(backend(), "phone-2", "路人乙");
     ASSERT_TRUE(other.entered());

@@ -60,7 +60,7 @@ void GameScenario::SetUp()
     backend_->setPayType(backendPayType);
     // The storage keeper's button stands in for the keeper's dialogue.
     ASSERT_TRUE(backend_->start(backendDir(writableDir()), root, false, true));
-    backend().world()->setTimeOfDay(kTestTimeOfDay);
+    configureWorld();
     setStartupOptions({"", backend_->parameterUrl(), 0});
     ASSERT_TRUE(startup());
 }
@@ -86,7 +86,13 @@ void GameScenario::restartBackend()
     backend_->stop();
     const std::string root = std::filesystem::path(TEST_RES_DIR).parent_path().string();
     ASSERT_TRUE(backend_->start(backendDir(writableDir()), root, false, true, port));
+    configureWorld();
+}
+
+void GameScenario::configureWorld()
+{
     backend().world()->setTimeOfDay(kTestTimeOfDay);
+    backend().world()->setCastAsksNewCharacters(castAsksNewCharacters);
 }
 
 bool GameScenario::inGame()

@@ -93,10 +93,15 @@ protected:
     // The road the backend's order service names (set before SetUp; 1 the host's SDK, 3 the app store,
     // 4 and 5 the vendor's web page).
     int backendPayType = 1;
+    // Whether a cast member asks the new character for friendship on its first entry; off,
+    // so that the box does not land in the middle of another test's steps.
+    bool castAsksNewCharacters = false;
 
 private:
     // What a player does on the login road, whatever screen is up.
     void reactOnLoginRoad();
+    // The backend settings every start applies.
+    void configureWorld();
 
     std::unique_ptr<EmbeddedBackend> backend_;
     double lastReaction_ = -1;
