@@ -74,7 +74,7 @@ public:
     virtual bool wantsFrame() const { return false; }
     // A picture about to be shown (a panel being built): a backend that decodes
     // does it now rather than inside the frame that shows it.
-    virtual void prepareImage(const std::string& /*texture*/, bool /*grey*/) {}
+    virtual void prepareImage(const ImageRef& /*image*/, bool /*grey*/) {}
     // The running screen was replaced by another: what only the old one showed may go.
     virtual void screenReplaced() {}
 };

@@ -388,9 +388,9 @@ TextCacheStats SdlRenderer::textCacheStats() const
 {
     return impl_->texts->stats();
 }
-void SdlRenderer::prepareImage(const std::string& texture, bool grey)
+void SdlRenderer::prepareImage(const ImageRef& image, bool grey)
 {
-    if (!texture.empty()) impl_->textures->prepare(texture, grey);
+    if (!image.texture.empty()) impl_->textures->prepare(image.texture, image.region, grey);
 }
 void SdlRenderer::screenReplaced()
 {
@@ -1007,20 +1007,23 @@ void SdlRenderer::drawImage(const AffineTransform& world, const Rect& local, con
 {
     Impl& m = *impl_;
     const TextureCache::Texture t =
-        image.texture.empty() ? TextureCache::Texture{} : m.textures->get(image.texture, grey);
-    // The region is clamped to the texture: an atlas entry must not read outside its image.
+        image.texture.empty() ? TextureCache::Texture{} : m.textures->get(image.texture, image.region, grey);
+    // The region is clamped to the part of the file the texture holds: an atlas entry
+    // must not read outside its image.
     Rect r = image.region.size.width > 0 && image.region.size.height > 0
                  ? image.region
                  : Rect(0, 0, float(t.width), float(t.height));
-    const float x0 = std::max(0.f, r.getMinX()), y0 = std::max(0.f, r.getMinY());
-    const float x1 = std::min(float(t.width), r.getMaxX()), y1 = std::min(float(t.height), r.getMaxY());
+    const float px = float(t.partX), py = float(t.partY);
+    const float x0 = std::max(px, r.getMinX()) - px, y0 = std::max(py, r.getMinY()) - py;
+    const float x1 = std::min(px + float(t.partW), r.getMaxX()) - px;
+    const float y1 = std::min(py + float(t.partH), r.getMaxY()) - py;
     if (!t.texture || x1 <= x0 || y1 <= y0) {
         const std::string label =
             !image.label.empty() ? image.label : std::filesystem::path(image.texture).filename().string();
         m.placeholder(world, local, label, tint.a / 255.f);
         return;
     }
-    const float u0 = x0 / t.width, u1 = x1 / t.width, v0 = y0 / t.height, v1 = y1 / t.height;
+    const float u0 = x0 / float(t.partW), u1 = x1 / float(t.partW), v0 = y0 / float(t.partH), v1 = y1 / float(t.partH);
     m.identity = std::hash<std::string>{}(image.texture) ^ (grey ? 0x9e3779b97f4a7c15ull : 0);
     // Texture rows run downwards, the node's y upwards. A rotated region holds the
     // image turned a quarter clockwise: its top edge is the region's right edge.

@@ -88,7 +88,7 @@ public:
     uint64_t framesFinished() const;
     // Pixels sent to the display (or the off-screen frame) since the renderer was made.
     uint64_t pixelsPresented() const;
-    void prepareImage(const std::string& texture, bool grey) override;
+    void prepareImage(const ImageRef& image, bool grey) override;
     void screenReplaced() override;
     // Decoded pictures held now, in bytes; whether the one of that name is among them.
     size_t textureCacheBytes() const;

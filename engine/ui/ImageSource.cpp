@@ -79,7 +79,7 @@ void ImageSource::prepare() const
 {
     // Decoded as the widget is built, not in the frame that first shows it.
     Renderer* r = found() ? Director::getInstance()->getRenderer() : nullptr;
-    if (r) r->prepareImage(pictureRef().texture, false);
+    if (r) r->prepareImage(pictureRef(), false);
 }
 
 void ImageSource::clear()

@@ -707,7 +707,7 @@ TEST_F(SdlOffscreen, DecodedPicturesAreBoundedAndAReplacedScreensGo)
     // A screen's pictures go with it, under the bound or not.
     RefPtr<Scene> next = Scene::create();
     picturePainter(next.get(), pngs[5], 100);
-    renderer().prepareImage(pngs[0], false); // prepared for the new screen before it shows
+    renderer().prepareImage(ImageRef{pngs[0], "", {}}, false); // prepared for the new screen before it shows
     Director::getInstance()->replaceScene(next.get());
     advanceFrames(2);
     EXPECT_TRUE(renderer().holdsTexture(pngs[5]));
@@ -715,6 +715,44 @@ TEST_F(SdlOffscreen, DecodedPicturesAreBoundedAndAReplacedScreensGo)
     EXPECT_FALSE(renderer().holdsTexture(pngs[4])) << "the old screen's picture";
     EXPECT_FALSE(renderer().holdsTexture(pngs[3]));
     EXPECT_EQ(renderer().textureCacheBytes(), size_t(2 * 100 * 100 * 4));
+}
+
+// A few icons of a big atlas are held as those icons: each region its own small
+// texture, drawn as the atlas would draw it, in colour and in grey.
+TEST_F(SdlOffscreen, RegionsOfALargeSheetAreHeldAsThoseRegions)
+{
+    const Color4B red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    const std::string sheet = writeTwoColourPng("sheet.png", 1024, 600, true, red, blue);
+    struct Case {
+        const char* what;
+        Rect region;
+        bool grey;
+        std::vector<std::pair<SDL_Point, Color4B>> probes;
+    };
+    // The node sits at design (300, 300) = pixel (300, 340), size 80x40.
+    const std::vector<Case> cases = {
+        {"right half", Rect(600, 100, 40, 20), false, {{{320, 320}, blue}}},
+        {"across the middle", Rect(492, 300, 40, 20), false, {{{310, 320}, red}, {{370, 320}, blue}}},
+        {"grey", Rect(600, 100, 40, 20), true, {{{320, 320}, {28, 28, 28, 255}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene()->removeAllChildren();
+        addBackground({0, 0, 0, 255});
+        Painter* p = addPainter([&](Renderer& r, const AffineTransform& world, float) {
+            r.drawImage(world, Rect(0, 0, 80, 40), ImageRef{sheet, "", c.region, false}, {255, 255, 255, 255}, c.grey);
+        });
+        p->setContentSize({80, 40});
+        p->setPosition(300, 300);
+        auto pic = shoot();
+        for (const auto& [at, want] : c.probes)
+            EXPECT_TRUE(near(pic->at(at.x, at.y), want, 16))
+                << "at " << at.x << "," << at.y << ": " << int(pic->at(at.x, at.y).r) << " "
+                << int(pic->at(at.x, at.y).g) << " " << int(pic->at(at.x, at.y).b);
+    }
+    EXPECT_TRUE(renderer().holdsTexture(sheet));
+    // Two regions, one of them in grey too; not the 2.4 MB of the sheet.
+    EXPECT_EQ(renderer().textureCacheBytes(), size_t(40 * 20 * 4 * 3));
 }
 
 // What an opaque panel hides is not drawn: a change under it presents nothing, and
