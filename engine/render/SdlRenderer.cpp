@@ -188,6 +188,8 @@ struct SdlRenderer::Impl {
     void cover(SDL_Rect r, size_t before);
     bool opaqueImage = false; // the picture being drawn hides what it is drawn over
     void findDamage();
+    // Where the frame's commands differ from the last frame's, the lists matched in order.
+    void alignedDamage(std::vector<SDL_Rect>& out) const;
     void draw(const Cmd& c, const SDL_Rect* area);
     // Draws the damaged `area` of a target that keeps its pixels; the rectangle drawn.
     SDL_Rect drawArea(const SDL_Rect& area);
@@ -861,6 +863,39 @@ void SdlRenderer::Impl::dropCovered()
 }
 
 
+void SdlRenderer::Impl::alignedDamage(std::vector<SDL_Rect>& out) const
+{
+    // The two lists matched in order, looking a little ahead for where they meet again:
+    // a pixel that no unmatched command touches is drawn by the same commands in the
+    // same order as before.
+    const SDL_Rect whole{0, 0, int(pixels.width), int(pixels.height)};
+    auto damaged = [&](const SDL_Rect& r) {
+        SDL_Rect in{};
+        if (SDL_IntersectRect(&r, &whole, &in)) addDamage(out, in);
+    };
+    constexpr size_t kLookAhead = 16;
+    size_t i = 0, j = 0; // in last, in cmds
+    while (i < last.size() || j < cmds.size()) {
+        if (i < last.size() && j < cmds.size() && cmds[j].sameAs(last[i])) {
+            ++i, ++j;
+            continue;
+        }
+        size_t gone = 0, came = 0;
+        for (size_t k = 1; k <= kLookAhead && !gone && !came; ++k) {
+            if (i < last.size() && j + k < cmds.size() && cmds[j + k].sameAs(last[i]))
+                came = k;
+            else if (j < cmds.size() && i + k < last.size() && last[i + k].sameAs(cmds[j]))
+                gone = k;
+        }
+        if (!gone && !came) { // replaced, or the rest of one list
+            gone = i < last.size() ? 1 : 0;
+            came = j < cmds.size() ? 1 : 0;
+        }
+        for (; gone; --gone, ++i) damaged(last[i].bounds);
+        for (; came; --came, ++j) damaged(cmds[j].bounds);
+    }
+}
+
 void SdlRenderer::Impl::findDamage()
 {
     const SDL_Rect whole{0, 0, int(pixels.width), int(pixels.height)};
@@ -888,7 +923,11 @@ void SdlRenderer::Impl::findDamage()
                 damaged(lastRecorded[i].bounds);
                 damaged(recorded[i].bounds);
             }
-        if (2 * area(damage) <= area(whole)) {
+        // Unless the new commands came inside the list (a mark beneath the top layer
+        // shown again), shifting the rest: then matching the lists costs less.
+        std::vector<SDL_Rect> aligned;
+        if (2 * area(damage) <= area(whole)) alignedDamage(aligned);
+        if (2 * area(damage) <= area(whole) && area(damage) <= area(aligned)) {
             overlayFrom = lastRecorded.size();
             backdrops.clear(); // their commands may have moved in the list
             return;
@@ -908,16 +947,11 @@ void SdlRenderer::Impl::findDamage()
         damaged(now);
     }
     if (cmds.size() != last.size()) {
-        // Commands came or went inside the list (a tip beneath the screen's top layer),
-        // moving those above them: the commands the same before and after the ones that
-        // differ draw the same pixels. The smaller of the two damages is drawn.
-        size_t before = 0, after = 0;
-        while (before < common && cmds[before].sameAs(last[before])) ++before;
-        while (after < common - before && cmds[cmds.size() - 1 - after].sameAs(last[last.size() - 1 - after])) ++after;
+        // Commands came or went inside the list (a tip beneath the screen's top layer, a
+        // blinking mark), moving those above them. The smaller damage is drawn.
         std::vector<SDL_Rect> byPlace;
         std::swap(byPlace, damage);
-        for (size_t i = before; i + after < last.size(); ++i) damaged(last[i].bounds);
-        for (size_t i = before; i + after < cmds.size(); ++i) damaged(cmds[i].bounds);
+        alignedDamage(damage);
         if (area(byPlace) < area(damage)) std::swap(byPlace, damage);
     }
     // Past half the screen, one rectangle costs less than many.

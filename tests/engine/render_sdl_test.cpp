@@ -531,6 +531,33 @@ TEST_F(SdlOffscreen, ATipBeneathTheTopLayerDrawsOnlyWhereItLies)
     compare("the tip closed");
 }
 
+// A mark that comes and goes low in the list while a spot above it changes in the same
+// frame: only the two are drawn again, not all that lies between them in the list.
+TEST_F(SdlOffscreen, AMarkComingAndGoingWithAnotherChangeDrawsOnlyThoseTwo)
+{
+    addBackground();
+    auto layer = [&](Color4B c, float x, float y, float w, float h) {
+        auto l = LayerColor::create(c, w, h);
+        l->setPosition(x, y);
+        scene()->addChild(l.get());
+        return l.get();
+    };
+    Node* mark = layer({250, 0, 0, 255}, 100, 100, 40, 40);
+    for (int i = 0; i < 6; ++i) layer({0, 90, 0, 255}, 200 + 100 * float(i), 300, 80, 200); // between them
+    Node* spot = layer({0, 0, 250, 255}, 800, 500, 40, 40);
+    advanceFrames(2);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        mark->setVisible(round == 1);
+        spot->setColor(round == 0 ? Color3B{250, 250, 0} : Color3B{0, 250, 250});
+        const uint64_t before = renderer().pixelsPresented();
+        advanceFrames(1);
+        EXPECT_LE(renderer().pixelsPresented() - before, uint64_t(2 * 66 * 66));
+        EXPECT_EQ(pixelsDifferingFromAWholeFrame(), 0);
+        advanceFrames(1);
+    }
+}
+
 // A spot that changes every frame keeps what lies beneath it; the frames still
 // equal ones drawn whole, also after a layer beneath changes under the spot.
 TEST_F(SdlOffscreen, ALoopOverLayersDrawsAsAWholeFrameDoes)
