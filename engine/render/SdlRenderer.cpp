@@ -186,6 +186,7 @@ struct SdlRenderer::Impl {
     void dropCovered();
     // Pixels of `r` (inside the clip) hide the commands before the `before`-th.
     void cover(SDL_Rect r, size_t before);
+    void mergeCovers();
     bool opaqueImage = false; // the picture being drawn hides what it is drawn over
     void findDamage();
     // Where the frame's commands differ from the last frame's, the lists matched in order.
@@ -841,11 +842,55 @@ void SdlRenderer::Impl::draw(const Cmd& c, const SDL_Rect* area)
     SDL_RenderGeometry(renderer.get(), texture, c.v, c.count, idx, n);
 }
 
+namespace {
+
+// Two covers side by side along a whole edge (the pieces of an opaque nine-slice frame,
+// a row of ground tiles) make one; `into` becomes their union.
+bool tiles(SDL_Rect& into, const SDL_Rect& r)
+{
+    const bool row = r.y == into.y && r.h == into.h && r.x <= into.x + into.w && into.x <= r.x + r.w;
+    const bool column = r.x == into.x && r.w == into.w && r.y <= into.y + into.h && into.y <= r.y + r.h;
+    if (!row && !column) return false;
+    SDL_UnionRect(&into, &r, &into);
+    return true;
+}
+
+bool inside(const SDL_Rect& b, const SDL_Rect& r)
+{
+    return b.x >= r.x && b.y >= r.y && b.x + b.w <= r.x + r.w && b.y + b.h <= r.y + r.h;
+}
+
+} // namespace
+
+void SdlRenderer::Impl::mergeCovers()
+{
+    // Runs of covers recorded one after another that tile, first along rows, then the
+    // rows into columns; each union hides from where its first piece was recorded.
+    std::vector<Cover> merged;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::vector<Cover>& from = pass == 0 ? covers : merged;
+        std::vector<Cover> runs;
+        for (const Cover& c : from) {
+            if (!runs.empty() && tiles(runs.back().rect, c.rect)) continue;
+            runs.push_back(c);
+        }
+        merged = std::move(runs);
+    }
+    const size_t count = covers.size();
+    for (const Cover& m : merged)
+        if (std::none_of(covers.begin(), covers.begin() + long(count),
+                         [&](const Cover& c) { return SDL_RectEquals(&c.rect, &m.rect); }))
+            covers.push_back(m);
+    // The walk below takes them in the order of what they hide.
+    std::stable_sort(covers.begin(), covers.end(), [](const Cover& a, const Cover& b) { return a.before < b.before; });
+}
+
 void SdlRenderer::Impl::dropCovered()
 {
     // What was recorded stays for the next frame to compare with; cmds keeps what shows.
     recorded.assign(cmds.begin(), cmds.end());
     if (covers.empty()) return;
+    mergeCovers();
     // Walking back from the last command, the covers recorded after it are the ones in force.
     size_t cover = covers.size();
     std::vector<SDL_Rect>& above = coversAbove;
@@ -853,15 +898,43 @@ void SdlRenderer::Impl::dropCovered()
     cmds.clear();
     for (size_t i = recorded.size(); i-- > 0;) {
         while (cover > 0 && covers[cover - 1].before > i) above.push_back(covers[--cover].rect);
-        const SDL_Rect& b = recorded[i].bounds;
-        const bool hidden = std::any_of(above.begin(), above.end(), [&](const SDL_Rect& r) {
-            return b.x >= r.x && b.y >= r.y && b.x + b.w <= r.x + r.w && b.y + b.h <= r.y + r.h;
-        });
-        if (!hidden) cmds.push_back(recorded[i]);
+        const Cmd& c = recorded[i];
+        const SDL_Rect& b = c.bounds;
+        if (std::any_of(above.begin(), above.end(), [&](const SDL_Rect& r) { return inside(b, r); })) continue;
+        // Mostly hidden (a dim mask under a panel): drawn only in the bands around the
+        // largest cover over it, each its own clipped copy.
+        const SDL_Rect* most = nullptr;
+        long long hidden = 0;
+        for (const SDL_Rect& r : above) {
+            SDL_Rect in{};
+            if (SDL_IntersectRect(&b, &r, &in) && (long long)in.w * in.h > hidden) {
+                hidden = (long long)in.w * in.h;
+                most = &r;
+            }
+        }
+        if (!most || 2 * hidden < (long long)b.w * b.h) {
+            cmds.push_back(c);
+            continue;
+        }
+        const SDL_Rect& r = *most;
+        const int top = std::max(b.y, std::min(r.y, b.y + b.h)), bottom = std::min(b.y + b.h, std::max(r.y + r.h, b.y));
+        const SDL_Rect bands[4] = {{b.x, b.y, b.w, top - b.y},
+                                   {b.x, bottom, b.w, b.y + b.h - bottom},
+                                   {b.x, top, std::max(0, r.x - b.x), bottom - top},
+                                   {r.x + r.w, top, std::max(0, b.x + b.w - r.x - r.w), bottom - top}};
+        for (int k = 4; k-- > 0;) { // reversed with the rest below
+            SDL_Rect band = bands[k];
+            if (c.clipped && !SDL_IntersectRect(&band, &c.clip, &band)) continue;
+            if (band.w <= 0 || band.h <= 0) continue;
+            Cmd part = c;
+            part.clipped = true;
+            part.clip = band;
+            part.bounds = band;
+            cmds.push_back(part);
+        }
     }
     std::reverse(cmds.begin(), cmds.end());
 }
-
 
 void SdlRenderer::Impl::alignedDamage(std::vector<SDL_Rect>& out) const
 {

@@ -823,6 +823,32 @@ TEST_F(SdlOffscreen, WhatAnOpaquePanelCoversIsNotDrawn)
 
 // A cached drawing lands on the same pixels as the shapes drawn one by one, moved,
 // faded in part of the screen or changed.
+// The opaque pieces of a panel (a nine-slice frame) hide together what lies under the
+// seams between them, and a dim mask under the panel is drawn only around it.
+TEST_F(SdlOffscreen, OpaquePiecesSideBySideCoverAsOneAndAMaskBeneathOnlyAroundThem)
+{
+    addBackground();
+    auto layer = [&](Color4B c, float x, float y, float w, float h) {
+        auto l = LayerColor::create(c, w, h);
+        l->setPosition(x, y);
+        scene()->addChild(l.get());
+        return l.get();
+    };
+    Node* seam = layer({200, 0, 0, 255}, 230, 180, 40, 40); // across all four pieces
+    Node* mask = layer({0, 0, 0, 120}, 0, 0, 960, 640);
+    for (float y : {50.f, 200.f})
+        for (float x : {50.f, 250.f}) layer({40, 40, 40, 255}, x, y, 200, 150)->setOpaque(true);
+    advanceFrames(2);
+    uint64_t before = renderer().pixelsPresented();
+    seam->setColor({0, 0, 255});
+    advanceFrames(1);
+    EXPECT_EQ(renderer().pixelsPresented(), before) << "a change under the seams";
+    mask->setOpacity(160);
+    const auto partial = shoot("partial.png");
+    EXPECT_EQ(pixelsDifferingFromAWholeFrame(), 0);
+    EXPECT_TRUE(near(partial->at(300, 640 - 250), {40, 40, 40, 255})) << "the panel over the mask";
+}
+
 TEST_F(SdlOffscreen, ACachedDrawingDrawsAsItsShapesDo)
 {
     auto tiles = [&](bool cached) {
