@@ -79,9 +79,10 @@ std::optional<SDL_Rect> Backdrops::worthKeeping(const SDL_Rect& area, const std:
                                   [&](const SDL_Rect& r) { return SDL_HasIntersection(&r, &area); });
     if (!busy) return std::nullopt;
     SDL_Rect rect{area.x - kMargin, area.y - kMargin, area.w + 2 * kMargin, area.h + 2 * kMargin};
-    // A spot that outgrew its backdrop takes the old one in.
+    // A spot that outgrew its backdrop takes the old one in; a neighbour's, which only
+    // its margin touches, stays its own.
     for (const Backdrop& b : kept_)
-        if (SDL_HasIntersection(&b.rect, &rect)) SDL_UnionRect(&b.rect, &rect, &rect);
+        if (SDL_HasIntersection(&b.rect, &area)) SDL_UnionRect(&b.rect, &rect, &rect);
     if (!SDL_IntersectRect(&rect, &screen, &rect) || kScreenShare * pixelCount(rect) > pixelCount(screen)) return std::nullopt;
     return rect;
 }
@@ -98,7 +99,9 @@ size_t Backdrops::firstChangeIn(const SDL_Rect& rect, size_t commands) const
 void Backdrops::keep(SDL_Surface* frame, const SDL_Rect& rect, size_t below)
 {
     if (below == 0) return; // nothing beneath
-    std::erase_if(kept_, [&](const Backdrop& b) { return SDL_HasIntersection(&b.rect, &rect); });
+    // Overlapping backdrops may stand side by side: each is copied back only within its
+    // own spot, which the commands from its `below` then draw over whole.
+    std::erase_if(kept_, [&](const Backdrop& b) { return inside(b.rect, rect); });
     if (kept_.size() >= kMostBackdrops)
         kept_.erase(std::min_element(kept_.begin(), kept_.end(),
                                      [](const Backdrop& a, const Backdrop& b) { return a.used < b.used; }));

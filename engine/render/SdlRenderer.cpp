@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/SdlBackdrops.h"
+#include "engine/render/SdlBlend.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/SdlTexts.h"
 #include "engine/render/SdlTextures.h"
@@ -825,6 +826,11 @@ void SdlRenderer::Impl::draw(const Cmd& c, const SDL_Rect* area)
     SDL_Texture* texture = c.texture;
     if (c.copy) {
         const SDL_Color& m = c.v[0].color;
+        // Into a frame in memory, the blend made for it; SDL's own for a GPU and for pictures.
+        if (SDL_Surface* memory = direct ? nullptr : memoryFrame()) {
+            SDL_RenderFlush(renderer.get()); // what was queued lands first
+            if (blendCopy(memory, to, texture, c.src, c.dst, m)) return;
+        }
         SDL_SetTextureColorMod(texture, m.r, m.g, m.b);
         SDL_SetTextureAlphaMod(texture, m.a);
         SDL_RenderCopy(renderer.get(), texture, &c.src, &c.dst);

@@ -1,6 +1,7 @@
 #include "engine/render/SdlTexts.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/SdlBlend.h"
 
 #include <cmath>
 
@@ -153,7 +154,7 @@ TextCache::Text TextCache::get(const std::string& utf8, const TextStyle& style, 
     Entry e;
     e.key = std::move(key);
     if (SurfacePtr s = render(utf8, style, r)) {
-        e.texture.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
+        e.texture.reset(createTexture(renderer_, s.get()));
         e.width = s->w;
         e.height = s->h;
     }

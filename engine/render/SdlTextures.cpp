@@ -1,6 +1,7 @@
 #include "engine/render/SdlTextures.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/SdlBlend.h"
 
 #include <SDL_image.h>
 #include <algorithm>
@@ -54,7 +55,7 @@ bool isOpaque(SDL_Surface* s)
 
 bool TextureCache::finish(Entry& e, SDL_Surface* surface, const std::string& what)
 {
-    e.normal.reset(SDL_CreateTextureFromSurface(renderer_, surface));
+    e.normal.reset(createTexture(renderer_, surface));
     if (!e.normal) {
         logWarn("image: cannot make a texture of \"", what, "\": ", SDL_GetError());
         return false;
@@ -165,7 +166,7 @@ TexturePtr TextureCache::makeGrey(const Entry& e, const std::string& path)
         }
     }
     SDL_UnlockSurface(s.get());
-    TexturePtr t(SDL_CreateTextureFromSurface(renderer_, s.get()));
+    TexturePtr t(createTexture(renderer_, s.get()));
     if (t) SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
     return t;
 }

@@ -1,0 +1,20 @@
+#pragma once
+// Copies of a picture that fades, is tinted or is stretched, drawn into a frame held
+// in memory. SDL's software renderer sends those through its generic per-pixel
+// blitter, many times slower than a plain blended copy; this one blends four
+// pixels at a time in the one pixel format the caches use.
+#include <SDL.h>
+
+namespace engine::sdl {
+
+// A texture of `argb` (ARGB8888) that blendCopy can read: on a software renderer a
+// streaming one, whose pixels it keeps in memory; elsewhere an ordinary one.
+SDL_Texture* createTexture(SDL_Renderer* renderer, SDL_Surface* argb);
+
+// Draws `src` of `texture` stretched to `dst` (nearest pixel), blended over `target`
+// within `clip` (all of it when null), its colour and alpha multiplied by `mod`.
+// False, having drawn nothing, when the texture or the target is not one it reads.
+bool blendCopy(SDL_Surface* target, const SDL_Rect* clip, SDL_Texture* texture, const SDL_Rect& src,
+               const SDL_Rect& dst, SDL_Color mod);
+
+} // namespace engine::sdl
