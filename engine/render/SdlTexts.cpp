@@ -28,6 +28,7 @@ std::string fontKey(const FontFile& file, int px, int outlinePx)
 
 // What an entry holds besides its pixels and its key (twice: list and index): the nodes.
 constexpr size_t kEntryOverhead = 128;
+constexpr size_t kMostMeasured = 4096;
 
 int wrappedAlign(int hAlign)
 {
@@ -56,6 +57,7 @@ void TextCache::clear()
 {
     index_.clear();
     lru_.clear();
+    measured_.clear();
     bytes_ = 0;
 }
 
@@ -181,9 +183,12 @@ std::optional<Size> TextCache::measure(const std::string& utf8, const TextStyle&
     TTF_Font* f = font(r.file, r.px, 0);
     if (!f) return std::nullopt;
     if (utf8.empty() || (!r.multiline && r.outlinePx == 0)) {
+        std::string key = fontKey(r.file, r.px, 0) + '\n' + utf8;
+        if (auto it = measured_.find(key); it != measured_.end()) return it->second;
         int w = 0, h = 0;
         if (TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) return std::nullopt;
-        return Size(float(w), float(h));
+        if (measured_.size() >= kMostMeasured) measured_.clear();
+        return measured_.emplace(std::move(key), Size(float(w), float(h))).first->second;
     }
     // Wrapped and outlined texts are measured by drawing them; the draw that follows reuses it.
     Text t = get(utf8, style, pxPerUnit);

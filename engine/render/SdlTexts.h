@@ -70,6 +70,9 @@ private:
     };
     std::list<Entry> lru_; // most recent first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+    // Plain one-line texts as measured, by font, size and text: a panel's labels are
+    // measured on every layout. Emptied whole when it reaches its bound.
+    std::unordered_map<std::string, Size> measured_;
 };
 
 } // namespace engine::sdl

@@ -80,6 +80,22 @@ TEST_F(TextCacheTest, TheLeastRecentlyDrawnTextsGoFirstOnceTheBytesRunOut)
     EXPECT_EQ(tiny->textCacheStats().entries, 1u);
 }
 
+TEST_F(TextCacheTest, AMeasureKeptForATextIsNotHandedToAnotherSizeOrText)
+{
+    auto r = renderer(1 << 20);
+    TextStyle small, large = small;
+    large.size = small.size * 2;
+    const Size first = r->measureText("甲乙丙", small);
+    ASSERT_GT(first.width, 0);
+    EXPECT_GT(r->measureText("甲乙丙", large).width, first.width * 1.5f);
+    EXPECT_GT(r->measureText("甲乙丙丁", small).width, first.width);
+    EXPECT_EQ(r->measureText("甲乙丙", small).width, first.width);
+    EXPECT_EQ(r->measureText("甲乙丙", small).height, first.height);
+    // Far past the bound, a text measured again measures the same.
+    for (int i = 0; i < 5000; ++i) r->measureText(std::to_string(i), small);
+    EXPECT_EQ(r->measureText("甲乙丙", small).width, first.width);
+}
+
 class SdlTextFrames : public testsupport::TestApp {
 protected:
     void SetUp() override
