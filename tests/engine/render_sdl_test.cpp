@@ -117,6 +117,14 @@ protected:
     }
 
     void addBackground(Color4B c = kBackground) { scene()->addChild(LayerColor::create(c).get(), -1); }
+    // A coloured box at (x, y) in `parent` (the scene when null).
+    Node* addLayer(Color4B c, float x, float y, float w, float h, Node* parent = nullptr, int z = 0)
+    {
+        auto l = LayerColor::create(c, w, h);
+        l->setPosition(x, y);
+        (parent ? parent : scene())->addChild(l.get(), z);
+        return l.get();
+    }
 
     // Draws one frame and reads it back.
     std::unique_ptr<Picture> shoot(const std::string& name = "frame.png")
@@ -477,22 +485,16 @@ TEST_F(SdlOffscreen, AFrameDrawnWhereItChangedEqualsOneDrawnWhole)
 TEST_F(SdlOffscreen, APanelOpenedAndClosedDrawsAsAWholeFrameDoes)
 {
     addBackground();
-    auto layer = [&](Node* parent, Color4B c, float x, float y, float w, float h) {
-        auto l = LayerColor::create(c, w, h);
-        l->setPosition(x, y);
-        parent->addChild(l.get());
-        return l.get();
-    };
-    layer(scene(), {0, 120, 0, 255}, 80, 80, 300, 200);
-    layer(scene(), {200, 0, 0, 255}, 500, 300, 100, 100);
+    addLayer({0, 120, 0, 255}, 80, 80, 300, 200);
+    addLayer({200, 0, 0, 255}, 500, 300, 100, 100);
     auto compare = [&](const char* what) { EXPECT_EQ(pixelsDifferingFromAWholeFrame(), 0) << what; };
     advanceFrames(2);
     auto panel = Node::create();
     scene()->addChild(panel.get());
-    layer(panel.get(), {0, 0, 0, 120}, 0, 0, 960, 640); // the mask
-    Node* frame = layer(panel.get(), {90, 60, 30, 255}, 100, 100, 400, 300);
+    addLayer({0, 0, 0, 120}, 0, 0, 960, 640, panel.get()); // the mask
+    Node* frame = addLayer({90, 60, 30, 255}, 100, 100, 400, 300, panel.get());
     frame->setOpaque(true); // hides the green box where it lies over it
-    layer(panel.get(), {250, 250, 250, 128}, 150, 150, 100, 50);
+    addLayer({250, 250, 250, 128}, 150, 150, 100, 50, panel.get());
     compare("the panel opened");
     advanceFrames(1);
     panel->removeFromParent();
@@ -504,14 +506,8 @@ TEST_F(SdlOffscreen, APanelOpenedAndClosedDrawsAsAWholeFrameDoes)
 TEST_F(SdlOffscreen, ATipBeneathTheTopLayerDrawsOnlyWhereItLies)
 {
     addBackground();
-    auto layer = [&](Node* parent, Color4B c, float x, float y, float w, float h, int z = 0) {
-        auto l = LayerColor::create(c, w, h);
-        l->setPosition(x, y);
-        parent->addChild(l.get(), z);
-        return l.get();
-    };
-    layer(scene(), {0, 120, 0, 255}, 80, 80, 600, 400);
-    layer(scene(), {250, 250, 0, 200}, 0, 600, 960, 40, 10); // the top layer, over everything
+    addLayer({0, 120, 0, 255}, 80, 80, 600, 400);
+    addLayer({250, 250, 0, 200}, 0, 600, 960, 40, nullptr, 10); // the top layer, over everything
     auto compare = [&](const char* what) {
         const uint64_t before = renderer().pixelsPresented();
         advanceFrames(1);
@@ -524,8 +520,8 @@ TEST_F(SdlOffscreen, ATipBeneathTheTopLayerDrawsOnlyWhereItLies)
     advanceFrames(2);
     auto tip = Node::create();
     scene()->addChild(tip.get());
-    layer(tip.get(), {30, 30, 90, 230}, 200, 200, 120, 80);
-    layer(tip.get(), {250, 250, 250, 255}, 210, 210, 40, 20);
+    addLayer({30, 30, 90, 230}, 200, 200, 120, 80, tip.get());
+    addLayer({250, 250, 250, 255}, 210, 210, 40, 20, tip.get());
     compare("the tip opened");
     tip->removeFromParent();
     compare("the tip closed");
@@ -536,15 +532,9 @@ TEST_F(SdlOffscreen, ATipBeneathTheTopLayerDrawsOnlyWhereItLies)
 TEST_F(SdlOffscreen, AMarkComingAndGoingWithAnotherChangeDrawsOnlyThoseTwo)
 {
     addBackground();
-    auto layer = [&](Color4B c, float x, float y, float w, float h) {
-        auto l = LayerColor::create(c, w, h);
-        l->setPosition(x, y);
-        scene()->addChild(l.get());
-        return l.get();
-    };
-    Node* mark = layer({250, 0, 0, 255}, 100, 100, 40, 40);
-    for (int i = 0; i < 6; ++i) layer({0, 90, 0, 255}, 200 + 100 * float(i), 300, 80, 200); // between them
-    Node* spot = layer({0, 0, 250, 255}, 800, 500, 40, 40);
+    Node* mark = addLayer({250, 0, 0, 255}, 100, 100, 40, 40);
+    for (int i = 0; i < 6; ++i) addLayer({0, 90, 0, 255}, 200 + 100 * float(i), 300, 80, 200); // between them
+    Node* spot = addLayer({0, 0, 250, 255}, 800, 500, 40, 40);
     advanceFrames(2);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -563,17 +553,11 @@ TEST_F(SdlOffscreen, AMarkComingAndGoingWithAnotherChangeDrawsOnlyThoseTwo)
 TEST_F(SdlOffscreen, ALoopOverLayersDrawsAsAWholeFrameDoes)
 {
     addBackground();
-    auto layer = [&](Color4B c, float x, float y, float w, float h) {
-        auto l = LayerColor::create(c, w, h);
-        l->setPosition(x, y);
-        scene()->addChild(l.get());
-        return l.get();
-    };
-    layer({0, 120, 0, 255}, 80, 80, 200, 200);
-    layer({120, 0, 120, 160}, 120, 120, 60, 60);
-    Node* beneath = layer({200, 90, 0, 255}, 150, 150, 8, 8);
-    Node* pulse = layer({250, 250, 250, 100}, 140, 140, 30, 30);
-    layer({0, 0, 200, 128}, 150, 100, 20, 120); // over the spot
+    addLayer({0, 120, 0, 255}, 80, 80, 200, 200);
+    addLayer({120, 0, 120, 160}, 120, 120, 60, 60);
+    Node* beneath = addLayer({200, 90, 0, 255}, 150, 150, 8, 8);
+    Node* pulse = addLayer({250, 250, 250, 100}, 140, 140, 30, 30);
+    addLayer({0, 0, 200, 128}, 150, 100, 20, 120); // over the spot
     int step = 0;
     auto pulseFrames = [&](int frames) {
         for (int i = 0; i < frames; ++i, ++step) {
@@ -828,16 +812,10 @@ TEST_F(SdlOffscreen, WhatAnOpaquePanelCoversIsNotDrawn)
 TEST_F(SdlOffscreen, OpaquePiecesSideBySideCoverAsOneAndAMaskBeneathOnlyAroundThem)
 {
     addBackground();
-    auto layer = [&](Color4B c, float x, float y, float w, float h) {
-        auto l = LayerColor::create(c, w, h);
-        l->setPosition(x, y);
-        scene()->addChild(l.get());
-        return l.get();
-    };
-    Node* seam = layer({200, 0, 0, 255}, 230, 180, 40, 40); // across all four pieces
-    Node* mask = layer({0, 0, 0, 120}, 0, 0, 960, 640);
+    Node* seam = addLayer({200, 0, 0, 255}, 230, 180, 40, 40); // across all four pieces
+    Node* mask = addLayer({0, 0, 0, 120}, 0, 0, 960, 640);
     for (float y : {50.f, 200.f})
-        for (float x : {50.f, 250.f}) layer({40, 40, 40, 255}, x, y, 200, 150)->setOpaque(true);
+        for (float x : {50.f, 250.f}) addLayer({40, 40, 40, 255}, x, y, 200, 150)->setOpaque(true);
     advanceFrames(2);
     uint64_t before = renderer().pixelsPresented();
     seam->setColor({0, 0, 255});
