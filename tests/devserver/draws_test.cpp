@@ -45,9 +45,14 @@ protected:
     }
     void restart()
     {
+        // Each start sets the calendar's time of day again: the clock goes on from where it
+        // was, not back by the time the steps before the restart took.
+        const auto was = backend_.world()->now();
         game_.reset();
         backend_.stop();
         start();
+        const auto now = backend_.world()->now();
+        if (now < was) backend_.world()->advanceClock(std::chrono::ceil<std::chrono::seconds>(was - now));
     }
     void play(bool create = true)
     {
