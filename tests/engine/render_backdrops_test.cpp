@@ -1,5 +1,6 @@
 // What lies beneath spots that change every frame, kept between frames.
 #include "engine/render/SdlBackdrops.h"
+#include "engine/render/SdlHandles.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,14 +11,10 @@ using engine::sdl::Backdrops;
 
 namespace {
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-
 TEST(Backdrops, TwoSpotsWhoseMarginsOverlapKeepOneEach)
 {
     // Two looping glows side by side, as on the game screen: each keeps its own backdrop.
-    std::unique_ptr<SDL_Surface, SurfaceFree> frame(SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_ARGB8888));
+    engine::sdl::SurfacePtr frame(SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_ARGB8888));
     const SDL_Rect screen{0, 0, 960, 640};
     const SDL_Rect left{640, 240, 160, 160}, right{815, 205, 100, 100};
     Backdrops backdrops;

@@ -1,5 +1,6 @@
 // Copies blended into a frame in memory: the arithmetic, the stretch, and the clip.
 #include "engine/render/SdlBlend.h"
+#include "engine/render/SdlHandles.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -13,16 +14,7 @@ using namespace engine::sdl;
 
 namespace {
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-struct RendererFree {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-struct TextureFree {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+using Surface = SurfacePtr;
 
 Surface argb(int w, int h)
 {
@@ -89,9 +81,9 @@ protected:
                 at(s, x, y) = 0x80000000u | uint32_t(x * 4) << 16 | uint32_t(y * 5) << 8 | 0x33u;
     }
     Surface frame;
-    std::unique_ptr<SDL_Renderer, RendererFree> renderer;
+    RendererPtr renderer;
     Surface source;
-    std::unique_ptr<SDL_Texture, TextureFree> texture;
+    TexturePtr texture;
 };
 
 TEST_F(Blend, AFadedTintedCopyBlendsEachPixelAsTheFormulaSays)
@@ -145,7 +137,7 @@ TEST_F(Blend, WhatItCannotReadIsLeftToTheRenderer)
 {
     paintBackground(frame.get());
     Surface before = copyOf(frame.get());
-    std::unique_ptr<SDL_Texture, TextureFree> fixed(SDL_CreateTextureFromSurface(renderer.get(), source.get()));
+    TexturePtr fixed(SDL_CreateTextureFromSurface(renderer.get(), source.get()));
     const SDL_Rect src{0, 0, 8, 6}, dst{0, 0, 16, 12};
     EXPECT_FALSE(blendCopy(frame.get(), nullptr, fixed.get(), src, dst, SDL_Color{255, 255, 255, 128}));
     // A part outside the picture, and a 16-bit frame.
