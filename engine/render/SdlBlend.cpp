@@ -1,5 +1,7 @@
 #include "engine/render/SdlBlend.h"
 
+#include "engine/render/SdlHandles.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -124,6 +126,29 @@ SDL_Texture* createTexture(SDL_Renderer* renderer, SDL_Surface* surface)
         if (t) return t;
     }
     return SDL_CreateTextureFromSurface(renderer, surface);
+}
+
+SDL_Texture* createTexture(SDL_Renderer* renderer, int width, int height,
+                           const std::function<bool(void* pixels, int pitch)>& fill)
+{
+    if (width <= 0 || height <= 0) return nullptr;
+    if (softwareRenderer(renderer)) {
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+            const bool filled = fill(pixels, pitch);
+            SDL_UnlockTexture(t);
+            if (filled) return t;
+        }
+        if (t) SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!s || SDL_LockSurface(s.get()) != 0) return nullptr;
+    const bool filled = fill(s->pixels, s->pitch);
+    SDL_UnlockSurface(s.get());
+    return filled ? SDL_CreateTextureFromSurface(renderer, s.get()) : nullptr;
 }
 
 bool blendCopy(SDL_Surface* target, const SDL_Rect* clip, SDL_Texture* texture, const SDL_Rect& src,

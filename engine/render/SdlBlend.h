@@ -4,12 +4,17 @@
 // blitter, many times slower than a plain blended copy; this one blends four
 // pixels at a time in the one pixel format the caches use.
 #include <SDL.h>
+#include <functional>
 
 namespace engine::sdl {
 
 // A texture of `argb` (ARGB8888) that blendCopy can read: on a software renderer a
 // streaming one, whose pixels it keeps in memory; elsewhere an ordinary one.
 SDL_Texture* createTexture(SDL_Renderer* renderer, SDL_Surface* argb);
+// The same, of `width` × `height`, its ARGB8888 pixels written by `fill` where the
+// texture keeps them when it can; none when `fill` fails.
+SDL_Texture* createTexture(SDL_Renderer* renderer, int width, int height,
+                           const std::function<bool(void* pixels, int pitch)>& fill);
 
 // Draws `src` of `texture` stretched to `dst` (nearest pixel), blended over `target`
 // within `clip` (all of it when null), its colour and alpha multiplied by `mod`.

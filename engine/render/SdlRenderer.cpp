@@ -220,7 +220,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(const SdlRendererOptions& optio
     SDL_RendererInfo drawn{};
     SDL_GetRendererInfo(impl->renderer.get(), &drawn);
     impl->keepsPixels = impl->frame || (drawn.flags & SDL_RENDERER_SOFTWARE) != 0;
-    impl->textures = std::make_unique<TextureCache>(impl->renderer.get(), options.resolve, options.textureCacheBytes);
+    impl->textures = std::make_unique<TextureCache>(impl->renderer.get(), options.resolve, options.textureCacheBytes,
+                                                    PictureDecoder::defaultWorkers());
     impl->texts = std::make_unique<TextCache>(impl->renderer.get(), options.textCacheBytes);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl->renderer.get(), &info);

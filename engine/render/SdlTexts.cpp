@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/SdlBlend.h"
+#include "engine/render/SdlFileReader.h"
 
 #include <cmath>
 
@@ -83,7 +84,10 @@ TTF_Font* TextCache::font(const FontFile& file, int px, int outlinePx)
     const std::string key = fontKey(file, 0, outlinePx);
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
-        FontPtr f(TTF_OpenFontIndex(file.path.c_str(), px, file.faceIndex));
+        // FreeType reads a glyph in many small pieces: through a cache of blocks,
+        // not a seek and a read call each.
+        FontPtr f;
+        if (SDL_RWops* rw = openBlockReader(file.path)) f.reset(TTF_OpenFontIndexRW(rw, 1, px, file.faceIndex));
         if (f) {
             if (file.bold) TTF_SetFontStyle(f.get(), TTF_STYLE_BOLD);
             if (outlinePx > 0) TTF_SetFontOutline(f.get(), outlinePx);

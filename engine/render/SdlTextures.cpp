@@ -1,20 +1,27 @@
 #include "engine/render/SdlTextures.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/PictureDecoder.h"
+#include "engine/render/PictureFile.h"
 #include "engine/render/SdlBlend.h"
 
-#include <SDL_image.h>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace engine::sdl {
 
-TextureCache::TextureCache(SDL_Renderer* renderer, Resolver resolve, size_t capacityBytes)
+TextureCache::TextureCache(SDL_Renderer* renderer, Resolver resolve, size_t capacityBytes, unsigned decodeWorkers)
     : renderer_(renderer), resolve_(std::move(resolve)), capacity_(capacityBytes)
-{}
+{
+    if (decodeWorkers > 0) decoder_ = std::make_unique<PictureDecoder>(decodeWorkers);
+}
+
+TextureCache::~TextureCache() = default;
 
 const std::string& TextureCache::resolve(const std::string& name)
 {
@@ -32,40 +39,56 @@ const std::string& TextureCache::resolve(const std::string& name)
 
 namespace {
 
-// Whether every pixel is fully opaque: such a picture hides what it is drawn over.
-bool isOpaque(SDL_Surface* s)
+void toGrey(void* pixels, int pitch, int width, int height)
 {
-    if (!s->format->Amask && !s->format->palette) return true;
-    SurfacePtr argb(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!argb || SDL_LockSurface(argb.get()) != 0) return false;
-    bool opaque = true;
-    for (int y = 0; opaque && y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x)
-            if ((row[x] >> 24) != 0xff) {
-                opaque = false;
-                break;
-            }
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+        for (int x = 0; x < width; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            const Uint32 l = (r * 77 + g * 150 + b * 29) >> 8; // perceived brightness
+            row[x] = (p & 0xff000000u) | (l << 16) | (l << 8) | l;
+        }
     }
-    SDL_UnlockSurface(argb.get());
-    return opaque;
+}
+
+void copyRows(void* to, int toPitch, const Uint32* from, int fromWidth, int x, int y, int w, int h)
+{
+    for (int row = 0; row < h; ++row)
+        std::memcpy(static_cast<Uint8*>(to) + row * toPitch, from + size_t(y + row) * fromWidth + x, size_t(w) * 4);
 }
 
 } // namespace
 
-bool TextureCache::finish(Entry& e, SDL_Surface* surface, const std::string& what)
+bool TextureCache::finish(Entry& e, int width, int height, const Fill& fill, const std::string& what,
+                          std::optional<bool> opaque)
 {
-    e.normal.reset(createTexture(renderer_, surface));
+    bool isOpaque = false;
+    e.normal.reset(createTexture(renderer_, width, height, [&](void* pixels, int pitch) {
+        if (!fill(pixels, pitch)) return false;
+        isOpaque = opaque ? *opaque : allOpaque(pixels, pitch, width, height);
+        return true;
+    }));
     if (!e.normal) {
         logWarn("image: cannot make a texture of \"", what, "\": ", SDL_GetError());
         return false;
     }
     SDL_SetTextureBlendMode(e.normal.get(), SDL_BLENDMODE_BLEND);
-    e.width = surface->w;
-    e.height = surface->h;
-    e.opaque = isOpaque(surface);
+    e.width = width;
+    e.height = height;
+    e.opaque = isOpaque;
     bytes_ += e.bytes();
     return true;
+}
+
+DecodedPicture TextureCache::decoded(const std::string& path)
+{
+    if (auto it = pending_.find(path); it != pending_.end()) {
+        DecodedPicture picture = it->second.picture.get(); // decoded by now, or soon
+        pending_.erase(it);
+        return picture;
+    }
+    return decodePicture(path);
 }
 
 TextureCache::Entry* TextureCache::load(const std::string& path, const Rect& region)
@@ -81,94 +104,134 @@ TextureCache::Entry* TextureCache::load(const std::string& path, const Rect& reg
         const int y1 = std::clamp(int(std::ceil(region.getMaxY())), y, s.height);
         return loadPart(path, s, x, y, x1 - x, y1 - y);
     }
-    SurfacePtr surface(IMG_Load(path.c_str()));
-    if (!surface) {
-        logWarn("image: cannot read \"", path, "\": ", IMG_GetError());
+    DecodedPicture picture = decoded(path);
+    if (!picture.pixels) {
+        logWarn("image: cannot read \"", path, "\": ", picture.error);
         return &byPath_[path];
     }
-    const long long pixels = (long long)surface->w * surface->h;
-    if (part && sheet == sheets_.end() && pixels >= kSheetPixels &&
-        (long long)(region.size.width * region.size.height) * 4 <= pixels) {
-        SurfacePtr argb(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-        if (argb) {
-            Sheet& s = sheets_[path];
-            s.width = argb->w;
-            s.height = argb->h;
-            s.pixels = std::move(argb);
-            return load(path, region);
-        }
+    const long long pixels = (long long)picture.width * picture.height;
+    if (part && pixels >= kSheetPixels && (long long)(region.size.width * region.size.height) * 4 <= pixels) {
+        Sheet& s = sheets_[path];
+        s.width = picture.width;
+        s.height = picture.height;
+        s.pixels = std::move(picture.pixels);
+        return load(path, region);
     }
     Entry& e = byPath_[path];
-    finish(e, surface.get(), path);
+    finish(e, picture.width, picture.height,
+           [&](void* to, int pitch) {
+               copyRows(to, pitch, picture.pixels.get(), picture.width, 0, 0, picture.width, picture.height);
+               return true;
+           },
+           path, picture.opaque);
     return &e;
 }
 
-SDL_Surface* TextureCache::sheetPixels(const std::string& path, Sheet& sheet)
+const Uint32* TextureCache::sheetPixels(const std::string& path, Sheet& sheet)
 {
     if (!sheet.pixels) {
-        SurfacePtr surface(IMG_Load(path.c_str()));
-        if (surface) sheet.pixels.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-        if (!sheet.pixels) logWarn("image: cannot read \"", path, "\" again: ", IMG_GetError());
+        DecodedPicture picture = decoded(path);
+        if (picture.pixels && picture.width == sheet.width && picture.height == sheet.height)
+            sheet.pixels = std::move(picture.pixels);
+        else
+            logWarn("image: cannot read \"", path, "\" again: ", picture.error);
     }
     sheet.lastCut = frame_;
     return sheet.pixels.get();
 }
 
-namespace {
-
-// A copy of a region of an ARGB surface, alpha and all.
-SurfacePtr cut(SDL_Surface* from, int x, int y, int w, int h)
+std::string TextureCache::partKey(const std::string& path, int x, int y, int w, int h)
 {
-    SurfacePtr part(SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!part || SDL_LockSurface(from) != 0) return nullptr;
-    for (int row = 0; row < h; ++row)
-        std::memcpy(static_cast<Uint8*>(part->pixels) + row * part->pitch,
-                    static_cast<const Uint8*>(from->pixels) + (y + row) * from->pitch + x * 4, size_t(w) * 4);
-    SDL_UnlockSurface(from);
-    return part;
+    return path + "#" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," + std::to_string(h);
 }
-
-} // namespace
 
 TextureCache::Entry* TextureCache::loadPart(const std::string& path, Sheet& sheet, int x, int y, int w, int h)
 {
-    const std::string key = path + "#" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) +
-                            "," + std::to_string(h);
+    const std::string key = partKey(path, x, y, w, h);
     if (auto it = byPath_.find(key); it != byPath_.end()) return &it->second;
     Entry& e = byPath_[key];
     e.sheet = path;
     e.partX = x;
     e.partY = y;
-    SDL_Surface* pixels = w > 0 && h > 0 ? sheetPixels(path, sheet) : nullptr;
-    SurfacePtr part = pixels ? cut(pixels, x, y, w, h) : nullptr;
-    if (part && finish(e, part.get(), key)) ++sheet.parts;
+    const Uint32* pixels = w > 0 && h > 0 ? sheetPixels(path, sheet) : nullptr;
+    if (pixels && finish(e, w, h,
+                         [&](void* to, int pitch) {
+                             copyRows(to, pitch, pixels, sheet.width, x, y, w, h);
+                             return true;
+                         },
+                         key))
+        ++sheet.parts;
     return &e;
 }
 
 TexturePtr TextureCache::makeGrey(const Entry& e, const std::string& path)
 {
-    SurfacePtr s;
+    DecodedPicture whole;
+    const Uint32* pixels = nullptr;
+    int width = 0;
     if (e.sheet.empty()) {
-        SurfacePtr loaded(IMG_Load(path.c_str()));
-        if (loaded) s.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        whole = decodePicture(path);
+        if (whole.width != e.width || whole.height != e.height) return nullptr;
+        pixels = whole.pixels.get();
+        width = whole.width;
     } else if (auto sheet = sheets_.find(e.sheet); sheet != sheets_.end()) {
-        if (SDL_Surface* pixels = sheetPixels(e.sheet, sheet->second))
-            s = cut(pixels, e.partX, e.partY, e.width, e.height);
+        pixels = sheetPixels(e.sheet, sheet->second);
+        width = sheet->second.width;
     }
-    if (!s || SDL_LockSurface(s.get()) != 0) return nullptr;
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            const Uint32 p = row[x];
-            const Uint32 r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-            const Uint32 l = (r * 77 + g * 150 + b * 29) >> 8; // perceived brightness
-            row[x] = (p & 0xff000000u) | (l << 16) | (l << 8) | l;
-        }
-    }
-    SDL_UnlockSurface(s.get());
-    TexturePtr t(createTexture(renderer_, s.get()));
+    if (!pixels) return nullptr;
+    TexturePtr t(createTexture(renderer_, e.width, e.height, [&](void* to, int pitch) {
+        copyRows(to, pitch, pixels, width, e.partX, e.partY, e.width, e.height);
+        toGrey(to, pitch, e.width, e.height);
+        return true;
+    }));
     if (t) SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
     return t;
+}
+
+void TextureCache::prepare(const std::string& name, const Rect& region, bool grey)
+{
+    const std::string& path = resolve(name);
+    if (path.empty()) return;
+    if (!decoder_ || grey || !decodesAhead(path) || byPath_.count(path) || sheetServes(path, region)) {
+        get(name, region, grey);
+        return;
+    }
+    auto [it, added] = pending_.try_emplace(path);
+    if (added) it->second.picture = decoder_->submit(path);
+    if (it->second.regions.size() < kMostRegionsAhead) it->second.regions.push_back(region);
+}
+
+bool TextureCache::decodesAhead(const std::string& path)
+{
+    // SDL_image's other decoders start themselves on first use: they stay on this thread.
+    return path.size() > 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".png") == 0;
+}
+
+bool TextureCache::sheetServes(const std::string& path, const Rect& region) const
+{
+    auto sheet = sheets_.find(path);
+    if (sheet == sheets_.end()) return false;
+    if (sheet->second.pixels || region.size.width <= 0 || region.size.height <= 0) return true;
+    const Sheet& s = sheet->second;
+    const int x = std::clamp(int(std::floor(region.getMinX())), 0, s.width);
+    const int y = std::clamp(int(std::floor(region.getMinY())), 0, s.height);
+    const int x1 = std::clamp(int(std::ceil(region.getMaxX())), x, s.width);
+    const int y1 = std::clamp(int(std::ceil(region.getMaxY())), y, s.height);
+    return byPath_.count(partKey(path, x, y, x1 - x, y1 - y)) > 0;
+}
+
+void TextureCache::finishDecoded(bool wait)
+{
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        auto next = std::next(it);
+        if (wait || it->second.picture.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            const std::string path = it->first;
+            const std::vector<Rect> regions = std::move(it->second.regions);
+            for (const Rect& region : regions) load(path, region)->lastUse = frame_;
+            pending_.erase(path); // when no region was kept
+        }
+        it = next;
+    }
 }
 
 TextureCache::Texture TextureCache::get(const std::string& name, const Rect& region, bool grey)
@@ -212,6 +275,8 @@ void TextureCache::endFrame()
     // The first frame of a new screen has drawn what it shows; what the old one
     // showed and this one does not goes now, whatever the bound.
     const bool purge = replacedAt_ != 0;
+    // What was prepared for the new screen must be held before the old one's pictures go.
+    finishDecoded(purge);
     const size_t before = bytes_;
     if (purge || bytes_ > capacity_) evict(purge);
     for (auto& [path, sheet] : sheets_)
@@ -248,6 +313,7 @@ void TextureCache::drop(std::unordered_map<std::string, Entry>::iterator it)
 
 void TextureCache::clear()
 {
+    pending_.clear();
     byPath_.clear();
     sheets_.clear();
     paths_.clear();

@@ -8,19 +8,29 @@
 // drawn from it, each its own texture: a screen showing a few icons of a big
 // atlas holds those icons, not the atlas.
 #include "engine/base/Types.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/SdlHandles.h"
 
 #include <functional>
+#include <future>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine::sdl {
+
 
 class TextureCache {
 public:
     using Resolver = std::function<std::string(const std::string&)>;
 
-    TextureCache(SDL_Renderer* renderer, Resolver resolve, size_t capacityBytes);
+    // `decodeWorkers` threads decode prepared pictures ahead; none: each is decoded when asked for.
+    TextureCache(SDL_Renderer* renderer, Resolver resolve, size_t capacityBytes, unsigned decodeWorkers = 0);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
 
     struct Texture {
         SDL_Texture* texture = nullptr;
@@ -32,10 +42,13 @@ public:
     // An empty texture when the image is missing or unreadable. `region` (in the
     // file's pixels, empty = the whole file) is the part about to be drawn.
     Texture get(const std::string& name, const Rect& region, bool grey);
-    // Decodes the picture now, so that the frame that first shows it only draws.
-    void prepare(const std::string& name, const Rect& region, bool grey) { get(name, region, grey); }
-    // A frame was finished: trims to the bound and, after a screen was replaced,
-    // drops what that frame and the pictures prepared since the switch did not use.
+    // The picture is about to be drawn: its decoding starts now, on a worker when
+    // there are any, so that the frame that first shows it only draws. get() waits
+    // for a picture still being decoded.
+    void prepare(const std::string& name, const Rect& region, bool grey);
+    // A frame was finished: takes in the pictures decoded meanwhile, trims to the
+    // bound and, after a screen was replaced, drops what that frame and the
+    // pictures prepared since the switch did not use.
     void endFrame();
     // The screen was replaced: the old screen's pictures go once the next frame is drawn.
     void screenReplaced();
@@ -68,15 +81,25 @@ private:
     // A file kept as regions.
     struct Sheet {
         int width = 0, height = 0;
-        SurfacePtr pixels;     // decoded, while regions are being cut
+        Pixels pixels;         // decoded (ARGB8888, no padding), while regions are being cut
         uint64_t lastCut = 0;
         size_t parts = 0;      // regions held
     };
     const std::string& resolve(const std::string& name);
+    DecodedPicture decoded(const std::string& path);
+    static bool decodesAhead(const std::string& path);
+    bool sheetServes(const std::string& path, const Rect& region) const;
+    static std::string partKey(const std::string& path, int x, int y, int w, int h);
+    // Makes textures of the pictures decoded ahead: those done, or all when `wait`.
+    void finishDecoded(bool wait);
     Entry* load(const std::string& path, const Rect& region);
     Entry* loadPart(const std::string& path, Sheet& sheet, int x, int y, int w, int h);
-    SDL_Surface* sheetPixels(const std::string& path, Sheet& sheet);
-    bool finish(Entry& e, SDL_Surface* surface, const std::string& path);
+    const Uint32* sheetPixels(const std::string& path, Sheet& sheet);
+    // Writes a picture's ARGB8888 pixels, `pitch` bytes a row.
+    using Fill = std::function<bool(void* pixels, int pitch)>;
+    // `opaque` when known, else found from the pixels.
+    bool finish(Entry& e, int width, int height, const Fill& fill, const std::string& what,
+                std::optional<bool> opaque = std::nullopt);
     TexturePtr makeGrey(const Entry& e, const std::string& path);
     void drop(std::unordered_map<std::string, Entry>::iterator it);
 
@@ -91,6 +114,14 @@ private:
     std::unordered_map<std::string, std::string> paths_; // name -> full path, "" = missing
     std::unordered_map<std::string, Entry> byPath_;      // an entry without texture = unreadable
     std::unordered_map<std::string, Sheet> sheets_;      // by path
+    // Decoding ahead, by path, with the regions asked for meanwhile.
+    struct Pending {
+        std::future<DecodedPicture> picture;
+        std::vector<Rect> regions;
+    };
+    static constexpr size_t kMostRegionsAhead = 64;
+    std::unordered_map<std::string, Pending> pending_;
+    std::unique_ptr<PictureDecoder> decoder_; // last: its workers stop before what they fill goes
 };
 
 } // namespace engine::sdl

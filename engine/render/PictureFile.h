@@ -1,0 +1,43 @@
+#pragma once
+// A picture file read straight into ARGB8888 rows wherever the caller keeps them
+// (a texture's own pixels): PNGs through libpng's simplified reader, in one pass
+// and no copy between; other formats through SDL_image.
+#include "engine/render/SdlHandles.h"
+
+#include <string>
+
+namespace engine::sdl {
+
+class PictureFile {
+public:
+    // Reads the header (PNG) or the whole picture (other formats).
+    explicit PictureFile(const std::string& path);
+    ~PictureFile();
+    PictureFile(const PictureFile&) = delete;
+    PictureFile& operator=(const PictureFile&) = delete;
+
+    bool ok() const { return width_ > 0 && height_ > 0; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // False when the file has no alpha at all: every pixel is opaque.
+    bool hasAlpha() const { return hasAlpha_; }
+    // Decodes into `pixels`, `pitch` bytes a row, at least width() × height(). Once.
+    bool readInto(void* pixels, int pitch);
+    const std::string& error() const { return error_; }
+
+    // Larger sides are refused: a picture's header must not decide how much memory is taken.
+    static constexpr unsigned kMostSide = 8192;
+
+private:
+    struct Png;
+    Png* png_ = nullptr;
+    SurfacePtr other_; // a format SDL_image decoded whole, as ARGB8888
+    int width_ = 0, height_ = 0;
+    bool hasAlpha_ = true;
+    std::string error_;
+};
+
+// Whether every pixel of the ARGB8888 rows is fully opaque.
+bool allOpaque(const void* pixels, int pitch, int width, int height);
+
+} // namespace engine::sdl

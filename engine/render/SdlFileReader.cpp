@@ -1,0 +1,165 @@
+#include "engine/render/SdlFileReader.h"
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr Sint64 kBlock = 4096;
+constexpr size_t kBlocks = 32; // 128 KiB
+
+struct Reader {
+    int fd = -1;
+    Sint64 size = 0, pos = 0;
+    struct Block {
+        Sint64 start = -1;
+        Sint64 length = 0;
+        uint64_t used = 0;
+        std::array<unsigned char, kBlock> bytes;
+    };
+    std::vector<Block> blocks = std::vector<Block>(kBlocks);
+    uint64_t tick = 0;
+
+    // Reads `n` bytes at `at` into `to`, whatever the system hands back at a time.
+    bool readAt(void* to, Sint64 n, Sint64 at) const
+    {
+        auto* p = static_cast<unsigned char*>(to);
+        while (n > 0) {
+            const ssize_t got = ::pread(fd, p, size_t(n), off_t(at));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return false;
+            p += got, at += got, n -= got;
+        }
+        return true;
+    }
+
+    const Block* block(Sint64 start)
+    {
+        Block* oldest = &blocks[0];
+        for (Block& b : blocks) {
+            if (b.start == start) {
+                b.used = ++tick;
+                return &b;
+            }
+            if (b.used < oldest->used) oldest = &b;
+        }
+        oldest->start = -1;
+        const Sint64 length = std::min(kBlock, size - start);
+        if (!readAt(oldest->bytes.data(), length, start)) return nullptr;
+        oldest->start = start;
+        oldest->length = length;
+        oldest->used = ++tick;
+        return oldest;
+    }
+};
+
+Reader* of(SDL_RWops* rw)
+{
+    return static_cast<Reader*>(rw->hidden.unknown.data1);
+}
+
+Sint64 sizeOf(SDL_RWops* rw)
+{
+    return of(rw)->size;
+}
+
+Sint64 seekTo(SDL_RWops* rw, Sint64 offset, int whence)
+{
+    Reader* r = of(rw);
+    const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? r->pos : r->size;
+    if (whence != RW_SEEK_SET && whence != RW_SEEK_CUR && whence != RW_SEEK_END) return SDL_SetError("bad whence");
+    if (base + offset < 0) return SDL_SetError("seek before the start");
+    return r->pos = base + offset;
+}
+
+size_t readFrom(SDL_RWops* rw, void* to, size_t size, size_t count)
+{
+    Reader* r = of(rw);
+    if (size == 0 || count == 0 || r->pos >= r->size) return 0;
+    const Sint64 wanted = Sint64(std::min<Uint64>(Uint64(size) * count, Uint64(r->size - r->pos)));
+    const Sint64 whole = wanted / Sint64(size) * Sint64(size);
+    auto* out = static_cast<unsigned char*>(to);
+    if (whole >= 2 * kBlock) { // a table read at once: past the cache
+        if (!r->readAt(out, whole, r->pos)) return 0;
+    } else {
+        for (Sint64 done = 0; done < whole;) {
+            const Sint64 at = r->pos + done;
+            const Reader::Block* b = r->block(at / kBlock * kBlock);
+            if (!b) return size_t(done / Sint64(size));
+            const Sint64 from = at - b->start;
+            const Sint64 n = std::min(whole - done, b->length - from);
+            if (n <= 0) return size_t(done / Sint64(size));
+            std::memcpy(out + done, b->bytes.data() + from, size_t(n));
+            done += n;
+        }
+    }
+    r->pos += whole;
+    return size_t(whole / Sint64(size));
+}
+
+size_t writeTo(SDL_RWops*, const void*, size_t, size_t)
+{
+    SDL_SetError("read only");
+    return 0;
+}
+
+int closeIt(SDL_RWops* rw)
+{
+    Reader* r = of(rw);
+    ::close(r->fd);
+    delete r;
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+} // namespace
+
+SDL_RWops* openBlockReader(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        SDL_SetError("cannot open %s: %s", path.c_str(), std::strerror(errno));
+        return nullptr;
+    }
+    struct stat st {};
+    SDL_RWops* rw = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? SDL_AllocRW() : nullptr;
+    if (!rw) {
+        ::close(fd);
+        SDL_SetError("cannot read %s", path.c_str());
+        return nullptr;
+    }
+    auto* r = new Reader;
+    r->fd = fd;
+    r->size = Sint64(st.st_size);
+    rw->size = sizeOf;
+    rw->seek = seekTo;
+    rw->read = readFrom;
+    rw->write = writeTo;
+    rw->close = closeIt;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = r;
+    return rw;
+}
+
+} // namespace engine::sdl
+
+#else
+
+namespace engine::sdl {
+
+SDL_RWops* openBlockReader(const std::string& path)
+{
+    return SDL_RWFromFile(path.c_str(), "rb");
+}
+
+} // namespace engine::sdl
+
+#endif
