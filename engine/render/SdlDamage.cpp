@@ -90,8 +90,11 @@ void SdlRenderer::Impl::mergeCovers()
 void SdlRenderer::Impl::dropCovered()
 {
     // What was recorded stays for the next frame to compare with; cmds keeps what shows.
-    recorded.assign(cmds.begin(), cmds.end());
-    if (covers.empty()) return;
+    std::swap(recorded, cmds);
+    if (covers.empty()) {
+        cmds.assign(recorded.begin(), recorded.end());
+        return;
+    }
     mergeCovers();
     // Walking back from the last command, the covers recorded after it are the ones in force.
     size_t cover = covers.size();

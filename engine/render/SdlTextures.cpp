@@ -192,6 +192,9 @@ void TextureCache::prepare(const std::string& name, const Rect& region, bool gre
 {
     const std::string& path = resolve(name);
     if (path.empty()) return;
+    // The whole of a sheet: its drawing asks for its parts (the slices of a frame), each
+    // cut when first drawn. Decoding it whole now would only add a copy of it.
+    if ((region.size.width <= 0 || region.size.height <= 0) && sheets_.count(path)) return;
     if (!decoder_ || grey || !decodesAhead(path) || byPath_.count(path) || sheetServes(path, region)) {
         get(name, region, grey);
         return;
@@ -211,7 +214,7 @@ bool TextureCache::sheetServes(const std::string& path, const Rect& region) cons
 {
     auto sheet = sheets_.find(path);
     if (sheet == sheets_.end()) return false;
-    if (sheet->second.pixels || region.size.width <= 0 || region.size.height <= 0) return true;
+    if (sheet->second.pixels) return true;
     const Sheet& s = sheet->second;
     const int x = std::clamp(int(std::floor(region.getMinX())), 0, s.width);
     const int y = std::clamp(int(std::floor(region.getMinY())), 0, s.height);
