@@ -212,3 +212,30 @@ TEST(BlockReader, ReadsWhatTheFileHoldsFromAnywhere)
     EXPECT_FALSE(openBlockReader(dir / "absent.ttc"));
     EXPECT_FALSE(openBlockReader(dir.path()));
 }
+
+// A large sheet drawn by its parts holds those parts; asked for whole again (a
+// panel built once more), it is not decoded whole beside them.
+TEST(PictureDecoder, ASheetAskedForWholeKeepsToItsParts)
+{
+    platform_test::TempFolder dir;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 1024;
+    image.height = 600;
+    image.format = PNG_FORMAT_BGRA;
+    const std::vector<uint32_t> pixels(size_t(1024) * 600, kClearBlue);
+    const std::string sheet = dir / "sheet.png";
+    ASSERT_NE(png_image_write_to_file(&image, sheet.c_str(), 0, pixels.data(), 0, nullptr), 0);
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
+    TextureCache cache(renderer.get(), nullptr, 64 << 20, 2);
+    const engine::Rect slice(10, 10, 40, 20);
+    cache.prepare(sheet, slice, false);
+    EXPECT_TRUE(cache.get(sheet, slice, false).texture);
+    EXPECT_EQ(cache.bytes(), size_t(40 * 20 * 4));
+    for (uint64_t i = 0; i <= TextureCache::kSheetKeepFrames + 1; ++i) cache.endFrame(); // its pixels go
+    cache.prepare(sheet, {}, false);
+    cache.endFrame();
+    EXPECT_TRUE(cache.get(sheet, slice, false).texture);
+    EXPECT_EQ(cache.bytes(), size_t(40 * 20 * 4));
+}
