@@ -38,11 +38,12 @@ void PixelsFree::operator()(uint32_t* p) const
 }
 #endif
 
-DecodedPicture decodePicture(const std::string& path)
+DecodedPicture decodePicture(const std::string& path, bool pngOnly)
 {
     DecodedPicture out;
-    PictureFile file(path);
+    PictureFile file(path, pngOnly);
     if (!file.ok()) {
+        out.otherFormat = file.otherFormat();
         out.error = file.error();
         return out;
     }
@@ -108,7 +109,7 @@ void PictureDecoder::run()
             job = std::move(queue_.front());
             queue_.pop_front();
         }
-        job.done.set_value(decodePicture(job.path));
+        job.done.set_value(decodePicture(job.path, true));
     }
 }
 

@@ -30,11 +30,12 @@ struct DecodedPicture {
     Pixels pixels; // ARGB8888, width × height, no padding; null when unreadable
     int width = 0, height = 0;
     bool opaque = false;
+    bool otherFormat = false; // not a PNG, left for the main thread (`pngOnly`)
     std::string error;
 };
 
 // Decodes on the calling thread.
-DecodedPicture decodePicture(const std::string& path);
+DecodedPicture decodePicture(const std::string& path, bool pngOnly = false);
 
 class PictureDecoder {
 public:

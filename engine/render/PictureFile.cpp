@@ -26,7 +26,7 @@ bool pngSignature(const std::string& path)
 
 } // namespace
 
-PictureFile::PictureFile(const std::string& path)
+PictureFile::PictureFile(const std::string& path, bool pngOnly)
 {
     if (pngSignature(path)) {
         auto png = std::make_unique<Png>();
@@ -45,6 +45,11 @@ PictureFile::PictureFile(const std::string& path)
         // A tRNS chunk sets the alpha flag too.
         hasAlpha_ = (png->image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
         png_ = png.release();
+        return;
+    }
+    if (pngOnly) {
+        otherFormat_ = true;
+        error_ = "not a PNG";
         return;
     }
     SurfacePtr loaded(IMG_Load(path.c_str()));

@@ -10,8 +10,9 @@ namespace engine::sdl {
 
 class PictureFile {
 public:
-    // Reads the header (PNG) or the whole picture (other formats).
-    explicit PictureFile(const std::string& path);
+    // Reads the header (PNG) or the whole picture (other formats, unless `pngOnly`:
+    // SDL_image's other decoders start themselves on first use, on one thread only).
+    explicit PictureFile(const std::string& path, bool pngOnly = false);
     ~PictureFile();
     PictureFile(const PictureFile&) = delete;
     PictureFile& operator=(const PictureFile&) = delete;
@@ -24,6 +25,8 @@ public:
     // Decodes into `pixels`, `pitch` bytes a row, at least width() × height(). Once.
     bool readInto(void* pixels, int pitch);
     const std::string& error() const { return error_; }
+    // Not a PNG, and left unread for `pngOnly`.
+    bool otherFormat() const { return otherFormat_; }
 
     // Larger sides are refused: a picture's header must not decide how much memory is taken.
     static constexpr unsigned kMostSide = 8192;
@@ -34,6 +37,7 @@ private:
     SurfacePtr other_; // a format SDL_image decoded whole, as ARGB8888
     int width_ = 0, height_ = 0;
     bool hasAlpha_ = true;
+    bool otherFormat_ = false;
     std::string error_;
 };
 

@@ -86,6 +86,7 @@ DecodedPicture TextureCache::decoded(const std::string& path)
     if (auto it = pending_.find(path); it != pending_.end()) {
         DecodedPicture picture = it->second.picture.get(); // decoded by now, or soon
         pending_.erase(it);
+        if (picture.otherFormat) return decodePicture(path); // named .png, but not one
         return picture;
     }
     return decodePicture(path);
@@ -206,7 +207,7 @@ void TextureCache::prepare(const std::string& name, const Rect& region, bool gre
 
 bool TextureCache::decodesAhead(const std::string& path)
 {
-    // SDL_image's other decoders start themselves on first use: they stay on this thread.
+    // Other formats stay on this thread (see PictureFile).
     return path.size() > 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".png") == 0;
 }
 

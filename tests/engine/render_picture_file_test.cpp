@@ -151,6 +151,11 @@ TEST(PictureDecoder, PreparedPicturesMatchThoseDecodedWhenDrawn)
     std::vector<std::string> names;
     for (int i = 0; i < 6; ++i)
         names.push_back(writePng(dir, "p" + std::to_string(i) + ".png", PNG_FORMAT_RGBA, 0x80000000u + uint32_t(i)));
+    // Named as a PNG, written as another format: decoded where other formats are.
+    SurfacePtr bmp(SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(bmp.get(), nullptr, 0x80000006u);
+    ASSERT_EQ(SDL_SaveBMP(bmp.get(), (dir / "p6.png").c_str()), 0);
+    names.push_back(dir / "p6.png");
     names.push_back(dir / "absent.png");
     SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
     RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
