@@ -109,7 +109,11 @@ void PictureDecoder::run()
             job = std::move(queue_.front());
             queue_.pop_front();
         }
-        job.done.set_value(decodePicture(job.path, true));
+        try {
+            job.done.set_value(decodePicture(job.path, true));
+        } catch (...) { // out of memory in the middle of it: the one who waits hears of it
+            job.done.set_exception(std::current_exception());
+        }
     }
 }
 

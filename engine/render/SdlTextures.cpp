@@ -84,7 +84,12 @@ bool TextureCache::finish(Entry& e, int width, int height, const Fill& fill, con
 DecodedPicture TextureCache::decoded(const std::string& path)
 {
     if (auto it = pending_.find(path); it != pending_.end()) {
-        DecodedPicture picture = it->second.picture.get(); // decoded by now, or soon
+        DecodedPicture picture;
+        try {
+            picture = it->second.picture.get(); // decoded by now, or soon
+        } catch (const std::exception& e) {
+            picture.error = e.what();
+        }
         pending_.erase(it);
         if (picture.otherFormat) return decodePicture(path); // named .png, but not one
         return picture;
@@ -200,6 +205,9 @@ void TextureCache::prepare(const std::string& name, const Rect& region, bool gre
         get(name, region, grey);
         return;
     }
+    // Decoded pictures wait for the next frame to become textures; with no frame
+    // drawn meanwhile, they are taken in here before more are asked for.
+    if (pending_.size() >= kMostPending) finishDecoded(true);
     auto [it, added] = pending_.try_emplace(path);
     if (added) it->second.picture = decoder_->submit(path);
     if (it->second.regions.size() < kMostRegionsAhead) it->second.regions.push_back(region);

@@ -120,6 +120,7 @@ private:
         std::vector<Rect> regions;
     };
     static constexpr size_t kMostRegionsAhead = 64;
+    static constexpr size_t kMostPending = 64;
     std::unordered_map<std::string, Pending> pending_;
     std::unique_ptr<PictureDecoder> decoder_; // last: its workers stop before what they fill goes
 };

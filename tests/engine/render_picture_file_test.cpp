@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -243,4 +244,21 @@ TEST(PictureDecoder, ASheetAskedForWholeKeepsToItsParts)
     cache.endFrame();
     EXPECT_TRUE(cache.get(sheet, slice, false).texture);
     EXPECT_EQ(cache.bytes(), size_t(40 * 20 * 4));
+}
+
+// With no frame drawn to take them in, pictures decoded ahead do not pile up.
+TEST(PictureDecoder, PicturesPreparedWithNoFrameAreTakenInPastABound)
+{
+    platform_test::TempFolder dir;
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
+    TextureCache cache(renderer.get(), nullptr, 64 << 20, 2);
+    const std::string one = writePng(dir, "one.png", PNG_FORMAT_RGBA, kClearBlue);
+    for (int i = 0; i < 100; ++i) {
+        const std::string name = dir / ("p" + std::to_string(i) + ".png");
+        std::filesystem::copy_file(one, name);
+        cache.prepare(name, {}, false);
+    }
+    EXPECT_GE(cache.entries(), 64u);
+    EXPECT_LT(cache.entries(), 100u);
 }
