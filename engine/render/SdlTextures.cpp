@@ -110,13 +110,19 @@ TextureCache::Entry* TextureCache::load(const std::string& path, const Rect& reg
         const int y1 = std::clamp(int(std::ceil(region.getMaxY())), y, s.height);
         return loadPart(path, s, x, y, x1 - x, y1 - y);
     }
+    // Prepared whole (a nine-slice frame's file), it is kept whole, whatever part is drawn first.
+    auto ahead = pending_.find(path);
+    const bool askedWhole = ahead != pending_.end() &&
+                            std::any_of(ahead->second.regions.begin(), ahead->second.regions.end(),
+                                        [](const Rect& r) { return r.size.width <= 0 || r.size.height <= 0; });
     DecodedPicture picture = decoded(path);
     if (!picture.pixels) {
         logWarn("image: cannot read \"", path, "\": ", picture.error);
         return &byPath_[path];
     }
     const long long pixels = (long long)picture.width * picture.height;
-    if (part && pixels >= kSheetPixels && (long long)(region.size.width * region.size.height) * 4 <= pixels) {
+    if (part && !askedWhole && pixels >= kSheetPixels &&
+        (long long)(region.size.width * region.size.height) * 4 <= pixels) {
         Sheet& s = sheets_[path];
         s.width = picture.width;
         s.height = picture.height;
@@ -205,9 +211,9 @@ void TextureCache::prepare(const std::string& name, const Rect& region, bool gre
         get(name, region, grey);
         return;
     }
-    // Decoded pictures wait for the next frame to become textures; with no frame
-    // drawn meanwhile, they are taken in here before more are asked for.
-    if (pending_.size() >= kMostPending) finishDecoded(true);
+    // What is decoded becomes a texture now, not at the next frame: decoded pixels
+    // do not pile up beside the textures; past a few still decoding, this waits.
+    finishDecoded(pending_.size() >= kMostPending);
     auto [it, added] = pending_.try_emplace(path);
     if (added) it->second.picture = decoder_->submit(path);
     if (it->second.regions.size() < kMostRegionsAhead) it->second.regions.push_back(region);

@@ -21,7 +21,6 @@
 
 namespace engine::sdl {
 
-
 class TextureCache {
 public:
     using Resolver = std::function<std::string(const std::string&)>;
@@ -120,7 +119,7 @@ private:
         std::vector<Rect> regions;
     };
     static constexpr size_t kMostRegionsAhead = 64;
-    static constexpr size_t kMostPending = 64;
+    static constexpr size_t kMostPending = 8;
     std::unordered_map<std::string, Pending> pending_;
     std::unique_ptr<PictureDecoder> decoder_; // last: its workers stop before what they fill goes
 };

@@ -220,7 +220,8 @@ TEST(BlockReader, ReadsWhatTheFileHoldsFromAnywhere)
 }
 
 // A large sheet drawn by its parts holds those parts; asked for whole again (a
-// panel built once more), it is not decoded whole beside them.
+// panel built once more), it is not decoded whole beside them. A file asked for
+// whole before any part is held whole.
 TEST(PictureDecoder, ASheetAskedForWholeKeepsToItsParts)
 {
     platform_test::TempFolder dir;
@@ -244,9 +245,16 @@ TEST(PictureDecoder, ASheetAskedForWholeKeepsToItsParts)
     cache.endFrame();
     EXPECT_TRUE(cache.get(sheet, slice, false).texture);
     EXPECT_EQ(cache.bytes(), size_t(40 * 20 * 4));
+
+    // Prepared whole first (a nine-slice frame's file), it is held whole, drawn by parts.
+    TextureCache whole(renderer.get(), nullptr, 64 << 20, 2);
+    whole.prepare(sheet, {}, false);
+    EXPECT_TRUE(whole.get(sheet, slice, false).texture);
+    EXPECT_EQ(whole.bytes(), size_t(1024 * 600 * 4));
 }
 
-// With no frame drawn to take them in, pictures decoded ahead do not pile up.
+// With no frame drawn to take them in, pictures decoded ahead do not pile up:
+// no more than a few are ever waiting.
 TEST(PictureDecoder, PicturesPreparedWithNoFrameAreTakenInPastABound)
 {
     platform_test::TempFolder dir;
@@ -259,6 +267,5 @@ TEST(PictureDecoder, PicturesPreparedWithNoFrameAreTakenInPastABound)
         std::filesystem::copy_file(one, name);
         cache.prepare(name, {}, false);
     }
-    EXPECT_GE(cache.entries(), 64u);
-    EXPECT_LT(cache.entries(), 100u);
+    EXPECT_GE(cache.entries(), 92u);
 }
