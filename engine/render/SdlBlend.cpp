@@ -97,33 +97,27 @@ bool readableTarget(const SDL_Surface* s)
            (f->Amask == 0 || f->Amask == 0xff000000u);
 }
 
-// A streaming texture's pixels stay in the software renderer's memory, where blendCopy reads them.
-SDL_Texture* streamingTexture(SDL_Renderer* renderer, SDL_Surface* argb)
-{
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
-    if (!t) return nullptr;
-    const bool lock = SDL_MUSTLOCK(argb);
-    const bool copied = (!lock || SDL_LockSurface(argb) == 0) && SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch) == 0;
-    if (lock) SDL_UnlockSurface(argb);
-    if (copied) return t;
-    SDL_DestroyTexture(t);
-    return nullptr;
-}
-
 } // namespace
 
 SDL_Texture* createTexture(SDL_Renderer* renderer, SDL_Surface* surface)
 {
     if (surface && softwareRenderer(renderer)) {
         // The renderer would convert it too: a picture file comes in its own format.
-        SDL_Surface* converted = surface->format->format == SDL_PIXELFORMAT_ARGB8888
-                                     ? nullptr
-                                     : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_Surface* argb = converted ? converted : surface;
-        SDL_Texture* t = argb->format->format == SDL_PIXELFORMAT_ARGB8888 ? streamingTexture(renderer, argb) : nullptr;
-        if (converted) SDL_FreeSurface(converted);
-        if (t) return t;
+        SurfacePtr converted(surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                                 ? nullptr
+                                 : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+        SDL_Surface* argb = converted ? converted.get() : surface;
+        const bool lock = SDL_MUSTLOCK(argb);
+        if (argb->format->format == SDL_PIXELFORMAT_ARGB8888 && (!lock || SDL_LockSurface(argb) == 0)) {
+            SDL_Texture* t = createTexture(renderer, argb->w, argb->h, [argb](void* pixels, int pitch) {
+                for (int y = 0; y < argb->h; ++y)
+                    std::memcpy(static_cast<Uint8*>(pixels) + y * pitch,
+                                static_cast<const Uint8*>(argb->pixels) + y * argb->pitch, size_t(argb->w) * 4);
+                return true;
+            });
+            if (lock) SDL_UnlockSurface(argb);
+            if (t) return t;
+        }
     }
     return SDL_CreateTextureFromSurface(renderer, surface);
 }

@@ -52,6 +52,12 @@ void toGrey(void* pixels, int pitch, int width, int height)
     }
 }
 
+// A region of the file asked for: none (empty) means the whole file.
+bool whole(const Rect& region)
+{
+    return region.size.width <= 0 || region.size.height <= 0;
+}
+
 void copyRows(void* to, int toPitch, const Uint32* from, int fromWidth, int x, int y, int w, int h)
 {
     for (int row = 0; row < h; ++row)
@@ -100,21 +106,17 @@ DecodedPicture TextureCache::decoded(const std::string& path)
 TextureCache::Entry* TextureCache::load(const std::string& path, const Rect& region)
 {
     if (auto it = byPath_.find(path); it != byPath_.end()) return &it->second; // the whole file serves any region
-    const bool part = region.size.width > 0 && region.size.height > 0;
+    const bool part = !whole(region);
     auto sheet = sheets_.find(path);
     if (part && sheet != sheets_.end()) {
-        Sheet& s = sheet->second;
-        const int x = std::clamp(int(std::floor(region.getMinX())), 0, s.width);
-        const int y = std::clamp(int(std::floor(region.getMinY())), 0, s.height);
-        const int x1 = std::clamp(int(std::ceil(region.getMaxX())), x, s.width);
-        const int y1 = std::clamp(int(std::ceil(region.getMaxY())), y, s.height);
-        return loadPart(path, s, x, y, x1 - x, y1 - y);
+        const SDL_Rect r = pixelsOf(sheet->second, region);
+        return loadPart(path, sheet->second, r.x, r.y, r.w, r.h);
     }
     // Prepared whole (a nine-slice frame's file), it is kept whole, whatever part is drawn first.
     auto ahead = pending_.find(path);
     const bool askedWhole = ahead != pending_.end() &&
                             std::any_of(ahead->second.regions.begin(), ahead->second.regions.end(),
-                                        [](const Rect& r) { return r.size.width <= 0 || r.size.height <= 0; });
+                                        [](const Rect& r) { return whole(r); });
     DecodedPicture picture = decoded(path);
     if (!picture.pixels) {
         logWarn("image: cannot read \"", path, "\": ", picture.error);
@@ -206,7 +208,7 @@ void TextureCache::prepare(const std::string& name, const Rect& region, bool gre
     if (path.empty()) return;
     // The whole of a sheet: its drawing asks for its parts (the slices of a frame), each
     // cut when first drawn. Decoding it whole now would only add a copy of it.
-    if ((region.size.width <= 0 || region.size.height <= 0) && sheets_.count(path)) return;
+    if (whole(region) && sheets_.count(path)) return;
     if (!decoder_ || grey || !decodesAhead(path) || byPath_.count(path) || sheetServes(path, region)) {
         get(name, region, grey);
         return;
@@ -230,12 +232,17 @@ bool TextureCache::sheetServes(const std::string& path, const Rect& region) cons
     auto sheet = sheets_.find(path);
     if (sheet == sheets_.end()) return false;
     if (sheet->second.pixels) return true;
-    const Sheet& s = sheet->second;
-    const int x = std::clamp(int(std::floor(region.getMinX())), 0, s.width);
-    const int y = std::clamp(int(std::floor(region.getMinY())), 0, s.height);
-    const int x1 = std::clamp(int(std::ceil(region.getMaxX())), x, s.width);
-    const int y1 = std::clamp(int(std::ceil(region.getMaxY())), y, s.height);
-    return byPath_.count(partKey(path, x, y, x1 - x, y1 - y)) > 0;
+    const SDL_Rect r = pixelsOf(sheet->second, region);
+    return byPath_.count(partKey(path, r.x, r.y, r.w, r.h)) > 0;
+}
+
+SDL_Rect TextureCache::pixelsOf(const Sheet& sheet, const Rect& region)
+{
+    const int x = std::clamp(int(std::floor(region.getMinX())), 0, sheet.width);
+    const int y = std::clamp(int(std::floor(region.getMinY())), 0, sheet.height);
+    const int x1 = std::clamp(int(std::ceil(region.getMaxX())), x, sheet.width);
+    const int y1 = std::clamp(int(std::ceil(region.getMaxY())), y, sheet.height);
+    return {x, y, x1 - x, y1 - y};
 }
 
 void TextureCache::finishDecoded(bool wait)

@@ -89,6 +89,8 @@ private:
     static bool decodesAhead(const std::string& path);
     bool sheetServes(const std::string& path, const Rect& region) const;
     static std::string partKey(const std::string& path, int x, int y, int w, int h);
+    // The whole pixels a region of the sheet covers, within the sheet.
+    static SDL_Rect pixelsOf(const Sheet& sheet, const Rect& region);
     // Makes textures of the pictures decoded ahead: those done, or all when `wait`.
     void finishDecoded(bool wait);
     Entry* load(const std::string& path, const Rect& region);
