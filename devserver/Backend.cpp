@@ -111,7 +111,7 @@ bool Backend::start(const Options& options, std::string* error)
     if (!writeUpdateService(resDir, {developmentRelease(options.updateVersion)}, &reason))
         return fail(error, reason);
 
-    configureServer(run->http);
+    configureServer(run->http, options.httpWorkers);
     run->httpPort = options.httpPort == 0
                         ? run->http.bind_to_any_port(host())
                         : (run->http.bind_to_port(host(), options.httpPort) ? options.httpPort : -1);

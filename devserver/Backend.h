@@ -29,6 +29,8 @@ struct Options {
     std::string dataDir;  // accounts, characters and keys; made when missing
     std::string resDir;   // files of the resource update service; "" is <dataDir>/update
     int httpPort = 18080; // each port: 0 takes any free one
+    // Web requests served at once: enough for the soak's hundred clients asking together.
+    size_t httpWorkers = 64;
     int gatewayPort = 4300;
     int loginPort = 4301;
     int gamePort = 4302;

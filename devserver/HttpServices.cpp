@@ -21,8 +21,7 @@ constexpr const char* kJsonType = "application/json; charset=utf-8";
 // Every connection holds a worker while it is open, so none is kept open idle: one request
 // per connection (the reply says "Connection: close"). Workers then serve requests only, and
 // a stop waits for no client's idle connection. A connection that sends nothing is dropped
-// after the read time-out. The pool covers the soak's hundred clients asking at once.
-constexpr size_t kWorkers = 64;
+// after the read time-out.
 constexpr time_t kFirstRequestSeconds = 2;
 constexpr time_t kReadTimeoutSeconds = 2;
 
@@ -92,7 +91,7 @@ HttpServices::HttpServices(HttpSettings settings, Store& store, const ServiceKey
     : settings_(std::move(settings)), store_(store), keys_(keys), accounts_(store, keys)
 {}
 
-void configureServer(httplib::Server& server)
+void configureServer(httplib::Server& server, size_t workers)
 {
     // The port alone: a second backend (another client's, embedded) must fail to bind it
     // rather than share it and answer this one's clients.
@@ -100,7 +99,7 @@ void configureServer(httplib::Server& server)
         int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
-    server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server.new_task_queue = [workers] { return new httplib::ThreadPool(std::max<size_t>(1, workers)); };
     server.set_keep_alive_max_count(1);
     server.set_keep_alive_timeout(kFirstRequestSeconds);
     server.set_read_timeout(kReadTimeoutSeconds, 0);

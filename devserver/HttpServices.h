@@ -36,7 +36,8 @@ struct HttpSettings {
 nlohmann::json clientParameters(const HttpSettings& settings, const ServiceKeys& keys);
 
 // Workers, time-outs and socket options of the server the services run on; before it binds.
-void configureServer(httplib::Server& server);
+// `workers` requests are served at once; more wait their turn.
+void configureServer(httplib::Server& server, size_t workers);
 
 // Voice clips kept in memory for the voice service stand-in: each upload gets an
 // address; the oldest clips go once the count or the bytes pass their caps.

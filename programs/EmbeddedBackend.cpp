@@ -95,6 +95,8 @@ private:
 };
 
 constexpr const char* kHost = "127.0.0.1";
+// One client asks: a few of its requests at once (parameters, an account, downloads).
+constexpr size_t kWebWorkers = 8;
 
 } // namespace
 
@@ -116,6 +118,7 @@ bool EmbeddedBackend::start(const std::string& dataDir, const std::string& resou
     // Two clients on one machine each get their own port; the client learns it from
     // parameterUrl().
     o.httpPort = httpPort;
+    o.httpWorkers = kWebWorkers;
     o.tcpGameServers = false;
     o.devEventsAtEntry = devEvents;
     o.storageKeeper = storageKeeper;

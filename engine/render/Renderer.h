@@ -77,6 +77,9 @@ public:
     virtual void prepareImage(const ImageRef& /*image*/, bool /*grey*/) {}
     // The running screen was replaced by another: what only the old one showed may go.
     virtual void screenReplaced() {}
+    // The game rests (between frames, a while after a screen change, then now and
+    // again): what can be made again when next needed may go.
+    virtual void releaseUnused() {}
 };
 
 // Draws nothing; counts calls so that benchmarks and tests can see the work.

@@ -265,6 +265,10 @@ void SdlRenderer::screenReplaced()
 {
     impl_->textures->screenReplaced();
 }
+void SdlRenderer::releaseUnused()
+{
+    impl_->textures->releaseUnused();
+}
 size_t SdlRenderer::textureCacheBytes() const
 {
     return impl_->textures->bytes();

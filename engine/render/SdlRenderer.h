@@ -34,8 +34,8 @@ struct SdlRendererOptions {
     // Bytes of rendered texts kept for reuse, least recently drawn dropped first;
     // enough for the texts of a busy screen.
     size_t textCacheBytes = size_t(4) << 20;
-    // Bytes of decoded pictures kept, least recently drawn dropped first.
-    size_t textureCacheBytes = size_t(20) << 20;
+    // Bytes of decoded pictures kept (textures and sheets being cut), least recently drawn dropped first.
+    size_t textureCacheBytes = size_t(12) << 20;
     // A missing picture draws as a plain box; with this, as a box labelled with its name.
     bool labelMissing = false;
 };
@@ -90,6 +90,7 @@ public:
     uint64_t pixelsPresented() const;
     void prepareImage(const ImageRef& image, bool grey) override;
     void screenReplaced() override;
+    void releaseUnused() override;
     // Decoded pictures held now, in bytes; whether the one of that name is among them.
     size_t textureCacheBytes() const;
     bool holdsTexture(const std::string& texture) const;

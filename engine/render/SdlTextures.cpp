@@ -128,7 +128,7 @@ TextureCache::Entry* TextureCache::load(const std::string& path, const Rect& reg
         Sheet& s = sheets_[path];
         s.width = picture.width;
         s.height = picture.height;
-        s.pixels = std::move(picture.pixels);
+        keepSheetPixels(s, std::move(picture.pixels));
         return load(path, region);
     }
     Entry& e = byPath_[path];
@@ -146,12 +146,25 @@ const Uint32* TextureCache::sheetPixels(const std::string& path, Sheet& sheet)
     if (!sheet.pixels) {
         DecodedPicture picture = decoded(path);
         if (picture.pixels && picture.width == sheet.width && picture.height == sheet.height)
-            sheet.pixels = std::move(picture.pixels);
+            keepSheetPixels(sheet, std::move(picture.pixels));
         else
             logWarn("image: cannot read \"", path, "\" again: ", picture.error);
     }
     sheet.lastCut = frame_;
     return sheet.pixels.get();
+}
+
+void TextureCache::keepSheetPixels(Sheet& sheet, Pixels pixels)
+{
+    if (sheet.pixels) sheetBytes_ -= sheet.pixels.get_deleter().bytes;
+    sheet.pixels = std::move(pixels);
+    if (sheet.pixels) sheetBytes_ += sheet.pixels.get_deleter().bytes;
+}
+
+void TextureCache::dropSheetPixels(const std::function<bool(const Sheet&)>& drop)
+{
+    for (auto& [path, sheet] : sheets_)
+        if (sheet.pixels && drop(sheet)) keepSheetPixels(sheet, nullptr);
 }
 
 std::string TextureCache::partKey(const std::string& path, int x, int y, int w, int h)
@@ -303,9 +316,12 @@ void TextureCache::endFrame()
     // What was prepared for the new screen must be held before the old one's pictures go.
     finishDecoded(purge);
     const size_t before = bytes_;
-    if (purge || bytes_ > capacity_) evict(purge);
-    for (auto& [path, sheet] : sheets_)
-        if (sheet.pixels && (purge || sheet.lastCut + kSheetKeepFrames < frame_)) sheet.pixels.reset();
+    // Decoded sheets can be decoded again: over the bound, they go before any texture.
+    dropSheetPixels([&](const Sheet& sheet) {
+        return purge || sheet.lastCut + kSheetKeepFrames < frame_ ||
+               (bytes_ + sheetBytes_ > capacity_ && sheet.lastCut < frame_);
+    });
+    if (purge || bytes_ + sheetBytes_ > capacity_) evict(purge);
     if (purge) {
         replacedAt_ = 0;
         logInfo("image: ", (before - bytes_) >> 10, " KiB of the last screen's pictures released, ", bytes_ >> 10,
@@ -322,7 +338,7 @@ void TextureCache::evict(bool oldScreenToo)
     std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUse < b->second.lastUse; });
     for (auto it : old) {
         const bool leftTheScreen = oldScreenToo && it->second.lastUse < replacedAt_;
-        if (!leftTheScreen && bytes_ <= capacity_) break;
+        if (!leftTheScreen && bytes_ + sheetBytes_ <= capacity_) break;
         drop(it);
     }
 }
@@ -336,6 +352,11 @@ void TextureCache::drop(std::unordered_map<std::string, Entry>::iterator it)
     byPath_.erase(it);
 }
 
+void TextureCache::releaseUnused()
+{
+    dropSheetPixels([](const Sheet&) { return true; });
+}
+
 void TextureCache::clear()
 {
     pending_.clear();
@@ -343,6 +364,7 @@ void TextureCache::clear()
     sheets_.clear();
     paths_.clear();
     bytes_ = 0;
+    sheetBytes_ = 0;
 }
 
 } // namespace engine::sdl

@@ -51,9 +51,14 @@ public:
     void endFrame();
     // The screen was replaced: the old screen's pictures go once the next frame is drawn.
     void screenReplaced();
+    // The game rests: the sheets' decoded pixels go, to be decoded again if a part is asked for.
+    void releaseUnused();
     void clear();
 
+    // The textures' pixels.
     size_t bytes() const { return bytes_; }
+    // The sheets' decoded pixels, kept while their parts are being cut; bounded with the textures.
+    size_t sheetBytes() const { return sheetBytes_; }
     size_t capacity() const { return capacity_; }
     size_t entries() const { return byPath_.size(); }
     // Whether the picture of that name (or a part of it) is decoded and held now.
@@ -63,7 +68,8 @@ public:
     // it, is kept as regions.
     static constexpr int kSheetPixels = 512 * 512;
     // A sheet's decoded pixels stay for this many frames after the last region cut
-    // from them, so that a panel being built decodes its atlas once.
+    // from them, so that a panel being built decodes its atlas once; they go first
+    // when the cache is over its bound.
     static constexpr uint64_t kSheetKeepFrames = 30;
 
 private:
@@ -96,6 +102,9 @@ private:
     Entry* load(const std::string& path, const Rect& region);
     Entry* loadPart(const std::string& path, Sheet& sheet, int x, int y, int w, int h);
     const Uint32* sheetPixels(const std::string& path, Sheet& sheet);
+    void keepSheetPixels(Sheet& sheet, Pixels pixels);
+    // Drops the decoded pixels of the sheets `drop` picks.
+    void dropSheetPixels(const std::function<bool(const Sheet&)>& drop);
     // Writes a picture's ARGB8888 pixels, `pitch` bytes a row.
     using Fill = std::function<bool(void* pixels, int pitch)>;
     // `opaque` when known, else found from the pixels.
@@ -110,6 +119,7 @@ private:
     Resolver resolve_;
     size_t capacity_;
     size_t bytes_ = 0;
+    size_t sheetBytes_ = 0;
     uint64_t frame_ = 1;       // the frame being drawn
     uint64_t replacedAt_ = 0;  // the first frame of a new screen, until it is finished; 0 = none
     std::unordered_map<std::string, std::string> paths_; // name -> full path, "" = missing

@@ -113,6 +113,7 @@ void Director::tick(float dt)
     actions_->update(dt);
     if (totalTime_ >= releaseAt_) {
         releaseAt_ = totalTime_ + kReleaseInterval;
+        if (renderer_) renderer_->releaseUnused();
         releaseFreeMemory();
     }
     // What an action does between its setters (a timeline, a custom step) is drawn too.

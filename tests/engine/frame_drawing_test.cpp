@@ -258,6 +258,25 @@ TEST_F(FrameDrawing, TheFrameReportCountsDrawnAndSkippedFramesAndTheirTimes)
     EXPECT_NE(line.find("cache hits -"), std::string::npos) << "no text backend fed the counters: " << line;
 }
 
+// A game at rest lets the renderer release what it can make again (decoded sheets),
+// now and again, without drawing a frame for it.
+TEST_F(FrameDrawing, AGameAtRestReleasesWhatCanBeMadeAgain)
+{
+    struct Counting : HeadlessRenderer {
+        int releases = 0;
+        void releaseUnused() override { ++releases; }
+    };
+    auto r = std::make_unique<Counting>();
+    Counting* counting = r.get();
+    Director::getInstance()->setRenderer(std::move(r));
+    advanceFrames(1);
+    const uint64_t drawn = counting->framesDrawn();
+    advanceFrames(21 * 60);
+    EXPECT_GE(counting->releases, 2);
+    EXPECT_EQ(counting->framesDrawn(), drawn);
+    renderer = nullptr; // the fixture's went with setRenderer
+}
+
 TEST(FrameReport, GivesMediansTailsAndTheTextCacheShare)
 {
     FrameStats s;

@@ -56,6 +56,20 @@ std::string writePng(const platform_test::TempFolder& dir, const std::string& na
     return path;
 }
 
+// One colour, `width` x `height`.
+std::string writePlainPng(const platform_test::TempFolder& dir, const std::string& name, int width, int height)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = PNG_FORMAT_BGRA;
+    const std::vector<uint32_t> pixels(size_t(width) * size_t(height), kClearBlue);
+    const std::string path = dir / name;
+    EXPECT_NE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr), 0);
+    return path;
+}
+
 std::string bytesOf(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -225,14 +239,7 @@ TEST(BlockReader, ReadsWhatTheFileHoldsFromAnywhere)
 TEST(PictureDecoder, ASheetAskedForWholeKeepsToItsParts)
 {
     platform_test::TempFolder dir;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = 1024;
-    image.height = 600;
-    image.format = PNG_FORMAT_BGRA;
-    const std::vector<uint32_t> pixels(size_t(1024) * 600, kClearBlue);
-    const std::string sheet = dir / "sheet.png";
-    ASSERT_NE(png_image_write_to_file(&image, sheet.c_str(), 0, pixels.data(), 0, nullptr), 0);
+    const std::string sheet = writePlainPng(dir, "sheet.png", 1024, 600);
     SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
     RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
     TextureCache cache(renderer.get(), nullptr, 64 << 20, 2);
@@ -251,6 +258,39 @@ TEST(PictureDecoder, ASheetAskedForWholeKeepsToItsParts)
     whole.prepare(sheet, {}, false);
     EXPECT_TRUE(whole.get(sheet, slice, false).texture);
     EXPECT_EQ(whole.bytes(), size_t(1024 * 600 * 4));
+}
+
+// A sheet's pixels, kept while its parts are cut, count within the cache's bound
+// and are the first to go past it; when the game rests they go, the parts stay.
+TEST(PictureDecoder, ASheetsPixelsAreBoundedWithTheTexturesAndGoFirst)
+{
+    platform_test::TempFolder dir;
+    const std::string sheet = writePlainPng(dir, "sheet.png", 1024, 600);
+    const std::string picture = writePlainPng(dir, "picture.png", 300, 300);
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
+    const size_t sheetBytes = size_t(1024) * 600 * 4;
+    TextureCache cache(renderer.get(), nullptr, sheetBytes + 100 * 1024, 2);
+    const engine::Rect slice(10, 10, 40, 20);
+    cache.prepare(sheet, slice, false);
+    ASSERT_TRUE(cache.get(sheet, slice, false).texture);
+    cache.endFrame();
+    EXPECT_EQ(cache.sheetBytes(), sheetBytes); // within the bound: kept for the next parts
+
+    // A picture that takes the cache past its bound: the sheet's pixels go, not a texture.
+    ASSERT_TRUE(cache.get(picture, {}, false).texture);
+    cache.endFrame();
+    EXPECT_EQ(cache.sheetBytes(), 0u);
+    EXPECT_TRUE(cache.holds(picture));
+    EXPECT_TRUE(cache.holds(sheet));
+
+    // Another part decodes the sheet again; resting lets it go and keeps the parts.
+    const engine::Rect other(100, 100, 40, 20);
+    ASSERT_TRUE(cache.get(sheet, other, false).texture);
+    EXPECT_EQ(cache.sheetBytes(), sheetBytes);
+    cache.releaseUnused();
+    EXPECT_EQ(cache.sheetBytes(), 0u);
+    EXPECT_EQ(cache.bytes(), size_t(40 * 20 * 4 * 2 + 300 * 300 * 4));
 }
 
 // With no frame drawn to take them in, pictures decoded ahead do not pile up:
