@@ -199,4 +199,28 @@ bool blendCopy(SDL_Surface* target, const SDL_Rect* clip, SDL_Texture* texture, 
     return true;
 }
 
+bool blendFill(SDL_Surface* target, const SDL_Rect* clip, const SDL_Rect& rect, SDL_Color color)
+{
+    if (!target || !readableTarget(target)) return false;
+    SDL_Rect area{0, 0, target->w, target->h};
+    if (clip && !SDL_IntersectRect(clip, &area, &area)) return true;
+    SDL_Rect out{};
+    if (color.a == 0 || !SDL_IntersectRect(&rect, &area, &out)) return true;
+    const bool lockTarget = SDL_MUSTLOCK(target);
+    if (lockTarget && SDL_LockSurface(target) != 0) return false;
+    const uint32_t pixel = (uint32_t(color.a) << 24) | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
+    thread_local std::vector<uint32_t> row;
+    row.assign(size_t(out.w), pixel);
+    const Modulation plain(SDL_Color{255, 255, 255, 255});
+    for (int y = out.y; y < out.y + out.h; ++y) {
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + ptrdiff_t(y) * target->pitch) + out.x;
+        if (color.a == 255)
+            std::fill(to, to + out.w, pixel);
+        else
+            blendRow(to, row.data(), out.w, plain);
+    }
+    if (lockTarget) SDL_UnlockSurface(target);
+    return true;
+}
+
 } // namespace engine::sdl

@@ -22,4 +22,10 @@ SDL_Texture* createTexture(SDL_Renderer* renderer, int width, int height,
 bool blendCopy(SDL_Surface* target, const SDL_Rect* clip, SDL_Texture* texture, const SDL_Rect& src,
                const SDL_Rect& dst, SDL_Color mod);
 
+// Fills `rect` with `color` (not premultiplied) blended over `target` within `clip`
+// (all of it when null). SDL's software renderer blends a filled triangle through a
+// scratch surface of its size, a whole frame's for a screen-wide mask.
+// False, having drawn nothing, when the target is not one it writes.
+bool blendFill(SDL_Surface* target, const SDL_Rect* clip, const SDL_Rect& rect, SDL_Color color);
+
 } // namespace engine::sdl

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -643,6 +644,23 @@ void SdlRenderer::Impl::emit(SDL_Texture* texture, const SDL_Vertex* v, int coun
     else cmds.push_back(c);
 }
 
+// An untextured quad of one colour with its sides along the pixel grid: the pixels
+// whose centres it covers, as the rasteriser takes them.
+static std::optional<SDL_Rect> plainRect(const SDL_Vertex* v)
+{
+    for (int i = 1; i < 4; ++i)
+        if (std::memcmp(&v[i].color, &v[0].color, sizeof(SDL_Color)) != 0) return std::nullopt;
+    const bool upright = v[0].position.x == v[3].position.x && v[1].position.x == v[2].position.x &&
+                         v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y;
+    const bool sideways = v[0].position.x == v[1].position.x && v[2].position.x == v[3].position.x &&
+                          v[0].position.y == v[3].position.y && v[1].position.y == v[2].position.y;
+    if (!upright && !sideways) return std::nullopt;
+    const float x0 = std::min(v[0].position.x, v[2].position.x), x1 = std::max(v[0].position.x, v[2].position.x);
+    const float y0 = std::min(v[0].position.y, v[2].position.y), y1 = std::max(v[0].position.y, v[2].position.y);
+    const auto edge = [](float p) { return int(std::ceil(p - 0.5f)); };
+    return SDL_Rect{edge(x0), edge(y0), edge(x1) - edge(x0), edge(y1) - edge(y0)};
+}
+
 void SdlRenderer::Impl::draw(const Cmd& c, const SDL_Rect* area)
 {
     SDL_Rect clip{};
@@ -668,6 +686,13 @@ void SdlRenderer::Impl::draw(const Cmd& c, const SDL_Rect* area)
         SDL_SetTextureAlphaMod(texture, 255);
         return;
     }
+    if (!texture && c.count == 4)
+        if (SDL_Surface* memory = direct ? nullptr : memoryFrame()) {
+            if (std::optional<SDL_Rect> r = plainRect(c.v)) {
+                SDL_RenderFlush(renderer.get()); // what was queued lands first
+                if (blendFill(memory, to, *r, c.v[0].color)) return;
+            }
+        }
     static const int kTwo[6] = {0, 1, 2, 0, 2, 3};
     static const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
     // The ring between the outer (0-3) and inset (4-7) corners, then the inside (8-11).

@@ -1,4 +1,4 @@
-// Copies blended into a frame in memory: the arithmetic, the stretch, and the clip.
+// Copies and fills blended into a frame in memory: the arithmetic, the stretch, and the clip.
 #include "engine/render/SdlBlend.h"
 #include "engine/render/SdlHandles.h"
 
@@ -131,6 +131,28 @@ TEST_F(Blend, AStretchedCopyDrawnInPiecesEqualsItDrawnWhole)
     EXPECT_LE(worstChannel(at(bare.get(), dst.x + dst.w - 1, dst.y + dst.h - 1),
                            expected(at(source.get(), src.x + src.w - 1, src.y + src.h - 1), 0, plain)),
               1);
+}
+
+TEST_F(Blend, AFilledRectangleBlendsItsColourOnlyWithinItsClip)
+{
+    const SDL_Rect rect{-3, 4, 30, 20}, clip{10, 0, 40, 14};
+    for (const SDL_Color colour : {SDL_Color{30, 200, 90, 140}, SDL_Color{30, 200, 90, 255}}) {
+        paintBackground(frame.get());
+        Surface before = copyOf(frame.get());
+        ASSERT_TRUE(blendFill(frame.get(), &clip, rect, colour));
+        const uint32_t pixel = uint32_t(colour.a) << 24 | uint32_t(colour.r) << 16 | uint32_t(colour.g) << 8 | colour.b;
+        int worst = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const bool inside = x >= 10 && x < 27 && y >= 4 && y < 14;
+                const uint32_t want = inside ? expected(pixel, at(before.get(), x, y), SDL_Color{255, 255, 255, 255})
+                                             : at(before.get(), x, y);
+                worst = std::max(worst, worstChannel(at(frame.get(), x, y), want));
+            }
+        EXPECT_LE(worst, 1) << int(colour.a);
+    }
+    Surface narrow(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 16, SDL_PIXELFORMAT_RGB565));
+    EXPECT_FALSE(blendFill(narrow.get(), nullptr, rect, SDL_Color{1, 2, 3, 4}));
 }
 
 TEST_F(Blend, WhatItCannotReadIsLeftToTheRenderer)
