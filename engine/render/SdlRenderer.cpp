@@ -6,6 +6,7 @@
 #include "engine/scene/FrameStats.h"
 
 #include <SDL_image.h>
+#include <png.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -916,7 +917,19 @@ SurfacePtr SdlRenderer::Impl::readFrame()
 
 bool SdlRenderer::Impl::writePng(SDL_Surface* s, const std::string& path)
 {
-    if (IMG_SavePNG(s, path.c_str()) != 0) {
+    // The frame's rows are written as they lie: no converted copy of the frame beside it.
+    if (s->format->format == SDL_PIXELFORMAT_ARGB8888 && SDL_BYTEORDER == SDL_LIL_ENDIAN && !SDL_MUSTLOCK(s)) {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = png_uint_32(s->w);
+        image.height = png_uint_32(s->h);
+        image.format = PNG_FORMAT_BGRA;
+        if (png_image_write_to_file(&image, path.c_str(), 0, s->pixels, s->pitch, nullptr) == 0) {
+            logError("sdl: cannot write screenshot ", path, ": ", image.message);
+            png_image_free(&image);
+            return false;
+        }
+    } else if (IMG_SavePNG(s, path.c_str()) != 0) {
         logError("sdl: cannot write screenshot ", path, ": ", SDL_GetError());
         return false;
     }
