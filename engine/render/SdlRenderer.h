@@ -35,7 +35,7 @@ struct SdlRendererOptions {
     // enough for the texts of a busy screen.
     size_t textCacheBytes = size_t(4) << 20;
     // Bytes of decoded pictures kept (textures and sheets being cut), least recently drawn dropped first.
-    size_t textureCacheBytes = size_t(12) << 20;
+    size_t textureCacheBytes = size_t(16) << 20;
     // A missing picture draws as a plain box; with this, as a box labelled with its name.
     bool labelMissing = false;
 };
