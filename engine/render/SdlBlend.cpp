@@ -210,7 +210,7 @@ bool blendFill(SDL_Surface* target, const SDL_Rect* clip, const SDL_Rect& rect, 
     if (lockTarget && SDL_LockSurface(target) != 0) return false;
     const uint32_t pixel = (uint32_t(color.a) << 24) | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
     thread_local std::vector<uint32_t> row;
-    row.assign(size_t(out.w), pixel);
+    if (color.a < 255) row.assign(size_t(out.w), pixel);
     const Modulation plain(SDL_Color{255, 255, 255, 255});
     for (int y = out.y; y < out.y + out.h; ++y) {
         auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + ptrdiff_t(y) * target->pitch) + out.x;

@@ -14,7 +14,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -54,6 +53,24 @@ bool isUpright(const SDL_Vertex* v)
                         v[0].tex_coord.y == v[1].tex_coord.y && v[2].tex_coord.y == v[3].tex_coord.y &&
                         v[1].tex_coord.x >= v[0].tex_coord.x && v[3].tex_coord.y <= v[0].tex_coord.y;
     return placed && mapped;
+}
+
+// The pixels whose centres an upright quad covers, as SDL's rasteriser takes them:
+// a fill blended here meets the same shape drawn by SDL (into a cached picture).
+SDL_Rect rasterBox(const SDL_Vertex* v)
+{
+    const auto edge = [](float p) { return int(std::ceil(p - 0.5f)); };
+    const int left = edge(v[3].position.x), right = edge(v[1].position.x);
+    const int top = edge(v[3].position.y), bottom = edge(v[0].position.y);
+    return {left, top, right - left, bottom - top};
+}
+
+// All four corners of a quad in one colour.
+bool oneColour(const SDL_Vertex* v)
+{
+    for (int i = 1; i < 4; ++i)
+        if (std::memcmp(&v[i].color, &v[0].color, sizeof(SDL_Color)) != 0) return false;
+    return true;
 }
 
 SDL_Color sdlColor(const Color4B& c)
@@ -645,23 +662,6 @@ void SdlRenderer::Impl::emit(SDL_Texture* texture, const SDL_Vertex* v, int coun
     else cmds.push_back(c);
 }
 
-// An untextured quad of one colour with its sides along the pixel grid: the pixels
-// whose centres it covers, as the rasteriser takes them.
-static std::optional<SDL_Rect> plainRect(const SDL_Vertex* v)
-{
-    for (int i = 1; i < 4; ++i)
-        if (std::memcmp(&v[i].color, &v[0].color, sizeof(SDL_Color)) != 0) return std::nullopt;
-    const bool upright = v[0].position.x == v[3].position.x && v[1].position.x == v[2].position.x &&
-                         v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y;
-    const bool sideways = v[0].position.x == v[1].position.x && v[2].position.x == v[3].position.x &&
-                          v[0].position.y == v[3].position.y && v[1].position.y == v[2].position.y;
-    if (!upright && !sideways) return std::nullopt;
-    const float x0 = std::min(v[0].position.x, v[2].position.x), x1 = std::max(v[0].position.x, v[2].position.x);
-    const float y0 = std::min(v[0].position.y, v[2].position.y), y1 = std::max(v[0].position.y, v[2].position.y);
-    const auto edge = [](float p) { return int(std::ceil(p - 0.5f)); };
-    return SDL_Rect{edge(x0), edge(y0), edge(x1) - edge(x0), edge(y1) - edge(y0)};
-}
-
 void SdlRenderer::Impl::draw(const Cmd& c, const SDL_Rect* area)
 {
     SDL_Rect clip{};
@@ -687,13 +687,12 @@ void SdlRenderer::Impl::draw(const Cmd& c, const SDL_Rect* area)
         SDL_SetTextureAlphaMod(texture, 255);
         return;
     }
-    if (!texture && c.count == 4)
-        if (SDL_Surface* memory = direct ? nullptr : memoryFrame()) {
-            if (std::optional<SDL_Rect> r = plainRect(c.v)) {
-                SDL_RenderFlush(renderer.get()); // what was queued lands first
-                if (blendFill(memory, to, *r, c.v[0].color)) return;
-            }
-        }
+    // A plain rectangle into a frame in memory: blended in place, not through SDL's scratch surface.
+    SDL_Surface* memory = !texture && c.count == 4 && !direct ? memoryFrame() : nullptr;
+    if (memory && isUpright(c.v) && oneColour(c.v)) {
+        SDL_RenderFlush(renderer.get()); // what was queued lands first
+        if (blendFill(memory, to, rasterBox(c.v), c.v[0].color)) return;
+    }
     static const int kTwo[6] = {0, 1, 2, 0, 2, 3};
     static const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
     // The ring between the outer (0-3) and inset (4-7) corners, then the inside (8-11).
