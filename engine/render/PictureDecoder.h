@@ -3,6 +3,7 @@
 // pictures, and they are decoded side by side while it is laid out, not one
 // after the other in the frame that shows it. The pixels come back to the
 // thread that makes the textures.
+#include <SDL_rect.h>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -26,16 +27,55 @@ using Pixels = std::unique_ptr<uint32_t[], PixelsFree>;
 // Null when there is no memory for them.
 Pixels allocatePixels(size_t count);
 
+// A part of a picture, cut as it was decoded.
+struct DecodedPart {
+    SDL_Rect rect{}; // within the picture
+    Pixels pixels;   // ARGB8888, rect.w × rect.h, no padding
+    bool opaque = false;
+};
+
 struct DecodedPicture {
-    Pixels pixels; // ARGB8888, width × height, no padding; null when unreadable
+    Pixels pixels; // ARGB8888, width × height, no padding; null when unreadable or cut
     int width = 0, height = 0;
     bool opaque = false;
     bool otherFormat = false; // not a PNG, left for the main thread (`pngOnly`)
+    // Decoded as the parts ordered, the whole never held (`PartsOrder`).
+    bool asParts = false;
+    std::vector<DecodedPart> parts;
     std::string error;
 };
 
 // Decodes on the calling thread.
 DecodedPicture decodePicture(const std::string& path, bool pngOnly = false);
+
+// `part` (any bounds; empty = the whole picture) clipped to a picture of that size.
+SDL_Rect pixelsWithin(const SDL_Rect& part, int width, int height);
+
+// The parts of a picture wanted while it waits and while it is decoded. A picture of
+// at least `sheetPixels` whose parts are each at most a quarter of it is cut as its
+// rows are read, never held whole; any other is decoded whole, and serves every part.
+class PartsOrder {
+public:
+    explicit PartsOrder(long long sheetPixels) : sheetPixels_(sheetPixels) {}
+    // False when this decoding cannot serve it any more: rows it covers were read
+    // already, or the whole picture is wanted from a picture being cut.
+    bool add(const SDL_Rect& part);
+
+private:
+    friend DecodedPicture decodeOrdered(const std::string& path, PartsOrder& order);
+    friend struct PartCutter;
+    bool fitsParts(const SDL_Rect& part, int width, int height) const;
+
+    std::mutex mutex_;
+    const long long sheetPixels_;
+    std::vector<SDL_Rect> parts_;
+    bool begun_ = false, cutting_ = false, done_ = false;
+    int width_ = 0, height_ = 0;
+    int rowsTaken_ = 0; // rows handed to the parts so far
+};
+
+// Decodes on the calling thread the parts `order` holds and those added meanwhile.
+DecodedPicture decodeOrdered(const std::string& path, PartsOrder& order);
 
 class PictureDecoder {
 public:
@@ -44,7 +84,8 @@ public:
     PictureDecoder(const PictureDecoder&) = delete;
     PictureDecoder& operator=(const PictureDecoder&) = delete;
 
-    std::future<DecodedPicture> submit(const std::string& path);
+    // With an order, the picture is cut into the parts it holds when it is large (see PartsOrder).
+    std::future<DecodedPicture> submit(const std::string& path, std::shared_ptr<PartsOrder> order = nullptr);
 
     // Workers for this machine: the cores but the main thread's, at most four.
     static unsigned defaultWorkers();
@@ -52,6 +93,7 @@ public:
 private:
     struct Job {
         std::string path;
+        std::shared_ptr<PartsOrder> order;
         std::promise<DecodedPicture> done;
     };
     void run();

@@ -2,8 +2,11 @@
 
 #include <SDL_image.h>
 #include <png.h>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace engine::sdl {
 
@@ -24,9 +27,65 @@ bool pngSignature(const std::string& path)
     return read && png_sig_cmp(sig, 0, sizeof sig) == 0;
 }
 
+struct RowReader {
+    char message[160] = {};
+};
+
+void onPngError(png_structp png, png_const_charp message)
+{
+    auto* reader = static_cast<RowReader*>(png_get_error_ptr(png));
+    std::snprintf(reader->message, sizeof reader->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+enum class Rows { read, failed, notPlain };
+
+// The plain PNGs that libpng's simplified reader turns into the same pixels without
+// gamma or depth conversion: 8 bits or fewer, colour or palette, not interlaced.
+// Nothing between setjmp and longjmp has a destructor.
+Rows readPlainPngRows(FILE* file, int width, int height, uint32_t* row, PictureFile::RowSink sink, void* context,
+                      RowReader& reader)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, onPngError, onPngWarning);
+    if (!png) return Rows::failed;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        return Rows::failed;
+    }
+    png_init_io(png, file);
+    png_set_user_limits(png, PictureFile::kMostSide, PictureFile::kMostSide);
+    png_read_info(png, info);
+    const int colour = png_get_color_type(png, info);
+    double gamma = 0;
+    const bool plainGamma = !png_get_gAMA(png, info, &gamma) || std::fabs(gamma - 1 / 2.2) < 0.01 ||
+                            png_get_valid(png, info, PNG_INFO_sRGB);
+    if (int(png_get_image_width(png, info)) != width || int(png_get_image_height(png, info)) != height ||
+        png_get_bit_depth(png, info) > 8 || png_get_interlace_type(png, info) != PNG_INTERLACE_NONE || !plainGamma ||
+        (colour != PNG_COLOR_TYPE_RGB && colour != PNG_COLOR_TYPE_RGBA && colour != PNG_COLOR_TYPE_PALETTE)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return Rows::notPlain;
+    }
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    else if (colour != PNG_COLOR_TYPE_RGBA) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    if (SDL_BYTEORDER == SDL_LIL_ENDIAN) png_set_bgr(png); // B, G, R, A: an ARGB word in memory
+    else png_set_swap_alpha(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(width) * 4) png_error(png, "unexpected row layout");
+    for (int y = 0; y < height; ++y) {
+        png_read_row(png, reinterpret_cast<png_bytep>(row), nullptr);
+        sink(context, y, row);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return Rows::read;
+}
+
 } // namespace
 
-PictureFile::PictureFile(const std::string& path, bool pngOnly)
+PictureFile::PictureFile(const std::string& path, bool pngOnly) : path_(path)
 {
     if (pngSignature(path)) {
         auto png = std::make_unique<Png>();
@@ -85,6 +144,47 @@ bool PictureFile::readInto(void* pixels, int pitch)
     for (int y = 0; y < height_; ++y)
         std::memcpy(static_cast<Uint8*>(pixels) + y * pitch, static_cast<const Uint8*>(other_->pixels) + y * other_->pitch,
                     size_t(width_) * 4);
+    SDL_UnlockSurface(other_.get());
+    other_.reset();
+    return true;
+}
+
+bool PictureFile::readRows(RowSink sink, void* context)
+{
+    if (!ok()) return false;
+    if (png_) {
+        delete png_; // read again with the full reader, a row at a time
+        png_ = nullptr;
+        std::vector<uint32_t> row(static_cast<size_t>(width_));
+        RowReader reader;
+        Rows read = Rows::failed;
+        if (FILE* file = std::fopen(path_.c_str(), "rb")) {
+            read = readPlainPngRows(file, width_, height_, row.data(), sink, context, reader);
+            std::fclose(file);
+        } else {
+            std::snprintf(reader.message, sizeof reader.message, "cannot open the file");
+        }
+        if (read == Rows::read) return true;
+        if (read == Rows::failed) {
+            error_ = reader.message;
+            width_ = 0;
+            return false;
+        }
+        PictureFile whole(path_, true); // converted by the simplified reader, held whole
+        std::vector<uint32_t> pixels(size_t(width_) * size_t(height_));
+        if (!whole.ok() || whole.width() != width_ || whole.height() != height_ ||
+            !whole.readInto(pixels.data(), width_ * 4)) {
+            error_ = whole.error();
+            width_ = 0;
+            return false;
+        }
+        for (int y = 0; y < height_; ++y) sink(context, y, pixels.data() + size_t(y) * size_t(width_));
+        width_ = 0;
+        return true;
+    }
+    if (!other_ || SDL_LockSurface(other_.get()) != 0) return false;
+    for (int y = 0; y < height_; ++y)
+        sink(context, y, reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(other_->pixels) + y * other_->pitch));
     SDL_UnlockSurface(other_.get());
     other_.reset();
     return true;

@@ -4,6 +4,7 @@
 // and no copy between; other formats through SDL_image.
 #include "engine/render/SdlHandles.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine::sdl {
@@ -24,6 +25,11 @@ public:
     bool hasAlpha() const { return hasAlpha_; }
     // Decodes into `pixels`, `pitch` bytes a row, at least width() × height(). Once.
     bool readInto(void* pixels, int pitch);
+    // Decodes row by row, top first, each handed to `row` (width() ARGB8888 pixels)
+    // and gone after it: parts of a large picture are cut without the whole of it
+    // held. Once, instead of readInto().
+    using RowSink = void (*)(void* context, int y, const uint32_t* row);
+    bool readRows(RowSink row, void* context);
     const std::string& error() const { return error_; }
     // Not a PNG, and left unread for `pngOnly`.
     bool otherFormat() const { return otherFormat_; }
@@ -34,6 +40,7 @@ public:
 private:
     struct Png;
     Png* png_ = nullptr;
+    std::string path_;
     SurfacePtr other_; // a format SDL_image decoded whole, as ARGB8888
     int width_ = 0, height_ = 0;
     bool hasAlpha_ = true;

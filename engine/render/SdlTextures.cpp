@@ -89,18 +89,53 @@ bool TextureCache::finish(Entry& e, int width, int height, const Fill& fill, con
 
 DecodedPicture TextureCache::decoded(const std::string& path)
 {
-    if (auto it = pending_.find(path); it != pending_.end()) {
+    auto it = pending_.find(path);
+    if (it == pending_.end()) return decodePicture(path);
+    std::vector<Pending::Pass> passes = std::move(it->second.passes);
+    pending_.erase(it);
+    std::optional<DecodedPicture> whole;
+    for (Pending::Pass& pass : passes) {
         DecodedPicture picture;
         try {
-            picture = it->second.picture.get(); // decoded by now, or soon
+            picture = pass.picture.get(); // decoded by now, or soon
         } catch (const std::exception& e) {
             picture.error = e.what();
         }
-        pending_.erase(it);
-        if (picture.otherFormat) return decodePicture(path); // named .png, but not one
-        return picture;
+        if (picture.asParts) takeParts(path, picture);
+        else if (!whole) whole = std::move(picture);
     }
-    return decodePicture(path);
+    if (!whole) {
+        DecodedPicture cut;
+        cut.asParts = true;
+        return cut;
+    }
+    if (whole->otherFormat) return decodePicture(path); // named .png, but not one
+    return std::move(*whole);
+}
+
+void TextureCache::takeParts(const std::string& path, DecodedPicture& picture)
+{
+    Sheet& sheet = sheets_[path];
+    sheet.width = picture.width;
+    sheet.height = picture.height;
+    for (const DecodedPart& part : picture.parts) {
+        const SDL_Rect& r = part.rect;
+        const std::string key = partKey(path, r.x, r.y, r.w, r.h);
+        if (byPath_.count(key)) continue;
+        Entry& e = byPath_[key];
+        e.sheet = path;
+        e.partX = r.x;
+        e.partY = r.y;
+        e.lastUse = frame_;
+        remember(sheet, r);
+        if (finish(e, r.w, r.h,
+                   [&](void* to, int pitch) {
+                       copyRows(to, pitch, part.pixels.get(), r.w, 0, 0, r.w, r.h);
+                       return true;
+                   },
+                   key, part.opaque))
+            ++sheet.parts;
+    }
 }
 
 TextureCache::Entry* TextureCache::load(const std::string& path, const Rect& region)
@@ -118,6 +153,7 @@ TextureCache::Entry* TextureCache::load(const std::string& path, const Rect& reg
                             std::any_of(ahead->second.regions.begin(), ahead->second.regions.end(),
                                         [](const Rect& r) { return whole(r); });
     DecodedPicture picture = decoded(path);
+    if (picture.asParts) return load(path, region); // a sheet now, holding the parts cut from it
     if (!picture.pixels) {
         logWarn("image: cannot read \"", path, "\": ", picture.error);
         return &byPath_[path];
@@ -145,6 +181,7 @@ const Uint32* TextureCache::sheetPixels(const std::string& path, Sheet& sheet)
 {
     if (!sheet.pixels) {
         DecodedPicture picture = decoded(path);
+        if (picture.asParts) picture = decodePicture(path); // the part wanted was not among those cut
         if (picture.pixels && picture.width == sheet.width && picture.height == sheet.height)
             keepSheetPixels(sheet, std::move(picture.pixels));
         else
@@ -152,6 +189,36 @@ const Uint32* TextureCache::sheetPixels(const std::string& path, Sheet& sheet)
     }
     sheet.lastCut = frame_;
     return sheet.pixels.get();
+}
+
+void TextureCache::remember(Sheet& sheet, const SDL_Rect& part)
+{
+    const auto same = [&](const SDL_Rect& r) { return SDL_RectEquals(&r, &part); };
+    if (sheet.cut.size() < kMostKnownParts && std::none_of(sheet.cut.begin(), sheet.cut.end(), same))
+        sheet.cut.push_back(part);
+}
+
+void TextureCache::cutAgain(const std::string& path, Sheet& sheet, const SDL_Rect& wanted)
+{
+    PartsOrder order(kSheetPixels);
+    order.add(wanted);
+    std::vector<std::string> again;
+    for (const SDL_Rect& r : sheet.cut) {
+        std::string key = partKey(path, r.x, r.y, r.w, r.h);
+        const bool large = (long long)r.w * r.h * 4 > (long long)sheet.width * sheet.height; // would take the whole
+        if (again.size() >= kMostRegionsAhead || large || SDL_RectEquals(&r, &wanted) || byPath_.count(key)) continue;
+        order.add(r);
+        again.push_back(std::move(key));
+    }
+    DecodedPicture picture = decodeOrdered(path, order);
+    if (picture.asParts) {
+        takeParts(path, picture);
+        // Not drawn yet: the first to go again if the bound needs it.
+        for (const std::string& key : again)
+            if (auto it = byPath_.find(key); it != byPath_.end()) it->second.lastUse = 0;
+    } else if (picture.pixels && picture.width == sheet.width && picture.height == sheet.height) {
+        keepSheetPixels(sheet, std::move(picture.pixels));
+    }
 }
 
 void TextureCache::keepSheetPixels(Sheet& sheet, Pixels pixels)
@@ -176,10 +243,24 @@ TextureCache::Entry* TextureCache::loadPart(const std::string& path, Sheet& shee
 {
     const std::string key = partKey(path, x, y, w, h);
     if (auto it = byPath_.find(key); it != byPath_.end()) return &it->second;
+    if (pending_.count(path)) { // still decoding: cut, or whole
+        DecodedPicture picture = decoded(path);
+        if (picture.pixels && picture.width == sheet.width && picture.height == sheet.height)
+            keepSheetPixels(sheet, std::move(picture.pixels));
+        if (auto it = byPath_.find(key); it != byPath_.end()) return &it->second;
+    }
+    const SDL_Rect part{x, y, w, h};
+    const bool cutBefore = std::any_of(sheet.cut.begin(), sheet.cut.end(),
+                                       [&](const SDL_Rect& r) { return SDL_RectEquals(&r, &part); });
+    if (w > 0 && h > 0 && cutBefore && !sheet.pixels) {
+        cutAgain(path, sheet, part);
+        if (auto it = byPath_.find(key); it != byPath_.end()) return &it->second;
+    }
     Entry& e = byPath_[key];
     e.sheet = path;
     e.partX = x;
     e.partY = y;
+    if (w > 0 && h > 0) remember(sheet, part);
     const Uint32* pixels = w > 0 && h > 0 ? sheetPixels(path, sheet) : nullptr;
     if (pixels && finish(e, w, h,
                          [&](void* to, int pitch) {
@@ -229,9 +310,15 @@ void TextureCache::prepare(const std::string& name, const Rect& region, bool gre
     // What is decoded becomes a texture now, not at the next frame: decoded pixels
     // do not pile up beside the textures; past a few still decoding, this waits.
     finishDecoded(pending_.size() >= kMostPending);
-    auto [it, added] = pending_.try_emplace(path);
-    if (added) it->second.picture = decoder_->submit(path);
-    if (it->second.regions.size() < kMostRegionsAhead) it->second.regions.push_back(region);
+    Pending& ahead = pending_[path];
+    if (ahead.regions.size() >= kMostRegionsAhead) return; // cut when drawn
+    const SDL_Rect part = askedPixels(region);
+    if ((ahead.passes.empty() || !ahead.passes.back().order->add(part)) && ahead.passes.size() < kMostPasses) {
+        auto order = std::make_shared<PartsOrder>(kSheetPixels);
+        order->add(part);
+        ahead.passes.push_back({decoder_->submit(path, order), order});
+    }
+    ahead.regions.push_back(region);
 }
 
 bool TextureCache::decodesAhead(const std::string& path)
@@ -249,20 +336,26 @@ bool TextureCache::sheetServes(const std::string& path, const Rect& region) cons
     return byPath_.count(partKey(path, r.x, r.y, r.w, r.h)) > 0;
 }
 
+SDL_Rect TextureCache::askedPixels(const Rect& region)
+{
+    if (whole(region)) return {0, 0, 0, 0};
+    const int x = int(std::floor(region.getMinX())), y = int(std::floor(region.getMinY()));
+    return {x, y, int(std::ceil(region.getMaxX())) - x, int(std::ceil(region.getMaxY())) - y};
+}
+
 SDL_Rect TextureCache::pixelsOf(const Sheet& sheet, const Rect& region)
 {
-    const int x = std::clamp(int(std::floor(region.getMinX())), 0, sheet.width);
-    const int y = std::clamp(int(std::floor(region.getMinY())), 0, sheet.height);
-    const int x1 = std::clamp(int(std::ceil(region.getMaxX())), x, sheet.width);
-    const int y1 = std::clamp(int(std::ceil(region.getMaxY())), y, sheet.height);
-    return {x, y, x1 - x, y1 - y};
+    return pixelsWithin(askedPixels(region), sheet.width, sheet.height);
 }
 
 void TextureCache::finishDecoded(bool wait)
 {
     for (auto it = pending_.begin(); it != pending_.end();) {
         auto next = std::next(it);
-        if (wait || it->second.picture.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        const auto& passes = it->second.passes;
+        if (wait || std::all_of(passes.begin(), passes.end(), [](const Pending::Pass& p) {
+                return p.picture.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            })) {
             const std::string path = it->first;
             const std::vector<Rect> regions = std::move(it->second.regions);
             for (const Rect& region : regions) load(path, region)->lastUse = frame_;
@@ -339,15 +432,20 @@ void TextureCache::evict(bool oldScreenToo)
     for (auto it : old) {
         const bool leftTheScreen = oldScreenToo && it->second.lastUse < replacedAt_;
         if (!leftTheScreen && bytes_ + sheetBytes_ <= capacity_) break;
-        drop(it);
+        drop(it, leftTheScreen);
     }
 }
 
-void TextureCache::drop(std::unordered_map<std::string, Entry>::iterator it)
+void TextureCache::drop(std::unordered_map<std::string, Entry>::iterator it, bool forget)
 {
-    if (!it->second.sheet.empty() && it->second.normal)
-        if (auto sheet = sheets_.find(it->second.sheet); sheet != sheets_.end() && sheet->second.parts > 0)
-            --sheet->second.parts;
+    const Entry& e = it->second;
+    if (!e.sheet.empty() && e.normal)
+        if (auto sheet = sheets_.find(e.sheet); sheet != sheets_.end()) {
+            if (sheet->second.parts > 0) --sheet->second.parts;
+            if (forget) std::erase_if(sheet->second.cut, [&](const SDL_Rect& r) {
+                    return r.x == e.partX && r.y == e.partY && r.w == e.width && r.h == e.height;
+                });
+        }
     bytes_ -= it->second.bytes();
     byPath_.erase(it);
 }

@@ -6,7 +6,8 @@
 // never one drawn in the frame under way.
 // A large sheet first asked for by a small region of it is kept as the regions
 // drawn from it, each its own texture: a screen showing a few icons of a big
-// atlas holds those icons, not the atlas.
+// atlas holds those icons, not the atlas. Regions prepared ahead are cut as the
+// file's rows are decoded, and those that went are cut again together.
 #include "engine/base/Types.h"
 #include "engine/render/PictureDecoder.h"
 #include "engine/render/SdlHandles.h"
@@ -89,9 +90,21 @@ private:
         Pixels pixels;         // decoded (ARGB8888, no padding), while regions are being cut
         uint64_t lastCut = 0;
         size_t parts = 0;      // regions held
+        // The regions this screen cut from it, held or not: those that went are
+        // cut again together, from one reading of the file.
+        std::vector<SDL_Rect> cut;
     };
+    static constexpr size_t kMostKnownParts = 256;
     const std::string& resolve(const std::string& name);
+    // The picture decoded ahead (its parts taken in when it was cut), or decoded now.
     DecodedPicture decoded(const std::string& path);
+    void takeParts(const std::string& path, DecodedPicture& picture);
+    static void remember(Sheet& sheet, const SDL_Rect& part);
+    // Cuts `wanted` from the file here, and with it the regions of the sheet this
+    // screen cut before and lost, the whole file never held.
+    void cutAgain(const std::string& path, Sheet& sheet, const SDL_Rect& wanted);
+    // The file's pixels a region covers, not yet clipped to the file.
+    static SDL_Rect askedPixels(const Rect& region);
     static bool decodesAhead(const std::string& path);
     bool sheetServes(const std::string& path, const Rect& region) const;
     static std::string partKey(const std::string& path, int x, int y, int w, int h);
@@ -111,7 +124,8 @@ private:
     bool finish(Entry& e, int width, int height, const Fill& fill, const std::string& what,
                 std::optional<bool> opaque = std::nullopt);
     TexturePtr makeGrey(const Entry& e, const std::string& path);
-    void drop(std::unordered_map<std::string, Entry>::iterator it);
+    // `forget`: the part left with its screen; not to be cut again with the others.
+    void drop(std::unordered_map<std::string, Entry>::iterator it, bool forget = false);
 
     void evict(bool oldScreenToo);
 
@@ -125,12 +139,18 @@ private:
     std::unordered_map<std::string, std::string> paths_; // name -> full path, "" = missing
     std::unordered_map<std::string, Entry> byPath_;      // an entry without texture = unreadable
     std::unordered_map<std::string, Sheet> sheets_;      // by path
-    // Decoding ahead, by path, with the regions asked for meanwhile.
+    // Decoding ahead, by path, with the regions asked for meanwhile. A sheet is cut
+    // as it is decoded; the parts asked for once its rows went past take another pass.
     struct Pending {
-        std::future<DecodedPicture> picture;
+        struct Pass {
+            std::future<DecodedPicture> picture;
+            std::shared_ptr<PartsOrder> order;
+        };
+        std::vector<Pass> passes;
         std::vector<Rect> regions;
     };
     static constexpr size_t kMostRegionsAhead = 64;
+    static constexpr size_t kMostPasses = 4;
     static constexpr size_t kMostPending = 8;
     std::unordered_map<std::string, Pending> pending_;
     std::unique_ptr<PictureDecoder> decoder_; // last: its workers stop before what they fill goes

@@ -7,11 +7,14 @@
 #include "platform_temp_folder.h"
 
 #include <SDL.h>
+#include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <thread>
 #include <vector>
 #include <zlib.h>
 
@@ -70,6 +73,78 @@ std::string writePlainPng(const platform_test::TempFolder& dir, const std::strin
     return path;
 }
 
+// 4x2 RGB through libpng's own writer: interlaced, or with a file gamma, which the
+// simplified reader converts.
+std::string writeRgbPng(const platform_test::TempFolder& dir, const std::string& name, bool interlaced, double gamma)
+{
+    const std::string path = dir / name;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        ADD_FAILURE() << "cannot write " << name;
+    } else {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, 4, 2, 8, PNG_COLOR_TYPE_RGB,
+                     interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        if (gamma > 0) png_set_gAMA(png, info, gamma);
+        png_write_info(png, info);
+        png_set_interlace_handling(png);
+        for (int pass = 0; pass < (interlaced ? 7 : 1); ++pass)
+            for (int y = 0; y < 2; ++y) {
+                png_byte row[12];
+                for (int x = 0; x < 4; ++x) {
+                    row[x * 3] = png_byte(60 * x + 20);
+                    row[x * 3 + 1] = png_byte(90 * y + 40);
+                    row[x * 3 + 2] = 128;
+                }
+                png_write_row(png, row);
+            }
+        png_write_end(png, nullptr);
+    }
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return path;
+}
+
+// 1024 x 600, each pixel telling where it lies.
+uint32_t gradient(int x, int y)
+{
+    return 0xff000000u | uint32_t(x & 0xff) << 16 | uint32_t(y & 0xff) << 8 | uint32_t((x >> 8) + (y >> 8) * 4);
+}
+
+std::string writeGradientSheet(const platform_test::TempFolder& dir, const std::string& name)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 1024;
+    image.height = 600;
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> pixels(1024 * 600);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 1024; ++x) pixels[size_t(y) * 1024 + size_t(x)] = gradient(x, y);
+    const std::string path = dir / name;
+    EXPECT_NE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr), 0);
+    return path;
+}
+
+std::vector<uint32_t> texturePixels(SDL_Texture* t)
+{
+    int w = 0, h = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    std::vector<uint32_t> out;
+    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return out;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + y * pitch);
+        out.insert(out.end(), row, row + w);
+    }
+    SDL_UnlockTexture(t);
+    return out;
+}
+
 std::string bytesOf(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -100,6 +175,26 @@ TEST(PictureFile, ReadsEachLayoutIntoArgbRows)
          true},
         {"not a PNG", dir / "opaque.bmp", 0xff0000ffu, false, true},
     };
+    // Row by row, each layout reads as it does whole; those the row reader does not
+    // take as they are (interlaced, a file gamma) too.
+    std::vector<std::string> byRows = {writeRgbPng(dir, "interlaced.png", true, 0),
+                                       writeRgbPng(dir, "linear.png", false, 1.0),
+                                       writeRgbPng(dir, "plain.png", false, 0)};
+    for (const Case& c : cases) byRows.push_back(c.path);
+    for (const std::string& path : byRows) {
+        SCOPED_TRACE(path);
+        PictureFile whole(path), rows(path);
+        std::vector<uint32_t> expected(8), got;
+        ASSERT_TRUE(whole.readInto(expected.data(), 4 * 4));
+        ASSERT_TRUE(rows.readRows(
+            [](void* to, int y, const uint32_t* row) {
+                auto& out = *static_cast<std::vector<uint32_t>*>(to);
+                EXPECT_EQ(out.size(), size_t(y) * 4);
+                out.insert(out.end(), row, row + 4);
+            },
+            &got));
+        EXPECT_EQ(got, expected);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PictureFile file(c.path);
@@ -272,8 +367,7 @@ TEST(PictureDecoder, ASheetsPixelsAreBoundedWithTheTexturesAndGoFirst)
     const size_t sheetBytes = size_t(1024) * 600 * 4;
     TextureCache cache(renderer.get(), nullptr, sheetBytes + 100 * 1024, 2);
     const engine::Rect slice(10, 10, 40, 20);
-    cache.prepare(sheet, slice, false);
-    ASSERT_TRUE(cache.get(sheet, slice, false).texture);
+    ASSERT_TRUE(cache.get(sheet, slice, false).texture); // not prepared: decoded whole here
     cache.endFrame();
     EXPECT_EQ(cache.sheetBytes(), sheetBytes); // within the bound: kept for the next parts
 
@@ -308,4 +402,107 @@ TEST(PictureDecoder, PicturesPreparedWithNoFrameAreTakenInPastABound)
         cache.prepare(name, {}, false);
     }
     EXPECT_GE(cache.entries(), 92u);
+}
+
+// Parts of a large sheet prepared ahead are cut from its rows as the worker reads
+// them: the sheet is never held whole, and each part holds its own pixels. A part
+// asked for once the rows it covers were read takes a second pass on a worker, not
+// a whole decoding here.
+TEST(PictureDecoder, ASheetPreparedByPartsIsCutAsItIsDecoded)
+{
+    platform_test::TempFolder dir;
+    const std::string sheet = writeGradientSheet(dir, "sheet.png");
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
+    TextureCache cache(renderer.get(), nullptr, 64 << 20, 2);
+    const std::vector<engine::Rect> parts = {{300.5f, 500, 40, 20}, {1000, 590, 40, 20}, {0, 0, 24, 24}};
+    cache.prepare(sheet, parts[0], false);
+    cache.prepare(sheet, parts[1], false); // off the sheet's edge: clipped
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the first pass is past the top rows
+    cache.prepare(sheet, parts[2], false);
+    const std::vector<SDL_Rect> within = {{300, 500, 41, 20}, {1000, 590, 24, 10}, {0, 0, 24, 24}};
+    size_t bytes = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        SCOPED_TRACE(i);
+        const TextureCache::Texture t = cache.get(sheet, parts[i], false);
+        ASSERT_TRUE(t.texture);
+        EXPECT_EQ(t.width, 1024); // the file's size, the part's place
+        EXPECT_EQ(t.partX, within[i].x);
+        EXPECT_EQ(t.partY, within[i].y);
+        ASSERT_EQ(t.partW, within[i].w);
+        ASSERT_EQ(t.partH, within[i].h);
+        EXPECT_TRUE(t.opaque);
+        const std::vector<uint32_t> got = texturePixels(t.texture);
+        ASSERT_EQ(got.size(), size_t(t.partW * t.partH));
+        for (int y = 0; y < t.partH; ++y)
+            for (int x = 0; x < t.partW; ++x)
+                ASSERT_EQ(got[size_t(y * t.partW + x)], gradient(t.partX + x, t.partY + y)) << x << "," << y;
+        bytes += got.size() * 4;
+        EXPECT_EQ(cache.sheetBytes(), 0u);
+    }
+    EXPECT_EQ(cache.bytes(), bytes);
+
+    // The order itself: a whole or a large part makes the picture decoded whole.
+    struct Order {
+        const char* what;
+        SDL_Rect part;
+        bool cut;
+    };
+    for (const Order& o : {Order{"a small part", {8, 8, 16, 16}, true}, Order{"the whole", {0, 0, 0, 0}, false},
+                           Order{"a third of it", {0, 0, 1024, 200}, false}}) {
+        SCOPED_TRACE(o.what);
+        PartsOrder order(TextureCache::kSheetPixels);
+        EXPECT_TRUE(order.add(o.part));
+        const DecodedPicture picture = decodeOrdered(sheet, order);
+        EXPECT_EQ(picture.asParts, o.cut);
+        EXPECT_EQ(picture.pixels != nullptr, !o.cut);
+        EXPECT_EQ(picture.parts.size(), o.cut ? 1u : 0u);
+        // Once decoded, a cut picture serves no more parts; a whole one serves any.
+        EXPECT_EQ(order.add({100, 100, 8, 8}), !o.cut);
+    }
+    PartsOrder unreadable(TextureCache::kSheetPixels);
+    unreadable.add({0, 0, 8, 8});
+    EXPECT_FALSE(decodeOrdered(dir / "absent.png", unreadable).error.empty());
+}
+
+// Parts of a sheet that went past the bound are cut again together, from one
+// reading, when one of them is drawn: the sheet is not held whole for it. Those
+// that left with their screen are not.
+TEST(PictureDecoder, PartsThatWentAreCutAgainTogether)
+{
+    platform_test::TempFolder dir;
+    const std::string sheet = writeGradientSheet(dir, "sheet.png");
+    const std::string picture = writePlainPng(dir, "picture.png", 300, 300);
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
+    TextureCache cache(renderer.get(), nullptr, 300 * 300 * 4 + 1024, 0);
+    const engine::Rect a(20, 30, 40, 20), b(500, 400, 30, 30);
+    ASSERT_TRUE(cache.get(sheet, a, false).texture);
+    ASSERT_TRUE(cache.get(sheet, b, false).texture);
+    cache.endFrame(); // past the bound: the sheet's pixels go
+    ASSERT_TRUE(cache.get(picture, {}, false).texture);
+    cache.endFrame(); // and the parts
+    ASSERT_FALSE(cache.holds(sheet));
+
+    const TextureCache::Texture t = cache.get(sheet, a, false);
+    ASSERT_TRUE(t.texture);
+    EXPECT_EQ(cache.sheetBytes(), 0u);
+    EXPECT_EQ(cache.bytes(), size_t(300 * 300 * 4 + (40 * 20 + 30 * 30) * 4)); // b came back with it
+    const std::vector<uint32_t> got = texturePixels(t.texture);
+    ASSERT_EQ(got.size(), size_t(40 * 20));
+    EXPECT_EQ(got[0], gradient(20, 30));
+    EXPECT_EQ(got.back(), gradient(59, 49));
+    const std::vector<uint32_t> gotB = texturePixels(cache.get(sheet, b, false).texture);
+    ASSERT_EQ(gotB.size(), size_t(30 * 30));
+    EXPECT_EQ(gotB[31], gradient(501, 401));
+    EXPECT_EQ(cache.sheetBytes(), 0u);
+
+    // A new screen that does not draw them: they are forgotten with it.
+    cache.endFrame();
+    cache.screenReplaced();
+    ASSERT_TRUE(cache.get(picture, {}, false).texture);
+    cache.endFrame();
+    ASSERT_TRUE(cache.get(sheet, a, false).texture); // cut from the sheet decoded whole, as the first time
+    EXPECT_GT(cache.sheetBytes(), 0u);
+    EXPECT_EQ(cache.bytes(), size_t(300 * 300 * 4 + 40 * 20 * 4));
 }
