@@ -44,7 +44,6 @@ namespace {
 DecodedPicture unreadable(const PictureFile& file)
 {
     DecodedPicture out;
-    out.otherFormat = file.otherFormat();
     out.error = file.error();
     return out;
 }
@@ -76,9 +75,9 @@ bool whole(const SDL_Rect& part)
 
 } // namespace
 
-DecodedPicture decodePicture(const std::string& path, bool pngOnly)
+DecodedPicture decodePicture(const std::string& path)
 {
-    PictureFile file(path, pngOnly);
+    PictureFile file(path);
     return file.ok() ? decodeWhole(file) : unreadable(file);
 }
 
@@ -139,7 +138,7 @@ struct PartCutter {
 
 DecodedPicture decodeOrdered(const std::string& path, PartsOrder& order)
 {
-    PictureFile file(path, true);
+    PictureFile file(path);
     bool cutting = false;
     {
         std::lock_guard lock(order.mutex_);
@@ -222,7 +221,7 @@ void PictureDecoder::run()
             queue_.pop_front();
         }
         try {
-            job.done.set_value(job.order ? decodeOrdered(job.path, *job.order) : decodePicture(job.path, true));
+            job.done.set_value(job.order ? decodeOrdered(job.path, *job.order) : decodePicture(job.path));
         } catch (...) { // out of memory in the middle of it: the one who waits hears of it
             job.done.set_exception(std::current_exception());
         }

@@ -38,7 +38,6 @@ struct DecodedPicture {
     Pixels pixels; // ARGB8888, width × height, no padding; null when unreadable or cut
     int width = 0, height = 0;
     bool opaque = false;
-    bool otherFormat = false; // not a PNG, left for the main thread (`pngOnly`)
     // Decoded as the parts ordered, the whole never held (`PartsOrder`).
     bool asParts = false;
     std::vector<DecodedPart> parts;
@@ -46,7 +45,7 @@ struct DecodedPicture {
 };
 
 // Decodes on the calling thread.
-DecodedPicture decodePicture(const std::string& path, bool pngOnly = false);
+DecodedPicture decodePicture(const std::string& path);
 
 // `part` (any bounds; empty = the whole picture) clipped to a picture of that size.
 SDL_Rect pixelsWithin(const SDL_Rect& part, int width, int height);

@@ -85,7 +85,7 @@ Rows readPlainPngRows(FILE* file, int width, int height, uint32_t* row, PictureF
 
 } // namespace
 
-PictureFile::PictureFile(const std::string& path, bool pngOnly) : path_(path)
+PictureFile::PictureFile(const std::string& path) : path_(path)
 {
     if (pngSignature(path)) {
         auto png = std::make_unique<Png>();
@@ -106,15 +106,15 @@ PictureFile::PictureFile(const std::string& path, bool pngOnly) : path_(path)
         png_ = png.release();
         return;
     }
-    if (pngOnly) {
-        otherFormat_ = true;
-        error_ = "not a PNG";
-        return;
+    SurfacePtr loaded;
+    {
+        std::lock_guard lock(imageLibraryLock());
+        loaded.reset(IMG_Load(path.c_str()));
+        if (!loaded) error_ = IMG_GetError();
     }
-    SurfacePtr loaded(IMG_Load(path.c_str()));
     if (loaded) other_.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     if (!other_) {
-        error_ = IMG_GetError();
+        if (error_.empty()) error_ = SDL_GetError();
         return;
     }
     width_ = other_->w;
@@ -149,6 +149,12 @@ bool PictureFile::readInto(void* pixels, int pitch)
     return true;
 }
 
+std::mutex& imageLibraryLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 bool PictureFile::readRows(RowSink sink, void* context)
 {
     if (!ok()) return false;
@@ -170,7 +176,7 @@ bool PictureFile::readRows(RowSink sink, void* context)
             width_ = 0;
             return false;
         }
-        PictureFile whole(path_, true); // converted by the simplified reader, held whole
+        PictureFile whole(path_); // converted by the simplified reader, held whole
         std::vector<uint32_t> pixels(size_t(width_) * size_t(height_));
         if (!whole.ok() || whole.width() != width_ || whole.height() != height_ ||
             !whole.readInto(pixels.data(), width_ * 4)) {

@@ -1,19 +1,19 @@
 #pragma once
 // A picture file read straight into ARGB8888 rows wherever the caller keeps them
 // (a texture's own pixels): PNGs through libpng's simplified reader, in one pass
-// and no copy between; other formats through SDL_image.
+// and no copy between; other formats through SDL_image, on any thread.
 #include "engine/render/SdlHandles.h"
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 namespace engine::sdl {
 
 class PictureFile {
 public:
-    // Reads the header (PNG) or the whole picture (other formats, unless `pngOnly`:
-    // SDL_image's other decoders start themselves on first use, on one thread only).
-    explicit PictureFile(const std::string& path, bool pngOnly = false);
+    // Reads the header (PNG) or the whole picture (other formats).
+    explicit PictureFile(const std::string& path);
     ~PictureFile();
     PictureFile(const PictureFile&) = delete;
     PictureFile& operator=(const PictureFile&) = delete;
@@ -31,8 +31,6 @@ public:
     using RowSink = void (*)(void* context, int y, const uint32_t* row);
     bool readRows(RowSink row, void* context);
     const std::string& error() const { return error_; }
-    // Not a PNG, and left unread for `pngOnly`.
-    bool otherFormat() const { return otherFormat_; }
 
     // Larger sides are refused: a picture's header must not decide how much memory is taken.
     static constexpr unsigned kMostSide = 8192;
@@ -44,9 +42,12 @@ private:
     SurfacePtr other_; // a format SDL_image decoded whole, as ARGB8888
     int width_ = 0, height_ = 0;
     bool hasAlpha_ = true;
-    bool otherFormat_ = false;
     std::string error_;
 };
+
+// SDL_image starts its decoders on first use, and keeps them in globals: all its
+// calls, from any thread, hold this.
+std::mutex& imageLibraryLock();
 
 // Whether every pixel of the ARGB8888 rows is fully opaque.
 bool allOpaque(const void* pixels, int pitch, int width, int height);

@@ -1,6 +1,7 @@
 #include "engine/render/SdlRenderer.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/PictureFile.h"
 #include "engine/render/SdlBlend.h"
 #include "engine/render/SdlRendererImpl.h"
 #include "engine/scene/FrameStats.h"
@@ -928,7 +929,7 @@ bool SdlRenderer::Impl::writePng(SDL_Surface* s, const std::string& path)
             png_image_free(&image);
             return false;
         }
-    } else if (IMG_SavePNG(s, path.c_str()) != 0) {
+    } else if (std::lock_guard lock(imageLibraryLock()); IMG_SavePNG(s, path.c_str()) != 0) {
         logError("sdl: cannot write screenshot ", path, ": ", SDL_GetError());
         return false;
     }

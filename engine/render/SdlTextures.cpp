@@ -109,7 +109,6 @@ DecodedPicture TextureCache::decoded(const std::string& path)
         cut.asParts = true;
         return cut;
     }
-    if (whole->otherFormat) return decodePicture(path); // named .png, but not one
     return std::move(*whole);
 }
 
@@ -303,7 +302,7 @@ void TextureCache::prepare(const std::string& name, const Rect& region, bool gre
     // The whole of a sheet: its drawing asks for its parts (the slices of a frame), each
     // cut when first drawn. Decoding it whole now would only add a copy of it.
     if (whole(region) && sheets_.count(path)) return;
-    if (!decoder_ || grey || !decodesAhead(path) || byPath_.count(path) || sheetServes(path, region)) {
+    if (!decoder_ || grey || byPath_.count(path) || sheetServes(path, region)) {
         get(name, region, grey);
         return;
     }
@@ -319,12 +318,6 @@ void TextureCache::prepare(const std::string& name, const Rect& region, bool gre
         ahead.passes.push_back({decoder_->submit(path, order), order});
     }
     ahead.regions.push_back(region);
-}
-
-bool TextureCache::decodesAhead(const std::string& path)
-{
-    // Other formats stay on this thread (see PictureFile).
-    return path.size() > 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".png") == 0;
 }
 
 bool TextureCache::sheetServes(const std::string& path, const Rect& region) const

@@ -105,7 +105,6 @@ private:
     void cutAgain(const std::string& path, Sheet& sheet, const SDL_Rect& wanted);
     // The file's pixels a region covers, not yet clipped to the file.
     static SDL_Rect askedPixels(const Rect& region);
-    static bool decodesAhead(const std::string& path);
     bool sheetServes(const std::string& path, const Rect& region) const;
     static std::string partKey(const std::string& path, int x, int y, int w, int h);
     // The whole pixels a region of the sheet covers, within the sheet.

@@ -7,6 +7,7 @@
 #include "platform_temp_folder.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdint>
@@ -261,17 +262,33 @@ TEST(PictureDecoder, PreparedPicturesMatchThoseDecodedWhenDrawn)
     std::vector<std::string> names;
     for (int i = 0; i < 6; ++i)
         names.push_back(writePng(dir, "p" + std::to_string(i) + ".png", PNG_FORMAT_RGBA, 0x80000000u + uint32_t(i)));
-    // Named as a PNG, written as another format: decoded where other formats are.
+    // Named as a PNG, written as another format: decoded by the image library, on a worker too.
     SurfacePtr bmp(SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_ARGB8888));
     SDL_FillRect(bmp.get(), nullptr, 0x80000006u);
     ASSERT_EQ(SDL_SaveBMP(bmp.get(), (dir / "p6.png").c_str()), 0);
     names.push_back(dir / "p6.png");
     names.push_back(dir / "absent.png");
+    // JPEGs beside them, several decoded at once by the workers.
+    SurfacePtr photo(SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(photo.get(), nullptr, 0xff336699u);
+    std::vector<std::string> jpegs;
+    for (int i = 0; i < 4; ++i) {
+        jpegs.push_back(dir / ("photo" + std::to_string(i) + ".jpg"));
+        ASSERT_EQ(IMG_SaveJPG(photo.get(), jpegs.back().c_str(), 90), 0) << IMG_GetError();
+    }
     SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
     RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
     ASSERT_TRUE(renderer);
     TextureCache ahead(renderer.get(), nullptr, 1 << 20, 3), inTurn(renderer.get(), nullptr, 1 << 20, 0);
+    for (const std::string& n : jpegs) ahead.prepare(n, {}, false);
     for (const std::string& n : names) ahead.prepare(n, {}, false);
+    for (const std::string& n : jpegs) {
+        SCOPED_TRACE(n);
+        const TextureCache::Texture a = ahead.get(n, {}, false), b = inTurn.get(n, {}, false);
+        ASSERT_TRUE(a.texture && b.texture);
+        EXPECT_TRUE(a.opaque);
+        EXPECT_EQ(texturePixels(a.texture), texturePixels(b.texture));
+    }
     for (const std::string& n : names) {
         SCOPED_TRACE(n);
         const TextureCache::Texture a = ahead.get(n, {}, false), b = inTurn.get(n, {}, false);

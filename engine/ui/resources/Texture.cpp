@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/PictureFile.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 
@@ -78,7 +79,11 @@ bool readImageSize(const std::string& path, Size& out)
     in.seekg(0);
     if (jpegSize(in, out)) return true;
     // Other formats: let the image library decode it once.
-    SDL_Surface* s = IMG_Load(path.c_str());
+    SDL_Surface* s = nullptr;
+    {
+        std::lock_guard lock(engine::sdl::imageLibraryLock());
+        s = IMG_Load(path.c_str());
+    }
     if (!s) return false;
     out = Size(static_cast<float>(s->w), static_cast<float>(s->h));
     SDL_FreeSurface(s);
