@@ -2,6 +2,8 @@
 
 #include "engine/render/PictureFile.h"
 
+#include <SDL_thread.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -216,7 +218,10 @@ void PictureDecoder::run()
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (stopping_) return;
+            if (stopping_) {
+                SDL_TLSCleanup(); // what SDL keeps for this thread (its last error): not an SDL thread
+                return;
+            }
             job = std::move(queue_.front());
             queue_.pop_front();
         }
