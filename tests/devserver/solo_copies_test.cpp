@@ -73,11 +73,15 @@ protected:
                 v = devtest::intOf(m, "Value");
         return v;
     }
-    // Enters the copy and gathers the mail until the fight's end has come.
+    // Enters the copy and gathers the mail until the fight's end has come, with the
+    // records sent after it: the red dots are the last of them, and may come apart.
     std::vector<WireMessage> fight(int copyId)
     {
         std::vector<WireMessage> mail = send(F::FUNC_ENTERCOPY, {{"copyid", copyId}});
-        for (int i = 0; i < 300 && last(mail, F::FUNC_FIGHT_END).is_null(); ++i) {
+        const auto ended = [&] {
+            return !last(mail, F::FUNC_FIGHT_END).is_null() && !last(mail, F::FUNC_HOTPOINT).is_null();
+        };
+        for (int i = 0; i < 300 && !ended(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             for (auto& m : link_->take()) mail.push_back(m);
         }
