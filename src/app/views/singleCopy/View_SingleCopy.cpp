@@ -141,7 +141,8 @@ void View_SingleCopy::onEnter()
 
 void View_SingleCopy::onExit()
 {
-    if (_ctrl) _ctrl->removeNotifyWidget(this);
+    // A module reset may have released the controller under this view already.
+    if (_ctrl && SingleCopy_Controller::hasInstance()) SingleCopy_Controller::getInstance()->removeNotifyWidget(this);
     _ctrl = nullptr;
     SingleCopy_Controller::releaseInstance();
     _model_item_MainCopy.reset();
