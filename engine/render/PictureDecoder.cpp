@@ -91,7 +91,7 @@ SDL_Rect pixelsWithin(const SDL_Rect& part, int width, int height)
     return {x, y, x1 - x, y1 - y};
 }
 
-bool PartsOrder::fitsParts(const SDL_Rect& part, int width, int height) const
+bool PartsOrder::fitsParts(const SDL_Rect& part, int width, int height)
 {
     const long long pixels = (long long)width * height;
     return !whole(part) && (long long)part.w * part.h * 4 <= pixels;

@@ -59,11 +59,12 @@ public:
     // False when this decoding cannot serve it any more: rows it covers were read
     // already, or the whole picture is wanted from a picture being cut.
     bool add(const SDL_Rect& part);
+    // Whether `part` is small enough to be cut from a picture of that size, the rest not decoded.
+    static bool fitsParts(const SDL_Rect& part, int width, int height);
 
 private:
     friend DecodedPicture decodeOrdered(const std::string& path, PartsOrder& order);
     friend struct PartCutter;
-    bool fitsParts(const SDL_Rect& part, int width, int height) const;
 
     std::mutex mutex_;
     const long long sheetPixels_;

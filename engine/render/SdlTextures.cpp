@@ -181,9 +181,7 @@ const Uint32* TextureCache::sheetPixels(const std::string& path, Sheet& sheet)
     if (!sheet.pixels) {
         DecodedPicture picture = decoded(path);
         if (picture.asParts) picture = decodePicture(path); // the part wanted was not among those cut
-        if (picture.pixels && picture.width == sheet.width && picture.height == sheet.height)
-            keepSheetPixels(sheet, std::move(picture.pixels));
-        else
+        if (!keepWhole(sheet, picture))
             logWarn("image: cannot read \"", path, "\" again: ", picture.error);
     }
     sheet.lastCut = frame_;
@@ -204,8 +202,9 @@ void TextureCache::cutAgain(const std::string& path, Sheet& sheet, const SDL_Rec
     std::vector<std::string> again;
     for (const SDL_Rect& r : sheet.cut) {
         std::string key = partKey(path, r.x, r.y, r.w, r.h);
-        const bool large = (long long)r.w * r.h * 4 > (long long)sheet.width * sheet.height; // would take the whole
-        if (again.size() >= kMostRegionsAhead || large || SDL_RectEquals(&r, &wanted) || byPath_.count(key)) continue;
+        if (again.size() >= kMostRegionsAhead || !PartsOrder::fitsParts(r, sheet.width, sheet.height) ||
+            SDL_RectEquals(&r, &wanted) || byPath_.count(key))
+            continue; // a large one would have the file decoded whole
         order.add(r);
         again.push_back(std::move(key));
     }
@@ -215,9 +214,16 @@ void TextureCache::cutAgain(const std::string& path, Sheet& sheet, const SDL_Rec
         // Not drawn yet: the first to go again if the bound needs it.
         for (const std::string& key : again)
             if (auto it = byPath_.find(key); it != byPath_.end()) it->second.lastUse = 0;
-    } else if (picture.pixels && picture.width == sheet.width && picture.height == sheet.height) {
-        keepSheetPixels(sheet, std::move(picture.pixels));
+    } else {
+        keepWhole(sheet, picture);
     }
+}
+
+bool TextureCache::keepWhole(Sheet& sheet, DecodedPicture& picture)
+{
+    if (!picture.pixels || picture.width != sheet.width || picture.height != sheet.height) return false;
+    keepSheetPixels(sheet, std::move(picture.pixels));
+    return true;
 }
 
 void TextureCache::keepSheetPixels(Sheet& sheet, Pixels pixels)
@@ -244,8 +250,7 @@ TextureCache::Entry* TextureCache::loadPart(const std::string& path, Sheet& shee
     if (auto it = byPath_.find(key); it != byPath_.end()) return &it->second;
     if (pending_.count(path)) { // still decoding: cut, or whole
         DecodedPicture picture = decoded(path);
-        if (picture.pixels && picture.width == sheet.width && picture.height == sheet.height)
-            keepSheetPixels(sheet, std::move(picture.pixels));
+        keepWhole(sheet, picture);
         if (auto it = byPath_.find(key); it != byPath_.end()) return &it->second;
     }
     const SDL_Rect part{x, y, w, h};

@@ -115,6 +115,8 @@ private:
     Entry* loadPart(const std::string& path, Sheet& sheet, int x, int y, int w, int h);
     const Uint32* sheetPixels(const std::string& path, Sheet& sheet);
     void keepSheetPixels(Sheet& sheet, Pixels pixels);
+    // Keeps a whole decoding as the sheet's pixels when it is the sheet's size.
+    bool keepWhole(Sheet& sheet, DecodedPicture& picture);
     // Drops the decoded pixels of the sheets `drop` picks.
     void dropSheetPixels(const std::function<bool(const Sheet&)>& drop);
     // Writes a picture's ARGB8888 pixels, `pitch` bytes a row.
