@@ -104,6 +104,11 @@ bool HTMLLabel::init(const std::string& text, const Size& size, float fontSize, 
     options.color = color;
     options.lineSpacing = nonNegative(extraLineSpacing);
     layout_ = html::layoutMarkup(markup, options, measureText, measureEmoji);
+    // Decoded as the label is built, not in the frame that first shows it.
+    if (auto* r = engine::Director::getInstance()->getRenderer())
+        for (const auto& run : layout_.runs)
+            if (run.kind == html::PieceKind::Emoji)
+                if (auto* frame = emojiFrame(run.text)) r->prepareImage(frame->imageRef(), false);
 
     const float width =
         options.wrapWidth > 0 ? std::max(options.wrapWidth, layout_.size.width) : layout_.size.width;

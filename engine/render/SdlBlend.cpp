@@ -145,6 +145,22 @@ SDL_Texture* createTexture(SDL_Renderer* renderer, int width, int height,
     return filled ? SDL_CreateTextureFromSurface(renderer, s.get()) : nullptr;
 }
 
+bool readTexture(SDL_Renderer* renderer, SDL_Texture* texture,
+                 const std::function<void(const void* pixels, int pitch)>& read)
+{
+    Uint32 format = 0;
+    int access = 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!texture || !softwareRenderer(renderer) || SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING ||
+        SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
+        return false;
+    read(pixels, pitch);
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
 bool blendCopy(SDL_Surface* target, const SDL_Rect* clip, SDL_Texture* texture, const SDL_Rect& src,
                const SDL_Rect& dst, SDL_Color mod)
 {

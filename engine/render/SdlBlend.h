@@ -16,6 +16,10 @@ SDL_Texture* createTexture(SDL_Renderer* renderer, SDL_Surface* argb);
 SDL_Texture* createTexture(SDL_Renderer* renderer, int width, int height,
                            const std::function<bool(void* pixels, int pitch)>& fill);
 
+// Calls `read` with the pixels of a texture that createTexture made on `renderer`,
+// when a software one keeps them. False, having called nothing, elsewhere.
+bool readTexture(SDL_Renderer* renderer, SDL_Texture* texture, const std::function<void(const void* pixels, int pitch)>& read);
+
 // Draws `src` of `texture` stretched to `dst` (nearest pixel), blended over `target`
 // within `clip` (all of it when null), its colour and alpha multiplied by `mod`.
 // False, having drawn nothing, when the texture or the target is not one it reads.

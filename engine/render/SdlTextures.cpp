@@ -246,14 +246,16 @@ std::string TextureCache::partKey(const std::string& path, int x, int y, int w, 
 
 TextureCache::Entry* TextureCache::loadPart(const std::string& path, Sheet& sheet, int x, int y, int w, int h)
 {
-    const std::string key = partKey(path, x, y, w, h);
-    if (auto it = byPath_.find(key); it != byPath_.end()) return &it->second;
+    if (auto it = byPath_.find(partKey(path, x, y, w, h)); it != byPath_.end()) return &it->second;
     if (pending_.count(path)) { // still decoding: cut, or whole
         DecodedPicture picture = decoded(path);
         keepWhole(sheet, picture);
-        if (auto it = byPath_.find(key); it != byPath_.end()) return &it->second;
+        if (auto it = byPath_.find(partKey(path, x, y, w, h)); it != byPath_.end()) return &it->second;
     }
-    const SDL_Rect part{x, y, w, h};
+    // A slice of a part cut before (a nine-slice's corner) is drawn from that part.
+    const SDL_Rect part = w > 0 && h > 0 ? cutAround(sheet, {x, y, w, h}) : SDL_Rect{x, y, w, h};
+    const std::string key = partKey(path, part.x, part.y, part.w, part.h);
+    if (auto it = byPath_.find(key); it != byPath_.end()) return &it->second;
     const bool cutBefore = std::any_of(sheet.cut.begin(), sheet.cut.end(),
                                        [&](const SDL_Rect& r) { return SDL_RectEquals(&r, &part); });
     if (w > 0 && h > 0 && cutBefore && !sheet.pixels) {
@@ -262,13 +264,13 @@ TextureCache::Entry* TextureCache::loadPart(const std::string& path, Sheet& shee
     }
     Entry& e = byPath_[key];
     e.sheet = path;
-    e.partX = x;
-    e.partY = y;
+    e.partX = part.x;
+    e.partY = part.y;
     if (w > 0 && h > 0) remember(sheet, part);
     const Uint32* pixels = w > 0 && h > 0 ? sheetPixels(path, sheet) : nullptr;
-    if (pixels && finish(e, w, h,
+    if (pixels && finish(e, part.w, part.h,
                          [&](void* to, int pitch) {
-                             copyRows(to, pitch, pixels, sheet.width, x, y, w, h);
+                             copyRows(to, pitch, pixels, sheet.width, part.x, part.y, part.w, part.h);
                              return true;
                          },
                          key))
@@ -276,26 +278,47 @@ TextureCache::Entry* TextureCache::loadPart(const std::string& path, Sheet& shee
     return &e;
 }
 
+SDL_Rect TextureCache::cutAround(const Sheet& sheet, const SDL_Rect& part)
+{
+    SDL_Rect both{};
+    for (const SDL_Rect& r : sheet.cut)
+        if (SDL_IntersectRect(&r, &part, &both) && SDL_RectEquals(&both, &part)) return r;
+    return part;
+}
+
 TexturePtr TextureCache::makeGrey(const Entry& e, const std::string& path)
 {
-    DecodedPicture whole;
-    const Uint32* pixels = nullptr;
-    int width = 0;
-    if (e.sheet.empty()) {
-        whole = decodePicture(path);
-        if (whole.width != e.width || whole.height != e.height) return nullptr;
-        pixels = whole.pixels.get();
-        width = whole.width;
-    } else if (auto sheet = sheets_.find(e.sheet); sheet != sheets_.end()) {
-        pixels = sheetPixels(e.sheet, sheet->second);
-        width = sheet->second.width;
+    TexturePtr t;
+    // A software renderer keeps the texture's pixels: no file is read again, nor a sheet whole.
+    readTexture(renderer_, e.normal.get(), [&](const void* from, int fromPitch) {
+        t.reset(createTexture(renderer_, e.width, e.height, [&](void* to, int pitch) {
+            for (int y = 0; y < e.height; ++y)
+                std::memcpy(static_cast<Uint8*>(to) + y * pitch, static_cast<const Uint8*>(from) + y * fromPitch,
+                            size_t(e.width) * 4);
+            toGrey(to, pitch, e.width, e.height);
+            return true;
+        }));
+    });
+    if (!t) {
+        DecodedPicture whole;
+        const Uint32* pixels = nullptr;
+        int width = 0;
+        if (e.sheet.empty()) {
+            whole = decodePicture(path);
+            if (whole.width != e.width || whole.height != e.height) return nullptr;
+            pixels = whole.pixels.get();
+            width = whole.width;
+        } else if (auto sheet = sheets_.find(e.sheet); sheet != sheets_.end()) {
+            pixels = sheetPixels(e.sheet, sheet->second);
+            width = sheet->second.width;
+        }
+        if (!pixels) return nullptr;
+        t.reset(createTexture(renderer_, e.width, e.height, [&](void* to, int pitch) {
+            copyRows(to, pitch, pixels, width, e.partX, e.partY, e.width, e.height);
+            toGrey(to, pitch, e.width, e.height);
+            return true;
+        }));
     }
-    if (!pixels) return nullptr;
-    TexturePtr t(createTexture(renderer_, e.width, e.height, [&](void* to, int pitch) {
-        copyRows(to, pitch, pixels, width, e.partX, e.partY, e.width, e.height);
-        toGrey(to, pitch, e.width, e.height);
-        return true;
-    }));
     if (t) SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
     return t;
 }
@@ -313,8 +336,9 @@ void TextureCache::prepare(const std::string& name, const Rect& region, bool gre
     }
     // What is decoded becomes a texture now, not at the next frame: decoded pixels
     // do not pile up beside the textures; past a few still decoding, this waits.
-    finishDecoded(pending_.size() >= kMostPending);
+    finishDecoded(kMostPending - 1);
     Pending& ahead = pending_[path];
+    if (ahead.regions.empty()) ahead.asked = ++asked_;
     if (ahead.regions.size() >= kMostRegionsAhead) return; // cut when drawn
     const SDL_Rect part = askedPixels(region);
     if ((ahead.passes.empty() || !ahead.passes.back().order->add(part)) && ahead.passes.size() < kMostPasses) {
@@ -346,21 +370,27 @@ SDL_Rect TextureCache::pixelsOf(const Sheet& sheet, const Rect& region)
     return pixelsWithin(askedPixels(region), sheet.width, sheet.height);
 }
 
-void TextureCache::finishDecoded(bool wait)
+void TextureCache::finishDecoded(size_t keepAtMost)
 {
+    const auto takeIn = [this](std::unordered_map<std::string, Pending>::iterator it) {
+        const std::string path = it->first;
+        const std::vector<Rect> regions = std::move(it->second.regions);
+        for (const Rect& region : regions) load(path, region)->lastUse = frame_;
+        pending_.erase(path); // when no region was kept
+    };
     for (auto it = pending_.begin(); it != pending_.end();) {
         auto next = std::next(it);
         const auto& passes = it->second.passes;
-        if (wait || std::all_of(passes.begin(), passes.end(), [](const Pending::Pass& p) {
+        if (std::all_of(passes.begin(), passes.end(), [](const Pending::Pass& p) {
                 return p.picture.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-            })) {
-            const std::string path = it->first;
-            const std::vector<Rect> regions = std::move(it->second.regions);
-            for (const Rect& region : regions) load(path, region)->lastUse = frame_;
-            pending_.erase(path); // when no region was kept
-        }
+            }))
+            takeIn(it);
         it = next;
     }
+    // The oldest first: the workers took them first, the others go on meanwhile.
+    while (pending_.size() > keepAtMost)
+        takeIn(std::min_element(pending_.begin(), pending_.end(),
+                                [](const auto& a, const auto& b) { return a.second.asked < b.second.asked; }));
 }
 
 TextureCache::Texture TextureCache::get(const std::string& name, const Rect& region, bool grey)
@@ -405,7 +435,7 @@ void TextureCache::endFrame()
     // showed and this one does not goes now, whatever the bound.
     const bool purge = replacedAt_ != 0;
     // What was prepared for the new screen must be held before the old one's pictures go.
-    finishDecoded(purge);
+    finishDecoded(purge ? 0 : SIZE_MAX);
     const size_t before = bytes_;
     // Decoded sheets can be decoded again: over the bound, they go before any texture.
     dropSheetPixels([&](const Sheet& sheet) {

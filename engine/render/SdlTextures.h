@@ -109,10 +109,13 @@ private:
     static std::string partKey(const std::string& path, int x, int y, int w, int h);
     // The whole pixels a region of the sheet covers, within the sheet.
     static SDL_Rect pixelsOf(const Sheet& sheet, const Rect& region);
-    // Makes textures of the pictures decoded ahead: those done, or all when `wait`.
-    void finishDecoded(bool wait);
+    // Makes textures of the pictures decoded ahead that are done, then waits for the
+    // oldest until at most `keepAtMost` are still decoding.
+    void finishDecoded(size_t keepAtMost);
     Entry* load(const std::string& path, const Rect& region);
     Entry* loadPart(const std::string& path, Sheet& sheet, int x, int y, int w, int h);
+    // The part cut before from the sheet that holds all of `part`; else `part`.
+    static SDL_Rect cutAround(const Sheet& sheet, const SDL_Rect& part);
     const Uint32* sheetPixels(const std::string& path, Sheet& sheet);
     void keepSheetPixels(Sheet& sheet, Pixels pixels);
     // Keeps a whole decoding as the sheet's pixels when it is the sheet's size.
@@ -149,7 +152,9 @@ private:
         };
         std::vector<Pass> passes;
         std::vector<Rect> regions;
+        uint64_t asked = 0; // the order it was first asked for in
     };
+    uint64_t asked_ = 0;
     static constexpr size_t kMostRegionsAhead = 64;
     static constexpr size_t kMostPasses = 4;
     static constexpr size_t kMostPending = 8;

@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/resources/SpriteFrame.h"
 #include "support/TestApp.h"
 
 #include <fstream>
@@ -43,9 +44,11 @@ public:
     {
         ++lines;
     }
+    void prepareImage(const engine::ImageRef& image, bool) override { prepared.push_back(image.label); }
 
     std::vector<Text> texts;
     std::vector<std::string> images;
+    std::vector<std::string> prepared;
     int lines = 0;
 };
 
@@ -170,6 +173,19 @@ TEST_F(HtmlLabelTest, DrawsEachRunInItsStyle)
     EXPECT_EQ(renderer->images, std::vector<std::string>{"emoji_#012.png"});
     // Runs stand on one bottom line.
     EXPECT_EQ(renderer->texts[0].box.getMinY(), renderer->texts[1].box.getMinY());
+}
+
+// An emoji's picture is decoded as the label is made, not in the frame that first shows it.
+TEST_F(HtmlLabelTest, EmojiPicturesArePreparedWhenTheLabelIsMade)
+{
+    auto* frames = engine::ui::SpriteFrameCache::getInstance();
+    frames->addSpriteFrame(
+        engine::ui::SpriteFrame::create("emoji_#003.png", "emoji.png", engine::Rect(0, 0, 24, 24)).get(),
+        "emoji_#003.png");
+    auto label = placed("<emoji name='#003'/> and <emoji name='#012'/>");
+    EXPECT_EQ(renderer->prepared, std::vector<std::string>{"emoji_#003.png"}); // #012 has no frame
+    EXPECT_TRUE(renderer->images.empty());
+    frames->removeSpriteFrameByName("emoji_#003.png");
 }
 
 TEST_F(HtmlLabelTest, TappingALinkCallsBackAndPosts)

@@ -458,6 +458,16 @@ TEST(PictureDecoder, ASheetPreparedByPartsIsCutAsItIsDecoded)
         EXPECT_EQ(cache.sheetBytes(), 0u);
     }
     EXPECT_EQ(cache.bytes(), bytes);
+    // A part drawn grey is greyed from its own pixels: the sheet is not decoded for it.
+    const TextureCache::Texture grey = cache.get(sheet, parts[0], true);
+    ASSERT_TRUE(grey.texture);
+    const std::vector<uint32_t> greyed = texturePixels(grey.texture);
+    ASSERT_EQ(greyed.size(), size_t(41 * 20));
+    const uint32_t p = gradient(300 + 40, 500 + 19);
+    const uint32_t l = (((p >> 16) & 0xff) * 77 + ((p >> 8) & 0xff) * 150 + (p & 0xff) * 29) >> 8;
+    EXPECT_EQ(greyed.back(), 0xff000000u | l << 16 | l << 8 | l);
+    EXPECT_EQ(cache.sheetBytes(), 0u);
+    EXPECT_EQ(cache.bytes(), bytes + greyed.size() * 4);
 
     // The order itself: a whole or a large part makes the picture decoded whole.
     struct Order {
@@ -522,4 +532,40 @@ TEST(PictureDecoder, PartsThatWentAreCutAgainTogether)
     ASSERT_TRUE(cache.get(sheet, a, false).texture); // cut from the sheet decoded whole, as the first time
     EXPECT_GT(cache.sheetBytes(), 0u);
     EXPECT_EQ(cache.bytes(), size_t(300 * 300 * 4 + 40 * 20 * 4));
+}
+
+// A slice of a part cut from a sheet (a nine-slice's corner) is drawn from that
+// part's texture: the sheet is not decoded whole for it, before or after the part went.
+TEST(PictureDecoder, ASliceOfAPartIsDrawnFromThatPart)
+{
+    platform_test::TempFolder dir;
+    const std::string sheet = writeGradientSheet(dir, "sheet.png");
+    const std::string picture = writePlainPng(dir, "picture.png", 300, 300);
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
+    TextureCache cache(renderer.get(), nullptr, 300 * 300 * 4 + 1024, 2);
+    const engine::Rect frame(64, 100, 60, 60), corner(64, 100, 20.3f, 20.3f), centre(84, 120, 20, 20);
+    cache.prepare(sheet, frame, false);
+    const TextureCache::Texture whole = cache.get(sheet, frame, false);
+    for (const engine::Rect& slice : {corner, centre}) {
+        const TextureCache::Texture t = cache.get(sheet, slice, false);
+        EXPECT_EQ(t.texture, whole.texture);
+        EXPECT_EQ(t.partX, 64);
+        EXPECT_EQ(t.partW, 60);
+    }
+    EXPECT_EQ(cache.sheetBytes(), 0u);
+    EXPECT_EQ(cache.bytes(), size_t(60 * 60 * 4));
+
+    cache.endFrame();
+    ASSERT_TRUE(cache.get(picture, {}, false).texture);
+    cache.endFrame(); // past the bound: the part goes
+    ASSERT_FALSE(cache.holds(sheet));
+    const TextureCache::Texture again = cache.get(sheet, centre, false);
+    ASSERT_TRUE(again.texture);
+    EXPECT_EQ(again.partY, 100);
+    EXPECT_EQ(again.partH, 60);
+    const std::vector<uint32_t> got = texturePixels(again.texture);
+    ASSERT_EQ(got.size(), size_t(60 * 60));
+    EXPECT_EQ(got[size_t(20 * 60 + 20)], gradient(84, 120));
+    EXPECT_EQ(cache.sheetBytes(), 0u);
 }
