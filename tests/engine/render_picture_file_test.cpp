@@ -492,17 +492,26 @@ TEST(PictureDecoder, ASheetPreparedByPartsIsCutAsItIsDecoded)
     EXPECT_FALSE(decodeOrdered(dir / "absent.png", unreadable).error.empty());
 }
 
+namespace {
+// A gradient sheet and a picture that fills the cache's bound alone, on a software renderer.
+struct BoundedSheet {
+    static constexpr size_t kBound = 300 * 300 * 4 + 1024;
+    platform_test::TempFolder dir;
+    std::string sheet = writeGradientSheet(dir, "sheet.png");
+    std::string picture = writePlainPng(dir, "picture.png", 300, 300);
+    SurfacePtr target{SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888)};
+    RendererPtr renderer{SDL_CreateSoftwareRenderer(target.get())};
+};
+} // namespace
+
 // Parts of a sheet that went past the bound are cut again together, from one
 // reading, when one of them is drawn: the sheet is not held whole for it. Those
 // that left with their screen are not.
 TEST(PictureDecoder, PartsThatWentAreCutAgainTogether)
 {
-    platform_test::TempFolder dir;
-    const std::string sheet = writeGradientSheet(dir, "sheet.png");
-    const std::string picture = writePlainPng(dir, "picture.png", 300, 300);
-    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
-    RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
-    TextureCache cache(renderer.get(), nullptr, 300 * 300 * 4 + 1024, 0);
+    BoundedSheet f;
+    const std::string &sheet = f.sheet, &picture = f.picture;
+    TextureCache cache(f.renderer.get(), nullptr, BoundedSheet::kBound, 0);
     const engine::Rect a(20, 30, 40, 20), b(500, 400, 30, 30);
     ASSERT_TRUE(cache.get(sheet, a, false).texture);
     ASSERT_TRUE(cache.get(sheet, b, false).texture);
@@ -538,12 +547,9 @@ TEST(PictureDecoder, PartsThatWentAreCutAgainTogether)
 // part's texture: the sheet is not decoded whole for it, before or after the part went.
 TEST(PictureDecoder, ASliceOfAPartIsDrawnFromThatPart)
 {
-    platform_test::TempFolder dir;
-    const std::string sheet = writeGradientSheet(dir, "sheet.png");
-    const std::string picture = writePlainPng(dir, "picture.png", 300, 300);
-    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
-    RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
-    TextureCache cache(renderer.get(), nullptr, 300 * 300 * 4 + 1024, 2);
+    BoundedSheet f;
+    const std::string &sheet = f.sheet, &picture = f.picture;
+    TextureCache cache(f.renderer.get(), nullptr, BoundedSheet::kBound, 2);
     const engine::Rect frame(64, 100, 60, 60), corner(64, 100, 20.3f, 20.3f), centre(84, 120, 20, 20);
     cache.prepare(sheet, frame, false);
     const TextureCache::Texture whole = cache.get(sheet, frame, false);
