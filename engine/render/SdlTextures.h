@@ -157,7 +157,7 @@ private:
     uint64_t asked_ = 0;
     static constexpr size_t kMostRegionsAhead = 64;
     static constexpr size_t kMostPasses = 4;
-    static constexpr size_t kMostPending = 8;
+    static constexpr size_t kMostPending = 16;
     std::unordered_map<std::string, Pending> pending_;
     std::unique_ptr<PictureDecoder> decoder_; // last: its workers stop before what they fill goes
 };

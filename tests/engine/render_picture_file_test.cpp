@@ -405,7 +405,7 @@ TEST(PictureDecoder, ASheetsPixelsAreBoundedWithTheTexturesAndGoFirst)
 }
 
 // With no frame drawn to take them in, pictures decoded ahead do not pile up:
-// no more than a few are ever waiting.
+// no more than a few (16) are ever waiting.
 TEST(PictureDecoder, PicturesPreparedWithNoFrameAreTakenInPastABound)
 {
     platform_test::TempFolder dir;
@@ -418,7 +418,7 @@ TEST(PictureDecoder, PicturesPreparedWithNoFrameAreTakenInPastABound)
         std::filesystem::copy_file(one, name);
         cache.prepare(name, {}, false);
     }
-    EXPECT_GE(cache.entries(), 92u);
+    EXPECT_GE(cache.entries(), 84u);
 }
 
 // Parts of a large sheet prepared ahead are cut from its rows as the worker reads
