@@ -289,8 +289,7 @@ SDL_Rect TextureCache::cutAround(const Sheet& sheet, const SDL_Rect& part)
 TexturePtr TextureCache::makeGrey(const Entry& e, const std::string& path)
 {
     TexturePtr t;
-    // A software renderer keeps the texture's pixels: no file is read again, nor a sheet whole.
-    readTexture(renderer_, e.normal.get(), [&](const void* from, int fromPitch) {
+    const auto greyOf = [&](const void* from, int fromPitch) {
         t.reset(createTexture(renderer_, e.width, e.height, [&](void* to, int pitch) {
             for (int y = 0; y < e.height; ++y)
                 std::memcpy(static_cast<Uint8*>(to) + y * pitch, static_cast<const Uint8*>(from) + y * fromPitch,
@@ -298,8 +297,9 @@ TexturePtr TextureCache::makeGrey(const Entry& e, const std::string& path)
             toGrey(to, pitch, e.width, e.height);
             return true;
         }));
-    });
-    if (!t) {
+    };
+    // A software renderer keeps the texture's pixels: no file is read again, nor a sheet whole.
+    if (!readTexture(renderer_, e.normal.get(), greyOf)) {
         DecodedPicture whole;
         const Uint32* pixels = nullptr;
         int width = 0;
@@ -313,11 +313,7 @@ TexturePtr TextureCache::makeGrey(const Entry& e, const std::string& path)
             width = sheet->second.width;
         }
         if (!pixels) return nullptr;
-        t.reset(createTexture(renderer_, e.width, e.height, [&](void* to, int pitch) {
-            copyRows(to, pitch, pixels, width, e.partX, e.partY, e.width, e.height);
-            toGrey(to, pitch, e.width, e.height);
-            return true;
-        }));
+        greyOf(pixels + size_t(e.partY) * width + e.partX, width * 4);
     }
     if (t) SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
     return t;
