@@ -10,6 +10,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
 
 namespace engine::sdl {
 
@@ -62,22 +65,97 @@ inline __m128i blendTwo(__m128i s, __m128i d, const Modulation& m, __m128i mod)
 }
 #endif
 
+#ifdef __SSE2__
+// Four pixels: left alone when wholly clear (the rim of a glow, most of an icon's
+// corners), copied when wholly solid and not modulated, blended otherwise.
+inline void blendFour(uint32_t* to, const uint32_t* from, const Modulation& m, __m128i mod)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i alpha = _mm_srli_epi32(s, 24);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xffff) return;
+    if (m.plain && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xffff) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), s);
+        return;
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
+    const __m128i lo = blendTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), m, mod);
+    const __m128i hi = blendTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), m, mod);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(lo, hi));
+}
+
+inline __m128i modulationLanes(const Modulation& m)
+{
+    return _mm_set_epi16(short(m.a), short(m.r), short(m.g), short(m.b), short(m.a), short(m.r), short(m.g),
+                         short(m.b));
+}
+#endif
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define BLEND_WIDE 1
+#define WIDE __attribute__((target("avx2")))
+WIDE inline __m256i div255(__m256i x)
+{
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+// blendTwo on four pixels, two in each 128-bit half.
+WIDE inline __m256i blendTwo(__m256i s, __m256i d, const Modulation& m, __m256i mod)
+{
+    if (!m.plain) s = div255(_mm256_mullo_epi16(s, mod));
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff);
+    const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    const __m256i full = _mm256_set1_epi16(255);
+    s = _mm256_or_si256(_mm256_andnot_si256(alphaLanes, s), _mm256_and_si256(alphaLanes, full));
+    const __m256i keep = _mm256_sub_epi16(full, a);
+    return div255(_mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, keep)));
+}
+
+// Eight pixels at a time where the processor has 256-bit integer lanes, as blendFour
+// does four. Returns how many pixels it left at the end.
+WIDE int blendEights(uint32_t* to, const uint32_t* from, int count, const Modulation& m)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i solid = _mm256_set1_epi32(255);
+    const __m256i mod = _mm256_set_epi16(short(m.a), short(m.r), short(m.g), short(m.b), short(m.a), short(m.r),
+                                         short(m.g), short(m.b), short(m.a), short(m.r), short(m.g), short(m.b),
+                                         short(m.a), short(m.r), short(m.g), short(m.b));
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x));
+        const __m256i alpha = _mm256_srli_epi32(s, 24);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) continue;
+        if (m.plain && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, solid)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x), s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + x));
+        const __m256i lo = blendTwo(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), m, mod);
+        const __m256i hi = blendTwo(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), m, mod);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x), _mm256_packus_epi16(lo, hi));
+    }
+    return count - x;
+}
+
+#undef WIDE
+
+bool hasWideLanes()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 void blendRow(uint32_t* to, const uint32_t* from, int count, const Modulation& m)
 {
     int x = 0;
+#ifdef BLEND_WIDE
+    if (hasWideLanes() && count >= 8) x = count - blendEights(to, from, count, m);
+#endif
 #ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i mod = _mm_set_epi16(short(m.a), short(m.r), short(m.g), short(m.b), short(m.a), short(m.r),
-                                      short(m.g), short(m.b));
-    for (; x + 4 <= count; x += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
-        // Wholly clear: nothing to do (the rim of a glow, most of an icon's corners).
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xffff) continue;
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
-        const __m128i lo = blendTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), m, mod);
-        const __m128i hi = blendTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), m, mod);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(lo, hi));
-    }
+    const __m128i mod = modulationLanes(m);
+    for (; x + 4 <= count; x += 4) blendFour(to + x, from + x, m, mod);
 #endif
     for (; x < count; ++x)
         if (from[x] >> 24) to[x] = blendPixel(from[x], to[x], m);

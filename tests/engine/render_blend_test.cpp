@@ -104,6 +104,32 @@ TEST_F(Blend, AFadedTintedCopyBlendsEachPixelAsTheFormulaSays)
     EXPECT_LE(worst, 1); // rounding only
 }
 
+TEST_F(Blend, ARowBlendedAtOnceEqualsEachOfItsPixelsBlendedAlone)
+{
+    // A row is blended several pixels at a time, with runs wholly clear or wholly solid
+    // taken apart: 45 columns meet every width of step and the pixels left at the end.
+    const int w = 45, h = 3;
+    Surface wide = argb(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t a = x < 8 ? 0 : x < 24 ? 255 : x < 28 ? 0 : uint32_t((x * 37 + y * 11) % 256);
+            at(wide.get(), x, y) = a << 24 | uint32_t(x * 5) << 16 | uint32_t(250 - x * 3) << 8 | uint32_t(y * 60);
+        }
+    TexturePtr row(createTexture(renderer.get(), wide.get()));
+    ASSERT_TRUE(row);
+    for (const SDL_Color mod : {SDL_Color{255, 255, 255, 255}, SDL_Color{200, 90, 255, 170}}) {
+        paintBackground(frame.get());
+        ASSERT_TRUE(blendCopy(frame.get(), nullptr, row.get(), {0, 0, w, h}, {7, 5, w, h}, mod));
+        Surface atOnce = copyOf(frame.get());
+        paintBackground(frame.get());
+        for (int x = 0; x < w; ++x) ASSERT_TRUE(blendCopy(frame.get(), nullptr, row.get(), {x, 0, 1, h}, {7 + x, 5, 1, h}, mod));
+        int differing = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) differing += at(frame.get(), x, y) != at(atOnce.get(), x, y);
+        EXPECT_EQ(differing, 0) << int(mod.a);
+    }
+}
+
 TEST_F(Blend, AStretchedCopyDrawnInPiecesEqualsItDrawnWhole)
 {
     // Damaged rectangles are drawn again each clipped to itself: the pieces must meet.
