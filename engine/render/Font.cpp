@@ -122,11 +122,13 @@ void FontRegistry::setResolver(Resolver resolver)
 {
     resolver_ = std::move(resolver);
     found_.clear();
+    ++generation_;
 }
 
 void FontRegistry::registerFont(const std::string& name, const FontFile& file)
 {
     pinned_[name] = file;
+    ++generation_;
 }
 
 FontFile FontRegistry::lookup(const std::string& name)
@@ -157,6 +159,7 @@ void FontRegistry::reset()
     found_.clear();
     resolver_ = nullptr;
     system_.reset();
+    ++generation_;
 }
 
 } // namespace engine

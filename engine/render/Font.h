@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // Fonts by the names the game uses ("fonts/msyh.ttf", "fonts/msyh-bolt.ttf", ...).
 // The game's own font files are not shipped, so every name maps to a CJK font
 // installed on the machine; a font file that the resources do hold wins.
@@ -34,6 +35,8 @@ public:
 
     // Forgets registrations, the resolver and what was found (tests).
     void reset();
+    // Changes whenever a name may have come to stand for another file.
+    uint64_t generation() const { return generation_; }
 
     // Where the free CJK font is looked for first, in order.
     static const std::vector<std::string>& candidatePaths();
@@ -43,6 +46,7 @@ private:
     std::map<std::string, FontFile> found_;
     Resolver resolver_;
     std::optional<FontFile> system_;
+    uint64_t generation_ = 0;
 };
 
 } // namespace engine

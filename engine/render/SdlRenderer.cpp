@@ -804,7 +804,7 @@ void SdlRenderer::drawImage(const AffineTransform& world, const Rect& local, con
         return;
     }
     const float u0 = x0 / float(t.partW), u1 = x1 / float(t.partW), v0 = y0 / float(t.partH), v1 = y1 / float(t.partH);
-    m.identity = std::hash<std::string>{}(image.texture) ^ (grey ? 0x9e3779b97f4a7c15ull : 0);
+    m.identity = t.nameHash ^ (grey ? 0x9e3779b97f4a7c15ull : 0);
     // Texture rows run downwards, the node's y upwards. A rotated region holds the
     // image turned a quarter clockwise: its top edge is the region's right edge.
     const SDL_FPoint straight[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
@@ -820,18 +820,7 @@ void SdlRenderer::Impl::text(const AffineTransform& world, const Rect& local, co
     const float scale = view.textScale();
     const TextCache::Text t = texts->get(utf8, style, scale);
     if (!t.texture) return;
-    const Color4B& c = style.color;
-    uint64_t key = std::hash<std::string>{}(utf8);
-    auto mix = [&key](uint64_t v) { key = (key ^ v) * 0x100000001b3ull; };
-    mix(std::hash<std::string>{}(style.font));
-    mix(uint64_t(c.r) << 16 | uint64_t(c.g) << 8 | c.b);
-    mix(std::hash<float>{}(style.size));
-    mix(std::hash<float>{}(style.outlineSize));
-    mix(std::hash<float>{}(style.wrapWidth));
-    mix(uint64_t(uint32_t(style.hAlign)) << 8 | uint32_t(style.vAlign));
-    const Color4B& o = style.outlineColor;
-    mix(uint64_t(o.r) << 24 | uint64_t(o.g) << 16 | uint64_t(o.b) << 8 | o.a);
-    identity = key;
+    identity = t.identity;
     const float w = t.width / scale, h = t.height / scale;
     const float k[3] = {0, 0.5f, 1};
     const float x = local.getMinX() + (local.size.width - w) * k[std::clamp(style.hAlign, 0, 2)];

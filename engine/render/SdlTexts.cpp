@@ -57,6 +57,7 @@ TextCache::~TextCache()
 void TextCache::clear()
 {
     index_.clear();
+    recent_.clear();
     lru_.clear();
     measured_.clear();
     bytes_ = 0;
@@ -73,6 +74,7 @@ void TextCache::endFrame()
         bytes_ -= lru_.back().bytes;
         index_.erase(lru_.back().key);
         lru_.pop_back();
+        recent_.clear();
     }
 }
 
@@ -138,9 +140,74 @@ SurfacePtr TextCache::render(const std::string& utf8, const TextStyle& style, co
     return under;
 }
 
+namespace {
+
+bool sameLook(const TextStyle& a, const TextStyle& b)
+{
+    const auto rgb = [](const Color4B& c) { return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b; };
+    const auto rgba = [&](const Color4B& c) { return rgb(c) << 8 | c.a; };
+    return a.size == b.size && rgb(a.color) == rgb(b.color) && a.hAlign == b.hAlign && a.vAlign == b.vAlign &&
+           a.outlineSize == b.outlineSize && rgba(a.outlineColor) == rgba(b.outlineColor) &&
+           a.wrapWidth == b.wrapWidth && a.font == b.font;
+}
+
+size_t recentKey(const std::string& utf8, const TextStyle& style, float pxPerUnit)
+{
+    size_t key = std::hash<std::string>{}(utf8);
+    const auto mix = [&key](uint64_t v) { key = (key ^ v) * 0x100000001b3ull; };
+    mix(std::hash<std::string>{}(style.font));
+    mix(uint64_t(style.color.r) << 16 | uint64_t(style.color.g) << 8 | style.color.b);
+    mix(std::hash<float>{}(style.size));
+    mix(std::hash<float>{}(pxPerUnit));
+    return key;
+}
+
+} // namespace
+
+uint64_t TextCache::textIdentity(const std::string& utf8, const TextStyle& style)
+{
+    const Color4B& c = style.color;
+    uint64_t key = std::hash<std::string>{}(utf8);
+    auto mix = [&key](uint64_t v) { key = (key ^ v) * 0x100000001b3ull; };
+    mix(std::hash<std::string>{}(style.font));
+    mix(uint64_t(c.r) << 16 | uint64_t(c.g) << 8 | c.b);
+    mix(std::hash<float>{}(style.size));
+    mix(std::hash<float>{}(style.outlineSize));
+    mix(std::hash<float>{}(style.wrapWidth));
+    mix(uint64_t(uint32_t(style.hAlign)) << 8 | uint32_t(style.vAlign));
+    const Color4B& o = style.outlineColor;
+    mix(uint64_t(o.r) << 24 | uint64_t(o.g) << 16 | uint64_t(o.b) << 8 | o.a);
+    return key;
+}
+
+TextCache::Text TextCache::remembered(size_t key, const std::string& utf8, const TextStyle& style, float pxPerUnit)
+{
+    if (recent_.size() >= kMostRecent) recent_.clear();
+    Recent& r = recent_[key];
+    r.utf8 = utf8;
+    r.style = style;
+    r.pxPerUnit = pxPerUnit;
+    r.fonts = FontRegistry::getInstance().generation();
+    r.identity = textIdentity(utf8, style);
+    r.entry = lru_.begin();
+    const Entry& e = *r.entry;
+    return {e.texture.get(), e.width, e.height, r.identity};
+}
+
 TextCache::Text TextCache::get(const std::string& utf8, const TextStyle& style, float pxPerUnit)
 {
     if (utf8.empty() || !ttfReady_) return {};
+    const size_t recentAt = recentKey(utf8, style, pxPerUnit);
+    if (auto it = recent_.find(recentAt); it != recent_.end()) {
+        const Recent& r = it->second;
+        if (r.pxPerUnit == pxPerUnit && r.fonts == FontRegistry::getInstance().generation() && r.utf8 == utf8 &&
+            sameLook(r.style, style)) {
+            ++hits_;
+            lru_.splice(lru_.begin(), lru_, r.entry);
+            const Entry& e = *r.entry;
+            return {e.texture.get(), e.width, e.height, r.identity};
+        }
+    }
     const Raster r = rasterFor(utf8, style, pxPerUnit);
     if (r.file.path.empty()) return {};
     // Alpha stays out of the key: fades then reuse one texture.
@@ -153,8 +220,7 @@ TextCache::Text TextCache::get(const std::string& utf8, const TextStyle& style, 
     if (auto it = index_.find(key); it != index_.end()) {
         ++hits_;
         lru_.splice(lru_.begin(), lru_, it->second);
-        const Entry& e = *it->second;
-        return {e.texture.get(), e.width, e.height};
+        return remembered(recentAt, utf8, style, pxPerUnit);
     }
     ++misses_;
     Entry e;
@@ -177,8 +243,7 @@ TextCache::Text TextCache::get(const std::string& utf8, const TextStyle& style, 
     bytes_ += e.bytes;
     lru_.push_front(std::move(e));
     index_[lru_.front().key] = lru_.begin();
-    const Entry& front = lru_.front();
-    return {front.texture.get(), front.width, front.height};
+    return remembered(recentAt, utf8, style, pxPerUnit);
 }
 
 std::optional<Size> TextCache::measure(const std::string& utf8, const TextStyle& style, float pxPerUnit)

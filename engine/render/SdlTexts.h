@@ -27,7 +27,10 @@ public:
     struct Text {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0; // pixels
+        uint64_t identity = 0;     // the same for the same text drawn alike (textIdentity)
     };
+    // Stands for the text and every part of its style that changes its look.
+    static uint64_t textIdentity(const std::string& utf8, const TextStyle& style);
     // `pxPerUnit` turns the style's design sizes into pixels. The text is drawn in
     // the style's colour at full alpha: callers apply the alpha when drawing.
     // Empty when there is nothing to draw or no font.
@@ -70,6 +73,19 @@ private:
     };
     std::list<Entry> lru_; // most recent first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+    // What was drawn lately, by a hash of what was asked: found again without
+    // looking the font up or spelling the key. Emptied whenever an entry goes.
+    struct Recent {
+        std::string utf8;
+        TextStyle style;
+        float pxPerUnit = 0;
+        uint64_t fonts = 0; // the font registry's generation
+        uint64_t identity = 0;
+        std::list<Entry>::iterator entry;
+    };
+    static constexpr size_t kMostRecent = 4096;
+    std::unordered_map<size_t, Recent> recent_;
+    Text remembered(size_t key, const std::string& utf8, const TextStyle& style, float pxPerUnit);
     // Plain one-line texts as measured, by font, size and text: a panel's labels are
     // measured on every layout. Emptied whole when it reaches its bound.
     std::unordered_map<std::string, Size> measured_;

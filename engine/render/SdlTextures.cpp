@@ -389,25 +389,56 @@ void TextureCache::finishDecoded(size_t keepAtMost)
                                 [](const auto& a, const auto& b) { return a.second.asked < b.second.asked; }));
 }
 
+namespace {
+
+bool sameRegion(const Rect& a, const Rect& b)
+{
+    return a.origin.x == b.origin.x && a.origin.y == b.origin.y && a.size.width == b.size.width &&
+           a.size.height == b.size.height;
+}
+
+size_t regionKey(size_t nameHash, const Rect& r)
+{
+    size_t key = nameHash;
+    for (float f : {r.origin.x, r.origin.y, r.size.width, r.size.height}) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        key = (key ^ bits) * 0x100000001b3ull;
+    }
+    return key;
+}
+
+} // namespace
+
 TextureCache::Texture TextureCache::get(const std::string& name, const Rect& region, bool grey)
 {
-    const std::string& path = resolve(name);
-    if (path.empty()) return {};
-    Entry* e = load(path, region);
+    const size_t nameHash = std::hash<std::string>{}(name);
+    const size_t key = regionKey(nameHash, region);
+    auto recent = recent_.find(key);
+    if (recent == recent_.end() || recent->second.name != name || !sameRegion(recent->second.region, region)) {
+        const std::string& path = resolve(name);
+        if (path.empty()) return {};
+        Entry* loaded = load(path, region);
+        const Sheet* sheet = nullptr;
+        if (!loaded->sheet.empty())
+            if (auto s = sheets_.find(loaded->sheet); s != sheets_.end()) sheet = &s->second;
+        if (recent_.size() >= kMostRecent) recent_.clear();
+        recent = recent_.insert_or_assign(key, Recent{name, region, nameHash, loaded, sheet}).first;
+    }
+    Entry* e = recent->second.entry;
     e->lastUse = frame_;
     if (!e->normal) return {};
     if (grey && !e->grey && !e->greyFailed) {
-        e->grey = makeGrey(*e, path);
+        e->grey = makeGrey(*e, resolve(name));
         e->greyFailed = !e->grey;
         if (e->grey) bytes_ += size_t(e->width) * size_t(e->height) * 4;
     }
     SDL_Texture* t = grey && e->grey ? e->grey.get() : e->normal.get();
-    Texture out{t, e->width, e->height, e->opaque, e->partX, e->partY, e->width, e->height};
-    if (!e->sheet.empty())
-        if (auto sheet = sheets_.find(e->sheet); sheet != sheets_.end()) {
-            out.width = sheet->second.width;
-            out.height = sheet->second.height;
-        }
+    Texture out{t, e->width, e->height, e->opaque, e->partX, e->partY, e->width, e->height, nameHash};
+    if (const Sheet* sheet = recent->second.sheet) {
+        out.width = sheet->width;
+        out.height = sheet->height;
+    }
     return out;
 }
 
@@ -471,6 +502,7 @@ void TextureCache::drop(std::unordered_map<std::string, Entry>::iterator it, boo
                 });
         }
     bytes_ -= it->second.bytes();
+    recent_.clear();
     byPath_.erase(it);
 }
 
@@ -482,6 +514,7 @@ void TextureCache::releaseUnused()
 void TextureCache::clear()
 {
     pending_.clear();
+    recent_.clear();
     byPath_.clear();
     sheets_.clear();
     paths_.clear();

@@ -38,6 +38,7 @@ public:
         bool opaque = false;       // no pixel of `texture` lets what is beneath show
         // The part of the file that `texture` holds (all of it unless cut from a sheet).
         int partX = 0, partY = 0, partW = 0, partH = 0;
+        size_t nameHash = 0; // std::hash of the name it was asked for by
     };
     // An empty texture when the image is missing or unreadable. `region` (in the
     // file's pixels, empty = the whole file) is the part about to be drawn.
@@ -143,6 +144,18 @@ private:
     std::unordered_map<std::string, std::string> paths_; // name -> full path, "" = missing
     std::unordered_map<std::string, Entry> byPath_;      // an entry without texture = unreadable
     std::unordered_map<std::string, Sheet> sheets_;      // by path
+    // What was drawn lately, by a hash of the name and region asked for: found again
+    // without resolving the name or spelling a part's key. Entries and sheets keep
+    // their addresses until they go; this is emptied whenever one goes.
+    struct Recent {
+        std::string name;
+        Rect region;
+        size_t nameHash = 0;
+        Entry* entry = nullptr;
+        const Sheet* sheet = nullptr; // the file it was cut from, if any
+    };
+    static constexpr size_t kMostRecent = 4096;
+    std::unordered_map<size_t, Recent> recent_;
     // Decoding ahead, by path, with the regions asked for meanwhile. A sheet is cut
     // as it is decoded; the parts asked for once its rows went past take another pass.
     struct Pending {

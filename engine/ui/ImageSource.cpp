@@ -87,6 +87,8 @@ void ImageSource::clear()
     name_.clear();
     frame_.reset();
     texture_.reset();
+    ref_ = {};
+    refMade_ = false;
 }
 
 Texture* ImageSource::getTexture() const
@@ -101,10 +103,13 @@ Size ImageSource::naturalSize() const
     return {};
 }
 
-ImageRef ImageSource::pictureRef() const
+const ImageRef& ImageSource::pictureRef() const
 {
-    if (frame_) return frame_->imageRef();
-    return ImageRef{texture_ ? texture_->getPath() : std::string(), name_, {}, false};
+    if (!refMade_) {
+        ref_ = frame_ ? frame_->imageRef() : ImageRef{texture_ ? texture_->getPath() : std::string(), name_, {}, false};
+        refMade_ = true;
+    }
+    return ref_;
 }
 
 namespace {
@@ -153,7 +158,8 @@ void ImageSource::drawNineSlice(Renderer& r, const AffineTransform& world, const
         return;
     }
     const Size pic = frame_ ? frame_->getTrimmedSize() : texture_->getContentSize();
-    const ImageRef whole = pictureRef();
+    const ImageRef& whole = pictureRef();
+    ImageRef piece = whole; // the names copied once, the region set for each piece
     const Rect base = frame_ ? frame_->getRect() : Rect(0, 0, pic.width, pic.height);
 
     // Source edges (from the top-left) and destination edges (from the bottom-left).
@@ -181,7 +187,6 @@ void ImageSource::drawNineSlice(Renderer& r, const AffineTransform& world, const
             const float u = su[col], v = sv[row], w = su[col + 1] - su[col], h = sv[row + 1] - sv[row];
             const float x0 = dx[col], x1 = dx[col + 1], y0 = dy[row + 1], y1 = dy[row];
             if (w <= 0 || h <= 0 || x1 - x0 <= 0 || y1 - y0 <= 0) continue;
-            ImageRef piece = whole;
             // A rotated picture is stored turned a quarter clockwise: its (u, v) lies at
             // (height - v, u) of the stored region.
             piece.region = whole.rotated ? Rect(base.origin.x + pic.height - v - h, base.origin.y + u, h, w)

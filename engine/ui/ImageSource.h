@@ -50,13 +50,16 @@ public:
                        const Color4B& tint, bool grey) const;
 
 private:
-    ImageRef pictureRef() const;
+    // Made when first drawn, then drawn every frame without copying its names again.
+    const ImageRef& pictureRef() const;
     void prepare() const;
 
     std::string name_;
     TextureResType type_ = TextureResType::Local;
     RefPtr<SpriteFrame> frame_;
     RefPtr<Texture> texture_;
+    mutable ImageRef ref_;
+    mutable bool refMade_ = false;
 };
 
 // The colour a node draws with: its colour and its displayed opacity.
