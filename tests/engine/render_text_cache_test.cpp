@@ -1,5 +1,6 @@
 // The rendered-text cache: bounded by the bytes of its textures, least recently
 // drawn dropped first, and a text that did not change is never rendered again.
+#include "engine/render/Font.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -94,6 +95,39 @@ TEST_F(TextCacheTest, AMeasureKeptForATextIsNotHandedToAnotherSizeOrText)
     // Far past the bound, a text measured again measures the same.
     for (int i = 0; i < 5000; ++i) r->measureText(std::to_string(i), small);
     EXPECT_EQ(r->measureText("甲乙丙", small).width, first.width);
+}
+
+TEST_F(TextCacheTest, ATextDrawnAgainInAnotherLookOrFontIsRenderedAnew)
+{
+    auto r = renderer(1 << 20);
+    auto drawIn = [&](const TextStyle& style) {
+        r->beginFrame({0, 0, 0, 255});
+        r->drawText(AffineTransform(), Rect(0, 0, 200, 40), "甲乙", style);
+        r->endFrame();
+        return r->textCacheStats().rendered;
+    };
+    const TextStyle plain;
+    ASSERT_EQ(drawIn(plain), 1u);
+    TextStyle faded = plain;
+    faded.color.a = 90;
+    EXPECT_EQ(drawIn(faded), 1u) << "alpha is applied when drawing";
+    TextStyle red = plain, outlined = plain, larger = plain;
+    red.color.g = 0;
+    outlined.outlineSize = 2;
+    larger.size = plain.size + 4;
+    size_t rendered = 1;
+    for (const TextStyle* s : {&red, &outlined, &larger}) {
+        EXPECT_EQ(drawIn(*s), ++rendered);
+        EXPECT_EQ(drawIn(*s), rendered) << "drawn again alike";
+    }
+    EXPECT_EQ(drawIn(plain), rendered);
+    // The name comes to stand for another file: what was drawn with the old one is not handed out.
+    const FontFile now = FontRegistry::getInstance().lookup(plain.font);
+    FontFile other = now;
+    other.bold = !now.bold;
+    FontRegistry::getInstance().registerFont(plain.font, other);
+    EXPECT_EQ(drawIn(plain), ++rendered);
+    FontRegistry::getInstance().registerFont(plain.font, now);
 }
 
 class SdlTextFrames : public testsupport::TestApp {
