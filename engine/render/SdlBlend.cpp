@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define BLEND_WIDE 1 // 256-bit lanes, taken where the processor has them
 #include <immintrin.h>
 #endif
 
@@ -91,8 +92,7 @@ inline __m128i modulationLanes(const Modulation& m)
 }
 #endif
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define BLEND_WIDE 1
+#ifdef BLEND_WIDE
 #define WIDE __attribute__((target("avx2")))
 WIDE inline __m256i div255(__m256i x)
 {

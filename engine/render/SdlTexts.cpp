@@ -151,17 +151,6 @@ bool sameLook(const TextStyle& a, const TextStyle& b)
            a.wrapWidth == b.wrapWidth && a.font == b.font;
 }
 
-size_t recentKey(const std::string& utf8, const TextStyle& style, float pxPerUnit)
-{
-    size_t key = std::hash<std::string>{}(utf8);
-    const auto mix = [&key](uint64_t v) { key = (key ^ v) * 0x100000001b3ull; };
-    mix(std::hash<std::string>{}(style.font));
-    mix(uint64_t(style.color.r) << 16 | uint64_t(style.color.g) << 8 | style.color.b);
-    mix(std::hash<float>{}(style.size));
-    mix(std::hash<float>{}(pxPerUnit));
-    return key;
-}
-
 } // namespace
 
 uint64_t TextCache::textIdentity(const std::string& utf8, const TextStyle& style)
@@ -180,7 +169,8 @@ uint64_t TextCache::textIdentity(const std::string& utf8, const TextStyle& style
     return key;
 }
 
-TextCache::Text TextCache::remembered(size_t key, const std::string& utf8, const TextStyle& style, float pxPerUnit)
+TextCache::Text TextCache::remembered(size_t key, uint64_t identity, const std::string& utf8, const TextStyle& style,
+                                      float pxPerUnit)
 {
     if (recent_.size() >= kMostRecent) recent_.clear();
     Recent& r = recent_[key];
@@ -188,16 +178,17 @@ TextCache::Text TextCache::remembered(size_t key, const std::string& utf8, const
     r.style = style;
     r.pxPerUnit = pxPerUnit;
     r.fonts = FontRegistry::getInstance().generation();
-    r.identity = textIdentity(utf8, style);
     r.entry = lru_.begin();
     const Entry& e = *r.entry;
-    return {e.texture.get(), e.width, e.height, r.identity};
+    return {e.texture.get(), e.width, e.height, identity};
 }
 
 TextCache::Text TextCache::get(const std::string& utf8, const TextStyle& style, float pxPerUnit)
 {
     if (utf8.empty() || !ttfReady_) return {};
-    const size_t recentAt = recentKey(utf8, style, pxPerUnit);
+    // The identity already stands for everything of the style the look depends on.
+    const uint64_t identity = textIdentity(utf8, style);
+    const size_t recentAt = (identity ^ std::hash<float>{}(pxPerUnit)) * 0x100000001b3ull;
     if (auto it = recent_.find(recentAt); it != recent_.end()) {
         const Recent& r = it->second;
         if (r.pxPerUnit == pxPerUnit && r.fonts == FontRegistry::getInstance().generation() && r.utf8 == utf8 &&
@@ -205,7 +196,7 @@ TextCache::Text TextCache::get(const std::string& utf8, const TextStyle& style, 
             ++hits_;
             lru_.splice(lru_.begin(), lru_, r.entry);
             const Entry& e = *r.entry;
-            return {e.texture.get(), e.width, e.height, r.identity};
+            return {e.texture.get(), e.width, e.height, identity};
         }
     }
     const Raster r = rasterFor(utf8, style, pxPerUnit);
@@ -220,7 +211,7 @@ TextCache::Text TextCache::get(const std::string& utf8, const TextStyle& style, 
     if (auto it = index_.find(key); it != index_.end()) {
         ++hits_;
         lru_.splice(lru_.begin(), lru_, it->second);
-        return remembered(recentAt, utf8, style, pxPerUnit);
+        return remembered(recentAt, identity, utf8, style, pxPerUnit);
     }
     ++misses_;
     Entry e;
@@ -243,7 +234,7 @@ TextCache::Text TextCache::get(const std::string& utf8, const TextStyle& style, 
     bytes_ += e.bytes;
     lru_.push_front(std::move(e));
     index_[lru_.front().key] = lru_.begin();
-    return remembered(recentAt, utf8, style, pxPerUnit);
+    return remembered(recentAt, identity, utf8, style, pxPerUnit);
 }
 
 std::optional<Size> TextCache::measure(const std::string& utf8, const TextStyle& style, float pxPerUnit)

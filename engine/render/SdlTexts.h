@@ -80,12 +80,11 @@ private:
         TextStyle style;
         float pxPerUnit = 0;
         uint64_t fonts = 0; // the font registry's generation
-        uint64_t identity = 0;
         std::list<Entry>::iterator entry;
     };
     static constexpr size_t kMostRecent = 4096;
     std::unordered_map<size_t, Recent> recent_;
-    Text remembered(size_t key, const std::string& utf8, const TextStyle& style, float pxPerUnit);
+    Text remembered(size_t key, uint64_t identity, const std::string& utf8, const TextStyle& style, float pxPerUnit);
     // Plain one-line texts as measured, by font, size and text: a panel's labels are
     // measured on every layout. Emptied whole when it reaches its bound.
     std::unordered_map<std::string, Size> measured_;

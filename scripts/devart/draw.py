@@ -738,7 +738,7 @@ def silhouette(w, h, career, sex, pose=0):
     return out.resize((w, h), Image.LANCZOS)
 
 
-# The game decodes these as panels open: a light zlib level inflates about a quarter
+# The game decodes these as panels open: a light zlib level inflates about a fifth
 # faster than the strongest, for a set about a sixth larger.
 PNG_LEVEL = 3
 
