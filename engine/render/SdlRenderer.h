@@ -33,9 +33,10 @@ struct SdlRendererOptions {
     std::function<std::string(const std::string&)> resolve;
     // Bytes of rendered texts kept for reuse, least recently drawn dropped first;
     // enough for the texts of a busy screen.
-    size_t textCacheBytes = size_t(4) << 20;
-    // Bytes of decoded pictures kept (textures and sheets being cut), least recently drawn dropped first.
-    size_t textureCacheBytes = size_t(16) << 20;
+    size_t textCacheBytes = size_t(3) << 20;
+    // Bytes of decoded pictures kept (textures and sheets being cut), least recently drawn dropped first:
+    // the game screen's with the largest panel's over it (a bound is passed while one frame needs more).
+    size_t textureCacheBytes = size_t(10) << 20;
     // A missing picture draws as a plain box; with this, as a box labelled with its name.
     bool labelMissing = false;
 };
