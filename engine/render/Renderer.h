@@ -39,6 +39,19 @@ struct CachedDrawing {
     uint64_t version = 0;          // of the drawing in `picture`
 };
 
+// What a node and everything under it drew in the last frame, kept by the node:
+// a backend that records its frames draws it again from there while nothing in
+// it changed and it stands where it stood.
+struct DrawRecord {
+    uint64_t frame = 0;                    // the backend's frame it was recorded in; 0: none
+    uint32_t from = 0, to = 0;             // its commands in that frame
+    uint32_t coversFrom = 0, coversTo = 0; // and what it covers
+    AffineTransform world;
+    float opacity = 0;
+    bool clipped = false;                  // drawn inside a clip, this one
+    int clip[4] = {0, 0, 0, 0};
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -65,6 +78,17 @@ public:
     // What was drawn before inside this rectangle of a node's frame is hidden by
     // what comes next (an opaque panel): a backend may leave it undrawn.
     virtual void coverRect(const AffineTransform& /*world*/, const Rect& /*local*/) {}
+    // A node unchanged since the last frame, itself and all under it: true when the
+    // backend drew it again from `record`. Else the node's drawing is recorded
+    // between beginRecord and endRecord; `fresh` (the node itself changed) keeps
+    // all under it from being drawn from their records.
+    virtual bool drawAgain(DrawRecord& /*record*/, const AffineTransform& /*world*/, float /*opacity*/)
+    {
+        return false;
+    }
+    virtual void beginRecord(DrawRecord& /*record*/, const AffineTransform& /*world*/, float /*opacity*/,
+                             bool /*fresh*/) {}
+    virtual void endRecord(DrawRecord& /*record*/, bool /*fresh*/) {}
     // Measures text as it would be drawn; the headless backend estimates.
     virtual Size measureText(const std::string& utf8, const TextStyle& style) = 0;
     // Writes the last finished frame to a PNG; false when this backend cannot.

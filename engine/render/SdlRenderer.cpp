@@ -314,6 +314,7 @@ void SdlRenderer::beginFrame(const Color4B& clear)
     m.clips.clear();
     m.cmds.clear();
     m.covers.clear();
+    m.startRecord();
     m.clearColor = clear;
     m.sheet = {0, 0, int(m.pixels.width), int(m.pixels.height)};
     m.applyClip();
@@ -433,6 +434,7 @@ void SdlRenderer::endFrame()
 {
     Impl& m = *impl_;
     m.clips.clear();
+    m.recordedCovers.assign(m.covers.begin(), m.covers.end()); // before they are merged
     m.dropCovered();
     const SDL_Rect whole{0, 0, int(m.pixels.width), int(m.pixels.height)};
     if (m.softwareWindow) {
@@ -474,6 +476,7 @@ void SdlRenderer::endFrame()
     m.fullNext = false;
     std::swap(m.last, m.cmds); // both keep their room for the next frame
     std::swap(m.lastRecorded, m.recorded);
+    m.keepRecord();
     m.lastClear = m.clearColor;
     // The frame report's text figures come from the text cache's own counters.
     const TextCacheStats t = m.texts->stats();
@@ -488,8 +491,9 @@ void SdlRenderer::endFrame()
     m.applyClip();
     SDL_RenderFlush(m.renderer.get());
     // Only now: the frame's commands held the textures they draw.
-    m.textures->endFrame();
-    m.texts->endFrame();
+    m.textures->endFrame(m.recordTextures);
+    // A text this frame drew went (the frame alone held more than the bound): none is drawn again from it.
+    m.recordBroken = m.texts->endFrame(m.recordTextures);
     ++m.finished;
     // A window's frame is read before it is shown: afterwards its pixels are the system's.
     auto [from, to] = m.shots.equal_range(m.finished);

@@ -75,6 +75,9 @@ public:
     void pushClip(const AffineTransform& world, const Rect& local) override;
     void popClip() override;
     void coverRect(const AffineTransform& world, const Rect& local) override;
+    bool drawAgain(DrawRecord& record, const AffineTransform& world, float opacity) override;
+    void beginRecord(DrawRecord& record, const AffineTransform& world, float opacity, bool fresh) override;
+    void endRecord(DrawRecord& record, bool fresh) override;
     void drawCached(CachedDrawing& cache, uint64_t version, const AffineTransform& world, const Rect& local,
                     float opacity, const Paint& paint) override;
     Size measureText(const std::string& utf8, const TextStyle& style) override;

@@ -100,6 +100,21 @@ struct SdlRenderer::Impl {
     // pixels already there: the recorded commands from this one on (none: not such a frame).
     size_t overlayFrom = SIZE_MAX;
     std::vector<SDL_Rect> damage; // of the frame being finished
+    // Nodes unchanged since the last frame are drawn again from its record: their
+    // commands and covers, as recorded (before covers were merged).
+    uint64_t recordFrame = 0;       // counts the frames begun
+    uint64_t lastRecordFrame = 0;   // the frame lastRecorded holds
+    bool replayable = false;        // the last frame's record may be drawn from in this one
+    bool recordBroken = false;      // a texture it draws went
+    int freshDepth = 0;             // inside nodes that changed: nothing drawn again
+    uint64_t recordEverything = 0, recordFonts = 0; // what the record was drawn under
+    SdlViewport recordView;
+    std::vector<Cover> recordedCovers, lastRecordedCovers;
+    // The textures the last frame's record draws: kept while the next frame may draw from it.
+    std::vector<SDL_Texture*> recordTextures;
+    void startRecord();
+    void keepRecord();
+    bool sameClip(const DrawRecord& record) const;
     std::vector<SDL_Rect> drawn, lastDrawn; // the rectangles drawn and presented, this frame and the last
     sdl::Backdrops backdrops;
     uint64_t pixelsPresented = 0;

@@ -4,6 +4,7 @@
 #include "engine/render/SdlBlend.h"
 #include "engine/render/SdlFileReader.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::sdl {
@@ -68,14 +69,27 @@ TextCacheStats TextCache::stats() const
     return {hits_, misses_, rendered_, lru_.size(), bytes_, capacity_};
 }
 
-void TextCache::endFrame()
+bool TextCache::endFrame(const std::vector<SDL_Texture*>& drawn)
 {
+    if (bytes_ <= capacity_) return false;
+    auto isDrawn = [&](const Entry& e) { return std::binary_search(drawn.begin(), drawn.end(), e.texture.get()); };
+    // What the frame drew without asking (taken from the last frame) is as recent as what it asked for.
+    std::list<Entry> recent;
+    for (auto it = lru_.begin(); it != lru_.end();) {
+        auto next = std::next(it);
+        if (isDrawn(*it)) recent.splice(recent.end(), lru_, it);
+        it = next;
+    }
+    lru_.splice(lru_.begin(), recent);
+    bool drawnWent = false;
     while (bytes_ > capacity_ && lru_.size() > 1) {
+        drawnWent = drawnWent || isDrawn(lru_.back());
         bytes_ -= lru_.back().bytes;
         index_.erase(lru_.back().key);
         lru_.pop_back();
         recent_.clear();
     }
+    return drawnWent;
 }
 
 TTF_Font* TextCache::font(const FontFile& file, int px, int outlinePx)

@@ -39,8 +39,9 @@ public:
     std::optional<Size> measure(const std::string& utf8, const TextStyle& style, float pxPerUnit);
 
     // Trims to the bound once the frame is drawn: until then its commands hold the
-    // textures they were handed.
-    void endFrame();
+    // textures they were handed. `drawn` (sorted): the textures the frame drew,
+    // recently used whether asked for or not. True when one of them went.
+    bool endFrame(const std::vector<SDL_Texture*>& drawn = {});
     size_t size() const { return lru_.size(); }
     TextCacheStats stats() const;
     void clear();

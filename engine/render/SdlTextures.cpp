@@ -456,7 +456,7 @@ void TextureCache::screenReplaced()
     replacedAt_ = frame_;
 }
 
-void TextureCache::endFrame()
+void TextureCache::endFrame(const std::vector<SDL_Texture*>& drawn)
 {
     // The first frame of a new screen has drawn what it shows; what the old one
     // showed and this one does not goes now, whatever the bound.
@@ -469,7 +469,7 @@ void TextureCache::endFrame()
         return purge || sheet.lastCut + kSheetKeepFrames < frame_ ||
                (bytes_ + sheetBytes_ > capacity_ && sheet.lastCut < frame_);
     });
-    if (purge || bytes_ + sheetBytes_ > capacity_) evict(purge);
+    if (purge || bytes_ + sheetBytes_ > capacity_) evict(purge, drawn);
     if (purge) {
         replacedAt_ = 0;
         logInfo("image: ", (before - bytes_) >> 10, " KiB of the last screen's pictures released, ", bytes_ >> 10,
@@ -478,11 +478,19 @@ void TextureCache::endFrame()
     ++frame_;
 }
 
-void TextureCache::evict(bool oldScreenToo)
+void TextureCache::evict(bool oldScreenToo, const std::vector<SDL_Texture*>& drawn)
 {
+    auto isDrawn = [&](const TexturePtr& t) { return t && std::binary_search(drawn.begin(), drawn.end(), t.get()); };
     std::vector<std::unordered_map<std::string, Entry>::iterator> old;
-    for (auto it = byPath_.begin(); it != byPath_.end(); ++it)
-        if (it->second.normal && it->second.lastUse < frame_) old.push_back(it);
+    for (auto it = byPath_.begin(); it != byPath_.end(); ++it) {
+        Entry& e = it->second;
+        if (!e.normal || e.lastUse >= frame_) continue;
+        if (isDrawn(e.normal) || isDrawn(e.grey)) {
+            e.lastUse = frame_; // drawn again from the last frame's record
+            continue;
+        }
+        old.push_back(it);
+    }
     std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUse < b->second.lastUse; });
     for (auto it : old) {
         const bool leftTheScreen = oldScreenToo && it->second.lastUse < replacedAt_;

@@ -50,7 +50,8 @@ public:
     // A frame was finished: takes in the pictures decoded meanwhile, trims to the
     // bound and, after a screen was replaced, drops what that frame and the
     // pictures prepared since the switch did not use.
-    void endFrame();
+    // `drawn` (sorted): the textures the frame drew, asked for or not; like those asked for, they stay.
+    void endFrame(const std::vector<SDL_Texture*>& drawn = {});
     // The screen was replaced: the old screen's pictures go once the next frame is drawn.
     void screenReplaced();
     // The game rests: the sheets' decoded pixels go, to be decoded again if a part is asked for.
@@ -132,7 +133,7 @@ private:
     // `forget`: the part left with its screen; not to be cut again with the others.
     void drop(std::unordered_map<std::string, Entry>::iterator it, bool forget = false);
 
-    void evict(bool oldScreenToo);
+    void evict(bool oldScreenToo, const std::vector<SDL_Texture*>& drawn);
 
     SDL_Renderer* renderer_;
     Resolver resolve_;

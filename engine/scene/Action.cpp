@@ -512,7 +512,11 @@ void ActionManager::update(float dt)
         RefPtr<Action> action = entries_[i].action;
         if (!target->isRunning()) continue;
         // A hidden node's actions still advance, but what they do cannot be seen.
-        if (target->isShown() && !action->changesThroughSetters()) ++stepped_;
+        if (!action->changesThroughSetters()) {
+            // What it does between setters is not known to the node: drawn anew.
+            target->noteChanged();
+            if (target->isShown()) ++stepped_;
+        }
         action->step(dt);
         if (entries_[i].dead) continue;
         if (action->isDone()) {

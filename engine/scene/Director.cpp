@@ -51,7 +51,7 @@ void Director::reset()
     d->scheduler_->unscheduleAll();
     g_director = nullptr;
     delete d;
-    requestDraw(); // a new director has drawn nothing yet
+    requestRedrawAll(); // a new director has drawn nothing yet
 }
 
 Director::Director()
@@ -68,7 +68,7 @@ void Director::runWithScene(Scene* scene)
     if (!running_) {
         running_ = scene;
         if (running_) running_->enterTree();
-        requestDraw();
+        requestRedrawAll();
         return;
     }
     replaceScene(scene);
@@ -96,7 +96,7 @@ void Director::setNextScene()
         if (renderer_) renderer_->screenReplaced();
     }
     running_->enterTree();
-    requestDraw();
+    requestRedrawAll();
     releaseAt_ = totalTime_ + kReleaseAfterScreenChange;
 }
 
@@ -159,14 +159,14 @@ void Director::drawFrame()
 void Director::setRenderer(std::unique_ptr<Renderer> r)
 {
     renderer_ = std::move(r);
-    requestDraw();
+    requestRedrawAll();
 }
 
 void Director::setFrameSize(const Size& s)
 {
     frameSize_ = s;
     updateViewport();
-    requestDraw();
+    requestRedrawAll();
 }
 
 void Director::setDesignResolutionSize(float w, float h, ResolutionPolicy policy)
@@ -174,7 +174,7 @@ void Director::setDesignResolutionSize(float w, float h, ResolutionPolicy policy
     designSize_ = {w, h};
     policy_ = policy;
     updateViewport();
-    requestDraw();
+    requestRedrawAll();
 }
 
 void Director::updateViewport()

@@ -48,7 +48,7 @@ public:
     // The dirty flag: raised by any change that can alter a pixel (nodes raise it
     // themselves), cleared by drawing. A tick with it down draws nothing and the
     // window keeps its last picture.
-    static void markDirty() { requestDraw(); }
+    static void markDirty() { requestRedrawAll(); }
     bool isDirty() const { return DrawRequest::pending; }
     // How long the loop may sleep before a tick has work: 0 when the next frame
     // has (a change to draw, a running action, a per-frame update, a scene to

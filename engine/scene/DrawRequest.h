@@ -10,8 +10,16 @@ struct DrawRequest {
     inline static bool pending = true;
     // Nodes visited since the director last looked (the frame report).
     inline static uint64_t nodesVisited = 0;
+    // Raised when what changed is not known to any node (input, a new scene or
+    // frame size): no node's drawing is taken from the last frame.
+    inline static uint64_t everything = 0;
 };
 
 inline void requestDraw() { DrawRequest::pending = true; }
+inline void requestRedrawAll()
+{
+    DrawRequest::pending = true;
+    ++DrawRequest::everything;
+}
 
 } // namespace engine

@@ -229,6 +229,7 @@ void Node::setVisible(bool v)
 {
     if (v == visible_) return;
     visible_ = v;
+    noteChanged();
     // Showing or hiding changes the screen when the ancestors show.
     if (running_ && shownFrom(parent_) && opacity_ > 0) requestDraw();
 }
@@ -237,6 +238,7 @@ void Node::setOpacity(uint8_t o)
 {
     if (o == opacity_) return;
     opacity_ = o;
+    noteChanged();
     // Fading to nothing or from nothing shows too.
     if (running_ && visible_ && shownFrom(parent_)) requestDraw();
 }
@@ -442,8 +444,14 @@ void Node::visit(Renderer& r, const AffineTransform& parentWorld, float parentOp
     // A copy: a child's drawing may change this node's transform, and so world_.
     const AffineTransform world = worldTransformFor(parentWorld);
     const float opacity = parentOpacity * (opacity_ / 255.f);
+    const bool fresh = selfChanged_, unchanged = !selfChanged_ && !innerChanged_;
+    // Cleared first: a change made while drawing is drawn in the next frame.
+    selfChanged_ = innerChanged_ = false;
+    if (unchanged && r.drawAgain(record_, world, opacity)) return;
+    r.beginRecord(record_, world, opacity, fresh);
     if (opaque_ && opacity >= 1.f) r.coverRect(world, Rect({0, 0}, contentSize_));
     visitContent(r, world, opacity);
+    r.endRecord(record_, fresh);
 }
 
 void Node::visitContent(Renderer& r, const AffineTransform& world, float opacity)

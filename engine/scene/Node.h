@@ -8,6 +8,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/DrawRequest.h"
 #include "engine/scene/Scheduler.h"
 
@@ -116,6 +117,13 @@ public:
     // On stage, and it and every ancestor visible and not wholly transparent: what
     // it draws can reach the screen.
     bool isShown() const { return running_ && shownFrom(this); }
+    // What this node draws changed, shown or not: its drawing and its ancestors'
+    // are not taken again from the last frame.
+    void noteChanged() const
+    {
+        selfChanged_ = true;
+        for (const Node* p = parent_; p; p = p->parent_) p->innerChanged_ = true;
+    }
 
     // --- transforms (kept until the position, anchor, size, scale or rotation changes)
     const AffineTransform& getNodeToParentTransform() const;
@@ -201,6 +209,7 @@ protected:
     // Off stage or inside a hidden subtree nothing shows, so nothing is asked.
     void markDirty() const
     {
+        noteChanged();
         if (isShown()) requestDraw();
     }
 
@@ -218,6 +227,10 @@ private:
 
     mutable std::vector<RefPtr<Node>> children_;
     mutable bool childrenDirty_ = false;
+    // Since this node was last drawn: it changed (all under it is drawn anew), or
+    // something under it did (its children are visited; the unchanged drawn again).
+    mutable bool selfChanged_ = true, innerChanged_ = true;
+    DrawRecord record_;
     Node* parent_ = nullptr;
     int tag_ = kInvalidTag;
     std::string name_;

@@ -1,7 +1,9 @@
 // The SDL backend drawing off-screen: what lands in the PNG, not how pretty it is.
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SdlViewport.h"
+#include "engine/scene/Action.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/DrawRequest.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/DrawNode.h"
 #include "support/TestApp.h"
@@ -726,6 +728,75 @@ TEST_F(SdlOffscreen, DecodedPicturesAreBoundedAndAReplacedScreensGo)
     EXPECT_FALSE(renderer().holdsTexture(pngs[4])) << "the old screen's picture";
     EXPECT_FALSE(renderer().holdsTexture(pngs[3]));
     EXPECT_EQ(renderer().textureCacheBytes(), size_t(2 * 100 * 100 * 4));
+}
+
+// What did not change since the last frame is drawn again from its record, not
+// walked: one pulsing glow redraws only itself, and every frame equals one drawn
+// whole, whether the change came through a setter, an action or the pictures and
+// texts it draws going with their bounds.
+TEST_F(SdlOffscreen, UnchangedNodesAreDrawnFromTheLastFrameAndEachFrameEqualsAWholeOne)
+{
+    SdlRendererOptions small;
+    small.textureCacheBytes = 2 * 100 * 100 * 4; // two pictures of 100 x 100
+    small.textCacheBytes = 16 << 10;             // a few short lines
+    auto redo = [&] { useRenderer(small); };
+    redo();
+    addBackground();
+    auto panel = Node::create();
+    scene()->addChild(panel.get());
+    for (int i = 0; i < 12; ++i) addLayer({uint8_t(20 * i), 90, 40, 255}, 40.f + 30 * i, 300, 25, 25, panel.get());
+    const std::string a = writeTwoColourPng("a.png", 100, 100, true, kYellow, kBackground);
+    const std::string b = writeTwoColourPng("b.png", 100, 100, false, kYellow, {200, 0, 0, 255});
+    const std::string c = writeTwoColourPng("c.png", 100, 100, false, {0, 0, 200, 255}, kYellow);
+    picturePainter(panel.get(), a, 100)->setPosition(500, 400);
+    Node* glow = addLayer({250, 250, 250, 128}, 700, 100, 80, 80);
+    auto compare = [&](const char* what) {
+        EXPECT_EQ(pixelsDifferingFromAWholeFrame(), 0) << what;
+        redo();
+        advanceFrames(2);
+    };
+    advanceFrames(2);
+
+    DrawRequest::nodesVisited = 0;
+    glow->setOpacity(200);
+    advanceFrames(1);
+    EXPECT_LT(DrawRequest::nodesVisited, 12u) << "the panel is drawn from its record, its boxes not walked";
+    glow->setPosition(720, 110);
+    compare("the glow moved");
+
+    // An action's own step, not a setter: the node it runs on is drawn anew.
+    Color4B painted{0, 200, 200, 255};
+    Painter* painter = addPainter([&](Renderer& r, const AffineTransform& world, float) {
+        r.fillRect(world, Rect(100, 100, 50, 50), painted);
+    });
+    advanceFrames(2);
+    painter->runAction(CallFunc::create([&] { painted = {200, 0, 200, 255}; }).get());
+    glow->setOpacity(150);
+    compare("a colour an action changed");
+
+    // Pictures drawn from the record stay, as those asked for do, past the bound.
+    picturePainter(scene(), b, 100)->setPosition(300, 450);
+    picturePainter(scene(), c, 100)->setPosition(150, 450);
+    advanceFrames(2);
+    glow->setOpacity(100);
+    advanceFrames(1);
+    for (const std::string& png : {a, b, c}) EXPECT_TRUE(renderer().holdsTexture(png)) << "drawn from the record";
+    glow->setOpacity(90);
+    compare("pictures drawn from the record past the bound");
+
+    // Texts past their bound within one frame go: the next frame renders them again.
+    Painter* lines = addPainter([](Renderer& r, const AffineTransform& world, float) {
+        for (int i = 0; i < 20; ++i)
+            r.drawText(world, Rect(0, 20.f * i, 200, 20), "行 " + std::to_string(i), TextStyle());
+    });
+    lines->setPosition(40, 40);
+    advanceFrames(1);
+    const uint64_t rendered = renderer().textCacheStats().rendered;
+    glow->setOpacity(50);
+    advanceFrames(1);
+    EXPECT_GT(renderer().textCacheStats().rendered, rendered) << "the texts that went are not drawn from the record";
+    glow->setOpacity(40);
+    compare("texts past their bound");
 }
 
 // A few icons of a big atlas are held as those icons: each region its own small
