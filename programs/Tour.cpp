@@ -89,6 +89,7 @@ void Tour::buildRound(int round, double now)
 {
     round_ = round;
     steps_.clear();
+    linkCutSeen_ = false;
     next_ = 0;
     auto inGame = [] {
         return shown("UIRootView") && !shown("LoadingView") && !shown("AutoReconnectView") &&
@@ -114,7 +115,9 @@ void Tour::buildRound(int round, double now)
     steps_.push_back({"loading", [] { return shown("LoadingView"); }, {}});
     steps_.push_back({"in game", inGame, {}});
     if (options_.expectReconnect && round == 1) {
-        steps_.push_back({"link cut", [] { return shown("AutoReconnectView"); }, {}});
+        // Seen at any check since the round began: a quick way back may come and go
+        // before the steps ahead of it are reached.
+        steps_.push_back({"link cut", [this] { return linkCutSeen_; }, {}});
         steps_.push_back({"back in game", inGame, {}});
     }
     bool timeLeft = options_.forSeconds <= 0 || now < options_.forSeconds;
@@ -289,6 +292,7 @@ void Tour::react(double now)
 
 void Tour::watch()
 {
+    if (options_.expectReconnect && !linkCutSeen_ && shown("AutoReconnectView")) linkCutSeen_ = true;
     engine::Node* update = findVisible("UpdateView");
     if (update && update != updateScreen_) {
         updateScreen_ = update;

@@ -68,6 +68,7 @@ private:
     const engine::Node* updateScreen_ = nullptr; // the update screen last seen
     int updateShowings_ = 0;
     bool progressPictured_ = false;
+    bool linkCutSeen_ = false; // the way back after a cut link was on screen
     bool done_ = false;
     std::string failed_;
     Gates gates_;
