@@ -85,6 +85,7 @@ struct Color4B {
 // 2D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct AffineTransform {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    constexpr bool operator==(const AffineTransform&) const = default;
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // this after o: first o, then this.
     AffineTransform concat(const AffineTransform& o) const

@@ -8,29 +8,13 @@
 
 namespace engine {
 
-namespace {
-
-bool sameTransform(const AffineTransform& a, const AffineTransform& b)
-{
-    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
-}
-
-bool sameView(const SdlViewport& a, const SdlViewport& b)
-{
-    return a.scale.x == b.scale.x && a.scale.y == b.scale.y && a.offset.x == b.offset.x &&
-           a.offset.y == b.offset.y && a.origin.x == b.origin.x && a.origin.y == b.origin.y &&
-           a.pixelHeight == b.pixelHeight;
-}
-
-} // namespace
-
 void SdlRenderer::Impl::startRecord()
 {
     const uint64_t fonts = FontRegistry::getInstance().generation();
     // Whatever the record was drawn under must hold still: the screen's mapping, the
     // fonts, the caches (a purge sets fullNext) and nothing changed unknown to nodes.
     replayable = lastRecordFrame != 0 && lastRecordFrame == recordFrame && !fullNext && !recordBroken &&
-                 recordEverything == DrawRequest::everything && recordFonts == fonts && sameView(recordView, view);
+                 recordEverything == DrawRequest::everything && recordFonts == fonts && recordView == view;
     ++recordFrame;
     recordEverything = DrawRequest::everything;
     recordFonts = fonts;
@@ -63,7 +47,7 @@ bool SdlRenderer::drawAgain(DrawRecord& record, const AffineTransform& world, fl
     Impl& m = *impl_;
     if (!m.replayable || m.direct || m.freshDepth > 0 || record.frame == 0 || record.frame != m.lastRecordFrame)
         return false;
-    if (record.opacity != opacity || !sameTransform(record.world, world) || !m.sameClip(record)) return false;
+    if (record.opacity != opacity || record.world != world || !m.sameClip(record)) return false;
     if (record.from > record.to || record.to > m.lastRecorded.size() || record.coversFrom > record.coversTo ||
         record.coversTo > m.lastRecordedCovers.size())
         return false;

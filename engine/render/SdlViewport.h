@@ -12,6 +12,7 @@ struct SdlViewport {
     Vec2 offset;      // pixels left of and below the visible area (letterbox bars)
     Vec2 origin;      // design point shown at the visible area's bottom-left
     float pixelHeight = 0;
+    bool operator==(const SdlViewport&) const = default;
 
     // The director's frame size may differ from `pixels` (a window that was
     // resized, a smaller off-screen frame): the frame is stretched to fit.

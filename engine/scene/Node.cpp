@@ -426,10 +426,7 @@ size_t Node::getNumberOfRunningActions() const
 
 const AffineTransform& Node::worldTransformFor(const AffineTransform& parentWorld)
 {
-    const AffineTransform& p = worldParent_;
-    const bool sameParent = p.a == parentWorld.a && p.b == parentWorld.b && p.c == parentWorld.c &&
-                            p.d == parentWorld.d && p.tx == parentWorld.tx && p.ty == parentWorld.ty;
-    if (!worldValid_ || !sameParent) {
+    if (!worldValid_ || worldParent_ != parentWorld) {
         world_ = parentWorld.concat(getNodeToParentTransform());
         worldParent_ = parentWorld;
         worldValid_ = true;
