@@ -130,11 +130,13 @@ FileUtils::FileUtils() : writablePath_(defaultWritablePath())
 void FileUtils::setResourceRoot(const std::string& dir)
 {
     root_ = withSlash(dir);
+    found_.clear();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front)
 {
     std::string entry = withSlash(path);
+    found_.clear();
     std::erase(searchPaths_, entry);
     if (front)
         searchPaths_.insert(searchPaths_.begin(), entry);
@@ -146,6 +148,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
 {
     searchPaths_.clear();
     updateSearchPath_.clear();
+    found_.clear();
     for (const auto& p : paths) addSearchPath(p);
 }
 
@@ -155,6 +158,15 @@ std::string FileUtils::searchDir(const std::string& searchPath) const
 }
 
 std::optional<std::string> FileUtils::resolve(const std::string& name) const
+{
+    if (auto it = found_.find(name); it != found_.end()) return it->second;
+    std::optional<std::string> path = lookUp(name);
+    if (found_.size() >= kMostRemembered) found_.clear();
+    found_.emplace(name, path);
+    return path;
+}
+
+std::optional<std::string> FileUtils::lookUp(const std::string& name) const
 {
     if (name.empty() || name.find('\0') != std::string::npos) return std::nullopt;
     if (isAbsolute(name)) {
@@ -184,6 +196,11 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const
 bool FileUtils::isFileExist(const std::string& name) const
 {
     return resolve(name).has_value();
+}
+
+void FileUtils::purgeCachedEntries()
+{
+    found_.clear();
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const
@@ -218,6 +235,7 @@ void FileUtils::setWritablePath(const std::string& dir)
 
 void FileUtils::placeUpdateFolderFirst()
 {
+    found_.clear();
     if (!updateSearchPath_.empty()) std::erase(searchPaths_, updateSearchPath_);
     updateSearchPath_.clear();
     std::string update = writablePath_ + kUpdateFolder;
@@ -245,6 +263,7 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& pa
     fs::path p(*target);
     std::error_code ec;
     if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+    found_.clear();
     if (ec || !writeWhole(p, text)) {
         logError("cannot write file ", *target);
         return false;
@@ -274,6 +293,7 @@ bool FileUtils::removeFile(const std::string& path)
     std::error_code ec;
     auto st = fs::symlink_status(*target, ec);
     if (ec || fs::is_directory(st) || !fs::exists(st)) return false;
+    found_.clear();
     return fs::remove(*target, ec) && !ec;
 }
 

@@ -3,6 +3,7 @@
 // Used on the screen thread only.
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -35,8 +36,14 @@ public:
 
     // Full path of a resource name: an absolute name as it is, else the first search path
     // that has it, else the resource root. "" when missing or when the name holds "..".
+    // Lookups are remembered until the search paths, the root or the writable path
+    // change, or a file is written or removed through here; whoever puts files under
+    // a search path otherwise says so with purgeCachedEntries.
     std::string fullPathForFilename(const std::string& name) const;
+    // The same without the notice: none when missing.
+    std::optional<std::string> resolve(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
+    void purgeCachedEntries();
     // Whole file as text; "" when missing.
     std::string getStringFromFile(const std::string& name) const;
 
@@ -56,7 +63,7 @@ public:
 
 private:
     FileUtils();
-    std::optional<std::string> resolve(const std::string& name) const;
+    std::optional<std::string> lookUp(const std::string& name) const;
     std::string searchDir(const std::string& searchPath) const;
     std::optional<std::string> writableTarget(const std::string& path);
     void placeUpdateFolderFirst();
@@ -66,6 +73,10 @@ private:
     std::string writablePath_;
     std::string updateSearchPath_; // the entry placeUpdateFolderFirst added, if any
     bool popupNotify_ = true;
+    // A screen asks for the same few hundred pictures again and again, each a file
+    // looked for under every search path.
+    static constexpr size_t kMostRemembered = 4096;
+    mutable std::unordered_map<std::string, std::optional<std::string>> found_;
 };
 
 } // namespace engine

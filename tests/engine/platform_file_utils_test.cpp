@@ -3,7 +3,10 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 using engine::FileUtils;
 using platform_test::LogCatcher;
@@ -70,6 +73,48 @@ TEST_F(FileUtilsTest, UpdateFolderIsSearchedFirstFromTheFirstLookupOfTheNextRun)
     tmp.write("app/revision/version.txt", "revision");
     next.addSearchPath("revision/", true);
     EXPECT_EQ(next.getStringFromFile("version.txt"), "revision");
+}
+
+TEST_F(FileUtilsTest, LookupsAreRememberedUntilWhatTheyDependOnChanges)
+{
+    auto& fu = FileUtils::getInstance();
+    fu.addSearchPath("a");
+    fu.addSearchPath("b");
+    ASSERT_FALSE(fu.isFileExist("late.txt"));
+    tmp.write("app/b/late.txt", "b");
+    EXPECT_FALSE(fu.isFileExist("late.txt")) << "put there behind its back";
+    fu.purgeCachedEntries();
+    EXPECT_EQ(fu.getStringFromFile("late.txt"), "b");
+
+    // Each change that can make a name stand for another file looks it up again.
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::string name, expected; // "": missing
+    };
+    tmp.write("app/a/late.txt", "a");
+    tmp.write("other/late.txt", "other");
+    const std::vector<Case> cases = {
+        {"a search path moved to the front", [&] { fu.addSearchPath("a", true); }, "late.txt", "a"},
+        {"the search paths replaced", [&] { fu.setSearchPaths({"b"}); }, "late.txt", "b"},
+        {"another resource root", [&] { fu.setSearchPaths({}), fu.setResourceRoot(tmp / "other"); }, "late.txt",
+         "other"},
+        {"a file written", [&] { fu.writeStringToFile("new", tmp / "other/new.txt"); }, "new.txt", "new"},
+        {"a file removed", [&] { fu.removeFile(tmp / "other/new.txt"); }, "new.txt", ""},
+        {"the writable folder set again, its update folder first",
+         [&] {
+             tmp.write("writable/update/late.txt", "update");
+             fu.setWritablePath(tmp / "writable");
+         },
+         "late.txt", "update"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fu.isFileExist(c.name); // remembered as it stands before
+        c.change();
+        EXPECT_EQ(fu.isFileExist(c.name), !c.expected.empty());
+        EXPECT_EQ(fu.getStringFromFile(c.name), c.expected);
+    }
 }
 
 TEST_F(FileUtilsTest, MissingFileGivesEmptyPathAndANoticeUnlessTurnedOff)

@@ -106,8 +106,7 @@ namespace {
 // Silent on a miss: callers log the name they were asked for.
 std::string fileUtilsPath(const std::string& name)
 {
-    FileUtils& fu = FileUtils::getInstance();
-    return fu.isFileExist(name) ? fu.fullPathForFilename(name) : "";
+    return FileUtils::getInstance().resolve(name).value_or("");
 }
 } // namespace
 
