@@ -29,7 +29,11 @@ bool pngSignature(const std::string& path)
 
 struct RowReader {
     char message[160] = {};
+    std::vector<png_byte> raw; // a row as the file holds it: outside the setjmp frame
 };
+
+enum class Convert { libpng, palette, rgb, rgba };
+using Rows = PictureFile::Rows;
 
 void onPngError(png_structp png, png_const_charp message)
 {
@@ -39,8 +43,6 @@ void onPngError(png_structp png, png_const_charp message)
 }
 
 void onPngWarning(png_structp, png_const_charp) {}
-
-enum class Rows { read, failed, notPlain };
 
 // The plain PNGs that libpng's simplified reader turns into the same pixels without
 // gamma or depth conversion: 8 bits or fewer, colour or palette, not interlaced.
@@ -68,15 +70,59 @@ Rows readPlainPngRows(FILE* file, int width, int height, uint32_t* row, PictureF
         png_destroy_read_struct(&png, &info, nullptr);
         return Rows::notPlain;
     }
-    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
-    else if (colour != PNG_COLOR_TYPE_RGBA) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
-    if (SDL_BYTEORDER == SDL_LIL_ENDIAN) png_set_bgr(png); // B, G, R, A: an ARGB word in memory
-    else png_set_swap_alpha(png);
+    // The chunks' CRCs already cover the compressed stream.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    // libpng expands a palette and swaps channels a byte at a time: a word per pixel
+    // here is several times faster. A colour key (tRNS beside RGB) stays with libpng.
+    const Convert convert = SDL_BYTEORDER != SDL_LIL_ENDIAN  ? Convert::libpng
+                            : colour == PNG_COLOR_TYPE_PALETTE ? Convert::palette
+                            : colour == PNG_COLOR_TYPE_RGBA    ? Convert::rgba
+                            : !hasTrns                         ? Convert::rgb
+                                                               : Convert::libpng;
+    uint32_t lookup[256];
+    if (convert == Convert::palette) {
+        png_colorp palette = nullptr;
+        int colours = 0;
+        png_get_PLTE(png, info, &palette, &colours);
+        png_bytep alpha = nullptr;
+        int alphas = 0;
+        if (hasTrns) png_get_tRNS(png, info, &alpha, &alphas, nullptr);
+        // An index past the palette is black, as libpng draws it.
+        for (int i = 0; i < 256; ++i) {
+            const png_color c = palette && i < colours ? palette[i] : png_color{0, 0, 0};
+            const uint32_t a = alpha && i < alphas ? alpha[i] : 0xffu;
+            lookup[i] = a << 24 | uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue;
+        }
+        png_set_packing(png); // an index a byte, whatever the depth
+    } else if (convert == Convert::libpng) {
+        if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+        if (hasTrns) png_set_tRNS_to_alpha(png);
+        else if (colour != PNG_COLOR_TYPE_RGBA) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+        if (SDL_BYTEORDER == SDL_LIL_ENDIAN) png_set_bgr(png); // B, G, R, A: an ARGB word in memory
+        else png_set_swap_alpha(png);
+    }
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != size_t(width) * 4) png_error(png, "unexpected row layout");
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    const size_t expected = size_t(width) * (convert == Convert::palette ? 1 : convert == Convert::rgb ? 3 : 4);
+    if (rowBytes != expected) png_error(png, "unexpected row layout");
+    std::vector<png_byte>& raw = reader.raw;
+    raw.resize(convert == Convert::libpng ? 0 : rowBytes);
     for (int y = 0; y < height; ++y) {
-        png_read_row(png, reinterpret_cast<png_bytep>(row), nullptr);
+        if (convert == Convert::libpng) {
+            png_read_row(png, reinterpret_cast<png_bytep>(row), nullptr);
+        } else {
+            png_read_row(png, raw.data(), nullptr);
+            const png_byte* in = raw.data();
+            if (convert == Convert::palette)
+                for (int x = 0; x < width; ++x) row[x] = lookup[in[x]];
+            else if (convert == Convert::rgb)
+                for (int x = 0; x < width; ++x, in += 3)
+                    row[x] = 0xff000000u | uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | in[2];
+            else
+                for (int x = 0; x < width; ++x, in += 4)
+                    row[x] = uint32_t(in[3]) << 24 | uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | in[2];
+        }
         sink(context, y, row);
     }
     png_destroy_read_struct(&png, &info, nullptr);
@@ -131,6 +177,23 @@ bool PictureFile::readInto(void* pixels, int pitch)
 {
     if (!ok() || pitch < width_ * 4) return false;
     if (png_) {
+        struct Into {
+            Uint8* to;
+            int pitch;
+            int width;
+            static void row(void* self, int y, const uint32_t* row)
+            {
+                auto* into = static_cast<Into*>(self);
+                std::memcpy(into->to + size_t(y) * size_t(into->pitch), row, size_t(into->width) * 4);
+            }
+        } into{static_cast<Uint8*>(pixels), pitch, width_};
+        const Rows rows = readPlain(&Into::row, &into);
+        if (rows != Rows::notPlain) {
+            delete png_;
+            png_ = nullptr;
+            if (rows == Rows::failed) width_ = 0;
+            return rows == Rows::read;
+        }
         png_image& image = png_->image;
         image.format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
         const bool read = png_image_finish_read(&image, nullptr, pixels, pitch, nullptr) != 0;
@@ -155,24 +218,30 @@ std::mutex& imageLibraryLock()
     return lock;
 }
 
+PictureFile::Rows PictureFile::readPlain(RowSink sink, void* context)
+{
+    std::vector<uint32_t> row(static_cast<size_t>(width_));
+    RowReader reader;
+    Rows read = Rows::failed;
+    if (FILE* file = std::fopen(path_.c_str(), "rb")) {
+        read = readPlainPngRows(file, width_, height_, row.data(), sink, context, reader);
+        std::fclose(file);
+    } else {
+        std::snprintf(reader.message, sizeof reader.message, "cannot open the file");
+    }
+    if (read == Rows::failed) error_ = reader.message;
+    return read;
+}
+
 bool PictureFile::readRows(RowSink sink, void* context)
 {
     if (!ok()) return false;
     if (png_) {
         delete png_; // read again with the full reader, a row at a time
         png_ = nullptr;
-        std::vector<uint32_t> row(static_cast<size_t>(width_));
-        RowReader reader;
-        Rows read = Rows::failed;
-        if (FILE* file = std::fopen(path_.c_str(), "rb")) {
-            read = readPlainPngRows(file, width_, height_, row.data(), sink, context, reader);
-            std::fclose(file);
-        } else {
-            std::snprintf(reader.message, sizeof reader.message, "cannot open the file");
-        }
+        const Rows read = readPlain(sink, context);
         if (read == Rows::read) return true;
         if (read == Rows::failed) {
-            error_ = reader.message;
             width_ = 0;
             return false;
         }

@@ -35,7 +35,11 @@ public:
     // Larger sides are refused: a picture's header must not decide how much memory is taken.
     static constexpr unsigned kMostSide = 8192;
 
+    // How a PNG read row by row went: not plain, it is read by libpng's simplified reader.
+    enum class Rows { read, failed, notPlain };
+
 private:
+    Rows readPlain(RowSink sink, void* context);
     struct Png;
     Png* png_ = nullptr;
     std::string path_;

@@ -75,8 +75,9 @@ std::string writePlainPng(const platform_test::TempFolder& dir, const std::strin
 }
 
 // 4x2 RGB through libpng's own writer: interlaced, or with a file gamma, which the
-// simplified reader converts.
-std::string writeRgbPng(const platform_test::TempFolder& dir, const std::string& name, bool interlaced, double gamma)
+// simplified reader converts; or with a colour key, the first pixel's colour.
+std::string writeRgbPng(const platform_test::TempFolder& dir, const std::string& name, bool interlaced, double gamma,
+                        bool colourKey = false)
 {
     const std::string path = dir / name;
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -90,6 +91,8 @@ std::string writeRgbPng(const platform_test::TempFolder& dir, const std::string&
                      interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                      PNG_FILTER_TYPE_DEFAULT);
         if (gamma > 0) png_set_gAMA(png, info, gamma);
+        png_color_16 key{0, 20, 40, 128, 0};
+        if (colourKey) png_set_tRNS(png, info, nullptr, 0, &key);
         png_write_info(png, info);
         png_set_interlace_handling(png);
         for (int pass = 0; pass < (interlaced ? 7 : 1); ++pass)
@@ -146,6 +149,39 @@ std::vector<uint32_t> texturePixels(SDL_Texture* t)
     return out;
 }
 
+// 16 x 1 at 4 bits an index, each index its own colour, the first eight see-through.
+std::string writeSixteenColours(const platform_test::TempFolder& dir, const std::string& name)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 16;
+    image.height = 1;
+    image.format = PNG_FORMAT_RGBA_COLORMAP;
+    image.colormap_entries = 16;
+    std::vector<uint8_t> map, indices;
+    for (int i = 0; i < 16; ++i) {
+        for (int c : {i * 16, 255 - i * 16, i * 8, i < 8 ? i * 30 : 255}) map.push_back(uint8_t(c));
+        indices.push_back(uint8_t(i));
+    }
+    const std::string path = dir / name;
+    EXPECT_NE(png_image_write_to_file(&image, path.c_str(), 0, indices.data(), 0, map.data()), 0) << image.message;
+    return path;
+}
+
+// What libpng's simplified reader makes of a PNG, as ARGB words.
+std::vector<uint32_t> libpngPixels(const std::string& path)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    std::vector<uint32_t> out;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return out;
+    image.format = PNG_FORMAT_BGRA;
+    out.resize(size_t(image.width) * image.height);
+    if (png_image_finish_read(&image, nullptr, out.data(), 0, nullptr) == 0) out.clear();
+    png_image_free(&image);
+    return out;
+}
+
 std::string bytesOf(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -176,26 +212,39 @@ TEST(PictureFile, ReadsEachLayoutIntoArgbRows)
          true},
         {"not a PNG", dir / "opaque.bmp", 0xff0000ffu, false, true},
     };
-    // Row by row, each layout reads as it does whole; those the row reader does not
-    // take as they are (interlaced, a file gamma) too.
-    std::vector<std::string> byRows = {writeRgbPng(dir, "interlaced.png", true, 0),
-                                       writeRgbPng(dir, "linear.png", false, 1.0),
-                                       writeRgbPng(dir, "plain.png", false, 0)};
-    for (const Case& c : cases) byRows.push_back(c.path);
-    for (const std::string& path : byRows) {
+    // Row by row and whole, each PNG reads as libpng's own reader makes it: those the
+    // row reader converts itself and those it leaves to libpng (interlaced, a file
+    // gamma, a colour key).
+    std::vector<std::string> pngs = {writeRgbPng(dir, "interlaced.png", true, 0),
+                                     writeRgbPng(dir, "linear.png", false, 1.0),
+                                     writeRgbPng(dir, "plain.png", false, 0),
+                                     writeRgbPng(dir, "keyed.png", false, 0, true),
+                                     writeSixteenColours(dir, "sixteen.png")};
+    for (const Case& c : cases)
+        if (c.path.ends_with(".png")) pngs.push_back(c.path);
+    for (const std::string& path : pngs) {
         SCOPED_TRACE(path);
+        const std::vector<uint32_t> expected = libpngPixels(path);
+        ASSERT_FALSE(expected.empty());
         PictureFile whole(path), rows(path);
-        std::vector<uint32_t> expected(8), got;
-        ASSERT_TRUE(whole.readInto(expected.data(), 4 * 4));
+        ASSERT_EQ(size_t(whole.width()) * size_t(whole.height()), expected.size());
+        std::vector<uint32_t> read(expected.size()), got;
+        ASSERT_TRUE(whole.readInto(read.data(), whole.width() * 4));
+        EXPECT_EQ(read, expected);
+        struct Sink {
+            std::vector<uint32_t>& out;
+            int width;
+        } sink{got, rows.width()};
         ASSERT_TRUE(rows.readRows(
             [](void* to, int y, const uint32_t* row) {
-                auto& out = *static_cast<std::vector<uint32_t>*>(to);
-                EXPECT_EQ(out.size(), size_t(y) * 4);
-                out.insert(out.end(), row, row + 4);
+                auto& s = *static_cast<Sink*>(to);
+                EXPECT_EQ(s.out.size(), size_t(y) * size_t(s.width));
+                s.out.insert(s.out.end(), row, row + s.width);
             },
-            &got));
+            &sink));
         EXPECT_EQ(got, expected);
     }
+    EXPECT_EQ(libpngPixels(dir / "keyed.png")[0] >> 24, 0u) << "the key is see-through";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PictureFile file(c.path);
