@@ -95,32 +95,28 @@ bool TextCache::endFrame(const std::vector<SDL_Texture*>& drawn)
 TTF_Font* TextCache::font(const FontFile& file, int px, int outlinePx)
 {
     if (!ttfReady_ || file.path.empty()) return nullptr;
-    // One face of a file for all sizes: each face holds its own copy of the
-    // font's tables, a large share of memory for a CJK font.
-    const std::string key = fontKey(file, 0, outlinePx);
-    auto it = fonts_.find(key);
-    if (it == fonts_.end()) {
-        // FreeType reads a glyph in many small pieces: through a cache of blocks,
-        // not a seek and a read call each.
-        FontPtr f;
-        if (SDL_RWops* rw = openBlockReader(file.path)) f.reset(TTF_OpenFontIndexRW(rw, 1, px, file.faceIndex));
-        if (f) {
-            if (file.bold) TTF_SetFontStyle(f.get(), TTF_STYLE_BOLD);
-            if (outlinePx > 0) TTF_SetFontOutline(f.get(), outlinePx);
-        } else {
-            logWarn("text: cannot open font ", file.path, ": ", TTF_GetError());
-        }
-        it = fonts_.emplace(key, OpenFont{std::move(f), px}).first;
+    // A face per size: a face set to another size loses every glyph it had
+    // rasterised and shaped. A few sizes serve nearly every screen, so only the
+    // sizes drawn last stay open.
+    const std::string key = fontKey(file, px, outlinePx);
+    auto it = std::find_if(fonts_.begin(), fonts_.end(), [&](const OpenFont& f) { return f.key == key; });
+    if (it != fonts_.end()) {
+        fonts_.splice(fonts_.begin(), fonts_, it);
+        return fonts_.front().font.get();
     }
-    OpenFont& open = it->second;
-    if (open.font && open.px != px) {
-        if (TTF_SetFontSize(open.font.get(), px) != 0) {
-            logWarn("text: cannot size font ", file.path, " to ", px, " px: ", TTF_GetError());
-            return nullptr;
-        }
-        open.px = px;
+    FontPtr f;
+    // FreeType reads a glyph in many small pieces: through a cache of blocks,
+    // not a seek and a read call each.
+    if (SDL_RWops* rw = openBlockReader(file.path)) f.reset(TTF_OpenFontIndexRW(rw, 1, px, file.faceIndex));
+    if (f) {
+        if (file.bold) TTF_SetFontStyle(f.get(), TTF_STYLE_BOLD);
+        if (outlinePx > 0) TTF_SetFontOutline(f.get(), outlinePx);
+    } else {
+        logWarn("text: cannot open font ", file.path, " at ", px, " px: ", TTF_GetError());
     }
-    return open.font.get();
+    fonts_.push_front(OpenFont{key, std::move(f)});
+    if (fonts_.size() > kMostFaces) fonts_.pop_back();
+    return fonts_.front().font.get();
 }
 
 TextCache::Raster TextCache::rasterFor(const std::string& utf8, const TextStyle& style, float pxPerUnit)

@@ -8,7 +8,6 @@
 #include "engine/render/SdlRenderer.h"
 
 #include <list>
-#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -62,10 +61,12 @@ private:
     uint64_t hits_ = 0, misses_ = 0, rendered_ = 0;
     bool ttfReady_ = false;
     struct OpenFont {
+        std::string key;
         FontPtr font; // null: could not be opened
-        int px = 0;   // the size it is set to now
     };
-    std::map<std::string, OpenFont> fonts_;
+    // Each face holds its own tables and glyphs, about a third of a megabyte for a CJK font.
+    static constexpr size_t kMostFaces = 5;
+    std::list<OpenFont> fonts_; // drawn last first
     struct Entry {
         std::string key;
         TexturePtr texture;

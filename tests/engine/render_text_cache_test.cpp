@@ -95,6 +95,20 @@ TEST_F(TextCacheTest, AMeasureKeptForATextIsNotHandedToAnotherSizeOrText)
     // Far past the bound, a text measured again measures the same.
     for (int i = 0; i < 5000; ++i) r->measureText(std::to_string(i), small);
     EXPECT_EQ(r->measureText("甲乙丙", small).width, first.width);
+    // More sizes in turn than fonts are kept open: each closed and opened again measures alike.
+    std::vector<float> widths;
+    for (int round = 0; round < 2; ++round)
+        for (int px = 10; px <= 40; px += 3) {
+            TextStyle sized = small;
+            sized.size = float(px);
+            const float w = r->measureText("甲乙丙" + std::to_string(round), sized).width;
+            if (round == 0) {
+                EXPECT_TRUE(widths.empty() || w > widths.back()) << px;
+                widths.push_back(w);
+            } else {
+                EXPECT_EQ(w, widths[size_t(px - 10) / 3]) << px;
+            }
+        }
 }
 
 TEST_F(TextCacheTest, ATextDrawnAgainInAnotherLookOrFontIsRenderedAnew)
