@@ -2,9 +2,12 @@
 
 #include <SDL_image.h>
 #include <png.h>
+// libjpeg's header needs FILE and size_t declared before it.
 #include <cmath>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <jpeglib.h>
 #include <memory>
 #include <vector>
 
@@ -15,16 +18,99 @@ struct PictureFile::Png {
     ~Png() { png_image_free(&image); }
 };
 
+// A JPEG read by libjpeg straight into ARGB words: through SDL_image it was decoded
+// to RGB, converted into a new surface and copied again, one picture at a time.
+struct PictureFile::Jpeg {
+    struct Error {
+        jpeg_error_mgr manager; // first: libjpeg hands back a pointer to it
+        std::jmp_buf jump;
+        char message[JMSG_LENGTH_MAX];
+    };
+    jpeg_decompress_struct info{};
+    Error error{};
+    FILE* file = nullptr;
+    bool created = false;
+    ~Jpeg()
+    {
+        if (created) jpeg_destroy_decompress(&info);
+        if (file) std::fclose(file);
+    }
+};
+
 namespace {
 
-bool pngSignature(const std::string& path)
+enum class Kind { png, jpeg, other };
+
+Kind kindOf(const std::string& path)
 {
     unsigned char sig[8] = {};
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return false;
+    if (!rw) return Kind::other;
     const bool read = SDL_RWread(rw, sig, 1, sizeof sig) == sizeof sig;
     SDL_RWclose(rw);
-    return read && png_sig_cmp(sig, 0, sizeof sig) == 0;
+    if (!read) return Kind::other;
+    if (png_sig_cmp(sig, 0, sizeof sig) == 0) return Kind::png;
+    return sig[0] == 0xff && sig[1] == 0xd8 && sig[2] == 0xff ? Kind::jpeg : Kind::other;
+}
+
+void onJpegError(j_common_ptr info)
+{
+    auto* error = reinterpret_cast<PictureFile::Jpeg::Error*>(info->err);
+    (*info->err->format_message)(info, error->message);
+    std::longjmp(error->jump, 1);
+}
+
+void onJpegMessage(j_common_ptr, int) {} // warnings: the picture is drawn as it can be
+
+// The header, and the output asked as ARGB words. False when libjpeg cannot make
+// those of it (CMYK): SDL_image then reads it. Nothing here has a destructor.
+bool beginJpeg(PictureFile::Jpeg& j, const char* path, bool& failed)
+{
+    failed = false;
+    j.file = std::fopen(path, "rb");
+    if (!j.file) {
+        std::snprintf(j.error.message, sizeof j.error.message, "cannot open the file");
+        failed = true;
+        return false;
+    }
+    j.info.err = jpeg_std_error(&j.error.manager);
+    j.error.manager.error_exit = onJpegError;
+    j.error.manager.emit_message = onJpegMessage;
+    if (setjmp(j.error.jump)) {
+        failed = true;
+        return false;
+    }
+    jpeg_create_decompress(&j.info);
+    j.created = true;
+    jpeg_stdio_src(&j.info, j.file);
+    jpeg_read_header(&j.info, TRUE);
+    const J_COLOR_SPACE in = j.info.jpeg_color_space;
+    if (in != JCS_YCbCr && in != JCS_GRAYSCALE && in != JCS_RGB) return false;
+    j.info.out_color_space = SDL_BYTEORDER == SDL_LIL_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+    return true;
+}
+
+// Each row into `at(y)` when given, else into `row` and on to `sink`.
+bool readJpegRows(PictureFile::Jpeg& j, int width, int height, Uint8* at, int pitch, uint32_t* row,
+                  PictureFile::RowSink sink, void* context)
+{
+    if (setjmp(j.error.jump)) return false;
+    jpeg_start_decompress(&j.info);
+    if (int(j.info.output_width) != width || int(j.info.output_height) != height || j.info.output_components != 4) {
+        std::snprintf(j.error.message, sizeof j.error.message, "unexpected output layout");
+        return false;
+    }
+    while (int(j.info.output_scanline) < height) {
+        const int y = int(j.info.output_scanline);
+        JSAMPROW to = at ? at + size_t(y) * size_t(pitch) : reinterpret_cast<JSAMPROW>(row);
+        if (jpeg_read_scanlines(&j.info, &to, 1) != 1) {
+            std::snprintf(j.error.message, sizeof j.error.message, "the picture ends early");
+            return false;
+        }
+        if (!at) sink(context, y, row);
+    }
+    jpeg_finish_decompress(&j.info);
+    return true;
 }
 
 struct RowReader {
@@ -133,7 +219,28 @@ Rows readPlainPngRows(FILE* file, int width, int height, uint32_t* row, PictureF
 
 PictureFile::PictureFile(const std::string& path) : path_(path)
 {
-    if (pngSignature(path)) {
+    const Kind kind = kindOf(path);
+    if (kind == Kind::jpeg) {
+        auto jpeg = std::make_unique<Jpeg>();
+        bool failed = false;
+        if (beginJpeg(*jpeg, path.c_str(), failed)) {
+            const unsigned w = jpeg->info.image_width, h = jpeg->info.image_height;
+            if (w == 0 || h == 0 || w > kMostSide || h > kMostSide) {
+                error_ = "a picture of " + std::to_string(w) + "x" + std::to_string(h);
+                return;
+            }
+            width_ = int(w);
+            height_ = int(h);
+            hasAlpha_ = false;
+            jpeg_ = jpeg.release();
+            return;
+        }
+        if (failed) {
+            error_ = jpeg->error.message;
+            return;
+        }
+    }
+    if (kind == Kind::png) {
         auto png = std::make_unique<Png>();
         png->image.version = PNG_IMAGE_VERSION;
         if (png_image_begin_read_from_file(&png->image, path.c_str()) == 0) {
@@ -171,11 +278,24 @@ PictureFile::PictureFile(const std::string& path) : path_(path)
 PictureFile::~PictureFile()
 {
     delete png_;
+    delete jpeg_;
+}
+
+bool PictureFile::readJpeg(Uint8* at, int pitch, RowSink sink, void* context)
+{
+    std::unique_ptr<Jpeg> jpeg(jpeg_);
+    jpeg_ = nullptr;
+    std::vector<uint32_t> row(at ? 0 : static_cast<size_t>(width_));
+    if (readJpegRows(*jpeg, width_, height_, at, pitch, row.data(), sink, context)) return true;
+    error_ = jpeg->error.message;
+    width_ = 0;
+    return false;
 }
 
 bool PictureFile::readInto(void* pixels, int pitch)
 {
     if (!ok() || pitch < width_ * 4) return false;
+    if (jpeg_) return readJpeg(static_cast<Uint8*>(pixels), pitch, nullptr, nullptr);
     if (png_) {
         struct Into {
             Uint8* to;
@@ -236,6 +356,7 @@ PictureFile::Rows PictureFile::readPlain(RowSink sink, void* context)
 bool PictureFile::readRows(RowSink sink, void* context)
 {
     if (!ok()) return false;
+    if (jpeg_) return readJpeg(nullptr, 0, sink, context);
     if (png_) {
         delete png_; // read again with the full reader, a row at a time
         png_ = nullptr;

@@ -12,7 +12,7 @@ namespace engine::sdl {
 
 class PictureFile {
 public:
-    // Reads the header (PNG) or the whole picture (other formats).
+    // Reads the header (PNG, JPEG) or the whole picture (other formats).
     explicit PictureFile(const std::string& path);
     ~PictureFile();
     PictureFile(const PictureFile&) = delete;
@@ -38,10 +38,14 @@ public:
     // How a PNG read row by row went: not plain, it is read by libpng's simplified reader.
     enum class Rows { read, failed, notPlain };
 
+    struct Jpeg;
+
 private:
     Rows readPlain(RowSink sink, void* context);
+    bool readJpeg(Uint8* at, int pitch, RowSink sink, void* context);
     struct Png;
     Png* png_ = nullptr;
+    Jpeg* jpeg_ = nullptr;
     std::string path_;
     SurfacePtr other_; // a format SDL_image decoded whole, as ARGB8888
     int width_ = 0, height_ = 0;

@@ -268,6 +268,52 @@ TEST(PictureFile, ReadsEachLayoutIntoArgbRows)
     }
 }
 
+TEST(PictureFile, AJpegReadsAsSdlImageDecodesIt)
+{
+    platform_test::TempFolder dir;
+    SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_ARGB8888));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            static_cast<uint32_t*>(picture->pixels)[y * picture->pitch / 4 + x] =
+                0xff000000u | uint32_t(x * 4) << 16 | uint32_t(y * 8) << 8 | uint32_t((x + y) * 2);
+    const std::string path = dir / "map.jpg";
+    ASSERT_EQ(IMG_SaveJPG(picture.get(), path.c_str(), 90), 0) << IMG_GetError();
+    SurfacePtr loaded(IMG_Load(path.c_str()));
+    ASSERT_TRUE(loaded);
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    std::vector<uint32_t> expected;
+    for (int y = 0; y < 32; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        expected.insert(expected.end(), row, row + 64);
+    }
+
+    PictureFile whole(path), rows(path);
+    ASSERT_TRUE(whole.ok()) << whole.error();
+    EXPECT_FALSE(whole.hasAlpha());
+    std::vector<uint32_t> read(64 * 32), got;
+    ASSERT_TRUE(whole.readInto(read.data(), 64 * 4));
+    EXPECT_EQ(read, expected);
+    ASSERT_TRUE(rows.readRows(
+        [](void* to, int, const uint32_t* row) {
+            auto& out = *static_cast<std::vector<uint32_t>*>(to);
+            out.insert(out.end(), row, row + 64);
+        },
+        &got));
+    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(decodePicture(path).opaque);
+
+    // Cut in its header it is refused; cut in its pixels it reads, the rest grey, as before.
+    const std::string bytes = bytesOf(path);
+    dir.write("head.jpg", bytes.substr(0, 40));
+    PictureFile head(dir / "head.jpg");
+    EXPECT_FALSE(head.ok());
+    EXPECT_FALSE(head.error().empty());
+    dir.write("cut.jpg", bytes.substr(0, bytes.size() * 2 / 3));
+    PictureFile cut(dir / "cut.jpg");
+    ASSERT_TRUE(cut.ok());
+    EXPECT_TRUE(cut.readInto(read.data(), 64 * 4));
+}
+
 TEST(PictureFile, BrokenFilesAreRefusedWithAReason)
 {
     platform_test::TempFolder dir;
