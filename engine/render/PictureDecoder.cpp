@@ -16,18 +16,11 @@
 namespace engine::sdl {
 
 #ifdef ENGINE_MAPS_PIXELS
-#ifdef MAP_POPULATE
-constexpr int kPopulate = MAP_POPULATE;
-#else
-constexpr int kPopulate = 0;
-#endif
-
 Pixels allocatePixels(size_t count)
 {
     const size_t bytes = count * sizeof(uint32_t);
     if (bytes == 0) return {};
-    // Every byte is about to be written: its pages are mapped in one go, not a fault each.
-    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | kPopulate, -1, 0);
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return {};
     return Pixels(static_cast<uint32_t*>(p), PixelsFree{bytes});
 }
