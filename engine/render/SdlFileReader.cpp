@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -15,10 +16,13 @@ namespace {
 
 constexpr Sint64 kBlock = 4096;
 constexpr size_t kBlocks = 32; // 128 KiB
+// Tells a block reader from SDL's own kinds of RWops.
+constexpr Uint32 kBlockReaderType = 0x426c6b52;
 
-struct Reader {
+// A file and the blocks read of it, shared by its readers.
+struct File {
     int fd = -1;
-    Sint64 size = 0, pos = 0;
+    Sint64 size = 0;
     struct Block {
         Sint64 start = -1;
         Sint64 length = 0;
@@ -27,6 +31,11 @@ struct Reader {
     };
     std::vector<Block> blocks = std::vector<Block>(kBlocks);
     uint64_t tick = 0;
+
+    ~File()
+    {
+        if (fd >= 0) ::close(fd);
+    }
 
     // Reads `n` bytes at `at` into `to`, whatever the system hands back at a time.
     bool readAt(void* to, Sint64 n, Sint64 at) const
@@ -61,6 +70,11 @@ struct Reader {
     }
 };
 
+struct Reader {
+    std::shared_ptr<File> file;
+    Sint64 pos = 0;
+};
+
 Reader* of(SDL_RWops* rw)
 {
     return static_cast<Reader*>(rw->hidden.unknown.data1);
@@ -68,13 +82,13 @@ Reader* of(SDL_RWops* rw)
 
 Sint64 sizeOf(SDL_RWops* rw)
 {
-    return of(rw)->size;
+    return of(rw)->file->size;
 }
 
 Sint64 seekTo(SDL_RWops* rw, Sint64 offset, int whence)
 {
     Reader* r = of(rw);
-    const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? r->pos : r->size;
+    const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? r->pos : r->file->size;
     if (whence != RW_SEEK_SET && whence != RW_SEEK_CUR && whence != RW_SEEK_END) return SDL_SetError("bad whence");
     if (base + offset < 0) return SDL_SetError("seek before the start");
     return r->pos = base + offset;
@@ -83,16 +97,17 @@ Sint64 seekTo(SDL_RWops* rw, Sint64 offset, int whence)
 size_t readFrom(SDL_RWops* rw, void* to, size_t size, size_t count)
 {
     Reader* r = of(rw);
-    if (size == 0 || count == 0 || r->pos >= r->size) return 0;
-    const Sint64 wanted = Sint64(std::min<Uint64>(Uint64(size) * count, Uint64(r->size - r->pos)));
+    File& f = *r->file;
+    if (size == 0 || count == 0 || r->pos >= f.size) return 0;
+    const Sint64 wanted = Sint64(std::min<Uint64>(Uint64(size) * count, Uint64(f.size - r->pos)));
     const Sint64 whole = wanted / Sint64(size) * Sint64(size);
     auto* out = static_cast<unsigned char*>(to);
     if (whole >= 2 * kBlock) { // a table read at once: past the cache
-        if (!r->readAt(out, whole, r->pos)) return 0;
+        if (!f.readAt(out, whole, r->pos)) return 0;
     } else {
         for (Sint64 done = 0; done < whole;) {
             const Sint64 at = r->pos + done;
-            const Reader::Block* b = r->block(at / kBlock * kBlock);
+            const File::Block* b = f.block(at / kBlock * kBlock);
             if (!b) return size_t(done / Sint64(size));
             const Sint64 from = at - b->start;
             const Sint64 n = std::min(whole - done, b->length - from);
@@ -113,11 +128,23 @@ size_t writeTo(SDL_RWops*, const void*, size_t, size_t)
 
 int closeIt(SDL_RWops* rw)
 {
-    Reader* r = of(rw);
-    ::close(r->fd);
-    delete r;
+    delete of(rw);
     SDL_FreeRW(rw);
     return 0;
+}
+
+SDL_RWops* readerOf(std::shared_ptr<File> file)
+{
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->size = sizeOf;
+    rw->seek = seekTo;
+    rw->read = readFrom;
+    rw->write = writeTo;
+    rw->close = closeIt;
+    rw->type = kBlockReaderType;
+    rw->hidden.unknown.data1 = new Reader{std::move(file), 0};
+    return rw;
 }
 
 } // namespace
@@ -129,24 +156,21 @@ SDL_RWops* openBlockReader(const std::string& path)
         SDL_SetError("cannot open %s: %s", path.c_str(), std::strerror(errno));
         return nullptr;
     }
+    auto file = std::make_shared<File>();
+    file->fd = fd;
     struct stat st {};
-    SDL_RWops* rw = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? SDL_AllocRW() : nullptr;
-    if (!rw) {
-        ::close(fd);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         SDL_SetError("cannot read %s", path.c_str());
         return nullptr;
     }
-    auto* r = new Reader;
-    r->fd = fd;
-    r->size = Sint64(st.st_size);
-    rw->size = sizeOf;
-    rw->seek = seekTo;
-    rw->read = readFrom;
-    rw->write = writeTo;
-    rw->close = closeIt;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = r;
-    return rw;
+    file->size = Sint64(st.st_size);
+    return readerOf(std::move(file));
+}
+
+SDL_RWops* shareBlockReader(SDL_RWops* reader)
+{
+    if (!reader || reader->type != kBlockReaderType) return nullptr;
+    return readerOf(of(reader)->file);
 }
 
 } // namespace engine::sdl
@@ -158,6 +182,11 @@ namespace engine::sdl {
 SDL_RWops* openBlockReader(const std::string& path)
 {
     return SDL_RWFromFile(path.c_str(), "rb");
+}
+
+SDL_RWops* shareBlockReader(SDL_RWops*)
+{
+    return nullptr;
 }
 
 } // namespace engine::sdl

@@ -106,15 +106,19 @@ TTF_Font* TextCache::font(const FontFile& file, int px, int outlinePx)
     }
     FontPtr f;
     // FreeType reads a glyph in many small pieces: through a cache of blocks,
-    // not a seek and a read call each.
-    if (SDL_RWops* rw = openBlockReader(file.path)) f.reset(TTF_OpenFontIndexRW(rw, 1, px, file.faceIndex));
+    // not a seek and a read call each, one cache for all the faces of a file.
+    auto sibling = std::find_if(fonts_.begin(), fonts_.end(),
+                                [&](const OpenFont& o) { return o.reader && o.path == file.path; });
+    SDL_RWops* rw = sibling != fonts_.end() ? shareBlockReader(sibling->reader) : nullptr;
+    if (!rw) rw = openBlockReader(file.path);
+    if (rw) f.reset(TTF_OpenFontIndexRW(rw, 1, px, file.faceIndex));
     if (f) {
         if (file.bold) TTF_SetFontStyle(f.get(), TTF_STYLE_BOLD);
         if (outlinePx > 0) TTF_SetFontOutline(f.get(), outlinePx);
     } else {
         logWarn("text: cannot open font ", file.path, " at ", px, " px: ", TTF_GetError());
     }
-    fonts_.push_front(OpenFont{key, std::move(f)});
+    fonts_.push_front(OpenFont{key, file.path, f ? rw : nullptr, std::move(f)});
     if (fonts_.size() > kMostFaces) fonts_.pop_back();
     return fonts_.front().font.get();
 }

@@ -61,8 +61,9 @@ private:
     uint64_t hits_ = 0, misses_ = 0, rendered_ = 0;
     bool ttfReady_ = false;
     struct OpenFont {
-        std::string key;
-        FontPtr font; // null: could not be opened
+        std::string key, path;
+        SDL_RWops* reader = nullptr; // the font's, closed with it
+        FontPtr font;                // null: could not be opened
     };
     // Each face holds its own tables and glyphs, about a third of a megabyte for a CJK font.
     static constexpr size_t kMostFaces = 5;

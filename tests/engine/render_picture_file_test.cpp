@@ -424,6 +424,10 @@ TEST(BlockReader, ReadsWhatTheFileHoldsFromAnywhere)
         {5000, 1, 20000, 20000}, {Sint64(bytes.size()) - 10, 4, 5, 2}, {Sint64(bytes.size()), 1, 8, 0},
         {4090, 1, 20, 20},      {370000, 1, 9000, 9000},
     };
+    // A reader sharing the blocks keeps its own place, and the file outlives the first.
+    SDL_RWops* other = shareBlockReader(rw);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(SDL_RWtell(other), 0);
     for (const Read& r : reads) {
         SCOPED_TRACE(r.at);
         ASSERT_EQ(SDL_RWseek(rw, r.at, RW_SEEK_SET), r.at);
@@ -431,13 +435,24 @@ TEST(BlockReader, ReadsWhatTheFileHoldsFromAnywhere)
         EXPECT_EQ(SDL_RWread(rw, out.data(), r.size, r.count), r.got);
         EXPECT_EQ(out.substr(0, r.got * r.size), bytes.substr(size_t(r.at), r.got * r.size));
         EXPECT_EQ(SDL_RWtell(rw), r.at + Sint64(r.got * r.size));
+        std::string head(3, '?');
+        EXPECT_EQ(SDL_RWread(other, head.data(), 1, 3), 3u);
+        EXPECT_EQ(head, bytes.substr(size_t(SDL_RWtell(other)) - 3, 3));
     }
     EXPECT_EQ(SDL_RWseek(rw, -4, RW_SEEK_END), Sint64(bytes.size()) - 4);
     EXPECT_LT(SDL_RWseek(rw, -1, RW_SEEK_SET), 0);
     EXPECT_EQ(SDL_RWwrite(rw, "x", 1, 1), 0u);
     SDL_RWclose(rw);
+    std::string out(9000, '?');
+    ASSERT_EQ(SDL_RWseek(other, 370000, RW_SEEK_SET), 370000);
+    EXPECT_EQ(SDL_RWread(other, out.data(), 1, out.size()), out.size());
+    EXPECT_EQ(out, bytes.substr(370000, out.size()));
+    SDL_RWclose(other);
     EXPECT_FALSE(openBlockReader(dir / "absent.ttc"));
     EXPECT_FALSE(openBlockReader(dir.path()));
+    SDL_RWops* plain = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    EXPECT_FALSE(shareBlockReader(plain)) << "only a block reader is shared";
+    SDL_RWclose(plain);
 }
 
 // A large sheet drawn by its parts holds those parts; asked for whole again (a
