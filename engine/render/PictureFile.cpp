@@ -96,7 +96,8 @@ bool readJpegRows(PictureFile::Jpeg& j, int width, int height, Uint8* at, int pi
 {
     if (setjmp(j.error.jump)) return false;
     jpeg_start_decompress(&j.info);
-    if (int(j.info.output_width) != width || int(j.info.output_height) != height || j.info.output_components != 4) {
+    if (int(j.info.output_width) != width || int(j.info.output_height) != height ||
+        j.info.output_components != 4) {
         std::snprintf(j.error.message, sizeof j.error.message, "unexpected output layout");
         return false;
     }
@@ -133,8 +134,8 @@ void onPngWarning(png_structp, png_const_charp) {}
 // The plain PNGs that libpng's simplified reader turns into the same pixels without
 // gamma or depth conversion: 8 bits or fewer, colour or palette, not interlaced.
 // Nothing between setjmp and longjmp has a destructor.
-Rows readPlainPngRows(FILE* file, int width, int height, uint32_t* row, PictureFile::RowSink sink, void* context,
-                      RowReader& reader)
+Rows readPlainPngRows(FILE* file, int width, int height, uint32_t* row, PictureFile::RowSink sink,
+                      void* context, RowReader& reader)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, onPngError, onPngWarning);
     if (!png) return Rows::failed;
@@ -151,7 +152,8 @@ Rows readPlainPngRows(FILE* file, int width, int height, uint32_t* row, PictureF
     const bool plainGamma = !png_get_gAMA(png, info, &gamma) || std::fabs(gamma - 1 / 2.2) < 0.01 ||
                             png_get_valid(png, info, PNG_INFO_sRGB);
     if (int(png_get_image_width(png, info)) != width || int(png_get_image_height(png, info)) != height ||
-        png_get_bit_depth(png, info) > 8 || png_get_interlace_type(png, info) != PNG_INTERLACE_NONE || !plainGamma ||
+        png_get_bit_depth(png, info) > 8 || png_get_interlace_type(png, info) != PNG_INTERLACE_NONE ||
+        !plainGamma ||
         (colour != PNG_COLOR_TYPE_RGB && colour != PNG_COLOR_TYPE_RGBA && colour != PNG_COLOR_TYPE_PALETTE)) {
         png_destroy_read_struct(&png, &info, nullptr);
         return Rows::notPlain;
@@ -161,7 +163,7 @@ Rows readPlainPngRows(FILE* file, int width, int height, uint32_t* row, PictureF
     const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     // libpng expands a palette and swaps channels a byte at a time: a word per pixel
     // here is several times faster. A colour key (tRNS beside RGB) stays with libpng.
-    const Convert convert = SDL_BYTEORDER != SDL_LIL_ENDIAN  ? Convert::libpng
+    const Convert convert = SDL_BYTEORDER != SDL_LIL_ENDIAN    ? Convert::libpng
                             : colour == PNG_COLOR_TYPE_PALETTE ? Convert::palette
                             : colour == PNG_COLOR_TYPE_RGBA    ? Convert::rgba
                             : !hasTrns                         ? Convert::rgb
@@ -183,14 +185,20 @@ Rows readPlainPngRows(FILE* file, int width, int height, uint32_t* row, PictureF
         png_set_packing(png); // an index a byte, whatever the depth
     } else if (convert == Convert::libpng) {
         if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-        if (hasTrns) png_set_tRNS_to_alpha(png);
-        else if (colour != PNG_COLOR_TYPE_RGBA) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
-        if (SDL_BYTEORDER == SDL_LIL_ENDIAN) png_set_bgr(png); // B, G, R, A: an ARGB word in memory
-        else png_set_swap_alpha(png);
+        if (hasTrns)
+            png_set_tRNS_to_alpha(png);
+        else if (colour != PNG_COLOR_TYPE_RGBA)
+            png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+        if (SDL_BYTEORDER == SDL_LIL_ENDIAN)
+            png_set_bgr(png); // B, G, R, A: an ARGB word in memory
+        else
+            png_set_swap_alpha(png);
     }
     png_read_update_info(png, info);
     const size_t rowBytes = png_get_rowbytes(png, info);
-    const size_t expected = size_t(width) * (convert == Convert::palette ? 1 : convert == Convert::rgb ? 3 : 4);
+    const size_t expected = size_t(width) * (convert == Convert::palette ? 1
+                                             : convert == Convert::rgb   ? 3
+                                                                         : 4);
     if (rowBytes != expected) png_error(png, "unexpected row layout");
     std::vector<png_byte>& raw = reader.raw;
     raw.resize(convert == Convert::libpng ? 0 : rowBytes);
@@ -249,7 +257,8 @@ PictureFile::PictureFile(const std::string& path) : path_(path)
         }
         if (png->image.width == 0 || png->image.height == 0 || png->image.width > kMostSide ||
             png->image.height > kMostSide) {
-            error_ = "a picture of " + std::to_string(png->image.width) + "x" + std::to_string(png->image.height);
+            error_ =
+                "a picture of " + std::to_string(png->image.width) + "x" + std::to_string(png->image.height);
             return;
         }
         width_ = int(png->image.width);
@@ -292,6 +301,18 @@ bool PictureFile::readJpeg(Uint8* at, int pitch, RowSink sink, void* context)
     return false;
 }
 
+bool PictureFile::readSimplified(void* pixels, int pitch)
+{
+    png_image& image = png_->image;
+    image.format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    const bool read = png_image_finish_read(&image, nullptr, pixels, pitch, nullptr) != 0;
+    if (!read) error_ = image.message;
+    delete png_;
+    png_ = nullptr;
+    width_ = read ? width_ : 0;
+    return read;
+}
+
 bool PictureFile::readInto(void* pixels, int pitch)
 {
     if (!ok() || pitch < width_ * 4) return false;
@@ -308,25 +329,16 @@ bool PictureFile::readInto(void* pixels, int pitch)
             }
         } into{static_cast<Uint8*>(pixels), pitch, width_};
         const Rows rows = readPlain(&Into::row, &into);
-        if (rows != Rows::notPlain) {
-            delete png_;
-            png_ = nullptr;
-            if (rows == Rows::failed) width_ = 0;
-            return rows == Rows::read;
-        }
-        png_image& image = png_->image;
-        image.format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-        const bool read = png_image_finish_read(&image, nullptr, pixels, pitch, nullptr) != 0;
-        if (!read) error_ = image.message;
+        if (rows == Rows::notPlain) return readSimplified(pixels, pitch);
         delete png_;
         png_ = nullptr;
-        width_ = read ? width_ : 0;
-        return read;
+        if (rows == Rows::failed) width_ = 0;
+        return rows == Rows::read;
     }
     if (!other_ || SDL_LockSurface(other_.get()) != 0) return false;
     for (int y = 0; y < height_; ++y)
-        std::memcpy(static_cast<Uint8*>(pixels) + y * pitch, static_cast<const Uint8*>(other_->pixels) + y * other_->pitch,
-                    size_t(width_) * 4);
+        std::memcpy(static_cast<Uint8*>(pixels) + y * pitch,
+                    static_cast<const Uint8*>(other_->pixels) + y * other_->pitch, size_t(width_) * 4);
     SDL_UnlockSurface(other_.get());
     other_.reset();
     return true;
@@ -358,29 +370,25 @@ bool PictureFile::readRows(RowSink sink, void* context)
     if (!ok()) return false;
     if (jpeg_) return readJpeg(nullptr, 0, sink, context);
     if (png_) {
-        delete png_; // read again with the full reader, a row at a time
-        png_ = nullptr;
-        const Rows read = readPlain(sink, context);
-        if (read == Rows::read) return true;
-        if (read == Rows::failed) {
-            width_ = 0;
-            return false;
+        const Rows read = readPlain(sink, context); // the file again, a row at a time
+        if (read != Rows::notPlain) {
+            delete png_;
+            png_ = nullptr;
+            if (read == Rows::failed) width_ = 0;
+            return read == Rows::read;
         }
-        PictureFile whole(path_); // converted by the simplified reader, held whole
-        std::vector<uint32_t> pixels(size_t(width_) * size_t(height_));
-        if (!whole.ok() || whole.width() != width_ || whole.height() != height_ ||
-            !whole.readInto(pixels.data(), width_ * 4)) {
-            error_ = whole.error();
-            width_ = 0;
-            return false;
-        }
+        std::vector<uint32_t> pixels(size_t(width_) *
+                                     size_t(height_)); // converted by the simplified reader, held whole
+        if (!readSimplified(pixels.data(), width_ * 4)) return false;
         for (int y = 0; y < height_; ++y) sink(context, y, pixels.data() + size_t(y) * size_t(width_));
         width_ = 0;
         return true;
     }
     if (!other_ || SDL_LockSurface(other_.get()) != 0) return false;
     for (int y = 0; y < height_; ++y)
-        sink(context, y, reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(other_->pixels) + y * other_->pitch));
+        sink(
+            context, y,
+            reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(other_->pixels) + y * other_->pitch));
     SDL_UnlockSurface(other_.get());
     other_.reset();
     return true;

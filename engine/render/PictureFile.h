@@ -42,6 +42,8 @@ public:
 
 private:
     Rows readPlain(RowSink sink, void* context);
+    // libpng's simplified reader, for the PNGs the row reader leaves to it.
+    bool readSimplified(void* pixels, int pitch);
     bool readJpeg(Uint8* at, int pitch, RowSink sink, void* context);
     struct Png;
     Png* png_ = nullptr;
