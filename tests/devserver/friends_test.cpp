@@ -210,9 +210,13 @@ TEST_F(FriendsTest, RecommendationsAndTheKillHistory)
     ASSERT_FALSE(history.empty());
     EXPECT_EQ(std::count(history.begin(), history.end(), '|'), 2) << history;
     EXPECT_NE(history.find("406:3:2&6002:1:4&"), std::string::npos) << "known items with their qualities";
+    // The game's clock also runs in real time, so a second may tick between the two calls.
+    const auto lastAge = [](const std::string& h) { return std::stoll(h.substr(h.rfind('|') + 1)); };
     backend_.world()->advanceClock(std::chrono::seconds(100));
     const std::string later = call(*ann, codes::FRIEND_EXT_FUNCID::FUNC_CRJL).value("history", "");
-    EXPECT_EQ(later.substr(later.rfind('|') + 1, 4), "130+") << "ages on the game's clock";
+    const long long aged = lastAge(later) - lastAge(history);
+    EXPECT_GE(aged, 100) << "ages on the game's clock: " << history << " then " << later;
+    EXPECT_LE(aged, 102) << history << " then " << later;
 }
 
 } // namespace
