@@ -11,14 +11,16 @@
 namespace engine {
 
 namespace {
-// Numbers every node of the running scene in drawing order.
-void numberInDrawOrder(Node* n, std::unordered_map<const Node*, int>& order, int& next)
+// Ranks the nodes of `ranks` (given -1) by drawing order over the running scene;
+// those not found keep -1. Only they are looked up: nothing is stored per node drawn.
+void rankInDrawOrder(Node* n, std::unordered_map<const Node*, int>& ranks, int& next)
 {
     const auto& kids = n->getChildren();
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(kids[i].get(), order, next);
-    order[n] = next++;
-    for (; i < kids.size(); ++i) numberInDrawOrder(kids[i].get(), order, next);
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) rankInDrawOrder(kids[i].get(), ranks, next);
+    if (auto it = ranks.find(n); it != ranks.end()) it->second = next;
+    ++next;
+    for (; i < kids.size(); ++i) rankInDrawOrder(kids[i].get(), ranks, next);
 }
 } // namespace
 
@@ -96,11 +98,22 @@ void EventDispatcher::compact()
     std::erase_if(keys_, [](auto& l) { return l->removed_; });
 }
 
-std::vector<RefPtr<EventListenerTouchOneByOne>> EventDispatcher::orderedTouchListeners() const
+std::vector<RefPtr<EventListenerTouchOneByOne>> EventDispatcher::orderedTouchListeners(int claimedBy) const
 {
-    std::unordered_map<const Node*, int> order;
-    int next = 0;
-    if (Scene* s = Director::getInstance()->getRunningScene()) numberInDrawOrder(s, order, next);
+    const auto considered = [&](const EventListenerTouchOneByOne& l) {
+        return !l.removed_ && l.enabled_ &&
+               (claimedBy < 0 || std::find(l.claimed_.begin(), l.claimed_.end(), claimedBy) != l.claimed_.end());
+    };
+    std::unordered_map<const Node*, int> ranks;
+    for (auto& l : touch_)
+        if (l->node_ && considered(*l)) ranks.emplace(l->node_, -1);
+    // One node needs no order, only to be on stage: a touch's later phases walk no tree.
+    if (ranks.size() > 1 || claimedBy < 0) {
+        int next = 0;
+        if (Scene* s = Director::getInstance()->getRunningScene()) rankInDrawOrder(s, ranks, next);
+    } else if (ranks.size() == 1 && ranks.begin()->first->isRunning()) {
+        ranks.begin()->second = 0;
+    }
 
     struct Item {
         RefPtr<EventListenerTouchOneByOne> l;
@@ -111,12 +124,12 @@ std::vector<RefPtr<EventListenerTouchOneByOne>> EventDispatcher::orderedTouchLis
     std::vector<Item> items;
     for (size_t i = 0; i < touch_.size(); ++i) {
         auto& l = touch_[i];
-        if (l->removed_ || !l->enabled_) continue;
+        if (!considered(*l)) continue;
         if (l->node_) {
-            auto it = order.find(l->node_);
-            if (it == order.end() || !l->node_->isRunning()) continue; // off stage
+            const int rank = ranks[l->node_];
+            if (rank < 0 || !l->node_->isRunning()) continue; // off stage
             // Front-most first; among listeners of one node, the latest added first.
-            items.push_back({l, 1, -it->second, touch_.size() - i});
+            items.push_back({l, 1, -rank, touch_.size() - i});
         } else {
             items.push_back({l, l->fixedPriority_ < 0 ? 0 : 2, l->fixedPriority_, i});
         }
@@ -148,7 +161,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
     Touch t = *touch;
 
     ++dispatching_;
-    auto listeners = orderedTouchListeners();
+    auto listeners = orderedTouchListeners(phase == TouchPhase::Began ? -1 : id);
     if (phase == TouchPhase::Began) {
         for (auto& l : listeners) {
             if (l->removed_ || !l->onTouchBegan) continue;

@@ -95,7 +95,8 @@ public:
     void cancelAllTouches();
 
 private:
-    std::vector<RefPtr<EventListenerTouchOneByOne>> orderedTouchListeners() const;
+    // The listeners in the order they are offered a touch; those that claimed it when `claimedBy` >= 0.
+    std::vector<RefPtr<EventListenerTouchOneByOne>> orderedTouchListeners(int claimedBy = -1) const;
     void compact();
 
     std::vector<RefPtr<EventListenerTouchOneByOne>> touch_;
