@@ -199,6 +199,31 @@ unsigned PictureDecoder::defaultWorkers()
     return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u);
 }
 
+void PictureDecoder::release(Pixels pixels)
+{
+    if (!pixels) return;
+    {
+        std::lock_guard lock(mutex_);
+        released_.push_back(std::move(pixels));
+    }
+    wake_.notify_one();
+}
+
+void PictureDecoder::release(DecodedPicture picture)
+{
+    std::vector<Pixels> all;
+    all.reserve(picture.parts.size() + 1);
+    if (picture.pixels) all.push_back(std::move(picture.pixels));
+    for (DecodedPart& part : picture.parts)
+        if (part.pixels) all.push_back(std::move(part.pixels));
+    if (all.empty()) return;
+    {
+        std::lock_guard lock(mutex_);
+        for (Pixels& p : all) released_.push_back(std::move(p));
+    }
+    wake_.notify_one();
+}
+
 std::future<DecodedPicture> PictureDecoder::submit(const std::string& path, std::shared_ptr<PartsOrder> order)
 {
     Job job{path, std::move(order), {}};
@@ -215,12 +240,19 @@ void PictureDecoder::run()
 {
     for (;;) {
         Job job;
+        std::vector<Pixels> released;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty() || !released_.empty(); });
             if (stopping_) {
                 SDL_TLSCleanup(); // what SDL keeps for this thread (its last error): not an SDL thread
                 return;
+            }
+            if (!released_.empty()) {
+                released.swap(released_);
+                lock.unlock();
+                released.clear(); // handed back here, before any decoding waiting
+                continue;
             }
             job = std::move(queue_.front());
             queue_.pop_front();

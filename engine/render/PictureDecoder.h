@@ -87,6 +87,11 @@ public:
     // With an order, the picture is cut into the parts it holds when it is large (see PartsOrder).
     std::future<DecodedPicture> submit(const std::string& path, std::shared_ptr<PartsOrder> order = nullptr);
 
+    // Pixels no longer wanted go back to the system on a worker: giving pages back
+    // makes the thread that does it wait for every core running the game to forget them.
+    void release(Pixels pixels);
+    void release(DecodedPicture picture);
+
     // Workers for this machine: the cores but the main thread's, at most four.
     static unsigned defaultWorkers();
 
@@ -101,6 +106,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> queue_;
+    std::vector<Pixels> released_; // handed back before the next decoding begins
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

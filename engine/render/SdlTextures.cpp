@@ -103,6 +103,7 @@ DecodedPicture TextureCache::decoded(const std::string& path)
         }
         if (picture.asParts) takeParts(path, picture);
         else if (!whole) whole = std::move(picture);
+        letGo(std::move(picture));
     }
     if (!whole) {
         DecodedPicture cut;
@@ -173,6 +174,7 @@ TextureCache::Entry* TextureCache::load(const std::string& path, const Rect& reg
                return true;
            },
            path, picture.opaque);
+    letGo(std::move(picture));
     return &e;
 }
 
@@ -186,6 +188,16 @@ const Uint32* TextureCache::sheetPixels(const std::string& path, Sheet& sheet)
     }
     sheet.lastCut = frame_;
     return sheet.pixels.get();
+}
+
+void TextureCache::letGo(Pixels pixels)
+{
+    if (decoder_) decoder_->release(std::move(pixels));
+}
+
+void TextureCache::letGo(DecodedPicture picture)
+{
+    if (decoder_) decoder_->release(std::move(picture));
 }
 
 void TextureCache::remember(Sheet& sheet, const SDL_Rect& part)
@@ -211,6 +223,7 @@ void TextureCache::cutAgain(const std::string& path, Sheet& sheet, const SDL_Rec
     DecodedPicture picture = decodeOrdered(path, order);
     if (picture.asParts) {
         takeParts(path, picture);
+        letGo(std::move(picture));
         // Not drawn yet: the first to go again if the bound needs it.
         for (const std::string& key : again)
             if (auto it = byPath_.find(key); it != byPath_.end()) it->second.lastUse = 0;
@@ -229,6 +242,7 @@ bool TextureCache::keepWhole(Sheet& sheet, DecodedPicture& picture)
 void TextureCache::keepSheetPixels(Sheet& sheet, Pixels pixels)
 {
     if (sheet.pixels) sheetBytes_ -= sheet.pixels.get_deleter().bytes;
+    letGo(std::move(sheet.pixels));
     sheet.pixels = std::move(pixels);
     if (sheet.pixels) sheetBytes_ += sheet.pixels.get_deleter().bytes;
 }

@@ -120,6 +120,9 @@ private:
     static SDL_Rect cutAround(const Sheet& sheet, const SDL_Rect& part);
     const Uint32* sheetPixels(const std::string& path, Sheet& sheet);
     void keepSheetPixels(Sheet& sheet, Pixels pixels);
+    // Decoded pixels no longer wanted: given back on a worker when there are any, else here.
+    void letGo(Pixels pixels);
+    void letGo(DecodedPicture picture);
     // Keeps a whole decoding as the sheet's pixels when it is the sheet's size.
     bool keepWhole(Sheet& sheet, DecodedPicture& picture);
     // Drops the decoded pixels of the sheets `drop` picks.
