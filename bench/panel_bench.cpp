@@ -8,7 +8,8 @@
 // the in-game screen's router where it has a route, and closed again. Timed from
 // the tap to the end of the first frame drawn with the panel on screen, over 20
 // opens: the first (pictures not loaded yet) and the median and worst of the
-// others; closing likewise. A panel joins with one row of kPanels.
+// others; closing likewise. The first open's CPU on this thread tells its own work
+// from waiting for the decoding workers or the backend. A panel joins with one row of kPanels.
 //
 // Other benchmarks tear the director down: run these on their own
 // (--benchmark_filter='GameScreen|PanelOpen') or after them.
@@ -47,6 +48,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -510,20 +512,33 @@ const std::vector<Panel>& panels()
     return kPanels;
 }
 
-// Runs frames until `done`; the milliseconds from now to the end of the first frame
-// drawn with it holding, or negative when it never did.
-double timeToFrame(const std::function<void()>& act, const std::function<bool()>& done, SdlRenderer* r)
+// This thread's own CPU time: what an open costs here, apart from waiting for workers or the backend.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct Timed {
+    double ms = -1; // from now to the end of the first frame drawn with it holding; negative: never
+    double cpuMs = 0;
+};
+
+// Runs frames until `done`.
+Timed timeToFrame(const std::function<void()>& act, const std::function<bool()>& done, SdlRenderer* r)
 {
     const auto start = Clock::now();
+    const double cpuStart = threadCpuMs();
     act();
     for (int i = 0; i < 120; ++i) {
         const uint64_t drawn = r->framesFinished();
         Director::getInstance()->tick(1.f / 60);
         if (done() && r->framesFinished() > drawn)
-            return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(), threadCpuMs() - cpuStart};
         std::this_thread::sleep_for(std::chrono::milliseconds(1)); // the backend answers in real time
     }
-    return -1;
+    return {};
 }
 
 void figures(benchmark::State& state, const char* what, std::vector<double> ms)
@@ -548,12 +563,14 @@ void openAndClose(benchmark::State& state, const Panel& p)
     std::vector<double> opens, closes;
     for (auto _ : state) {
         if (p.prepare) p.prepare();
-        const double opened = timeToFrame(p.open, p.isOpen, r);
+        const Timed open = timeToFrame(p.open, p.isOpen, r);
+        const double opened = open.ms;
         if (opened < 0) {
             state.SkipWithError("the panel did not open");
             break;
         }
-        const double closed = timeToFrame(p.close, [&] { return !p.isOpen(); }, r);
+        if (opens.empty()) state.counters["open first cpu ms"] = open.cpuMs;
+        const double closed = timeToFrame(p.close, [&] { return !p.isOpen(); }, r).ms;
         if (closed < 0) {
             state.SkipWithError("the panel did not close");
             break;
