@@ -199,16 +199,6 @@ unsigned PictureDecoder::defaultWorkers()
     return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u);
 }
 
-void PictureDecoder::release(Pixels pixels)
-{
-    if (!pixels) return;
-    {
-        std::lock_guard lock(mutex_);
-        released_.push_back(std::move(pixels));
-    }
-    wake_.notify_one();
-}
-
 void PictureDecoder::release(DecodedPicture picture)
 {
     std::vector<Pixels> all;

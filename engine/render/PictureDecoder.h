@@ -89,7 +89,6 @@ public:
 
     // Pixels no longer wanted go back to the system on a worker: giving pages back
     // makes the thread that does it wait for every core running the game to forget them.
-    void release(Pixels pixels);
     void release(DecodedPicture picture);
 
     // Workers for this machine: the cores but the main thread's, at most four.

@@ -377,8 +377,8 @@ bool PictureFile::readRows(RowSink sink, void* context)
             if (read == Rows::failed) width_ = 0;
             return read == Rows::read;
         }
-        std::vector<uint32_t> pixels(size_t(width_) *
-                                     size_t(height_)); // converted by the simplified reader, held whole
+        // Converted by the simplified reader, held whole.
+        std::vector<uint32_t> pixels(size_t(width_) * size_t(height_));
         if (!readSimplified(pixels.data(), width_ * 4)) return false;
         for (int y = 0; y < height_; ++y) sink(context, y, pixels.data() + size_t(y) * size_t(width_));
         width_ = 0;

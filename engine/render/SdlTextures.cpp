@@ -101,9 +101,14 @@ DecodedPicture TextureCache::decoded(const std::string& path)
         } catch (const std::exception& e) {
             picture.error = e.what();
         }
-        if (picture.asParts) takeParts(path, picture);
-        else if (!whole) whole = std::move(picture);
-        letGo(std::move(picture));
+        if (picture.asParts) {
+            takeParts(path, picture);
+            letGo(std::move(picture));
+        } else if (!whole) {
+            whole = std::move(picture);
+        } else {
+            letGo(std::move(picture));
+        }
     }
     if (!whole) {
         DecodedPicture cut;
@@ -192,7 +197,9 @@ const Uint32* TextureCache::sheetPixels(const std::string& path, Sheet& sheet)
 
 void TextureCache::letGo(Pixels pixels)
 {
-    if (decoder_) decoder_->release(std::move(pixels));
+    DecodedPicture held;
+    held.pixels = std::move(pixels);
+    letGo(std::move(held));
 }
 
 void TextureCache::letGo(DecodedPicture picture)

@@ -107,12 +107,13 @@ std::vector<RefPtr<EventListenerTouchOneByOne>> EventDispatcher::orderedTouchLis
     std::unordered_map<const Node*, int> ranks;
     for (auto& l : touch_)
         if (l->node_ && considered(*l)) ranks.emplace(l->node_, -1);
-    // One node needs no order, only to be on stage: a touch's later phases walk no tree.
+    // One node needs no order, only to be on stage (checked below): a touch's later
+    // phases walk no tree.
     if (ranks.size() > 1 || claimedBy < 0) {
         int next = 0;
         if (Scene* s = Director::getInstance()->getRunningScene()) rankInDrawOrder(s, ranks, next);
-    } else if (ranks.size() == 1 && ranks.begin()->first->isRunning()) {
-        ranks.begin()->second = 0;
+    } else {
+        for (auto& [node, rank] : ranks) rank = 0;
     }
 
     struct Item {

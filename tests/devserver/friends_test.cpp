@@ -214,6 +214,7 @@ TEST_F(FriendsTest, RecommendationsAndTheKillHistory)
     const auto lastAge = [](const std::string& h) { return std::stoll(h.substr(h.rfind('|') + 1)); };
     backend_.world()->advanceClock(std::chrono::seconds(100));
     const std::string later = call(*ann, codes::FRIEND_EXT_FUNCID::FUNC_CRJL).value("history", "");
+    ASSERT_FALSE(later.empty());
     const long long aged = lastAge(later) - lastAge(history);
     EXPECT_GE(aged, 100) << "ages on the game's clock: " << history << " then " << later;
     EXPECT_LE(aged, 102) << history << " then " << later;
