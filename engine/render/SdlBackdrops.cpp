@@ -11,6 +11,9 @@ namespace {
 constexpr size_t kMostBackdrops = 8;
 constexpr int64_t kScreenShare = 8; // a backdrop holds at most this share of the screen
 constexpr int kMargin = 12;         // pixels kept around a changing spot
+// Frames drawn before what stopped changing beneath a spot is taken in: a change
+// that comes back now and then keeps its backdrop.
+constexpr int kQuietBeforeRaising = 30;
 
 int64_t pixelCount(const SDL_Rect& r)
 {
@@ -61,15 +64,31 @@ void Backdrops::changed(size_t index, const SDL_Rect& was, const SDL_Rect& now)
     });
 }
 
-std::optional<size_t> Backdrops::restore(SDL_Surface* frame, const SDL_Rect& area)
+std::optional<Backdrops::Held> Backdrops::restore(SDL_Surface* frame, const SDL_Rect& area)
 {
     for (Backdrop& b : kept_) {
         if (!inside(area, b.rect)) continue;
         copyRows(frame, b.rect, area, b.pixels.data(), true);
         b.used = frame_;
-        return b.below;
+        return Held{b.rect, b.below};
     }
     return std::nullopt;
+}
+
+std::optional<size_t> Backdrops::worthRaising(const Held& held, size_t firstChange)
+{
+    auto b = std::find_if(kept_.begin(), kept_.end(),
+                          [&](const Backdrop& k) { return SDL_RectEquals(&k.rect, &held.rect); });
+    if (b == kept_.end() || b->told == frame_) return std::nullopt;
+    b->told = frame_;
+    if (firstChange <= b->below) {
+        b->quiet = 0;
+        b->lowest = SIZE_MAX;
+        return std::nullopt;
+    }
+    b->lowest = std::min(b->lowest, firstChange);
+    if (++b->quiet < kQuietBeforeRaising) return std::nullopt;
+    return b->lowest;
 }
 
 std::optional<SDL_Rect> Backdrops::worthKeeping(const SDL_Rect& area, const std::vector<SDL_Rect>& lastDamage,

@@ -26,9 +26,18 @@ public:
     void beginFrame();
     void changed(size_t index, const SDL_Rect& was, const SDL_Rect& now);
 
-    // Copies a backdrop's pixels of `area` into `frame`; the first command still to
-    // draw there, none when no backdrop holds all of `area`.
-    std::optional<size_t> restore(SDL_Surface* frame, const SDL_Rect& area);
+    struct Held {
+        SDL_Rect rect;
+        size_t below; // the first command still to draw
+    };
+    // Copies the pixels of `area` into `frame` from the backdrop that holds all of it; none holds it: empty.
+    std::optional<Held> restore(SDL_Surface* frame, const SDL_Rect& area);
+    // Told once a frame, with the first command this frame changed within `held`:
+    // after a while without a change from its `below` up to that one (what changed
+    // when it was kept has stopped: a panel opened over the spot), the command to keep
+    // it up to, so that those between no longer draw each frame. Keeping it again is
+    // the caller's.
+    std::optional<size_t> worthRaising(const Held& held, size_t firstChange);
     // Whether `area`, changed last frame too, is small and busy enough to keep what
     // lies beneath it. The rectangle to keep then, a little larger than the area so
     // that a pulsing change stays inside it.
@@ -47,6 +56,9 @@ private:
         SDL_Rect rect{};
         size_t below = 0;
         uint64_t used = 0;
+        uint64_t told = 0;           // the frame worthRaising last counted
+        int quiet = 0;               // frames in a row without a change from `below`
+        size_t lowest = SIZE_MAX;    // the lowest first change in those frames
         std::vector<uint8_t> pixels; // rows of `rect` in the frame's own format
     };
     struct Change {

@@ -527,8 +527,19 @@ SDL_Rect SdlRenderer::Impl::drawArea(const SDL_Rect& area)
     if (memory && overlayFrom == SIZE_MAX && !SDL_RectEquals(&area, &whole)) {
         // Pixels are written into the frame directly: what was queued lands first.
         SDL_RenderFlush(renderer.get());
-        if (std::optional<size_t> below = backdrops.restore(memory, area)) {
-            from = *below;
+        if (std::optional<Backdrops::Held> held = backdrops.restore(memory, area)) {
+            from = held->below;
+            if (std::optional<size_t> raise =
+                    backdrops.worthRaising(*held, backdrops.firstChangeIn(held->rect, cmds.size()))) {
+                // The whole backdrop is drawn once more, up to what still changes, and kept so.
+                at = held->rect;
+                backdrops.restore(memory, at);
+                for (size_t i = from; i < *raise; ++i)
+                    if (SDL_HasIntersection(&cmds[i].bounds, &at)) draw(cmds[i], &at);
+                SDL_RenderFlush(renderer.get());
+                backdrops.keep(memory, at, *raise);
+                from = *raise;
+            }
         } else if (std::optional<SDL_Rect> keep = backdrops.worthKeeping(area, lastDrawn, whole)) {
             at = *keep;
             const size_t below = backdrops.firstChangeIn(at, cmds.size());

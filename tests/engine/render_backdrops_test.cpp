@@ -26,14 +26,39 @@ TEST(Backdrops, TwoSpotsWhoseMarginsOverlapKeepOneEach)
     }
     EXPECT_EQ(backdrops.count(), 2u);
     backdrops.beginFrame();
-    EXPECT_EQ(backdrops.restore(frame.get(), left), std::optional<size_t>(100));
-    EXPECT_EQ(backdrops.restore(frame.get(), right), std::optional<size_t>(90));
+    EXPECT_EQ(backdrops.restore(frame.get(), left).value_or(Backdrops::Held{}).below, 100u);
+    EXPECT_EQ(backdrops.restore(frame.get(), right).value_or(Backdrops::Held{}).below, 90u);
 
     // A change beneath one drops only that one.
     backdrops.changed(95, SDL_Rect{650, 250, 10, 10}, SDL_Rect{650, 250, 10, 10});
     EXPECT_EQ(backdrops.count(), 1u);
     EXPECT_FALSE(backdrops.restore(frame.get(), left));
-    EXPECT_EQ(backdrops.restore(frame.get(), right), std::optional<size_t>(90));
+    EXPECT_EQ(backdrops.restore(frame.get(), right).value_or(Backdrops::Held{}).below, 90u);
+}
+
+TEST(Backdrops, AChangeThatStoppedBeneathASpotIsTakenInAfterAWhile)
+{
+    // Kept while a panel opened over a glow (its commands from 40 changed); the glow at 60 goes on alone.
+    engine::sdl::SurfacePtr frame(SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_ARGB8888));
+    const SDL_Rect spot{300, 300, 100, 100};
+    Backdrops backdrops;
+    backdrops.beginFrame();
+    backdrops.keep(frame.get(), spot, 40);
+    auto frames = [&](int n, size_t firstChange) {
+        std::optional<size_t> raise;
+        for (int i = 0; i < n && !raise; ++i) {
+            backdrops.beginFrame();
+            const std::optional<Backdrops::Held> held = backdrops.restore(frame.get(), spot);
+            if (!held) return std::optional<size_t>{};
+            raise = backdrops.worthRaising(*held, firstChange);
+            EXPECT_FALSE(backdrops.worthRaising(*held, firstChange + 1)) << "counted once a frame";
+        }
+        return raise;
+    };
+    EXPECT_FALSE(frames(29, 60)) << "not at once: the change may come back";
+    EXPECT_FALSE(frames(1, 40)) << "it came back: counted from naught";
+    EXPECT_FALSE(frames(20, 60));
+    EXPECT_EQ(frames(20, 55).value_or(0), 55u) << "the lowest first change of those frames";
 }
 
 } // namespace

@@ -578,6 +578,35 @@ TEST_F(SdlOffscreen, ALoopOverLayersDrawsAsAWholeFrameDoes)
     compare("a layer beneath the spot changed");
 }
 
+// A spot kept while a layer beneath it changed too (a panel opening over a glow)
+// takes that layer in once it has stood still a while; every frame still equals one
+// drawn whole, also when the layer changes again.
+TEST_F(SdlOffscreen, ALoopKeptWhileALayerBeneathChangedTakesItInOnceItStops)
+{
+    addBackground();
+    addLayer({0, 120, 0, 255}, 80, 80, 200, 200);
+    Node* panel = addLayer({120, 0, 120, 160}, 110, 110, 80, 80);
+    Node* pulse = addLayer({250, 250, 250, 100}, 140, 140, 30, 30);
+    addLayer({0, 0, 200, 128}, 150, 100, 20, 120); // over the spot
+    int step = 0;
+    auto pulseFrames = [&](int frames, bool panelToo) {
+        for (int i = 0; i < frames; ++i, ++step) {
+            pulse->setOpacity(uint8_t(100 + 10 * (step % 12)));
+            if (panelToo) panel->setOpacity(uint8_t(120 + 10 * (step % 4)));
+            advanceFrames(1);
+        }
+    };
+    auto compare = [&](const char* what) { EXPECT_EQ(pixelsDifferingFromAWholeFrame(), 0) << what; };
+    pulseFrames(6, true);
+    pulseFrames(45, false); // long enough for the panel to be taken in
+    compare("the panel taken in");
+    pulseFrames(6, true); // a fresh renderer from here
+    pulseFrames(45, false);
+    panel->setColor({200, 200, 0});
+    pulseFrames(1, false);
+    compare("the panel changed again");
+}
+
 TEST_F(SdlOffscreen, MeasuresTextWithTheFont)
 {
     TextStyle style;
