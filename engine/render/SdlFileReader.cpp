@@ -15,7 +15,7 @@ namespace engine::sdl {
 namespace {
 
 constexpr Sint64 kBlock = 4096;
-constexpr size_t kBlocks = 32; // 128 KiB
+constexpr size_t kBlocks = 128; // 512 KiB
 // Tells a block reader from SDL's own kinds of RWops.
 constexpr Uint32 kBlockReaderType = 0x426c6b52;
 
@@ -24,12 +24,13 @@ struct File {
     int fd = -1;
     Sint64 size = 0;
     struct Block {
-        Sint64 start = -1;
         Sint64 length = 0;
-        uint64_t used = 0;
         std::array<unsigned char, kBlock> bytes;
     };
     std::vector<Block> blocks = std::vector<Block>(kBlocks);
+    // Apart from the bytes, so that a look-up reads a few cache lines, not a page per block.
+    std::vector<Sint64> starts = std::vector<Sint64>(kBlocks, -1);
+    std::vector<uint64_t> used = std::vector<uint64_t>(kBlocks, 0);
     uint64_t tick = 0;
 
     ~File()
@@ -50,23 +51,24 @@ struct File {
         return true;
     }
 
+    // The block that starts at `start`, read when it is not held; its start is `start` when found.
     const Block* block(Sint64 start)
     {
-        Block* oldest = &blocks[0];
-        for (Block& b : blocks) {
-            if (b.start == start) {
-                b.used = ++tick;
-                return &b;
+        size_t oldest = 0;
+        for (size_t i = 0; i < kBlocks; ++i) {
+            if (starts[i] == start) {
+                used[i] = ++tick;
+                return &blocks[i];
             }
-            if (b.used < oldest->used) oldest = &b;
+            if (used[i] < used[oldest]) oldest = i;
         }
-        oldest->start = -1;
-        const Sint64 length = std::min(kBlock, size - start);
-        if (!readAt(oldest->bytes.data(), length, start)) return nullptr;
-        oldest->start = start;
-        oldest->length = length;
-        oldest->used = ++tick;
-        return oldest;
+        starts[oldest] = -1;
+        Block& b = blocks[oldest];
+        b.length = std::min(kBlock, size - start);
+        if (!readAt(b.bytes.data(), b.length, start)) return nullptr;
+        starts[oldest] = start;
+        used[oldest] = ++tick;
+        return &b;
     }
 };
 
@@ -107,9 +109,10 @@ size_t readFrom(SDL_RWops* rw, void* to, size_t size, size_t count)
     } else {
         for (Sint64 done = 0; done < whole;) {
             const Sint64 at = r->pos + done;
-            const File::Block* b = f.block(at / kBlock * kBlock);
+            const Sint64 start = at / kBlock * kBlock;
+            const File::Block* b = f.block(start);
             if (!b) return size_t(done / Sint64(size));
-            const Sint64 from = at - b->start;
+            const Sint64 from = at - start;
             const Sint64 n = std::min(whole - done, b->length - from);
             if (n <= 0) return size_t(done / Sint64(size));
             std::memcpy(out + done, b->bytes.data() + from, size_t(n));

@@ -409,7 +409,7 @@ TEST(PictureDecoder, PreparedPicturesMatchThoseDecodedWhenDrawn)
 TEST(BlockReader, ReadsWhatTheFileHoldsFromAnywhere)
 {
     platform_test::TempFolder dir;
-    std::string bytes(3 * 4096 * 32 + 123, '\0'); // more than the cache holds
+    std::string bytes(3 * 4096 * 128 + 123, '\0'); // more than the cache holds
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 7919) >> 3);
     dir.write("font.ttc", bytes);
     SDL_RWops* rw = openBlockReader(dir / "font.ttc");
@@ -439,6 +439,14 @@ TEST(BlockReader, ReadsWhatTheFileHoldsFromAnywhere)
         EXPECT_EQ(SDL_RWread(other, head.data(), 1, 3), 3u);
         EXPECT_EQ(head, bytes.substr(size_t(SDL_RWtell(other)) - 3, 3));
     }
+    // Small reads from more blocks than are held, twice over: blocks go and come back.
+    for (int round = 0; round < 2; ++round)
+        for (Sint64 at = 4094; at + 4 < Sint64(bytes.size()); at += 3 * 4096 - 1) {
+            std::string out(4, '?');
+            ASSERT_EQ(SDL_RWseek(rw, at, RW_SEEK_SET), at);
+            ASSERT_EQ(SDL_RWread(rw, out.data(), 1, 4), 4u);
+            ASSERT_EQ(out, bytes.substr(size_t(at), 4)) << at;
+        }
     EXPECT_EQ(SDL_RWseek(rw, -4, RW_SEEK_END), Sint64(bytes.size()) - 4);
     EXPECT_LT(SDL_RWseek(rw, -1, RW_SEEK_SET), 0);
     EXPECT_EQ(SDL_RWwrite(rw, "x", 1, 1), 0u);
