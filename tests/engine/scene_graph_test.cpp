@@ -2,6 +2,7 @@
 // callbacks, drawing order, and touch priority with swallowing.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,28 @@ TEST_F(SceneGraph, TouchesGoFrontMostFirstAndSwallowingStopsOthers)
     front->removeFromParent();
     tapAt({1, 1});
     EXPECT_EQ(rig.log, (std::vector<std::string>{"began back", "ended back"}));
+}
+
+TEST_F(SceneGraph, NestedNodesAreOfferedATouchInTheReverseOfTheirDrawingOrder)
+{
+    // Drawn: aBelow (negative z, before its parent), a, a1, a1x, a2, bBelow, b.
+    std::map<std::string, RefPtr<Node>> n;
+    for (const char* name : {"a", "aBelow", "a1", "a1x", "a2", "b", "bBelow", "away", "awayKid"})
+        n[name] = Node::create();
+    scene()->addChild(n["b"].get(), 1);
+    scene()->addChild(n["a"].get(), 0);
+    n["a"]->addChild(n["a2"].get(), 2);
+    n["a"]->addChild(n["a1"].get(), 0);
+    n["a"]->addChild(n["aBelow"].get(), -1);
+    n["a1"]->addChild(n["a1x"].get(), 0);
+    n["b"]->addChild(n["bBelow"].get(), -5);
+    n["away"]->addChild(n["awayKid"].get()); // never on stage
+
+    TouchRig rig;
+    for (auto& [name, node] : n) rig.attach(node.get(), name, false, false);
+    tapAt({1, 1});
+    EXPECT_EQ(rig.log, (std::vector<std::string>{"began b", "began bBelow", "began a2", "began a1x",
+                                                 "began a1", "began a", "began aBelow"}));
 }
 
 TEST_F(SceneGraph, ListenerRemovedDuringDispatchIsNotCalledAfterwards)
