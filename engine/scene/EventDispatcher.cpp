@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
@@ -12,15 +13,33 @@ namespace engine {
 
 namespace {
 // Ranks the nodes of `ranks` (given -1) by drawing order over the running scene;
-// those not found keep -1. Only they are looked up: nothing is stored per node drawn.
-void rankInDrawOrder(Node* n, std::unordered_map<const Node*, int>& ranks, int& next)
+// those not found keep -1. Only branches that lead to them are walked (`toward`:
+// them and their ancestors), and nothing is stored per node drawn.
+void rankInDrawOrder(const Node* n, std::unordered_map<const Node*, int>& ranks,
+                     const std::unordered_set<const Node*>& toward, int& next)
 {
     const auto& kids = n->getChildren();
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) rankInDrawOrder(kids[i].get(), ranks, next);
-    if (auto it = ranks.find(n); it != ranks.end()) it->second = next;
-    ++next;
-    for (; i < kids.size(); ++i) rankInDrawOrder(kids[i].get(), ranks, next);
+    if (auto it = ranks.find(n); it != ranks.end()) {
+        // Its children of negative z, at the front, draw before it.
+        for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
+            if (toward.count(kids[i].get())) rankInDrawOrder(kids[i].get(), ranks, toward, next);
+        it->second = next++;
+    }
+    for (; i < kids.size(); ++i)
+        if (toward.count(kids[i].get())) rankInDrawOrder(kids[i].get(), ranks, toward, next);
+}
+
+void rankInDrawOrder(const Node* scene, std::unordered_map<const Node*, int>& ranks)
+{
+    std::unordered_set<const Node*> toward;
+    for (const auto& [node, rank] : ranks) {
+        // Up to the first ancestor marked already: the rest of the way is marked too.
+        const Node* up = node;
+        while (up && toward.insert(up).second) up = up->getParent();
+    }
+    int next = 0;
+    if (toward.count(scene)) rankInDrawOrder(scene, ranks, toward, next);
 }
 } // namespace
 
@@ -110,8 +129,7 @@ std::vector<RefPtr<EventListenerTouchOneByOne>> EventDispatcher::orderedTouchLis
     // One node needs no order, only to be on stage (checked below): a touch's later
     // phases walk no tree.
     if (ranks.size() > 1 || claimedBy < 0) {
-        int next = 0;
-        if (Scene* s = Director::getInstance()->getRunningScene()) rankInDrawOrder(s, ranks, next);
+        if (Scene* s = Director::getInstance()->getRunningScene()) rankInDrawOrder(s, ranks);
     } else {
         for (auto& [node, rank] : ranks) rank = 0;
     }
