@@ -524,6 +524,17 @@ SDL_Rect SdlRenderer::Impl::drawArea(const SDL_Rect& area)
     SDL_Surface* memory = memoryFrame();
     SDL_Rect at = area;
     size_t from = 0; // the first command to draw
+    auto drawCommands = [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            if (SDL_HasIntersection(&cmds[i].bounds, &at)) draw(cmds[i], &at);
+    };
+    // Draws on from `from` up to `below` and keeps what lies beneath `at` so far.
+    auto keepUpTo = [&](size_t below) {
+        drawCommands(from, below);
+        SDL_RenderFlush(renderer.get());
+        backdrops.keep(memory, at, below);
+        from = below;
+    };
     if (memory && overlayFrom == SIZE_MAX && !SDL_RectEquals(&area, &whole)) {
         // Pixels are written into the frame directly: what was queued lands first.
         SDL_RenderFlush(renderer.get());
@@ -534,26 +545,16 @@ SDL_Rect SdlRenderer::Impl::drawArea(const SDL_Rect& area)
                 // The whole backdrop is drawn once more, up to what still changes, and kept so.
                 at = held->rect;
                 backdrops.restore(memory, at);
-                for (size_t i = from; i < *raise; ++i)
-                    if (SDL_HasIntersection(&cmds[i].bounds, &at)) draw(cmds[i], &at);
-                SDL_RenderFlush(renderer.get());
-                backdrops.keep(memory, at, *raise);
-                from = *raise;
+                keepUpTo(*raise);
             }
         } else if (std::optional<SDL_Rect> keep = backdrops.worthKeeping(area, lastDrawn, whole)) {
             at = *keep;
-            const size_t below = backdrops.firstChangeIn(at, cmds.size());
             clearArea(at);
-            for (size_t i = 0; i < below; ++i)
-                if (SDL_HasIntersection(&cmds[i].bounds, &at)) draw(cmds[i], &at);
-            SDL_RenderFlush(renderer.get());
-            backdrops.keep(memory, at, below);
-            from = below;
+            keepUpTo(backdrops.firstChangeIn(at, cmds.size()));
         }
     }
     if (from == 0) clearArea(at);
-    for (size_t i = from; i < cmds.size(); ++i)
-        if (SDL_HasIntersection(&cmds[i].bounds, &at)) draw(cmds[i], &at);
+    drawCommands(from, cmds.size());
     return at;
 }
 
