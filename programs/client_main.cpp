@@ -260,9 +260,9 @@ private:
 // Frames run in real time on a grid of 1/60 s, with or without a window: the
 // servers answer in real time. While nothing is due the loop sleeps in one
 // place, on input, the I/O sources (their descriptors, time-outs and wake-ups)
-// and the next timer: up to the frame before it (that one runs as a single
-// frame, so timers fire on the same frame as without sleeping). I/O that ends
-// the sleep is polled at once; what it changes is drawn on the next frame.
+// and the next timer: up to the frame it falls on, which the frames slept
+// bring in one tick, so timers fire on the same frame as without sleeping. I/O
+// that ends the sleep is polled at once; what it changes is drawn on the next frame.
 void runFrames(const Options& opt, bool windowed, tour::Tour* tour, FrameReport& report)
 {
     using namespace engine;
@@ -286,12 +286,14 @@ void runFrames(const Options& opt, bool windowed, tour::Tour* tour, FrameReport&
         return due;
     };
     // Frames from the last tick to the one that serves work due `due` seconds from
-    // now, when `elapsed` frames have passed since it; never one already gone.
+    // now, when `elapsed` frames have passed since it; never one already gone. Work
+    // due a hair past a frame (a sum of rounded steps) is served by that frame.
     auto framesUntil = [&](double due, double elapsed) {
+        constexpr double kFrameSlack = 1e-3;
         const long notBefore = std::max(1L, static_cast<long>(std::ceil(elapsed - 1e-6)));
         if (due < 0) return std::max(notBefore, kMaxSleepFrames);
         const double at = elapsed + due / kStep;
-        const long planned = at <= 1 ? 1 : static_cast<long>(std::ceil(at - 1e-6)) - 1;
+        const long planned = std::max(1L, static_cast<long>(std::ceil(at - kFrameSlack)));
         return std::max(notBefore, std::min(planned, kMaxSleepFrames));
     };
     for (long f = 0; (frames < 0 || f < frames) && !d->isEnded() && !Application::getInstance().isEnded();) {

@@ -90,7 +90,8 @@ const std::vector<RefPtr<Node>>* HotPointRegistry::widgets(int id) const
 
 void HotPointRegistry::collectLists(std::vector<std::vector<RefPtr<Node>>*>& out)
 {
-    for (auto& [id, entry] : entries_) out.push_back(&entry.widgets);
+    for (auto& [id, entry] : entries_)
+        if (!entry.widgets.empty()) out.push_back(&entry.widgets);
 }
 
 void ModuleWidgetRegistry::reset()
@@ -132,7 +133,8 @@ std::size_t ModuleWidgetRegistry::widgetCount(int moduleID) const
 
 void ModuleWidgetRegistry::collectLists(std::vector<std::vector<RefPtr<Node>>*>& out)
 {
-    for (auto& [id, entry] : entries_) out.push_back(&entry.widgets);
+    for (auto& [id, entry] : entries_)
+        if (!entry.widgets.empty()) out.push_back(&entry.widgets);
 }
 
 void sweepUnheldWidgets(const std::vector<std::vector<RefPtr<Node>>*>& lists)
