@@ -358,9 +358,11 @@ void TextureCache::prepare(const std::string& name, const Rect& region, bool gre
     if (ahead.regions.empty()) ahead.asked = ++asked_;
     if (ahead.regions.size() >= kMostRegionsAhead) return; // cut when drawn
     const SDL_Rect part = askedPixels(region);
-    if ((ahead.passes.empty() || !ahead.passes.back().order->add(part)) && ahead.passes.size() < kMostPasses) {
+    if (ahead.passes.empty() || !ahead.passes.back().order->add(part)) {
+        // The rows it needs were read already: one more pass, and past a few, one that
+        // decodes the picture whole and so serves this part and every later one.
         auto order = std::make_shared<PartsOrder>(kSheetPixels);
-        order->add(part);
+        order->add(ahead.passes.size() + 1 < kMostPasses ? part : SDL_Rect{});
         ahead.passes.push_back({decoder_->submit(path, order), order});
     }
     ahead.regions.push_back(region);
