@@ -47,10 +47,11 @@ inline uint32_t blendPixel(uint32_t s, uint32_t d, const Modulation& m)
 }
 
 #ifdef __SSE2__
+// div255 on 16-bit lanes: (x + 128) * 257 >> 16 is the same for every x up to 255 * 255,
+// in one multiply.
 inline __m128i div255(__m128i x)
 {
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 // Two pixels, one per half, as 16-bit lanes: the same arithmetic as blendPixel.
@@ -96,8 +97,7 @@ inline __m128i modulationLanes(const Modulation& m)
 #define WIDE __attribute__((target("avx2")))
 WIDE inline __m256i div255(__m256i x)
 {
-    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
 // blendTwo on four pixels, two in each 128-bit half.
