@@ -286,8 +286,9 @@ void runFrames(const Options& opt, bool windowed, tour::Tour* tour, FrameReport&
         return due;
     };
     // Frames from the last tick to the one that serves work due `due` seconds from
-    // now, when `elapsed` frames have passed since it; never one already gone. Work
-    // due a hair past a frame (a sum of rounded steps) is served by that frame.
+    // now, when `elapsed` frames have passed since it; never one already gone. A due
+    // time a hair past a frame (rounded steps summed) wakes that frame, as the loop
+    // without sleeping would run it; what is not due there yet takes the next one.
     auto framesUntil = [&](double due, double elapsed) {
         constexpr double kFrameSlack = 1e-3;
         const long notBefore = std::max(1L, static_cast<long>(std::ceil(elapsed - 1e-6)));
