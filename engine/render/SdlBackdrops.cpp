@@ -97,13 +97,20 @@ std::optional<SDL_Rect> Backdrops::worthKeeping(const SDL_Rect& area, const std:
     const bool busy = std::any_of(lastDamage.begin(), lastDamage.end(),
                                   [&](const SDL_Rect& r) { return SDL_HasIntersection(&r, &area); });
     if (!busy) return std::nullopt;
-    SDL_Rect rect{area.x - kMargin, area.y - kMargin, area.w + 2 * kMargin, area.h + 2 * kMargin};
+    const SDL_Rect around{area.x - kMargin, area.y - kMargin, area.w + 2 * kMargin, area.h + 2 * kMargin};
+    auto fits = [&](SDL_Rect r) -> std::optional<SDL_Rect> {
+        if (!SDL_IntersectRect(&r, &screen, &r) || kScreenShare * pixelCount(r) > pixelCount(screen)) return std::nullopt;
+        return r;
+    };
     // A spot that outgrew its backdrop takes the old one in; a neighbour's, which only
     // its margin touches, stays its own.
+    SDL_Rect rect = around;
     for (const Backdrop& b : kept_)
         if (SDL_HasIntersection(&b.rect, &area)) SDL_UnionRect(&b.rect, &rect, &rect);
-    if (!SDL_IntersectRect(&rect, &screen, &rect) || kScreenShare * pixelCount(rect) > pixelCount(screen)) return std::nullopt;
-    return rect;
+    // Taking in a larger one (kept while a panel faded over the spot) would pass the
+    // share: the spot keeps its own beside it.
+    if (std::optional<SDL_Rect> joined = fits(rect)) return joined;
+    return fits(around);
 }
 
 size_t Backdrops::firstChangeIn(const SDL_Rect& rect, size_t commands) const

@@ -36,7 +36,7 @@ struct SdlRendererOptions {
     size_t textCacheBytes = size_t(3) << 20;
     // Bytes of decoded pictures kept (textures and sheets being cut), least recently drawn dropped first:
     // the game screen's with the largest panel's over it (a bound is passed while one frame needs more).
-    size_t textureCacheBytes = size_t(10) << 20;
+    size_t textureCacheBytes = size_t(8) << 20;
     // A missing picture draws as a plain box; with this, as a box labelled with its name.
     bool labelMissing = false;
 };

@@ -36,6 +36,27 @@ TEST(Backdrops, TwoSpotsWhoseMarginsOverlapKeepOneEach)
     EXPECT_EQ(backdrops.restore(frame.get(), right).value_or(Backdrops::Held{}).below, 90u);
 }
 
+TEST(Backdrops, ASpotBesideALargeBackdropKeepsItsOwnWhenBothWouldPassTheShare)
+{
+    // A panel's fading edge kept a large backdrop; a glow overlapping its corner still keeps one.
+    engine::sdl::SurfacePtr frame(SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_ARGB8888));
+    const SDL_Rect screen{0, 0, 960, 640};
+    const SDL_Rect panel{583, 232, 260, 221}, glow{805, 205, 100, 100};
+    Backdrops backdrops;
+    backdrops.beginFrame();
+    backdrops.keep(frame.get(), panel, 107);
+    const std::optional<SDL_Rect> keep = backdrops.worthKeeping(glow, {glow}, screen);
+    ASSERT_TRUE(keep);
+    const SDL_Rect around{793, 193, 124, 124};
+    EXPECT_TRUE(SDL_RectEquals(&*keep, &around));
+    backdrops.keep(frame.get(), *keep, 105);
+    EXPECT_EQ(backdrops.count(), 2u);
+    backdrops.beginFrame();
+    EXPECT_EQ(backdrops.restore(frame.get(), glow).value_or(Backdrops::Held{}).below, 105u);
+    const SDL_Rect inPanel{600, 250, 100, 100};
+    EXPECT_EQ(backdrops.restore(frame.get(), inPanel).value_or(Backdrops::Held{}).below, 107u);
+}
+
 TEST(Backdrops, AChangeThatStoppedBeneathASpotIsTakenInAfterAWhile)
 {
     // Kept while a panel opened over a glow (its commands from 40 changed); the glow at 60 goes on alone.
