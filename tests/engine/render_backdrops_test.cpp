@@ -11,14 +11,18 @@ using engine::sdl::Backdrops;
 
 namespace {
 
-TEST(Backdrops, TwoSpotsWhoseMarginsOverlapKeepOneEach)
+// A game screen's frame in memory and its backdrops, a frame begun.
+struct BackdropsTest : ::testing::Test {
+    BackdropsTest() { backdrops.beginFrame(); }
+    engine::sdl::SurfacePtr frame{SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_ARGB8888)};
+    const SDL_Rect screen{0, 0, 960, 640};
+    Backdrops backdrops;
+};
+
+TEST_F(BackdropsTest, TwoSpotsWhoseMarginsOverlapKeepOneEach)
 {
     // Two looping glows side by side, as on the game screen: each keeps its own backdrop.
-    engine::sdl::SurfacePtr frame(SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_ARGB8888));
-    const SDL_Rect screen{0, 0, 960, 640};
     const SDL_Rect left{640, 240, 160, 160}, right{815, 205, 100, 100};
-    Backdrops backdrops;
-    backdrops.beginFrame();
     for (const SDL_Rect& spot : {left, right}) {
         const std::optional<SDL_Rect> keep = backdrops.worthKeeping(spot, {left, right}, screen);
         ASSERT_TRUE(keep);
@@ -36,14 +40,10 @@ TEST(Backdrops, TwoSpotsWhoseMarginsOverlapKeepOneEach)
     EXPECT_EQ(backdrops.restore(frame.get(), right).value_or(Backdrops::Held{}).below, 90u);
 }
 
-TEST(Backdrops, ASpotBesideALargeBackdropKeepsItsOwnWhenBothWouldPassTheShare)
+TEST_F(BackdropsTest, ASpotBesideALargeBackdropKeepsItsOwnWhenBothWouldPassTheShare)
 {
     // A panel's fading edge kept a large backdrop; a glow overlapping its corner still keeps one.
-    engine::sdl::SurfacePtr frame(SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_ARGB8888));
-    const SDL_Rect screen{0, 0, 960, 640};
     const SDL_Rect panel{583, 232, 260, 221}, glow{805, 205, 100, 100};
-    Backdrops backdrops;
-    backdrops.beginFrame();
     backdrops.keep(frame.get(), panel, 107);
     const std::optional<SDL_Rect> keep = backdrops.worthKeeping(glow, {glow}, screen);
     ASSERT_TRUE(keep);
@@ -57,13 +57,10 @@ TEST(Backdrops, ASpotBesideALargeBackdropKeepsItsOwnWhenBothWouldPassTheShare)
     EXPECT_EQ(backdrops.restore(frame.get(), inPanel).value_or(Backdrops::Held{}).below, 107u);
 }
 
-TEST(Backdrops, AChangeThatStoppedBeneathASpotIsTakenInAfterAWhile)
+TEST_F(BackdropsTest, AChangeThatStoppedBeneathASpotIsTakenInAfterAWhile)
 {
     // Kept while a panel opened over a glow (its commands from 40 changed); the glow at 60 goes on alone.
-    engine::sdl::SurfacePtr frame(SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_ARGB8888));
     const SDL_Rect spot{300, 300, 100, 100};
-    Backdrops backdrops;
-    backdrops.beginFrame();
     backdrops.keep(frame.get(), spot, 40);
     auto frames = [&](int n, size_t firstChange) {
         std::optional<size_t> raise;
