@@ -66,7 +66,7 @@ DecodedPicture decodeWhole(PictureFile& file)
     }
     out.width = file.width();
     out.height = file.height();
-    out.opaque = !file.hasAlpha() || allOpaque(out.pixels.get(), out.width * 4, out.width, out.height);
+    out.opaqueInset = file.hasAlpha() ? opaqueInset(out.pixels.get(), out.width * 4, out.width, out.height) : 0;
     return out;
 }
 
@@ -173,7 +173,7 @@ DecodedPicture decodeOrdered(const std::string& path, PartsOrder& order)
     out.height = order.height_;
     out.asParts = true;
     for (DecodedPart& p : out.parts)
-        p.opaque = !file.hasAlpha() || allOpaque(p.pixels.get(), p.rect.w * 4, p.rect.w, p.rect.h);
+        p.opaqueInset = file.hasAlpha() ? opaqueInset(p.pixels.get(), p.rect.w * 4, p.rect.w, p.rect.h) : 0;
     return out;
 }
 

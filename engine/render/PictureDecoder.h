@@ -3,6 +3,8 @@
 // pictures, and they are decoded side by side while it is laid out, not one
 // after the other in the frame that shows it. The pixels come back to the
 // thread that makes the textures.
+#include "engine/render/PictureFile.h"
+
 #include <SDL_rect.h>
 #include <condition_variable>
 #include <cstdint>
@@ -31,13 +33,13 @@ Pixels allocatePixels(size_t count);
 struct DecodedPart {
     SDL_Rect rect{}; // within the picture
     Pixels pixels;   // ARGB8888, rect.w × rect.h, no padding
-    bool opaque = false;
+    int opaqueInset = kOpaqueNowhere; // how far in from its sides it is wholly opaque
 };
 
 struct DecodedPicture {
     Pixels pixels; // ARGB8888, width × height, no padding; null when unreadable or cut
     int width = 0, height = 0;
-    bool opaque = false;
+    int opaqueInset = kOpaqueNowhere; // how far in from its sides it is wholly opaque
     // Decoded as the parts ordered, the whole never held (`PartsOrder`).
     bool asParts = false;
     std::vector<DecodedPart> parts;

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <png.h>
 // libjpeg's header needs FILE and size_t declared before it.
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -394,15 +395,33 @@ bool PictureFile::readRows(RowSink sink, void* context)
     return true;
 }
 
-bool allOpaque(const void* pixels, int pitch, int width, int height)
+int opaqueInset(const void* pixels, int pitch, int width, int height)
 {
+    // Each pixel that lets light through pushes the inside in past it. Rows and columns
+    // already outside are not read; runs of eight opaque pixels are passed at once.
+    int inset = 0;
     for (int y = 0; y < height; ++y) {
+        const int dy = std::min(y, height - 1 - y);
+        if (dy < inset) continue;
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch);
-        Uint32 all = 0xff000000u;
-        for (int x = 0; x < width; ++x) all &= row[x];
-        if ((all >> 24) != 0xff) return false;
+        for (int x = inset; x < width - inset;) {
+            if (x + 8 <= width - inset) {
+                Uint32 all = 0xff000000u;
+                for (int k = 0; k < 8; ++k) all &= row[x + k];
+                if ((all >> 24) == 0xff) {
+                    x += 8;
+                    continue;
+                }
+            }
+            if ((row[x] >> 24) != 0xff) {
+                inset = std::min({dy, x, width - 1 - x}) + 1;
+                if (2 * inset >= std::min(width, height)) return kOpaqueNowhere;
+                if (inset > dy) break; // the rest of the row is outside now
+            }
+            ++x;
+        }
     }
-    return true;
+    return inset;
 }
 
 } // namespace engine::sdl

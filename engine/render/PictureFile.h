@@ -59,7 +59,10 @@ private:
 // calls, from any thread, hold this.
 std::mutex& imageLibraryLock();
 
-// Whether every pixel of the ARGB8888 rows is fully opaque.
-bool allOpaque(const void* pixels, int pitch, int width, int height);
+// How far in from every side the ARGB8888 rows are all fully opaque: 0 when every
+// pixel is, kOpaqueNowhere when no such inside is left (a panel's rounded corners
+// leave its middle opaque; a glow has none).
+constexpr int kOpaqueNowhere = 1 << 30;
+int opaqueInset(const void* pixels, int pitch, int width, int height);
 
 } // namespace engine::sdl

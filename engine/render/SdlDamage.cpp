@@ -101,11 +101,19 @@ void SdlRenderer::Impl::dropCovered()
     std::vector<SDL_Rect>& above = coversAbove;
     above.clear();
     cmds.clear();
+    // Each command is tried against the covers over it: small ones (an opaque button or
+    // icon) hide too little to be worth the trying, and only large commands are cut.
+    constexpr int64_t kLeastCover = 96 * 96, kLeastCut = 256 * 256;
     for (size_t i = recorded.size(); i-- > 0;) {
-        while (cover > 0 && covers[cover - 1].before > i) above.push_back(covers[--cover].rect);
+        while (cover > 0 && covers[cover - 1].before > i)
+            if (const SDL_Rect& r = covers[--cover].rect; area(r) >= kLeastCover) above.push_back(r);
         const Cmd& c = recorded[i];
         const SDL_Rect& b = c.bounds;
         if (std::any_of(above.begin(), above.end(), [&](const SDL_Rect& r) { return inside(b, r); })) continue;
+        if (area(b) < kLeastCut) {
+            cmds.push_back(c);
+            continue;
+        }
         // Mostly hidden (a dim mask under a panel): drawn only in the bands around the
         // largest cover over it, each its own clipped copy.
         const SDL_Rect* most = nullptr;

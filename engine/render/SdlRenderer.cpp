@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -620,8 +621,26 @@ void SdlRenderer::Impl::quad(SDL_Texture* texture, const AffineTransform& world,
         if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
         const size_t at = cmds.size();
         emit(texture, v, 4, &src, &dst);
-        // An opaque picture drawn whole hides what lies beneath (a full-screen frame's backdrop).
-        if (opaqueImage && color.a == 255) cover(dst, at);
+        // What is copied from an opaque picture's pixels hides what lies beneath: a
+        // full-screen frame's backdrop, all but the rim of a panel with rounded corners.
+        // A pixel's margin keeps a filtering GPU from blending in one beside the inside.
+        if (color.a == 255 && opaqueInset < sdl::kOpaqueNowhere) {
+            const int in = opaqueInset == 0 ? 0 : opaqueInset + 1;
+            const SDL_Rect inside{in, in, tw - 2 * in, th - 2 * in};
+            SDL_Rect s{};
+            if (SDL_IntersectRect(&src, &inside, &s)) {
+                // The pixels whose nearest source pixel lies inside: from the first
+                // reaching it to the last short of its end.
+                const auto span = [](int from, int to, int srcAt, int srcLen, int dstAt, int dstLen) {
+                    const long long a = ((long long)(from - srcAt) * dstLen + srcLen - 1) / srcLen;
+                    const long long b = (long long)(to - srcAt) * dstLen / srcLen;
+                    return std::pair<int, int>{dstAt + int(a), dstAt + int(b)};
+                };
+                const auto [x0, x1] = span(s.x, s.x + s.w, src.x, src.w, dst.x, dst.w);
+                const auto [y0, y1] = span(s.y, s.y + s.h, src.y, src.h, dst.y, dst.h);
+                cover({x0, y0, x1 - x0, y1 - y0}, at);
+            }
+        }
         return;
     }
     if (isUpright(v)) {
@@ -825,9 +844,9 @@ void SdlRenderer::drawImage(const AffineTransform& world, const Rect& local, con
     // image turned a quarter clockwise: its top edge is the region's right edge.
     const SDL_FPoint straight[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
     const SDL_FPoint rotated[4] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
-    m.opaqueImage = t.opaque;
+    m.opaqueInset = t.opaqueInset;
     m.quad(t.texture, world, corners(local), image.rotated ? rotated : straight, tint);
-    m.opaqueImage = false;
+    m.opaqueInset = sdl::kOpaqueNowhere;
 }
 
 void SdlRenderer::Impl::text(const AffineTransform& world, const Rect& local, const std::string& utf8,

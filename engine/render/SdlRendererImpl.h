@@ -143,7 +143,8 @@ struct SdlRenderer::Impl {
     // Pixels of `r` (inside the clip) hide the commands before the `before`-th.
     void cover(SDL_Rect r, size_t before);
     void mergeCovers();
-    bool opaqueImage = false; // the picture being drawn hides what it is drawn over
+    // How far in from its sides the picture being drawn hides what it is drawn over.
+    int opaqueInset = sdl::kOpaqueNowhere;
     void findDamage();
     // Where the frame's commands differ from the last frame's, the lists matched in order.
     void alignedDamage(std::vector<SDL_Rect>& out) const;

@@ -67,12 +67,12 @@ void copyRows(void* to, int toPitch, const Uint32* from, int fromWidth, int x, i
 } // namespace
 
 bool TextureCache::finish(Entry& e, int width, int height, const Fill& fill, const std::string& what,
-                          std::optional<bool> opaque)
+                          std::optional<int> opaqueInset)
 {
-    bool isOpaque = false;
+    int inset = kOpaqueNowhere;
     e.normal.reset(createTexture(renderer_, width, height, [&](void* pixels, int pitch) {
         if (!fill(pixels, pitch)) return false;
-        isOpaque = opaque ? *opaque : allOpaque(pixels, pitch, width, height);
+        inset = opaqueInset ? *opaqueInset : engine::sdl::opaqueInset(pixels, pitch, width, height);
         return true;
     }));
     if (!e.normal) {
@@ -82,7 +82,7 @@ bool TextureCache::finish(Entry& e, int width, int height, const Fill& fill, con
     SDL_SetTextureBlendMode(e.normal.get(), SDL_BLENDMODE_BLEND);
     e.width = width;
     e.height = height;
-    e.opaque = isOpaque;
+    e.opaqueInset = inset;
     bytes_ += e.bytes();
     return true;
 }
@@ -138,7 +138,7 @@ void TextureCache::takeParts(const std::string& path, DecodedPicture& picture)
                        copyRows(to, pitch, part.pixels.get(), r.w, 0, 0, r.w, r.h);
                        return true;
                    },
-                   key, part.opaque))
+                   key, part.opaqueInset))
             ++sheet.parts;
     }
 }
@@ -178,7 +178,7 @@ TextureCache::Entry* TextureCache::load(const std::string& path, const Rect& reg
                copyRows(to, pitch, picture.pixels.get(), picture.width, 0, 0, picture.width, picture.height);
                return true;
            },
-           path, picture.opaque);
+           path, picture.opaqueInset);
     letGo(std::move(picture));
     return &e;
 }
@@ -457,7 +457,7 @@ TextureCache::Texture TextureCache::get(const std::string& name, const Rect& reg
         if (e->grey) bytes_ += size_t(e->width) * size_t(e->height) * 4;
     }
     SDL_Texture* t = grey && e->grey ? e->grey.get() : e->normal.get();
-    Texture out{t, e->width, e->height, e->opaque, e->partX, e->partY, e->width, e->height, nameHash};
+    Texture out{t, e->width, e->height, e->opaqueInset, e->partX, e->partY, e->width, e->height, nameHash};
     if (const Sheet* sheet = recent->second.sheet) {
         out.width = sheet->width;
         out.height = sheet->height;

@@ -35,7 +35,9 @@ public:
     struct Texture {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0; // of the whole file
-        bool opaque = false;       // no pixel of `texture` lets what is beneath show
+        // No pixel of `texture` this far in from its sides lets what is beneath show
+        // (0: none at all).
+        int opaqueInset = kOpaqueNowhere;
         // The part of the file that `texture` holds (all of it unless cut from a sheet).
         int partX = 0, partY = 0, partW = 0, partH = 0;
         size_t nameHash = 0; // std::hash of the name it was asked for by
@@ -80,7 +82,7 @@ private:
         TexturePtr normal, grey;
         int width = 0, height = 0; // of the texture
         bool greyFailed = false;
-        bool opaque = false;
+        int opaqueInset = kOpaqueNowhere;
         uint64_t lastUse = 0; // the frame that last drew it (or prepared it)
         std::string sheet;    // the file it was cut from; "" for a whole file
         int partX = 0, partY = 0;
@@ -129,9 +131,9 @@ private:
     void dropSheetPixels(const std::function<bool(const Sheet&)>& drop);
     // Writes a picture's ARGB8888 pixels, `pitch` bytes a row.
     using Fill = std::function<bool(void* pixels, int pitch)>;
-    // `opaque` when known, else found from the pixels.
+    // `opaqueInset` when known, else found from the pixels.
     bool finish(Entry& e, int width, int height, const Fill& fill, const std::string& what,
-                std::optional<bool> opaque = std::nullopt);
+                std::optional<int> opaqueInset = std::nullopt);
     TexturePtr makeGrey(const Entry& e, const std::string& path);
     // `forget`: the part left with its screen; not to be cut again with the others.
     void drop(std::unordered_map<std::string, Entry>::iterator it, bool forget = false);

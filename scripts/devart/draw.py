@@ -120,7 +120,7 @@ def panel(w, h, tone=PANEL, light=False):
     """A window or frame: dark plate, bronze trim, gold studs at the corners."""
     top = mix(tone, PANEL_HI, 0.6) if light else mix(tone, PANEL_HI, 0.3)
     bottom = mix(tone, INK, 0.4)
-    im = framed(w, h, top, bottom, alpha=238)
+    im = framed(w, h, top, bottom)
     return corner_studs(im, max(2, min(w, h) // 40))
 
 

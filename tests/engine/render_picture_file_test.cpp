@@ -263,8 +263,38 @@ TEST(PictureFile, ReadsEachLayoutIntoArgbRows)
 
         const DecodedPicture decoded = decodePicture(c.path);
         ASSERT_TRUE(decoded.pixels);
-        EXPECT_EQ(decoded.opaque, c.opaque);
+        EXPECT_EQ(decoded.opaqueInset == 0, c.opaque);
         EXPECT_EQ(decoded.pixels[7], c.right);
+    }
+}
+
+// How far in a picture is wholly opaque: a pixel that lets light through keeps the
+// inside clear of it, wherever it lies; rows padded past the picture are not read.
+TEST(PictureFile, TheOpaqueInsideStopsShortOfEverySeeThroughPixel)
+{
+    struct Case {
+        const char* what;
+        int width, height;
+        std::vector<std::pair<int, int>> clear; // pixels at alpha 238
+        int inset;
+    };
+    const std::vector<Case> cases = {
+        {"all opaque", 20, 11, {}, 0},
+        {"a corner", 20, 11, {{0, 0}}, 1},
+        {"rounded corners", 20, 11, {{0, 0}, {1, 0}, {0, 1}, {19, 10}, {18, 10}, {19, 9}, {1, 1}}, 2},
+        {"the middle of the top edge", 20, 11, {{10, 0}}, 1},
+        {"past a run of eight, near the right", 20, 11, {{15, 5}}, 5},
+        {"the middle", 20, 11, {{10, 5}}, kOpaqueNowhere},
+        {"one pixel, see-through", 1, 1, {{0, 0}}, kOpaqueNowhere},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int pitchPixels = c.width + 3;
+        std::vector<uint32_t> rows(size_t(pitchPixels) * size_t(c.height), 0x00000000u); // padding: clear
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) rows[size_t(y * pitchPixels + x)] = 0xff808080u;
+        for (auto [x, y] : c.clear) rows[size_t(y * pitchPixels + x)] = 0xee808080u;
+        EXPECT_EQ(opaqueInset(rows.data(), pitchPixels * 4, c.width, c.height), c.inset);
     }
 }
 
@@ -300,7 +330,7 @@ TEST(PictureFile, AJpegReadsAsSdlImageDecodesIt)
         },
         &got));
     EXPECT_EQ(got, expected);
-    EXPECT_TRUE(decodePicture(path).opaque);
+    EXPECT_EQ(decodePicture(path).opaqueInset, 0);
 
     // Cut in its header it is refused; cut in its pixels it reads, the rest grey, as before.
     const std::string bytes = bytesOf(path);
@@ -381,7 +411,7 @@ TEST(PictureDecoder, PreparedPicturesMatchThoseDecodedWhenDrawn)
         SCOPED_TRACE(n);
         const TextureCache::Texture a = ahead.get(n, {}, false), b = inTurn.get(n, {}, false);
         ASSERT_TRUE(a.texture && b.texture);
-        EXPECT_TRUE(a.opaque);
+        EXPECT_EQ(a.opaqueInset, 0);
         EXPECT_EQ(texturePixels(a.texture), texturePixels(b.texture));
     }
     for (const std::string& n : names) {
@@ -390,7 +420,7 @@ TEST(PictureDecoder, PreparedPicturesMatchThoseDecodedWhenDrawn)
         EXPECT_EQ(a.texture != nullptr, b.texture != nullptr);
         if (!a.texture || !b.texture) continue;
         EXPECT_EQ(a.width, b.width);
-        EXPECT_EQ(a.opaque, b.opaque);
+        EXPECT_EQ(a.opaqueInset, b.opaqueInset);
         for (SDL_Texture* t : {a.texture, b.texture}) {
             void* pixels = nullptr;
             int pitch = 0;
@@ -566,7 +596,7 @@ TEST(PictureDecoder, ASheetPreparedByPartsIsCutAsItIsDecoded)
         EXPECT_EQ(t.partY, within[i].y);
         ASSERT_EQ(t.partW, within[i].w);
         ASSERT_EQ(t.partH, within[i].h);
-        EXPECT_TRUE(t.opaque);
+        EXPECT_EQ(t.opaqueInset, 0);
         const std::vector<uint32_t> got = texturePixels(t.texture);
         ASSERT_EQ(got.size(), size_t(t.partW * t.partH));
         for (int y = 0; y < t.partH; ++y)

@@ -905,6 +905,50 @@ TEST_F(SdlOffscreen, WhatAnOpaquePanelCoversIsNotDrawn)
     EXPECT_EQ(renderer().pixelsPresented(), covered) << "under an opaque picture";
 }
 
+// A panel's picture with see-through rounded corners: what is drawn from its opaque
+// inside covers (the picture drawn whole, a nine-slice frame's centre and the inner
+// part of its edges), what is drawn from its rim does not.
+TEST_F(SdlOffscreen, ThePartOfAPictureDrawnFromItsOpaqueMiddleCovers)
+{
+    addBackground();
+    auto under = LayerColor::create({200, 0, 0, 255}, 80, 60);
+    under->setPosition(110, 110);
+    scene()->addChild(under.get());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 60, 60, 90, 255));
+    for (SDL_Rect corner : {SDL_Rect{0, 0, 3, 3}, SDL_Rect{37, 0, 3, 3}, SDL_Rect{0, 37, 3, 3}, SDL_Rect{37, 37, 3, 3}})
+        SDL_FillRect(s, &corner, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+    const std::string png = (writableDir() / "rounded.png").string();
+    ASSERT_EQ(IMG_SavePNG(s, png.c_str()), 0);
+    SDL_FreeSurface(s);
+    auto painter = [&](Rect region) {
+        auto p = createNode<Painter>();
+        p->paint = [png, region](Renderer& r, const AffineTransform& world, float) {
+            ImageRef image;
+            image.texture = png;
+            image.region = region;
+            r.drawImage(world, Rect(0, 0, 200, 200), image, {255, 255, 255, 255}, false);
+        };
+        p->setPosition(80, 80);
+        scene()->addChild(p.get());
+        return p;
+    };
+    for (const auto& [what, region, covers] :
+         {std::tuple{"the whole picture", Rect{}, true}, std::tuple{"its middle", Rect{4, 4, 32, 32}, true},
+          std::tuple{"a piece from its left edge", Rect{0, 4, 32, 32}, true},
+          std::tuple{"a corner piece, all rim", Rect{0, 0, 4, 4}, false}}) {
+        SCOPED_TRACE(what);
+        auto shown = painter(region);
+        advanceFrames(1);
+        const uint64_t before = renderer().pixelsPresented();
+        under->setColor(under->getColor().r == 200 ? Color3B{0, 0, 255} : Color3B{200, 0, 0});
+        advanceFrames(1);
+        EXPECT_EQ(renderer().pixelsPresented() == before, covers);
+        EXPECT_EQ(pixelsDifferingFromAWholeFrame(), 0);
+        shown->removeFromParent();
+    }
+}
+
 // A cached drawing lands on the same pixels as the shapes drawn one by one, moved,
 // faded in part of the screen or changed.
 // The opaque pieces of a panel (a nine-slice frame) hide together what lies under the
