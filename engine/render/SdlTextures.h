@@ -36,7 +36,7 @@ public:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0; // of the whole file
         // No pixel of `texture` this far in from its sides lets what is beneath show
-        // (0: none at all).
+        // (0: the whole texture is opaque).
         int opaqueInset = kOpaqueNowhere;
         // The part of the file that `texture` holds (all of it unless cut from a sheet).
         int partX = 0, partY = 0, partW = 0, partH = 0;

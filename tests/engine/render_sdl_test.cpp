@@ -713,13 +713,14 @@ TEST_F(SdlOffscreen, PicturesAsLargeAsTheFrameDraw)
 } // namespace
 
 namespace {
-// A picture node: draws the file `png` over `size`.
-Painter* picturePainter(Node* parent, const std::string& png, float size)
+// A picture node: draws the file `png` (or its `region`) over `size`.
+Painter* picturePainter(Node* parent, const std::string& png, float size, Rect region = {})
 {
     auto p = createNode<Painter>();
-    p->paint = [png, size](Renderer& r, const AffineTransform& world, float) {
+    p->paint = [png, size, region](Renderer& r, const AffineTransform& world, float) {
         ImageRef image;
         image.texture = png;
+        image.region = region;
         r.drawImage(world, Rect(0, 0, size, size), image, {255, 255, 255, 255}, false);
     };
     parent->addChild(p.get());
@@ -921,24 +922,13 @@ TEST_F(SdlOffscreen, ThePartOfAPictureDrawnFromItsOpaqueMiddleCovers)
     const std::string png = (writableDir() / "rounded.png").string();
     ASSERT_EQ(IMG_SavePNG(s, png.c_str()), 0);
     SDL_FreeSurface(s);
-    auto painter = [&](Rect region) {
-        auto p = createNode<Painter>();
-        p->paint = [png, region](Renderer& r, const AffineTransform& world, float) {
-            ImageRef image;
-            image.texture = png;
-            image.region = region;
-            r.drawImage(world, Rect(0, 0, 200, 200), image, {255, 255, 255, 255}, false);
-        };
-        p->setPosition(80, 80);
-        scene()->addChild(p.get());
-        return p;
-    };
     for (const auto& [what, region, covers] :
          {std::tuple{"the whole picture", Rect{}, true}, std::tuple{"its middle", Rect{4, 4, 32, 32}, true},
           std::tuple{"a piece from its left edge", Rect{0, 4, 32, 32}, true},
           std::tuple{"a corner piece, all rim", Rect{0, 0, 4, 4}, false}}) {
         SCOPED_TRACE(what);
-        auto shown = painter(region);
+        Painter* shown = picturePainter(scene(), png, 200, region);
+        shown->setPosition(80, 80);
         advanceFrames(1);
         const uint64_t before = renderer().pixelsPresented();
         under->setColor(under->getColor().r == 200 ? Color3B{0, 0, 255} : Color3B{200, 0, 0});
