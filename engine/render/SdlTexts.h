@@ -66,7 +66,9 @@ private:
         FontPtr font;                // null: could not be opened
     };
     // Each face holds its own tables and glyphs, about a third of a megabyte for a CJK font.
-    static constexpr size_t kMostFaces = 5;
+    // The panels use about ten sizes between them: with fewer faces, nearly every panel's
+    // first open would open a face again and load each of its glyphs anew.
+    static constexpr size_t kMostFaces = 10;
     std::list<OpenFont> fonts_; // drawn last first
     struct Entry {
         std::string key;

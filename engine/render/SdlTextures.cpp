@@ -69,6 +69,7 @@ void copyRows(void* to, int toPitch, const Uint32* from, int fromWidth, int x, i
 bool TextureCache::finish(Entry& e, int width, int height, const Fill& fill, const std::string& what,
                           std::optional<int> opaqueInset)
 {
+    makeRoom(size_t(width) * size_t(height) * 4);
     int inset = kOpaqueNowhere;
     e.normal.reset(createTexture(renderer_, width, height, [&](void* pixels, int pitch) {
         if (!fill(pixels, pitch)) return false;
@@ -83,8 +84,32 @@ bool TextureCache::finish(Entry& e, int width, int height, const Fill& fill, con
     e.width = width;
     e.height = height;
     e.opaqueInset = inset;
+    e.lastUse = std::max(e.lastUse, frame_); // made this frame: no other texture made in it pushes it out
     bytes_ += e.bytes();
     return true;
+}
+
+void TextureCache::makeRoom(size_t incoming)
+{
+    if (bytes_ + sheetBytes_ + incoming <= capacity_ || roomlessAt_ == frame_) return;
+    // Past the bound, what this frame and the last one did not draw goes before a texture is
+    // made, not only once the frame is over: a panel's first frame would otherwise hold the
+    // pictures of the panels before it and all of its own at once.
+    dropSheetPixels([&](const Sheet& sheet) { return sheet.lastCut < frame_; });
+    const auto lastDrew = [&](const TexturePtr& t) {
+        return t && std::binary_search(lastDrawn_.begin(), lastDrawn_.end(), t.get());
+    };
+    std::vector<std::unordered_map<std::string, Entry>::iterator> old;
+    for (auto it = byPath_.begin(); it != byPath_.end(); ++it) {
+        const Entry& e = it->second;
+        if (e.normal && e.lastUse + 1 < frame_ && !lastDrew(e.normal) && !lastDrew(e.grey)) old.push_back(it);
+    }
+    std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUse < b->second.lastUse; });
+    for (auto it : old) {
+        if (bytes_ + sheetBytes_ + incoming <= capacity_) return;
+        drop(it);
+    }
+    if (bytes_ + sheetBytes_ + incoming > capacity_) roomlessAt_ = frame_; // what is left is on screen
 }
 
 DecodedPicture TextureCache::decoded(const std::string& path)
@@ -251,7 +276,11 @@ void TextureCache::keepSheetPixels(Sheet& sheet, Pixels pixels)
     if (sheet.pixels) sheetBytes_ -= sheet.pixels.get_deleter().bytes;
     letGo(std::move(sheet.pixels));
     sheet.pixels = std::move(pixels);
-    if (sheet.pixels) sheetBytes_ += sheet.pixels.get_deleter().bytes;
+    if (!sheet.pixels) return;
+    sheetBytes_ += sheet.pixels.get_deleter().bytes;
+    // Decoded ahead, for parts the next frame draws: kept through that frame, not decoded
+    // once more for each of them.
+    sheet.lastCut = std::max(sheet.lastCut, frame_ + 1);
 }
 
 void TextureCache::dropSheetPixels(const std::function<bool(const Sheet&)>& drop)
@@ -484,6 +513,7 @@ void TextureCache::endFrame(const std::vector<SDL_Texture*>& drawn)
     // The first frame of a new screen has drawn what it shows; what the old one
     // showed and this one does not goes now, whatever the bound.
     const bool purge = replacedAt_ != 0;
+    lastDrawn_.assign(drawn.begin(), drawn.end()); // stays while the next frame makes room
     // What was prepared for the new screen must be held before the old one's pictures go.
     finishDecoded(purge ? 0 : SIZE_MAX);
     const size_t before = bytes_;

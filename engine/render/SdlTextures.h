@@ -139,6 +139,9 @@ private:
     void drop(std::unordered_map<std::string, Entry>::iterator it, bool forget = false);
 
     void evict(bool oldScreenToo, const std::vector<SDL_Texture*>& drawn);
+    // Before a texture of `incoming` bytes is made past the bound: the sheets' pixels and
+    // the textures neither this frame nor the last one drew go, the oldest first.
+    void makeRoom(size_t incoming);
 
     SDL_Renderer* renderer_;
     Resolver resolve_;
@@ -147,6 +150,8 @@ private:
     size_t sheetBytes_ = 0;
     uint64_t frame_ = 1;       // the frame being drawn
     uint64_t replacedAt_ = 0;  // the first frame of a new screen, until it is finished; 0 = none
+    uint64_t roomlessAt_ = 0;  // a frame in which nothing more could go to make room
+    std::vector<SDL_Texture*> lastDrawn_; // what the last frame drew, sorted
     std::unordered_map<std::string, std::string> paths_; // name -> full path, "" = missing
     std::unordered_map<std::string, Entry> byPath_;      // an entry without texture = unreadable
     std::unordered_map<std::string, Sheet> sheets_;      // by path

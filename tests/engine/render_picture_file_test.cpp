@@ -549,7 +549,38 @@ TEST(PictureDecoder, ASheetsPixelsAreBoundedWithTheTexturesAndGoFirst)
     EXPECT_EQ(cache.sheetBytes(), sheetBytes);
     cache.releaseUnused();
     EXPECT_EQ(cache.sheetBytes(), 0u);
-    EXPECT_EQ(cache.bytes(), size_t(40 * 20 * 4 * 2 + 300 * 300 * 4));
+    // Past the bound with the sheet's pixels held, the first part (two frames old) made room.
+    EXPECT_EQ(cache.bytes(), size_t(40 * 20 * 4 + 300 * 300 * 4));
+}
+
+// Past the bound, what neither this frame nor the last one drew goes as soon as a new
+// texture needs the room, not once the frame is over; what the last frame drew from
+// its record without asking stays, and so does what this frame made.
+TEST(PictureDecoder, ANewTextureMakesRoomFromWhatNoRecentFrameDrew)
+{
+    platform_test::TempFolder dir;
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
+    const size_t one = size_t(300) * 300 * 4;
+    TextureCache cache(renderer.get(), nullptr, 2 * one + one / 2, 2);
+    std::vector<std::string> p;
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) p.push_back(writePlainPng(dir, name, 300, 300));
+    ASSERT_TRUE(cache.get(p[0], {}, false).texture);
+    SDL_Texture* b = cache.get(p[1], {}, false).texture;
+    ASSERT_TRUE(b);
+    cache.endFrame();
+    cache.endFrame({b}); // b drawn again from the record, not asked for
+
+    ASSERT_TRUE(cache.get(p[2], {}, false).texture);
+    EXPECT_FALSE(cache.holds(p[0]));
+    EXPECT_TRUE(cache.holds(p[1]));
+    EXPECT_EQ(cache.bytes(), 2 * one);
+    ASSERT_TRUE(cache.get(p[3], {}, false).texture); // nothing more can go: past the bound
+    EXPECT_TRUE(cache.holds(p[1]) && cache.holds(p[2]));
+    EXPECT_EQ(cache.bytes(), 3 * one);
+    cache.endFrame();
+    EXPECT_FALSE(cache.holds(p[1]));
+    EXPECT_EQ(cache.bytes(), 2 * one);
 }
 
 // With no frame drawn to take them in, pictures decoded ahead do not pile up:
