@@ -96,16 +96,7 @@ void TextureCache::makeRoom(size_t incoming)
     // made, not only once the frame is over: a panel's first frame would otherwise hold the
     // pictures of the panels before it and all of its own at once.
     dropSheetPixels([&](const Sheet& sheet) { return sheet.lastCut < frame_; });
-    const auto lastDrew = [&](const TexturePtr& t) {
-        return t && std::binary_search(lastDrawn_.begin(), lastDrawn_.end(), t.get());
-    };
-    std::vector<std::unordered_map<std::string, Entry>::iterator> old;
-    for (auto it = byPath_.begin(); it != byPath_.end(); ++it) {
-        const Entry& e = it->second;
-        if (e.normal && e.lastUse + 1 < frame_ && !lastDrew(e.normal) && !lastDrew(e.grey)) old.push_back(it);
-    }
-    std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUse < b->second.lastUse; });
-    for (auto it : old) {
+    for (auto it : oldestFirst([&](Entry& e) { return e.lastUse + 1 < frame_ && !lastDrew(e); })) {
         if (bytes_ + sheetBytes_ + incoming <= capacity_) return;
         drop(it);
     }
@@ -513,7 +504,7 @@ void TextureCache::endFrame(const std::vector<SDL_Texture*>& drawn)
     // The first frame of a new screen has drawn what it shows; what the old one
     // showed and this one does not goes now, whatever the bound.
     const bool purge = replacedAt_ != 0;
-    lastDrawn_.assign(drawn.begin(), drawn.end()); // stays while the next frame makes room
+    lastDrawn_.assign(drawn.begin(), drawn.end()); // also while the next frame makes room
     // What was prepared for the new screen must be held before the old one's pictures go.
     finishDecoded(purge ? 0 : SIZE_MAX);
     const size_t before = bytes_;
@@ -522,7 +513,7 @@ void TextureCache::endFrame(const std::vector<SDL_Texture*>& drawn)
         return purge || sheet.lastCut + kSheetKeepFrames < frame_ ||
                (bytes_ + sheetBytes_ > capacity_ && sheet.lastCut < frame_);
     });
-    if (purge || bytes_ + sheetBytes_ > capacity_) evict(purge, drawn);
+    if (purge || bytes_ + sheetBytes_ > capacity_) evict(purge);
     if (purge) {
         replacedAt_ = 0;
         logInfo("image: ", (before - bytes_) >> 10, " KiB of the last screen's pictures released, ", bytes_ >> 10,
@@ -531,21 +522,33 @@ void TextureCache::endFrame(const std::vector<SDL_Texture*>& drawn)
     ++frame_;
 }
 
-void TextureCache::evict(bool oldScreenToo, const std::vector<SDL_Texture*>& drawn)
+bool TextureCache::lastDrew(const Entry& e) const
 {
-    auto isDrawn = [&](const TexturePtr& t) { return t && std::binary_search(drawn.begin(), drawn.end(), t.get()); };
+    const auto drew = [&](const TexturePtr& t) {
+        return t && std::binary_search(lastDrawn_.begin(), lastDrawn_.end(), t.get());
+    };
+    return drew(e.normal) || drew(e.grey);
+}
+
+std::vector<std::unordered_map<std::string, TextureCache::Entry>::iterator>
+TextureCache::oldestFirst(const std::function<bool(Entry&)>& mayGo)
+{
     std::vector<std::unordered_map<std::string, Entry>::iterator> old;
-    for (auto it = byPath_.begin(); it != byPath_.end(); ++it) {
-        Entry& e = it->second;
-        if (!e.normal || e.lastUse >= frame_) continue;
-        if (isDrawn(e.normal) || isDrawn(e.grey)) {
-            e.lastUse = frame_; // drawn again from the last frame's record
-            continue;
-        }
-        old.push_back(it);
-    }
+    for (auto it = byPath_.begin(); it != byPath_.end(); ++it)
+        if (it->second.normal && mayGo(it->second)) old.push_back(it);
     std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUse < b->second.lastUse; });
-    for (auto it : old) {
+    return old;
+}
+
+void TextureCache::evict(bool oldScreenToo)
+{
+    const auto mayGo = [&](Entry& e) {
+        if (e.lastUse >= frame_) return false;
+        if (!lastDrew(e)) return true;
+        e.lastUse = frame_; // drawn again from the last frame's record
+        return false;
+    };
+    for (auto it : oldestFirst(mayGo)) {
         const bool leftTheScreen = oldScreenToo && it->second.lastUse < replacedAt_;
         if (!leftTheScreen && bytes_ + sheetBytes_ <= capacity_) break;
         drop(it, leftTheScreen);

@@ -138,7 +138,11 @@ private:
     // `forget`: the part left with its screen; not to be cut again with the others.
     void drop(std::unordered_map<std::string, Entry>::iterator it, bool forget = false);
 
-    void evict(bool oldScreenToo, const std::vector<SDL_Texture*>& drawn);
+    // Whether the last frame finished drew it (asked for or from its record).
+    bool lastDrew(const Entry& e) const;
+    // The entries with a texture that `mayGo` lets go, the least recently used first.
+    std::vector<std::unordered_map<std::string, Entry>::iterator> oldestFirst(const std::function<bool(Entry&)>& mayGo);
+    void evict(bool oldScreenToo);
     // Before a texture of `incoming` bytes is made past the bound: the sheets' pixels and
     // the textures neither this frame nor the last one drew go, the oldest first.
     void makeRoom(size_t incoming);
