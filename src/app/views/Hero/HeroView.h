@@ -176,7 +176,8 @@ private:
     void onHeroRest();
 
     std::optional<int> nFrameID;
-    tolv::HeroManager* heroManager = nullptr;
+    // Held: the player goes at the end of a stay, and the panel may still hear a message after.
+    engine::RefPtr<tolv::HeroManager> heroManager;
     int selectedHero_ = 0;
     int curChooseHeroOnboardIndex = 1;
     bool isHeroBagInited = false;

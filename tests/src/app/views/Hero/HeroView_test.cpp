@@ -1,15 +1,19 @@
 // The hero panel's rules that other parts of the game read: open slots by level,
 // the card grid's places, the relive countdown text, and the red dot's walk through
-// the handbook, whose first onboard hero without values ends it.
+// the handbook, whose first onboard hero without values ends it; and an open panel that
+// outlives the player at the end of a stay.
 #include "core/game/CoreSetup.h"
 #include "core/game/MainPlayerModel.h"
 #include "core/msg/MsgCenter.h"
 #include "core/msg/NetMessages.h"
+#include "engine/platform/FileUtils.h"
 #include "src/app/views/Hero/HeroCardView.h"
 #include "src/app/views/Hero/HeroView.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -234,6 +238,22 @@ TEST_F(HeroDot, TrainingResultsShowTheSignOfTheLowChangeAndTheTops)
     EXPECT_EQ(HeroView::trainResultText(*t, pairs[3]), "+ 20");
     EXPECT_FALSE(HeroView::trainedPairAtTop(*t, pairs[3]));
     EXPECT_STREQ(HeroView::trainedPairs(2)[0].label, "魔法攻击：");
+}
+
+TEST_F(HeroDot, AnOpenPanelOutlivesThePlayerOfAStayThatEnded)
+{
+    enter(30, 0, 0);
+    cards({card(2, 1)});
+    auto& files = engine::FileUtils::getInstance();
+    files.setResourceRoot(std::filesystem::path(TEST_RES_DIR).parent_path().string());
+    files.setSearchPaths({"res/", "res/devart/"});
+    auto view = HeroView::create();
+    scene()->addChild(view.get());
+    tolv::MainPlayerModel::destroyInstance();        // as at the start of the frame after the exit
+    auto update = tolv::SM_HeroCardUpdate::create(); // still heard before the panel goes
+    update->setCard(card(2, 2, 1));
+    deliver(update);
+    view->removeFromParent();
 }
 
 } // namespace
