@@ -283,8 +283,8 @@ HelperProgress returnSkillLoadingData()
         const tolv::SkillStaticInfo* e = data->getSkillInfoWithJobAndIndex(p->getCareer(), i);
         if (!e || (e->getMagicTag() != MagicTag::normal && e->getMagicTag() != MagicTag::meridian)) continue;
         if (const tolv::MagicData* m = p->getMagicInfoWithID(e->getMagicID())) {
-            current += m->getLevel() + 1;
-            max += m->getMaxLevel() + 1;
+            current += m->getLevel() + 1LL;
+            max += m->getMaxLevel() + 1LL;
         }
     }
     return {current, max};

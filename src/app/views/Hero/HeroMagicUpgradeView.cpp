@@ -161,7 +161,7 @@ bool HeroMagicUpgradeView::showLevels()
 {
     if (!layout_ || !ready()) return false;
     const tolv::MagicData& m = *serverMagicInfo;
-    const int next = std::min(m.getLevel() + 1, m.getMaxLevel());
+    const int next = m.getLevel() < m.getMaxLevel() ? m.getLevel() + 1 : m.getMaxLevel();
     const std::pair<const char*, int> panels[] = {{"Panel_CurLevelMagicInfo", m.getLevel()},
                                                   {"Panel_NextLevelMagicInfo", next}};
     for (const auto& [name, level] : panels) {

@@ -329,7 +329,7 @@ void Widget_Equip_Strengthen::refreshEquipDetailInfo(const tolv::EquipInfo& equi
     }
     if (Node* cur = engine::seekChild(_uiLayout, "lv_cur")) setText(engine::childOf(cur, "value"), std::to_string(level));
     if (Node* next = engine::seekChild(_uiLayout, "lv_next"))
-        setText(engine::childOf(next, "value"), std::to_string(level + 1));
+        setText(engine::childOf(next, "value"), std::to_string(level + 1LL));
 
     if (Node* attrs = engine::seekChild(_uiLayout, "panel_attrs")) {
         attrs->removeAllChildren();

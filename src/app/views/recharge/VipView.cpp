@@ -224,11 +224,8 @@ void VipView::showChangeRecord(const json& record)
         return;
     }
     opened().awaitingFirstRecord = false;
-    int next = level + 1;
-    if (level >= top) {
-        next = top;
-        if (needBlock) needBlock->setVisible(false);
-    }
+    const int next = level >= top ? top : level + 1;
+    if (level >= top && needBlock) needBlock->setVisible(false);
     opened().selected = next;
     for (std::size_t k = 0; k < markers_.size(); ++k)
         if (markers_[k]) markers_[k]->setVisible(static_cast<int>(k) + 1 == next);
