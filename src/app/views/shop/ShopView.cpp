@@ -1,5 +1,6 @@
 #include "src/app/views/shop/ShopView.h"
 
+#include "core/base/Numbers.h"
 #include "core/game/AudioManager.h"
 #include "core/game/GameController.h"
 #include "core/game/MainPlayerModel.h"
@@ -218,7 +219,7 @@ void ShopView::showStoreData(int, tolv::MsgObject* msg)
 
 void ShopView::testUpdate(float)
 {
-    if (serverTime_) ++*serverTime_;
+    if (serverTime_) serverTime_ = tolv::saturatingAdd(*serverTime_, 1);
 }
 
 void ShopView::intValueChanged(int, tolv::MsgObject* msg)

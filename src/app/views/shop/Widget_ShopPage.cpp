@@ -1,5 +1,6 @@
 #include "src/app/views/shop/Widget_ShopPage.h"
 
+#include "core/base/Numbers.h"
 #include "core/game/AudioManager.h"
 #include "core/game/LocalDataManager.h"
 #include "core/net/NetManager.h"
@@ -272,7 +273,7 @@ void Widget_ShopPage::showItemInfo(int k)
     stopCountdown();
     const long long clock = storeClock().value_or(0);
     if (inLimitedWindow(offer, clock)) {
-        startCountdown(offer.getLimitEnd() - clock);
+        startCountdown(tolv::saturatingSub(offer.getLimitEnd(), clock));
     } else if (limitText_) {
         limitText_->setVisible(false);
     }
