@@ -143,6 +143,11 @@ void HeroMagicListCellView::updateDisplay()
     setText(layout_, "Text_MagicSwitchStatus", on ? "开" : "关", on ? &heropics::kGreen : &heropics::kRed);
 }
 
+void HeroMagicListCellView::setHeroAbility(const tolv::HeroAbility* ability)
+{
+    heroAbility = ability ? std::make_shared<const tolv::HeroAbility>(*ability) : nullptr;
+}
+
 void HeroMagicListCellView::onLearn()
 {
     const tolv::MainPlayerModel* p = tolv::MainPlayerModel::getInstance();

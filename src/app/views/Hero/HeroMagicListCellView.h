@@ -4,6 +4,8 @@
 // book that teaches it with a learn button once the book is in the bag).
 #include "engine/scene/Scene.h"
 
+#include <memory>
+
 namespace engine::ui {
 class Widget;
 }
@@ -28,8 +30,9 @@ public:
     // None while the skill is not learned.
     void setServerMagicInfo(tolv::MagicData* info);
     tolv::MagicData* getServerMagicInfo() const { return serverMagicInfo.get(); }
-    void setHeroAbility(const tolv::HeroAbility* ability) { heroAbility = ability; }
-    const tolv::HeroAbility* getHeroAbility() const { return heroAbility; }
+    // A copy: the hero's record goes when the hero rests or leaves the list.
+    void setHeroAbility(const tolv::HeroAbility* ability);
+    const tolv::HeroAbility* getHeroAbility() const { return heroAbility.get(); }
     bool getIsMagicLearned() const { return serverMagicInfo != nullptr; }
 
     void updateDisplay();
@@ -44,7 +47,7 @@ private:
 
     const tolv::SkillStaticInfo* clientMagicInfo = nullptr;
     engine::RefPtr<tolv::MagicData> serverMagicInfo;
-    const tolv::HeroAbility* heroAbility = nullptr;
+    std::shared_ptr<const tolv::HeroAbility> heroAbility;
     engine::Node* layout_ = nullptr;
     Widget_Switch* switch_ = nullptr;
 };

@@ -94,6 +94,11 @@ void HeroMagicUpgradeView::setServerMagicInfo(tolv::MagicData* info)
     serverMagicInfo = engine::RefPtr<tolv::MagicData>(info);
 }
 
+void HeroMagicUpgradeView::setHeroAbility(const tolv::HeroAbility* ability)
+{
+    heroAbility = ability ? std::make_shared<const tolv::HeroAbility>(*ability) : nullptr;
+}
+
 void HeroMagicUpgradeView::onEnter()
 {
     Layer::onEnter();

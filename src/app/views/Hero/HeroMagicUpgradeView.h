@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 
 #include <functional>
+#include <memory>
 
 namespace engine::ui {
 class Widget;
@@ -26,8 +27,8 @@ public:
 
     void setClientMagicInfo(const tolv::SkillStaticInfo* info) { clientMagicInfo = info; }
     void setServerMagicInfo(tolv::MagicData* info);
-    // Kept for the next request; no redraw.
-    void setHeroAbility(const tolv::HeroAbility* ability) { heroAbility = ability; }
+    // Kept for the next request, as a copy (the hero's record goes when the hero rests); no redraw.
+    void setHeroAbility(const tolv::HeroAbility* ability);
     void setCloseCallback(std::function<void()> fn) { closeCallback = std::move(fn); }
     virtual void updateDisplay() = 0;
 
@@ -55,7 +56,7 @@ protected:
 
     const tolv::SkillStaticInfo* clientMagicInfo = nullptr;
     engine::RefPtr<tolv::MagicData> serverMagicInfo;
-    const tolv::HeroAbility* heroAbility = nullptr;
+    std::shared_ptr<const tolv::HeroAbility> heroAbility;
     std::function<void()> closeCallback;
     engine::Node* layout_ = nullptr;
 };

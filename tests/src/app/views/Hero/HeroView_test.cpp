@@ -1,13 +1,14 @@
 // The hero panel's rules that other parts of the game read: open slots by level,
 // the card grid's places, the relive countdown text, and the red dot's walk through
 // the handbook, whose first onboard hero without values ends it; and an open panel that
-// outlives the player at the end of a stay.
+// outlives the player at the end of a stay, and a skill cell the hero's values.
 #include "core/game/CoreSetup.h"
 #include "core/game/MainPlayerModel.h"
 #include "core/msg/MsgCenter.h"
 #include "core/msg/NetMessages.h"
 #include "engine/platform/FileUtils.h"
 #include "src/app/views/Hero/HeroCardView.h"
+#include "src/app/views/Hero/HeroMagicListCellView.h"
 #include "src/app/views/Hero/HeroView.h"
 #include "support/TestApp.h"
 
@@ -256,5 +257,19 @@ TEST_F(HeroDot, AnOpenPanelOutlivesThePlayerOfAStayThatEnded)
     view->removeFromParent();
 }
 
-} // namespace
+TEST_F(HeroDot, ASkillCellKeepsTheValuesOfAHeroThatWentToRest)
+{
+    enter(30, 0, 0);
+    cards({card(2, 2, 1)});
+    ability(2, 10, 100, 600);
+    auto cell = HeroMagicListCellView::create();
+    cell->setHeroAbility(tolv::MainPlayerModel::getInstance()->getHeroManager()->getHeroAbilityWithHeroID(2));
+    auto rest = tolv::SM_HeroCardUpdate::create(); // the hero's values go with it
+    rest->setCard(card(2, 1));
+    deliver(rest);
+    ASSERT_EQ(tolv::MainPlayerModel::getInstance()->getHeroManager()->getHeroAbilityWithHeroID(2), nullptr);
+    ASSERT_TRUE(cell->getHeroAbility());
+    EXPECT_EQ(cell->getHeroAbility()->getLevel(), 10);
+}
 
+} // namespace
