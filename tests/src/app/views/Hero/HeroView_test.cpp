@@ -1,7 +1,7 @@
 // The hero panel's rules that other parts of the game read: open slots by level,
 // the card grid's places, the relive countdown text, and the red dot's walk through
 // the handbook, whose first onboard hero without values ends it; and an open panel that
-// outlives the player at the end of a stay, and a skill cell the hero's values.
+// outlives the player at the end of a stay, and a skill cell that outlives the hero's values.
 #include "core/game/CoreSetup.h"
 #include "core/game/MainPlayerModel.h"
 #include "core/msg/MsgCenter.h"
