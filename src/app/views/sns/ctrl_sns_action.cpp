@@ -6,8 +6,8 @@
 #include "core/net/NetManager.h"
 #include "engine/base/Log.h"
 #include "src/app/Const.h"
-#include "src/app/Game_Helper.h"
 #include "src/app/GameEntry_Modules.h"
+#include "src/app/Game_Helper.h"
 #include "src/app/LocalMsgID.h"
 #include "src/app/ModuleRegistry.h"
 #include "src/app/NetMsgID.h"
@@ -15,6 +15,7 @@
 #include "src/app/views/common/MessageBoxView.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -178,9 +179,9 @@ void sns_msg_post(const std::string& key, const SnsActionArg& arg)
     if (entry && entry->msgAction) entry->msgAction(arg);
 }
 
-void installSnsDialog(SnsDialogHooks hooks)
+SnsDialogHooks installSnsDialog(SnsDialogHooks hooks)
 {
-    dialogHooks() = std::move(hooks);
+    return std::exchange(dialogHooks(), std::move(hooks));
 }
 
 void snsDialog_open(const std::vector<std::string>& keys, engine::Node* sender, const SnsActionArg& senderID)

@@ -42,4 +42,5 @@ struct SnsDialogHooks {
     std::function<void(const std::vector<std::string>&, engine::Node*, const SnsActionArg&)> open;
     std::function<void()> close;
 };
-void installSnsDialog(SnsDialogHooks hooks);
+// Gives the hooks it replaces.
+SnsDialogHooks installSnsDialog(SnsDialogHooks hooks);

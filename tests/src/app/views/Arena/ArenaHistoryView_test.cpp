@@ -56,10 +56,16 @@ protected:
     {
         ArenaTest::SetUp();
         playIn(); // the player is "Growth"
-        installSnsDialog({[this](const std::vector<std::string>& keys, engine::Node*, const SnsActionArg& arg) {
-                              menus.push_back({keys, arg});
-                          },
-                          [] {}});
+        kept_ = installSnsDialog(
+            {[this](const std::vector<std::string>& keys, engine::Node*, const SnsActionArg& arg) {
+                 menus.push_back({keys, arg});
+             },
+             [] {}});
+    }
+    void TearDown() override
+    {
+        installSnsDialog(std::move(kept_)); // the menu's own hooks, for the tests after
+        ArenaTest::TearDown();
     }
     template <class View> View* open()
     {
@@ -80,6 +86,9 @@ protected:
         SnsActionArg name;
     };
     std::vector<Menu> menus;
+
+private:
+    SnsDialogHooks kept_;
 };
 
 TEST_F(ArenaHistoryTest, TheNewestComesFirstAndEachLinkNamesTheOtherSide)
