@@ -3,16 +3,73 @@
 #include "devserver/Log.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace devserver {
 
-void MailboxLink::send(const WireMessage& message)
+namespace {
+
+// A held message, or the link's end when there is none.
+struct Held {
+    std::weak_ptr<SessionLink> link;
+    std::optional<WireMessage> message;
+};
+thread_local int heldDepth = 0;
+thread_local std::vector<Held> heldSends;
+
+} // namespace
+
+void SessionLink::send(const WireMessage& message)
+{
+    if (heldDepth > 0)
+        if (std::weak_ptr<SessionLink> self = weak_from_this(); !self.expired()) {
+            heldSends.push_back({std::move(self), message});
+            return;
+        }
+    deliver(message);
+}
+
+void SessionLink::close()
+{
+    if (heldDepth > 0)
+        if (std::weak_ptr<SessionLink> self = weak_from_this(); !self.expired()) {
+            heldSends.push_back({std::move(self), std::nullopt});
+            return;
+        }
+    end();
+}
+
+HeldSends::HeldSends()
+{
+    ++heldDepth;
+}
+
+HeldSends::~HeldSends()
+{
+    if (--heldDepth > 0) return;
+    std::vector<Held> due = std::move(heldSends);
+    heldSends.clear();
+    for (Held& held : due) {
+        const std::shared_ptr<SessionLink> link = held.link.lock();
+        if (!link) continue; // the client went away meanwhile
+        try {
+            if (held.message)
+                link->deliver(*held.message);
+            else
+                link->end();
+        } catch (const std::exception& e) {
+            logError("game link: a held message was not sent: ", e.what());
+        }
+    }
+}
+
+void MailboxLink::deliver(const WireMessage& message)
 {
     std::lock_guard lock(mutex_);
     if (!closed_) messages_.push_back(message);
 }
 
-void MailboxLink::close()
+void MailboxLink::end()
 {
     std::lock_guard lock(mutex_);
     closed_ = true;
@@ -34,7 +91,7 @@ public:
         : write_(std::move(write)), close_(std::move(close))
     {}
 
-    void send(const WireMessage& message) override
+    void deliver(const WireMessage& message) override
     {
         tolv::wire::EncodeResult encoded =
             tolv::wire::encodeFrame(tolv::wire::Direction::ServerToClient, message);
@@ -45,7 +102,7 @@ public:
         write_(std::move(encoded.frame));
     }
 
-    void close() override { close_(); }
+    void end() override { close_(); }
 
 private:
     FrameSession::Writer write_;

@@ -26,13 +26,33 @@ using tolv::wire::WireMessage;
 // The server's end of one client link. Sessions call it from any thread of
 // the backend; an implementation must be thread-safe and must not call back
 // into the session.
-class SessionLink {
+class SessionLink : public std::enable_shared_from_this<SessionLink> {
 public:
     virtual ~SessionLink() = default;
-    // A server message (ServerToClient table) for the client.
-    virtual void send(const WireMessage& message) = 0;
-    // Ends the link after the messages already sent.
-    virtual void close() = 0;
+    // A server message (ServerToClient table) for the client. Sent while a HeldSends
+    // lives on this thread, it goes out when that ends.
+    void send(const WireMessage& message);
+    // Ends the link after the messages already sent, held ones included.
+    void close();
+
+protected:
+    virtual void deliver(const WireMessage& message) = 0;
+    virtual void end() = 0;
+
+private:
+    friend class HeldSends;
+};
+
+// What this thread sends on any link (owned by a shared_ptr) while one of these lives
+// goes out in order when the outermost one ends. A turn holds its sends around its
+// transaction, so that no reply reaches a client before the store has kept what the
+// reply reports.
+class HeldSends {
+public:
+    HeldSends();
+    ~HeldSends();
+    HeldSends(const HeldSends&) = delete;
+    HeldSends& operator=(const HeldSends&) = delete;
 };
 
 // One client link as a server sees it.
@@ -59,11 +79,12 @@ public:
         bool closed = false;               // close() was called: end the link after these
     };
 
-    void send(const WireMessage& message) override;
-    void close() override;
     Mail take();
 
 private:
+    void deliver(const WireMessage& message) override;
+    void end() override;
+
     std::mutex mutex_;
     std::vector<WireMessage> messages_;
     bool closed_ = false;

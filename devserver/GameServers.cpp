@@ -231,6 +231,7 @@ public:
     {
         if (kicked_) return;
         std::lock_guard turn(turn_);
+        const HeldSends held; // the replies go once the store has kept the turn
         guarded("game server", message, [&] { world_->store().atomically([&] { handle(message); }); });
     }
 
@@ -238,12 +239,14 @@ public:
     {
         std::lock_guard turn(turn_);
         if (kicked_ || stay != stays_ || !context_) return;
+        const HeldSends held;
         guarded("game server", WireMessage{}, [&] { world_->store().atomically([&] { fn(*context_); }); });
     }
 
     void onClosed() override
     {
         std::lock_guard turn(turn_);
+        const HeldSends held;
         world_->store().atomically([&] { leaveGame(); });
         if (accountId_) world_->releaseAccount(*accountId_, this);
     }

@@ -16,19 +16,21 @@ namespace {
 // whatever thread they run on (a kick-off comes from another client's login).
 class WakingMailbox final : public devserver::SessionLink {
 public:
-    void send(const devserver::WireMessage& message) override
+    devserver::MailboxLink::Mail take() { return box_.take(); }
+
+private:
+    // The box is a member, not shared: what reaches it goes in at once.
+    void deliver(const devserver::WireMessage& message) override
     {
         box_.send(message);
         engine::io::wake();
     }
-    void close() override
+    void end() override
     {
         box_.close();
         engine::io::wake();
     }
-    devserver::MailboxLink::Mail take() { return box_.take(); }
 
-private:
     devserver::MailboxLink box_;
 };
 

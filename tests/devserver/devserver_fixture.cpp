@@ -152,6 +152,21 @@ std::optional<tolv::wire::WireMessage> BackendTest::enterOverTcp(WireClient& gam
     return game.expect(id::SM_ENTERGAME);
 }
 
+void WatchedBox::setWatch(std::function<void()> watch)
+{
+    std::lock_guard lock(mutex_);
+    watch_ = std::move(watch);
+}
+
+void WatchedBox::deliver(const tolv::wire::WireMessage& message)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (watch_) watch_();
+    }
+    box_.send(message);
+}
+
 GameLink::GameLink(devserver::GameServerHandler& handler) : session_(handler.openSession(box_)) {}
 
 GameLink::~GameLink()

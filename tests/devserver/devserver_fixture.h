@@ -2,10 +2,12 @@
 // A running backend on free ports over a fresh data folder, with a quiet log
 // and helpers to speak to its web services and game servers.
 #include "devserver/Backend.h"
+#include "devserver/GameServerHandler.h"
 #include "devserver/Log.h"
 #include "support/TestCalendar.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <mutex>
@@ -75,6 +77,21 @@ protected:
     devserver::Backend backend_;
 };
 
+// A mailbox that calls `watch`, when set, as each message is given to it.
+class WatchedBox final : public devserver::SessionLink {
+public:
+    devserver::MailboxLink::Mail take() { return box_.take(); }
+    void setWatch(std::function<void()> watch);
+
+private:
+    void deliver(const tolv::wire::WireMessage& message) override;
+    void end() override { box_.close(); }
+
+    std::mutex mutex_;
+    std::function<void()> watch_;
+    devserver::MailboxLink box_;
+};
+
 // One game-server session in process: each message handled at once, and what
 // the server sent back.
 class GameLink {
@@ -87,9 +104,11 @@ public:
     bool closedByServer();
     // The client goes away.
     void close();
+    // Called as each message the server sends reaches the link (empty: no longer).
+    void watch(std::function<void()> fn) { box_->setWatch(std::move(fn)); }
 
 private:
-    std::shared_ptr<devserver::MailboxLink> box_ = std::make_shared<devserver::MailboxLink>();
+    std::shared_ptr<WatchedBox> box_ = std::make_shared<WatchedBox>();
     std::shared_ptr<devserver::GameSession> session_;
     bool closedByServer_ = false;
 };

@@ -10,6 +10,7 @@
 #include "wire_client.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -555,6 +556,41 @@ TEST_F(GameServersTest, PacksAreBoughtWithIngotsOnceAndNotOfferedAgain)
     Seen entry = play(game);
     EXPECT_EQ(offered(entry), json::array({501})) << "the bought pack is kept per character";
     EXPECT_EQ(ingots(entry), 20);
+}
+
+// What a thread sends while it holds its sends goes out in order when the outermost hold
+// ends, a close after it; a link gone meanwhile gets nothing; another thread is not held.
+TEST(HeldSends, GoOutInOrderWhenTheOutermostHoldEnds)
+{
+    auto channel = [](int n) { return clientMessage(id::CM_REQ_SERVERLIST, {{"ChannelID", n}}); };
+    auto channels = [](const devserver::MailboxLink::Mail& mail) {
+        std::vector<std::int64_t> out;
+        for (const WireMessage& m : mail.messages) out.push_back(intOf(m, "ChannelID"));
+        return out;
+    };
+    auto box = std::make_shared<devserver::MailboxLink>();
+    auto gone = std::make_shared<devserver::MailboxLink>();
+    {
+        const devserver::HeldSends outer;
+        box->send(channel(1));
+        {
+            const devserver::HeldSends inner;
+            box->send(channel(2));
+            gone->send(channel(9));
+        }
+        std::thread([&] { box->send(channel(3)); }).join();
+        EXPECT_EQ(channels(box->take()), std::vector<std::int64_t>{3});
+        box->close();
+        gone.reset();
+        const auto early = box->take();
+        EXPECT_TRUE(early.messages.empty());
+        EXPECT_FALSE(early.closed);
+    }
+    const auto mail = box->take();
+    EXPECT_EQ(channels(mail), (std::vector<std::int64_t>{1, 2}));
+    EXPECT_TRUE(mail.closed);
+    box->send(channel(4));
+    EXPECT_TRUE(box->take().messages.empty()) << "closed";
 }
 
 // The same servers without sockets, as an embedding client reaches them.

@@ -170,6 +170,7 @@ protected:
 struct KilledRun {
     std::string before, after;
     bool killed = false;
+    std::vector<std::string> seen; // the rows as each message of the last one reached the link
 };
 
 KilledRun runKilledAt(const std::string& folder, const Operation& op, int n)
@@ -200,7 +201,9 @@ KilledRun runKilledAt(const std::string& folder, const Operation& op, int n)
     }
     run.before = rowsOf(w.path, character);
     if (n > 0) w.store->withDb([&](devserver::sql::Database& db) { db.killAtWritePoint(n); });
+    link->watch([&] { run.seen.push_back(rowsOf(w.path, character)); });
     link->send(last);
+    link->watch({});
     run.killed = w.store->withDb([](devserver::sql::Database& db) { return db.killed(); });
     run.after = rowsOf(w.path, character);
     return run;
@@ -226,6 +229,21 @@ TEST_F(StoreIntegrityTest, AKillAtAnyWriteOfAGoodsOperationLeavesAllOrNothing)
                 << whole.after;
         }
         EXPECT_GT(points, 0);
+    }
+}
+
+// A client that reads the store as soon as a reply comes (another player, a test) finds
+// what the reply reports: the turn's messages leave once the store has kept the turn.
+TEST_F(StoreIntegrityTest, TheRepliesOfAGoodsOperationLeaveOnceItIsKept)
+{
+    int caseNo = 0;
+    for (const Operation& op : goodsOperations()) {
+        SCOPED_TRACE(op.name);
+        const KilledRun run = runKilledAt(data_.path() + "/seen-" + std::to_string(caseNo++), op, 0);
+        ASSERT_NE(run.before, run.after) << "the operation moved nothing";
+        ASSERT_FALSE(run.seen.empty()) << "no reply";
+        for (std::size_t i = 0; i < run.seen.size(); ++i)
+            EXPECT_EQ(run.seen[i], run.after) << "reply " << i << " left before the store kept the operation";
     }
 }
 
