@@ -19,24 +19,23 @@ thread_local std::vector<Held> heldSends;
 
 } // namespace
 
+bool SessionLink::held(const WireMessage* message)
+{
+    if (heldDepth == 0) return false;
+    std::weak_ptr<SessionLink> self = weak_from_this();
+    if (self.expired()) return false; // not shared: nothing could keep it for later
+    heldSends.push_back({std::move(self), message ? std::optional(*message) : std::nullopt});
+    return true;
+}
+
 void SessionLink::send(const WireMessage& message)
 {
-    if (heldDepth > 0)
-        if (std::weak_ptr<SessionLink> self = weak_from_this(); !self.expired()) {
-            heldSends.push_back({std::move(self), message});
-            return;
-        }
-    deliver(message);
+    if (!held(&message)) deliver(message);
 }
 
 void SessionLink::close()
 {
-    if (heldDepth > 0)
-        if (std::weak_ptr<SessionLink> self = weak_from_this(); !self.expired()) {
-            heldSends.push_back({std::move(self), std::nullopt});
-            return;
-        }
-    end();
+    if (!held(nullptr)) end();
 }
 
 HeldSends::HeldSends()

@@ -41,6 +41,8 @@ protected:
 
 private:
     friend class HeldSends;
+    // Kept for the end of this thread's hold, if one is open (null: the link's end).
+    bool held(const WireMessage* message);
 };
 
 // What this thread sends on any link (owned by a shared_ptr) while one of these lives

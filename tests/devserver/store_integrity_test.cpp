@@ -170,7 +170,7 @@ protected:
 struct KilledRun {
     std::string before, after;
     bool killed = false;
-    std::vector<std::string> seen; // the rows as each message of the last one reached the link
+    std::vector<std::string> seen; // unkilled: the rows as each message of the last one reached the link
 };
 
 KilledRun runKilledAt(const std::string& folder, const Operation& op, int n)
@@ -201,7 +201,7 @@ KilledRun runKilledAt(const std::string& folder, const Operation& op, int n)
     }
     run.before = rowsOf(w.path, character);
     if (n > 0) w.store->withDb([&](devserver::sql::Database& db) { db.killAtWritePoint(n); });
-    link->watch([&] { run.seen.push_back(rowsOf(w.path, character)); });
+    if (n == 0) link->watch([&] { run.seen.push_back(rowsOf(w.path, character)); });
     link->send(last);
     link->watch({});
     run.killed = w.store->withDb([](devserver::sql::Database& db) { return db.killed(); });
